@@ -1,0 +1,49 @@
+#include "command.hpp"
+
+#include <exception>
+
+namespace ridgeward::shell {
+
+result<json> request::json_args() const {
+    if (body.empty()) return json::object();
+    json parsed = json::parse(body, nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_discarded()) return error::bad_request("Request body is not valid JSON", "bridge");
+    if (!parsed.is_object()) return error::bad_request("Request body must be a JSON object", "bridge");
+    return parsed;
+}
+
+std::optional<std::string> request::header(const std::string& lower_name) const {
+    auto found = headers.find(lower_name);
+    if (found == headers.end()) return std::nullopt;
+    return found->second;
+}
+
+reply reply::of_json(const json& value) {
+    // Replace invalid UTF-8 rather than throw: an answer is always valid JSON.
+    return {200, "application/json", value.dump(-1, ' ', false, json::error_handler_t::replace)};
+}
+
+reply reply::of_bytes(std::string bytes) { return {200, "application/octet-stream", std::move(bytes)}; }
+
+reply reply::of_error(const error& err) {
+    int code = err.status >= 400 && err.status <= 599 ? err.status : 500;
+    return {code, "text/plain; charset=utf-8", err.message};
+}
+
+handler_fn sync_json_handler(std::function<result<json>(const json& args)> fn) {
+    return [fn = std::move(fn)](request req, respond_fn respond) {
+        auto args = req.json_args();
+        if (!args) return respond(reply::of_error(args.err()));
+        auto answer = fn(*args);
+        respond(answer ? reply::of_json(*answer) : reply::of_error(answer.err()));
+    };
+}
+
+handler_fn sync_request_handler(std::function<result<reply>(const request& req)> fn) {
+    return [fn = std::move(fn)](request req, respond_fn respond) {
+        auto answer = fn(req);
+        respond(answer ? std::move(*answer) : reply::of_error(answer.err()));
+    };
+}
+
+}  // namespace ridgeward::shell

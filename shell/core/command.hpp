@@ -1,0 +1,51 @@
+#pragma once
+// The command bridge's request and reply, shared by the window backend and
+// ridgeward-devhost so both speak one wire format:
+//   POST /ipc/<percent-encoded command>, body = JSON arguments ({} if none),
+//   or raw bytes with options in X-Ridgeward-* headers for byte commands.
+//   200 application/json | application/octet-stream, or non-2xx text/plain.
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "result.hpp"
+
+namespace ridgeward::shell {
+
+using json = nlohmann::json;
+
+struct request {
+    std::string command;                         // decoded, e.g. "plugin:sql|load"
+    std::string body;                            // raw request body
+    std::map<std::string, std::string> headers;  // names lower-cased
+
+    // The body parsed as a JSON object; an empty body counts as {}.
+    [[nodiscard]] result<json> json_args() const;
+    [[nodiscard]] std::optional<std::string> header(const std::string& lower_name) const;
+};
+
+struct reply {
+    int status = 200;
+    std::string content_type = "application/json";
+    std::string body;
+
+    static reply of_json(const json& value);
+    static reply of_bytes(std::string bytes);
+    static reply of_error(const error& err);
+};
+
+// Completes one command. May be called from any thread, exactly once; the
+// backend hands the reply back to its own loop.
+using respond_fn = std::function<void(reply)>;
+using handler_fn = std::function<void(request, respond_fn)>;
+
+// Adapters for the common shapes: a synchronous handler that returns a value
+// or an error, answered immediately on the calling thread.
+handler_fn sync_json_handler(std::function<result<json>(const json& args)> fn);
+handler_fn sync_request_handler(std::function<result<reply>(const request& req)> fn);
+
+}  // namespace ridgeward::shell

@@ -1,0 +1,17 @@
+import { defineConfig } from 'vitest/config';
+
+// End-to-end tests: headless Chromium (playwright-core) against the built page
+// served by ridgeward-devhost, plus the real window under Xvfb.
+process.env.TZ ??= 'UTC';
+process.env.LANG = 'en_US.UTF-8';
+
+export default defineConfig({
+  test: {
+    include: ['e2e/**/*.e2e.ts'],
+    environment: 'node',
+    passWithNoTests: true,
+    testTimeout: 120_000,
+    hookTimeout: 120_000,
+    fileParallelism: false,
+  },
+});
