@@ -70,6 +70,9 @@ public:
     virtual ~service() = default;
     [[nodiscard]] virtual std::string_view name() const = 0;
     virtual void register_commands(command_router& router) = 0;
+    // Script the backend installs in the page at document start, before any
+    // page script runs (e.g. routing alert/confirm to native dialogs).
+    [[nodiscard]] virtual std::string page_script() const { return {}; }
 };
 
 }  // namespace ridgeward::shell
