@@ -11,3 +11,15 @@ export const EXCHANGE_RATE_API_URL = setting(
   import.meta.env.VITE_EXCHANGE_RATE_API_URL,
   'https://api.exchangerate-api.com/v4/latest/USD',
 );
+
+// HMAC keys of the package checksums. They are not secrets (every copy of the
+// program carries them); every build uses the same two values so that each
+// installation verifies the packages of the others.
+export const SINGLE_PACKAGE_CHECKSUM_KEY = setting(
+  import.meta.env.VITE_SINGLE_PACKAGE_CHECKSUM_KEY,
+  'ridgeward-pkg-v1-sig',
+);
+export const BULK_BACKUP_CHECKSUM_KEY = setting(
+  import.meta.env.VITE_BULK_BACKUP_CHECKSUM_KEY,
+  'ridgeward-backup-v1-check',
+);
