@@ -1,0 +1,4 @@
+export * from './currencies';
+export * from './asset';
+export * from './records';
+export * from './labels';
