@@ -23,3 +23,14 @@ export const BULK_BACKUP_CHECKSUM_KEY = setting(
   import.meta.env.VITE_BULK_BACKUP_CHECKSUM_KEY,
   'ridgeward-backup-v1-check',
 );
+
+// The maker's update service: base address (no trailing slash) and the
+// environment whose latest version the program asks for.
+export const VERSION_SERVICE_URL = setting(import.meta.env.VITE_VERSION_SERVICE_URL, 'https://updates.kelvane.com');
+export const VERSION_SERVICE_ENV = setting(import.meta.env.VITE_VERSION_SERVICE_ENV, 'production');
+
+/** The product's download page, opened when an update reply names no address. */
+export const DESKTOP_DOWNLOAD_URL = setting(
+  import.meta.env.VITE_DESKTOP_DOWNLOAD_URL,
+  'https://kelvane.com/ridgeward/download',
+);
