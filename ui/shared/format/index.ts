@@ -1,0 +1,9 @@
+export { formatCurrency, getCurrencySymbol, getSupportedCurrencies, type FormatCurrencyOptions } from './currency';
+export {
+  formatCurrencyInput,
+  parseCurrencyInput,
+  sanitizeCurrencyInput,
+  type CurrencyInputOptions,
+  type CurrencyInputResult,
+} from './currencyInput';
+export { formatDate, type DateFormat } from './date';
