@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import { SUPPORTED_CURRENCIES } from '../domain/currencies';
+import { SUPPORTED_CURRENCIES } from '../domain';
 import { formatCurrency, getCurrencySymbol, getSupportedCurrencies, type FormatCurrencyOptions } from './currency';
 
 type Row = [label: string, value: number | null | undefined, currency: string, options: FormatCurrencyOptions, expected: string];

@@ -1,7 +1,7 @@
 // Money display. Compact forms and the sign are built by hand so that the
 // output is the same in every web view, whatever its ICU version.
 
-import { CurrencyInfo, getCurrencyInfo, type CurrencyCode } from '../domain/currencies';
+import { CurrencyInfo, getCurrencyInfo, type CurrencyCode } from '../domain';
 
 export interface FormatCurrencyOptions {
   showSymbol?: boolean;

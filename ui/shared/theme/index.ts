@@ -1,0 +1,1 @@
+export { chartColors, getChartColor } from './chartColors';
