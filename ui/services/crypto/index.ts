@@ -1,0 +1,14 @@
+export { ENCRYPTION_CONFIG, type EncryptedValue, type EncryptionKey } from './config';
+export { deriveKey, generateSalt, encryptValue, decryptValue, isEncryptedValue } from './fieldCipher';
+export { ENCRYPTED_FIELDS, NUMERIC_ENCRYPTED_FIELDS, type EncryptedTable } from './encryptedFields';
+export { encryptRecord, decryptRecord } from './encryptedRecord';
+export {
+  EncryptionStateSchema,
+  INITIAL_ENCRYPTION_STATE,
+  getEncryptionState,
+  encryptedStateFor,
+  saveEncryptionState,
+  type EncryptionState,
+} from './encryptionState';
+export { reEncryptDatabase } from './reEncryption';
+export { ALLOWED_TABLES, ALLOWED_COLUMNS } from '../database/schema';

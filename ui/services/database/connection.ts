@@ -1,0 +1,136 @@
+// The page's one database connection and the active encryption key. Every
+// statement goes through the host's SQL service, which answers values by
+// their stored type (an encrypted amount arrives as text, a plain one as a
+// number).
+
+import { invoke } from '../bridge';
+import type { EncryptionKey } from '../crypto/config';
+import { forgetImportedKeys } from '../crypto/fieldCipher';
+
+export const DATABASE_URL = 'sqlite:ridgeward.db';
+
+export type SqlValue = string | number | null;
+export type SqlRow = Record<string, SqlValue>;
+
+export interface Statements {
+  /** Runs a statement; only completion or rejection matters. */
+  execute(query: string, values?: readonly SqlValue[]): Promise<void>;
+  /** Runs a query; rows keyed by column name, in table order for SELECT *. */
+  select<T extends object = SqlRow>(query: string, values?: readonly SqlValue[]): Promise<T[]>;
+}
+
+export interface Connection extends Statements {
+  /** The handle that the SQL service answered on load. */
+  readonly db: string;
+}
+
+// While a transaction runs, statements from other callers wait for it: the
+// SQL service orders statements per database, so an outside write would
+// otherwise land inside the transaction and share its rollback.
+let transactionDone: Promise<void> | null = null;
+
+async function outsideTransactions(): Promise<void> {
+  while (transactionDone) await transactionDone;
+}
+
+function directStatements(db: string): Statements {
+  return {
+    async execute(query, values = []) {
+      await invoke('plugin:sql|execute', { db, query, values });
+    },
+    select<T extends object>(query: string, values: readonly SqlValue[] = []) {
+      return invoke<T[]>('plugin:sql|select', { db, query, values });
+    },
+  };
+}
+
+function gatedConnection(db: string): Connection {
+  const direct = directStatements(db);
+  return {
+    db,
+    async execute(query, values) {
+      await outsideTransactions();
+      await direct.execute(query, values);
+    },
+    async select<T extends object>(query: string, values?: readonly SqlValue[]) {
+      await outsideTransactions();
+      return direct.select<T>(query, values);
+    },
+  };
+}
+
+/**
+ * Runs `work` inside "BEGIN IMMEDIATE" ... "COMMIT"; any failure (of the work
+ * or of the commit) rolls back and rejects with that failure. Statements of
+ * other callers wait until the transaction has ended.
+ */
+export async function inTransaction<T>(connection: Connection, work: (tx: Statements) => Promise<T>): Promise<T> {
+  await outsideTransactions();
+  let finish!: () => void;
+  transactionDone = new Promise((resolve) => (finish = resolve));
+  const tx = directStatements(connection.db);
+  try {
+    await tx.execute('BEGIN IMMEDIATE');
+    try {
+      const result = await work(tx);
+      await tx.execute('COMMIT');
+      return result;
+    } catch (failure) {
+      // The original failure is what the caller needs; a failing ROLLBACK
+      // means SQLite has already ended the transaction itself.
+      await tx.execute('ROLLBACK').catch(() => undefined);
+      throw failure;
+    }
+  } finally {
+    transactionDone = null;
+    finish();
+  }
+}
+
+let connection: Promise<Connection> | null = null;
+let activeKey: EncryptionKey | null = null;
+
+async function openConnection(key: EncryptionKey | null | undefined): Promise<Connection> {
+  const db = await invoke<string>('plugin:sql|load', { db: DATABASE_URL });
+  const opened = gatedConnection(db);
+  await opened.execute('PRAGMA foreign_keys = ON');
+  if (key) activeKey = key;
+  return opened;
+}
+
+/**
+ * The open connection, loaded on first use. A key passed to the first call
+ * becomes the active key; later calls ignore their argument.
+ */
+export function getDatabase(key?: EncryptionKey | null): Promise<Connection> {
+  if (!connection) {
+    const opening = openConnection(key);
+    connection = opening;
+    opening.catch(() => {
+      if (connection === opening) connection = null;
+    });
+  }
+  return connection;
+}
+
+export function getEncryptionKey(): EncryptionKey | null {
+  return activeKey;
+}
+
+export function setEncryptionKey(key: EncryptionKey | null | undefined): void {
+  activeKey = key ?? null;
+  if (!activeKey) forgetImportedKeys();
+}
+
+/** Closes every database the SQL service holds and forgets the connection and the key. */
+export async function closeDatabase(): Promise<void> {
+  if (!connection) return;
+  const open = connection;
+  try {
+    await open.catch(() => undefined);
+    await invoke('plugin:sql|close', {});
+  } finally {
+    if (connection === open) connection = null;
+    setEncryptionKey(null);
+  }
+}

@@ -1,0 +1,34 @@
+export {
+  DATABASE_URL,
+  getDatabase,
+  getEncryptionKey,
+  setEncryptionKey,
+  closeDatabase,
+  type Connection,
+  type SqlRow,
+  type SqlValue,
+} from './connection';
+export { initializeDatabase, migrateNumericFieldEncryption } from './migrations';
+export { databaseService, type DatabaseService, type PortfolioRepository } from './portfolioRepository';
+export {
+  exchangeRateCache,
+  type ExchangeRate,
+  type ExchangeRateCache,
+  type ExchangeRateCacheStatus,
+  type ExchangeRateStorage,
+} from './exchangeRateCache';
+export { appSettingsService, type AppSettingsService, type TaxSettingsStorage } from './appSettingsService';
+export { ALLOWED_TABLES, ALLOWED_COLUMNS } from './schema';
+export type {
+  PortfolioRow,
+  AssetRow,
+  LiabilityRow,
+  IncomeRow,
+  ExpenseRow,
+  ExchangeRateRow,
+  AppSettingRow,
+  MigrationMetadataRow,
+  CapitalGainsTaxRateRow,
+} from './rows';
+// The lock service reaches the cipher and the encryption state through here too.
+export { deriveKey, generateSalt, reEncryptDatabase, getEncryptionState, saveEncryptionState, encryptedStateFor } from '../crypto';

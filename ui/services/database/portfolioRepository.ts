@@ -1,0 +1,233 @@
+// The portfolio repository over the portfolio and item tables. Every
+// operation reads the active key when it starts: with a key, the listed
+// columns are encrypted on write and decrypted on read; without one, rows
+// pass through as stored. Database failures reach the caller unchanged.
+
+import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/domain';
+import type { EncryptionKey } from '../crypto/config';
+import { decryptRecord, encryptRecord } from '../crypto/encryptedRecord';
+import { getDatabase, getEncryptionKey, inTransaction, type SqlValue } from './connection';
+import { initializeDatabase } from './migrations';
+import type { AssetRow, ExpenseRow, IncomeRow, LiabilityRow, PortfolioRow } from './rows';
+import {
+  assetToRow,
+  expenseToRow,
+  incomeToRow,
+  liabilityToRow,
+  portfolioToRow,
+  rowToAsset,
+  rowToExpense,
+  rowToIncome,
+  rowToLiability,
+  rowToPortfolio,
+  sortItemRows,
+} from './rowMapping';
+import { REQUIRED_COLUMNS, type PortfolioDataTable } from './schema';
+import {
+  ASSET_COLUMNS,
+  EXPENSE_COLUMNS,
+  INCOME_COLUMNS,
+  INSERT_ASSET,
+  INSERT_EXPENSE,
+  INSERT_INCOME,
+  INSERT_LIABILITY,
+  LIABILITY_COLUMNS,
+  PORTFOLIO_COLUMNS,
+  REPLACE_ASSET,
+  REPLACE_EXPENSE,
+  REPLACE_INCOME,
+  REPLACE_LIABILITY,
+  UPSERT_PORTFOLIO,
+  valuesOf,
+} from './statements';
+
+export interface PortfolioRepository {
+  getAllPortfolios(): Promise<Portfolio[]>;
+  getPortfolio(id: string): Promise<Portfolio | null>;
+  savePortfolio(portfolio: Portfolio): Promise<void>;
+  deletePortfolio(id: string): Promise<void>;
+  getAssets(portfolioId: string): Promise<Asset[]>;
+  saveAsset(asset: Asset): Promise<void>;
+  deleteAsset(id: string): Promise<void>;
+  getLiabilities(portfolioId: string): Promise<Liability[]>;
+  saveLiability(liability: Liability): Promise<void>;
+  deleteLiability(id: string): Promise<void>;
+  getIncomes(portfolioId: string): Promise<Income[]>;
+  saveIncome(income: Income): Promise<void>;
+  deleteIncome(id: string): Promise<void>;
+  getExpenses(portfolioId: string): Promise<Expense[]>;
+  saveExpense(expense: Expense): Promise<void>;
+  deleteExpense(id: string): Promise<void>;
+}
+
+export interface DatabaseService extends PortfolioRepository {
+  /** Schema set-up and migrations without a key; awaited at start-up before any other use. */
+  initialize(): Promise<void>;
+  /** Replaces (or adds) one portfolio with its items, all or nothing. */
+  importPortfolioBundle(
+    portfolio: Portfolio,
+    assets: Asset[],
+    liabilities: Liability[],
+    incomes: Income[],
+    expenses: Expense[],
+  ): Promise<void>;
+}
+
+interface ItemKind<R extends { category: string; description: string }, T> {
+  table: PortfolioDataTable;
+  toRow(record: T): R;
+  fromRow(row: R): T;
+  columns: readonly (keyof R & string)[];
+  replace: string;
+  insert: string;
+}
+
+const ASSETS: ItemKind<AssetRow, Asset> = {
+  table: 'assets',
+  toRow: assetToRow,
+  fromRow: rowToAsset,
+  columns: ASSET_COLUMNS,
+  replace: REPLACE_ASSET,
+  insert: INSERT_ASSET,
+};
+const LIABILITIES: ItemKind<LiabilityRow, Liability> = {
+  table: 'liabilities',
+  toRow: liabilityToRow,
+  fromRow: rowToLiability,
+  columns: LIABILITY_COLUMNS,
+  replace: REPLACE_LIABILITY,
+  insert: INSERT_LIABILITY,
+};
+const INCOMES: ItemKind<IncomeRow, Income> = {
+  table: 'incomes',
+  toRow: incomeToRow,
+  fromRow: rowToIncome,
+  columns: INCOME_COLUMNS,
+  replace: REPLACE_INCOME,
+  insert: INSERT_INCOME,
+};
+const EXPENSES: ItemKind<ExpenseRow, Expense> = {
+  table: 'expenses',
+  toRow: expenseToRow,
+  fromRow: rowToExpense,
+  columns: EXPENSE_COLUMNS,
+  replace: REPLACE_EXPENSE,
+  insert: INSERT_EXPENSE,
+};
+
+async function readItems<R extends { category: string; description: string }, T>(
+  kind: ItemKind<R, T>,
+  portfolioId: string,
+): Promise<T[]> {
+  const db = await getDatabase();
+  const key = getEncryptionKey();
+  const rows = await db.select<R>(`SELECT * FROM ${kind.table} WHERE portfolio_id = $1`, [portfolioId]);
+  const plain = await Promise.all(rows.map((row) => decryptRecord(kind.table, row, key)));
+  return sortItemRows(plain).map(kind.fromRow);
+}
+
+async function writeItem<R extends { category: string; description: string }, T>(kind: ItemKind<R, T>, record: T): Promise<void> {
+  const db = await getDatabase();
+  const row = await encryptRecord(kind.table, kind.toRow(record), getEncryptionKey());
+  await db.execute(kind.replace, valuesOf(row, kind.columns));
+}
+
+async function deleteRow(table: PortfolioDataTable, id: string): Promise<void> {
+  const db = await getDatabase();
+  await db.execute(`DELETE FROM ${table} WHERE id = $1`, [id]);
+}
+
+async function readPortfolioRow(row: PortfolioRow, key: EncryptionKey | null): Promise<Portfolio> {
+  return rowToPortfolio(await decryptRecord('portfolios', row, key));
+}
+
+interface PreparedStatement {
+  query: string;
+  values: SqlValue[];
+}
+
+function requireValues(table: PortfolioDataTable, row: object, index: number): void {
+  const values = row as Record<string, unknown>;
+  for (const column of REQUIRED_COLUMNS[table]) {
+    if (values[column] === null || values[column] === undefined || values[column] === '') {
+      throw new Error(`Cannot import ${table} row ${index + 1}: ${column} is missing`);
+    }
+  }
+}
+
+async function prepareItems<R extends { category: string; description: string }, T extends { portfolioId: string }>(
+  kind: ItemKind<R, T>,
+  records: readonly T[],
+  portfolioId: string,
+  key: EncryptionKey | null,
+): Promise<PreparedStatement[]> {
+  const rows = records.map((record, index) => {
+    const row = kind.toRow({ ...record, portfolioId });
+    requireValues(kind.table, row, index);
+    return row;
+  });
+  const encrypted = await Promise.all(rows.map((row) => encryptRecord(kind.table, row, key)));
+  return encrypted.map((row) => ({ query: kind.insert, values: valuesOf(row, kind.columns) }));
+}
+
+export const databaseService: DatabaseService = {
+  initialize: () => initializeDatabase(),
+
+  async getAllPortfolios() {
+    const db = await getDatabase();
+    const key = getEncryptionKey();
+    const rows = await db.select<PortfolioRow>('SELECT * FROM portfolios ORDER BY updated_at DESC');
+    return Promise.all(rows.map((row) => readPortfolioRow(row, key)));
+  },
+
+  async getPortfolio(id) {
+    const db = await getDatabase();
+    const key = getEncryptionKey();
+    const [row] = await db.select<PortfolioRow>('SELECT * FROM portfolios WHERE id = $1', [id]);
+    return row ? readPortfolioRow(row, key) : null;
+  },
+
+  async savePortfolio(portfolio) {
+    const db = await getDatabase();
+    const row = await encryptRecord('portfolios', portfolioToRow(portfolio), getEncryptionKey());
+    await db.execute(UPSERT_PORTFOLIO, valuesOf(row, PORTFOLIO_COLUMNS));
+  },
+
+  deletePortfolio: (id) => deleteRow('portfolios', id),
+
+  getAssets: (portfolioId) => readItems(ASSETS, portfolioId),
+  saveAsset: (asset) => writeItem(ASSETS, asset),
+  deleteAsset: (id) => deleteRow('assets', id),
+  getLiabilities: (portfolioId) => readItems(LIABILITIES, portfolioId),
+  saveLiability: (liability) => writeItem(LIABILITIES, liability),
+  deleteLiability: (id) => deleteRow('liabilities', id),
+  getIncomes: (portfolioId) => readItems(INCOMES, portfolioId),
+  saveIncome: (income) => writeItem(INCOMES, income),
+  deleteIncome: (id) => deleteRow('incomes', id),
+  getExpenses: (portfolioId) => readItems(EXPENSES, portfolioId),
+  saveExpense: (expense) => writeItem(EXPENSES, expense),
+  deleteExpense: (id) => deleteRow('expenses', id),
+
+  async importPortfolioBundle(portfolio, assets, liabilities, incomes, expenses) {
+    const db = await getDatabase();
+    const key = getEncryptionKey();
+    // Every row is built and encrypted before the first write, so a bad
+    // date or a missing value fails while the stored portfolio is intact.
+    const portfolioRow = portfolioToRow(portfolio);
+    requireValues('portfolios', portfolioRow, 0);
+    const statements: PreparedStatement[] = [
+      { query: 'DELETE FROM portfolios WHERE id = $1', values: [portfolio.id] },
+      {
+        query: UPSERT_PORTFOLIO,
+        values: valuesOf(await encryptRecord('portfolios', portfolioRow, key), PORTFOLIO_COLUMNS),
+      },
+      ...(await prepareItems(ASSETS, assets, portfolio.id, key)),
+      ...(await prepareItems(LIABILITIES, liabilities, portfolio.id, key)),
+      ...(await prepareItems(INCOMES, incomes, portfolio.id, key)),
+      ...(await prepareItems(EXPENSES, expenses, portfolio.id, key)),
+    ];
+    await inTransaction(db, async (tx) => {
+      for (const { query, values } of statements) await tx.execute(query, values);
+    });
+  },
+};

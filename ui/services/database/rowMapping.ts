@@ -1,0 +1,267 @@
+// Records to rows and back. Encryption happens around this mapping: rows are
+// built plain, then encrypted; rows are decrypted, then mapped. A NULL column
+// reads back as an absent field; fields without a value stored read back as
+// the record's default.
+
+import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/domain';
+import { dateOf, dateOrAbsent, isoText, optionalIsoText } from './dates';
+import type { AssetRow, ExpenseRow, IncomeRow, LiabilityRow, PortfolioRow } from './rows';
+
+type Nullable<T> = T | null | undefined;
+
+function orNull<T>(value: Nullable<T>): T | null {
+  return value === undefined ? null : value;
+}
+
+function flag(value: boolean | undefined): number {
+  return value ? 1 : 0;
+}
+
+/** A present field only for a non-NULL column: `...optional('notes', row.notes)`. */
+function optional<K extends string, V>(field: K, value: V | null | undefined): { [P in K]?: V } {
+  return (value === null || value === undefined ? {} : { [field]: value }) as { [P in K]?: V };
+}
+
+/** Amounts keep the type they arrive in: without a key an encrypted amount stays text. */
+function amount(value: unknown): number {
+  return value as number;
+}
+
+export function portfolioToRow(portfolio: Portfolio): PortfolioRow {
+  const philanthropyUpdatedAt = portfolio.philanthropyUpdatedAt as Date | string | undefined;
+  return {
+    id: portfolio.id,
+    name: portfolio.name,
+    description: orNull(portfolio.description),
+    currency: portfolio.baseCurrency,
+    created_at: isoText(portfolio.createdAt, 'createdAt'),
+    updated_at: isoText(portfolio.updatedAt, 'updatedAt'),
+    philanthropy_percent: orNull(portfolio.philanthropyPercent),
+    philanthropy_updated_at:
+      typeof philanthropyUpdatedAt === 'string'
+        ? philanthropyUpdatedAt
+        : optionalIsoText(philanthropyUpdatedAt, 'philanthropyUpdatedAt'),
+    owner_name: orNull(portfolio.ownerName),
+    as_of_date: optionalIsoText(portfolio.asOfDate, 'asOfDate'),
+    is_locked: flag(portfolio.isLocked),
+    is_imported: flag(portfolio.isImported),
+    imported_at: optionalIsoText(portfolio.importedAt, 'importedAt'),
+    expires_at: optionalIsoText(portfolio.expiresAt, 'expiresAt'),
+  };
+}
+
+export function rowToPortfolio(row: PortfolioRow): Portfolio {
+  const createdAt = dateOf(row.created_at);
+  return {
+    id: row.id,
+    name: row.name,
+    ...optional('description', row.description),
+    baseCurrency: row.currency as Portfolio['baseCurrency'],
+    ...optional('ownerName', row.owner_name),
+    isActive: true,
+    isLocked: row.is_locked === 1,
+    createdAt,
+    updatedAt: dateOf(row.updated_at),
+    asOfDate: dateOrAbsent(row.as_of_date) ?? createdAt,
+    isImported: row.is_imported === 1,
+    ...optional('importedAt', dateOrAbsent(row.imported_at)),
+    ...optional('expiresAt', dateOrAbsent(row.expires_at)),
+    ...optional('philanthropyPercent', row.philanthropy_percent),
+    ...optional('philanthropyUpdatedAt', dateOrAbsent(row.philanthropy_updated_at)),
+  };
+}
+
+export function assetToRow(asset: Asset): AssetRow {
+  return {
+    id: asset.id,
+    portfolio_id: asset.portfolioId,
+    description: asset.description,
+    category: asset.category,
+    asset_type: orNull(asset.assetType),
+    liquidity: asset.liquidity,
+    ownership_percentage: orNull(asset.ownershipPercentage),
+    cost: orNull(asset.cost),
+    associated_debt: orNull(asset.associatedDebt),
+    annual_income: orNull(asset.annualIncome),
+    annual_expense: orNull(asset.annualExpense),
+    market_value: asset.marketValue ?? 0,
+    equity_market_value: orNull(asset.equityMarketValue),
+    currency: asset.currency,
+    notes: orNull(asset.notes),
+    created_at: isoText(asset.createdAt, 'createdAt'),
+    updated_at: isoText(asset.updatedAt, 'updatedAt'),
+    asset_type_description: orNull(asset.assetTypeDescription),
+  };
+}
+
+export function rowToAsset(row: AssetRow): Asset {
+  return {
+    id: row.id,
+    portfolioId: row.portfolio_id,
+    description: row.description,
+    category: row.category as Asset['category'],
+    ...optional('assetType', row.asset_type),
+    ...optional('assetTypeDescription', row.asset_type_description),
+    displayOrder: 0,
+    liquidity: row.liquidity as Asset['liquidity'],
+    ...optional('ownershipPercentage', row.ownership_percentage as Nullable<number>),
+    ...optional('cost', row.cost as Nullable<number>),
+    ...optional('associatedDebt', row.associated_debt as Nullable<number>),
+    ...optional('annualIncome', row.annual_income as Nullable<number>),
+    ...optional('annualExpense', row.annual_expense as Nullable<number>),
+    marketValue: amount(row.market_value),
+    ...optional('equityMarketValue', row.equity_market_value as Nullable<number>),
+    currency: row.currency as Asset['currency'],
+    ...optional('notes', row.notes),
+    createdAt: dateOf(row.created_at),
+    updatedAt: dateOf(row.updated_at),
+  };
+}
+
+export function liabilityToRow(liability: Liability): LiabilityRow {
+  return {
+    id: liability.id,
+    portfolio_id: liability.portfolioId,
+    description: liability.name,
+    category: liability.category,
+    original_balance: liability.originalBalance ?? 0,
+    current_balance: liability.currentBalance,
+    interest_rate: orNull(liability.interestRate),
+    monthly_payment: orNull(liability.monthlyPayment),
+    maturity_date: optionalIsoText(liability.maturityDate, 'maturityDate'),
+    currency: liability.currency,
+    notes: orNull(liability.notes),
+    created_at: isoText(liability.createdAt, 'createdAt'),
+    updated_at: isoText(liability.updatedAt, 'updatedAt'),
+    details: orNull(liability.description),
+    interest_type: orNull(liability.interestType),
+    linked_asset_id: orNull(liability.linkedAssetId),
+  };
+}
+
+export function rowToLiability(row: LiabilityRow): Liability {
+  return {
+    id: row.id,
+    portfolioId: row.portfolio_id,
+    name: row.description,
+    ...optional('description', row.details),
+    category: row.category as Liability['category'],
+    currentBalance: amount(row.current_balance),
+    originalBalance: amount(row.original_balance),
+    currency: row.currency as Liability['currency'],
+    ...optional('interestRate', row.interest_rate as Nullable<number>),
+    interestType: (row.interest_type ?? 'FIXED') as Liability['interestType'],
+    ...optional('monthlyPayment', row.monthly_payment as Nullable<number>),
+    ...optional('maturityDate', dateOrAbsent(row.maturity_date)),
+    ...optional('linkedAssetId', row.linked_asset_id),
+    ...optional('notes', row.notes),
+    createdAt: dateOf(row.created_at),
+    updatedAt: dateOf(row.updated_at),
+  };
+}
+
+export function incomeToRow(income: Income): IncomeRow {
+  return {
+    id: income.id,
+    portfolio_id: income.portfolioId,
+    description: income.name,
+    category: income.category,
+    amount: income.amount,
+    frequency: income.frequency,
+    is_taxable: income.isTaxable === true ? 1 : 0,
+    currency: income.currency,
+    notes: orNull(income.notes),
+    created_at: isoText(income.createdAt, 'createdAt'),
+    updated_at: isoText(income.updatedAt, 'updatedAt'),
+    details: orNull(income.description),
+    tax_rate: orNull(income.taxRate),
+    linked_asset_id: orNull(income.linkedAssetId),
+    start_date: optionalIsoText(income.startDate, 'startDate'),
+    end_date: optionalIsoText(income.endDate, 'endDate'),
+  };
+}
+
+export function rowToIncome(row: IncomeRow): Income {
+  return {
+    id: row.id,
+    portfolioId: row.portfolio_id,
+    name: row.description,
+    ...optional('description', row.details),
+    category: row.category as Income['category'],
+    amount: amount(row.amount),
+    currency: row.currency as Income['currency'],
+    frequency: row.frequency as Income['frequency'],
+    isTaxable: row.is_taxable === 1,
+    ...optional('taxRate', row.tax_rate as Nullable<number>),
+    ...optional('linkedAssetId', row.linked_asset_id),
+    ...optional('startDate', dateOrAbsent(row.start_date)),
+    ...optional('endDate', dateOrAbsent(row.end_date)),
+    ...optional('notes', row.notes),
+    createdAt: dateOf(row.created_at),
+    updatedAt: dateOf(row.updated_at),
+  };
+}
+
+export function expenseToRow(expense: Expense): ExpenseRow {
+  return {
+    id: expense.id,
+    portfolio_id: expense.portfolioId,
+    description: expense.name,
+    category: expense.category,
+    amount: expense.amount,
+    frequency: expense.frequency,
+    is_discretionary: flag(expense.isDiscretionary),
+    currency: expense.currency,
+    notes: orNull(expense.notes),
+    created_at: isoText(expense.createdAt, 'createdAt'),
+    updated_at: isoText(expense.updatedAt, 'updatedAt'),
+    details: orNull(expense.description),
+    is_deductible: flag(expense.isDeductible),
+    linked_liability_id: orNull(expense.linkedLiabilityId),
+  };
+}
+
+export function rowToExpense(row: ExpenseRow): Expense {
+  return {
+    id: row.id,
+    portfolioId: row.portfolio_id,
+    name: row.description,
+    ...optional('description', row.details),
+    category: row.category as Expense['category'],
+    amount: amount(row.amount),
+    currency: row.currency as Expense['currency'],
+    frequency: row.frequency as Expense['frequency'],
+    isDiscretionary: row.is_discretionary === 1,
+    isDeductible: row.is_deductible === 1,
+    ...optional('linkedLiabilityId', row.linked_liability_id),
+    ...optional('notes', row.notes),
+    createdAt: dateOf(row.created_at),
+    updatedAt: dateOf(row.updated_at),
+  };
+}
+
+// UTF-16 units order like code points except that surrogates (code points
+// above U+FFFF) sort below U+E000..U+FFFF; shifting both ranges fixes that.
+function codePointRank(unit: number): number {
+  if (unit >= 0xd800 && unit <= 0xdfff) return unit + 0x2000;
+  if (unit >= 0xe000) return unit - 0x800;
+  return unit;
+}
+
+/** Code-point order, as SQLite's binary collation orders UTF-8 text. */
+export function compareCodePoints(a: string, b: string): number {
+  const length = Math.min(a.length, b.length);
+  for (let i = 0; i < length; i++) {
+    const left = a.charCodeAt(i);
+    const right = b.charCodeAt(i);
+    if (left !== right) return codePointRank(left) - codePointRank(right);
+  }
+  return a.length - b.length;
+}
+
+/** Items by category code, then by plain description; ties keep their order (the sort is stable). */
+export function sortItemRows<T extends { category: string; description: string }>(rows: T[]): T[] {
+  return rows.sort(
+    (a, b) => compareCodePoints(String(a.category), String(b.category)) || compareCodePoints(String(a.description), String(b.description)),
+  );
+}

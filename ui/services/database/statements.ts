@@ -1,0 +1,131 @@
+// Write statements of the portfolio repository, built from fixed column
+// lists; values go in as "$1".."$n" in the same order.
+
+import type { SqlValue } from './connection';
+import type { PortfolioDataTable } from './schema';
+
+export const PORTFOLIO_COLUMNS = [
+  'id',
+  'name',
+  'description',
+  'currency',
+  'created_at',
+  'updated_at',
+  'philanthropy_percent',
+  'philanthropy_updated_at',
+  'owner_name',
+  'as_of_date',
+  'is_locked',
+  'is_imported',
+  'imported_at',
+  'expires_at',
+] as const;
+
+export const ASSET_COLUMNS = [
+  'id',
+  'portfolio_id',
+  'description',
+  'category',
+  'asset_type',
+  'asset_type_description',
+  'liquidity',
+  'ownership_percentage',
+  'cost',
+  'associated_debt',
+  'annual_income',
+  'annual_expense',
+  'market_value',
+  'equity_market_value',
+  'currency',
+  'notes',
+  'created_at',
+  'updated_at',
+] as const;
+
+export const LIABILITY_COLUMNS = [
+  'id',
+  'portfolio_id',
+  'description',
+  'category',
+  'original_balance',
+  'current_balance',
+  'interest_rate',
+  'monthly_payment',
+  'maturity_date',
+  'currency',
+  'notes',
+  'created_at',
+  'updated_at',
+  'details',
+  'interest_type',
+  'linked_asset_id',
+] as const;
+
+export const INCOME_COLUMNS = [
+  'id',
+  'portfolio_id',
+  'description',
+  'category',
+  'amount',
+  'frequency',
+  'is_taxable',
+  'currency',
+  'notes',
+  'created_at',
+  'updated_at',
+  'details',
+  'tax_rate',
+  'linked_asset_id',
+  'start_date',
+  'end_date',
+] as const;
+
+export const EXPENSE_COLUMNS = [
+  'id',
+  'portfolio_id',
+  'description',
+  'category',
+  'amount',
+  'frequency',
+  'is_discretionary',
+  'currency',
+  'notes',
+  'created_at',
+  'updated_at',
+  'details',
+  'is_deductible',
+  'linked_liability_id',
+] as const;
+
+function placeholders(count: number): string {
+  return Array.from({ length: count }, (_, index) => `$${index + 1}`).join(', ');
+}
+
+function insertInto(verb: string, table: PortfolioDataTable, columns: readonly string[]): string {
+  return `${verb} ${table} (${columns.join(', ')}) VALUES (${placeholders(columns.length)})`;
+}
+
+/** Inserts a portfolio, or updates it in place so the cascade never removes its items; created_at stays. */
+export const UPSERT_PORTFOLIO =
+  insertInto('INSERT INTO', 'portfolios', PORTFOLIO_COLUMNS) +
+  ' ON CONFLICT(id) DO UPDATE SET ' +
+  PORTFOLIO_COLUMNS.filter((column) => column !== 'id' && column !== 'created_at')
+    .map((column) => `${column} = excluded.${column}`)
+    .join(', ');
+
+export const REPLACE_ASSET = insertInto('INSERT OR REPLACE INTO', 'assets', ASSET_COLUMNS);
+export const REPLACE_LIABILITY = insertInto('INSERT OR REPLACE INTO', 'liabilities', LIABILITY_COLUMNS);
+export const REPLACE_INCOME = insertInto('INSERT OR REPLACE INTO', 'incomes', INCOME_COLUMNS);
+export const REPLACE_EXPENSE = insertInto('INSERT OR REPLACE INTO', 'expenses', EXPENSE_COLUMNS);
+
+// A bundle's items are plain inserts: after its portfolio is deleted, an id
+// that still exists belongs to another portfolio, which a package must not
+// take over; the conflict fails the import instead.
+export const INSERT_ASSET = insertInto('INSERT INTO', 'assets', ASSET_COLUMNS);
+export const INSERT_LIABILITY = insertInto('INSERT INTO', 'liabilities', LIABILITY_COLUMNS);
+export const INSERT_INCOME = insertInto('INSERT INTO', 'incomes', INCOME_COLUMNS);
+export const INSERT_EXPENSE = insertInto('INSERT INTO', 'expenses', EXPENSE_COLUMNS);
+
+export function valuesOf<R extends object>(row: R, columns: readonly (keyof R & string)[]): SqlValue[] {
+  return columns.map((column) => (row[column] ?? null) as SqlValue);
+}
