@@ -1,0 +1,162 @@
+#include "sql_connection.hpp"
+
+#include <cctype>
+
+namespace ridgeward::shell {
+
+namespace {
+constexpr const char* where = "sql";
+
+// True when the text holds nothing SQLite would run (blanks, comments, ";").
+bool is_blank_tail(sqlite3* db, const char* tail) {
+    sqlite3_stmt* extra = nullptr;
+    const char* rest = nullptr;
+    int rc = sqlite3_prepare_v2(db, tail, -1, &extra, &rest);
+    if (extra) {
+        sqlite3_finalize(extra);
+        return false;
+    }
+    return rc == SQLITE_OK;
+}
+}  // namespace
+
+std::string sql_handle::last_error() const {
+    return db_ ? sqlite3_errmsg(db_) : "database is not open";
+}
+
+result<sqlite3_stmt*> sql_handle::prepare(const std::string& query) {
+    if (auto hit = cache_.find(query); hit != cache_.end()) {
+        lru_.splice(lru_.end(), lru_, hit->second);
+        return hit->second->second;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v3(db_, query.c_str(), static_cast<int>(query.size()) + 1,
+                                SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+    if (rc != SQLITE_OK) return error::bad_request(last_error(), where);
+    if (!stmt) return error::bad_request("The query holds no SQL statement", where);
+    if (tail && *tail && !is_blank_tail(db_, tail)) {
+        sqlite3_finalize(stmt);
+        return error::bad_request("The query must hold exactly one SQL statement", where);
+    }
+    while (lru_.size() >= cache_limit_) {
+        sqlite3_finalize(lru_.front().second);
+        cache_.erase(lru_.front().first);
+        lru_.pop_front();
+    }
+    lru_.emplace_back(query, stmt);
+    cache_.emplace(query, std::prev(lru_.end()));
+    return stmt;
+}
+
+status sql_handle::open(const std::filesystem::path& file, int busy_timeout_ms) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+        return error::failed("Could not open the database: " + message, where);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, busy_timeout_ms);
+    char* failure = nullptr;
+    if (sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, &failure) != SQLITE_OK) {
+        std::string message = failure ? failure : "unknown error";
+        sqlite3_free(failure);
+        sqlite3_close_v2(db);
+        return error::failed("Could not configure the database: " + message, where);
+    }
+    db_ = db;
+    return success();
+}
+
+void sql_handle::close() {
+    if (!db_) return;
+    for (auto& [query, stmt] : lru_) sqlite3_finalize(stmt);
+    lru_.clear();
+    cache_.clear();
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+sql_connection::sql_connection(std::filesystem::path file, sql_limits limits)
+    : file_(std::move(file)), limits_(limits), handle_(limits.statement_cache), thread_([this] { loop(); }) {}
+
+sql_connection::~sql_connection() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+void sql_connection::enqueue(sql_task task, bool needs_handle) {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back({std::move(task), std::chrono::steady_clock::now(), needs_handle});
+    }
+    wake_.notify_one();
+}
+
+void sql_connection::submit(sql_task task) { enqueue(std::move(task), true); }
+
+void sql_connection::submit_close(std::function<void()> done) {
+    enqueue(
+        [this, done = std::move(done)](result<sql_handle*>) {
+            handle_.close();
+            done();
+        },
+        false);
+}
+
+// Connection thread only.
+void sql_connection::loop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        if (!queue_.empty()) {
+            job next = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            run_one(next);
+            lock.lock();
+            continue;
+        }
+        if (stopping_) break;
+        if (handle_.db()) {
+            auto deadline = std::min(last_used_ + limits_.idle_timeout, opened_at_ + limits_.max_lifetime);
+            wake_.wait_until(lock, deadline);
+            if (queue_.empty()) close_if_stale(std::chrono::steady_clock::now());
+        } else {
+            wake_.wait(lock);
+        }
+    }
+    lock.unlock();
+    handle_.close();
+}
+
+// Connection thread only.
+void sql_connection::close_if_stale(std::chrono::steady_clock::time_point now) {
+    if (!handle_.db() || handle_.in_transaction()) return;
+    if (now - last_used_ >= limits_.idle_timeout || now - opened_at_ >= limits_.max_lifetime) handle_.close();
+}
+
+// Connection thread only.
+void sql_connection::run_one(job& next) {
+    auto now = std::chrono::steady_clock::now();
+    if (now - next.queued > limits_.acquire_timeout) {
+        return next.run(error::failed("Timed out waiting for the database connection", where));
+    }
+    if (!next.needs_handle) return next.run(&handle_);
+    close_if_stale(now);
+    if (!handle_.db()) {
+        if (auto opened = handle_.open(file_, limits_.busy_timeout_ms); !opened) return next.run(opened.err());
+        opened_at_ = now;
+    }
+    next.run(&handle_);
+    last_used_ = std::chrono::steady_clock::now();
+}
+
+}  // namespace ridgeward::shell

@@ -1,0 +1,104 @@
+#pragma once
+// One SQLite database file behind one dedicated thread. Commands run one at a
+// time in the order they were submitted, so a transaction begun by one
+// command covers the commands after it until one ends it.
+//
+// The handle is opened lazily, closed after it has been idle too long or has
+// lived too long (never while a transaction is open) and reopened on the next
+// command. Every handle enforces foreign keys and waits on a locked database.
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <list>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+#include <sqlite3.h>
+
+#include "shell/core/command.hpp"
+
+namespace ridgeward::shell {
+
+struct sql_limits {
+    std::chrono::milliseconds acquire_timeout{30'000};
+    std::chrono::milliseconds idle_timeout{600'000};
+    std::chrono::milliseconds max_lifetime{1'800'000};
+    int busy_timeout_ms = 5'000;
+    std::size_t statement_cache = 100;
+};
+
+// Runs on the connection's thread with the open handle, or with the error
+// that kept it from opening.
+class sql_handle;
+using sql_task = std::function<void(result<sql_handle*>)>;
+
+// The open database as the connection's thread sees it. Not thread-safe: only
+// ever used from inside a task.
+class sql_handle {
+public:
+    // A prepared statement for the query, from the cache when it was prepared
+    // before. Refuses text that holds more (or less) than one statement. The
+    // statement stays owned by the cache; reset it after use.
+    result<sqlite3_stmt*> prepare(const std::string& query);
+    [[nodiscard]] sqlite3* db() const { return db_; }
+    [[nodiscard]] bool in_transaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+    [[nodiscard]] std::string last_error() const;
+
+private:
+    friend class sql_connection;
+    explicit sql_handle(std::size_t cache_limit) : cache_limit_(cache_limit > 0 ? cache_limit : 1) {}
+    status open(const std::filesystem::path& file, int busy_timeout_ms);
+    void close();
+
+    sqlite3* db_ = nullptr;
+    std::size_t cache_limit_;
+    // Least recently used first.
+    std::list<std::pair<std::string, sqlite3_stmt*>> lru_;
+    std::unordered_map<std::string, decltype(lru_)::iterator> cache_;
+};
+
+class sql_connection {
+public:
+    sql_connection(std::filesystem::path file, sql_limits limits);
+    // Runs what is queued, closes the handle and joins the thread.
+    ~sql_connection();
+    sql_connection(const sql_connection&) = delete;
+    sql_connection& operator=(const sql_connection&) = delete;
+
+    // Queues a task behind every task submitted before it. Safe from any thread.
+    void submit(sql_task task);
+    // Queues the closing of the handle (statements finalised, an open
+    // transaction rolled back); `done` runs on the connection's thread once
+    // it is closed. Tasks submitted later reopen it.
+    void submit_close(std::function<void()> done);
+
+private:
+    struct job {
+        sql_task run;
+        std::chrono::steady_clock::time_point queued;
+        bool needs_handle;
+    };
+    void enqueue(sql_task task, bool needs_handle);
+    void loop();
+    void run_one(job& next);
+    void close_if_stale(std::chrono::steady_clock::time_point now);
+
+    const std::filesystem::path file_;
+    const sql_limits limits_;
+    sql_handle handle_;
+    std::chrono::steady_clock::time_point opened_at_{};
+    std::chrono::steady_clock::time_point last_used_{};
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<job> queue_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace ridgeward::shell

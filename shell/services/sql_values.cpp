@@ -1,0 +1,123 @@
+#include "sql_values.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <string_view>
+
+namespace ridgeward::shell {
+
+namespace {
+constexpr const char* where = "sql";
+
+// The value number a placeholder asks for, or 0 for a name we do not accept.
+int value_number(sqlite3_stmt* stmt, int index) {
+    const char* name = sqlite3_bind_parameter_name(stmt, index);
+    if (!name) return index;  // a bare "?" takes its own position
+    std::string_view text(name);
+    if (text.size() < 2 || (text[0] != '$' && text[0] != '?')) return 0;
+    int number = 0;
+    auto [end, ec] = std::from_chars(text.data() + 1, text.data() + text.size(), number);
+    if (ec != std::errc{} || end != text.data() + text.size() || number < 1) return 0;
+    return number;
+}
+
+int bind_one(sqlite3_stmt* stmt, int index, const nlohmann::json& value) {
+    using value_t = nlohmann::json::value_t;
+    switch (value.type()) {
+        case value_t::null: return sqlite3_bind_null(stmt, index);
+        case value_t::boolean: return sqlite3_bind_int(stmt, index, value.get<bool>() ? 1 : 0);
+        case value_t::number_integer: return sqlite3_bind_int64(stmt, index, value.get<std::int64_t>());
+        case value_t::number_unsigned: {
+            auto number = value.get<std::uint64_t>();
+            if (number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+                return sqlite3_bind_int64(stmt, index, static_cast<std::int64_t>(number));
+            }
+            return sqlite3_bind_double(stmt, index, static_cast<double>(number));
+        }
+        case value_t::number_float: {
+            // JSON has one number type: 3.0 and 1e3 are integral and bind as INTEGER.
+            double number = value.get<double>();
+            if (std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < 9.2e18) {
+                return sqlite3_bind_int64(stmt, index, static_cast<std::int64_t>(number));
+            }
+            return sqlite3_bind_double(stmt, index, number);
+        }
+        case value_t::string: {
+            const auto& text = value.get_ref<const std::string&>();
+            return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        default: return SQLITE_MISMATCH;
+    }
+}
+}  // namespace
+
+status bind_values(sqlite3_stmt* stmt, const nlohmann::json& values) {
+    if (!values.is_array()) return error::bad_request("values must be a list", where);
+    int count = sqlite3_bind_parameter_count(stmt);
+    int wanted = 0;
+    for (int index = 1; index <= count; ++index) {
+        int number = value_number(stmt, index);
+        if (number == 0) {
+            return error::bad_request("Only $N, ?NNN and ? placeholders are supported", where);
+        }
+        wanted = std::max(wanted, number);
+    }
+    if (static_cast<std::size_t>(wanted) != values.size()) {
+        return error::bad_request("The query takes " + std::to_string(wanted) + " values but " +
+                                      std::to_string(values.size()) + " were given",
+                                  where);
+    }
+    for (int index = 1; index <= count; ++index) {
+        int number = value_number(stmt, index);
+        const auto& value = values[static_cast<std::size_t>(number - 1)];
+        if (value.is_object() || value.is_array()) {
+            sqlite3_clear_bindings(stmt);
+            return error::bad_request("Value " + std::to_string(number) +
+                                          " is an object or a list; only text, numbers, booleans and null bind",
+                                      where);
+        }
+        if (int rc = bind_one(stmt, index, value); rc != SQLITE_OK) {
+            sqlite3_clear_bindings(stmt);
+            return error::bad_request(std::string("Could not bind value ") + std::to_string(number) + ": " +
+                                          sqlite3_errstr(rc),
+                                      where);
+        }
+    }
+    return success();
+}
+
+nlohmann::ordered_json read_row(sqlite3_stmt* stmt) {
+    nlohmann::ordered_json row = nlohmann::ordered_json::object();
+    int columns = sqlite3_column_count(stmt);
+    for (int column = 0; column < columns; ++column) {
+        const char* name = sqlite3_column_name(stmt, column);
+        auto& cell = row[name ? name : ""];
+        switch (sqlite3_column_type(stmt, column)) {
+            case SQLITE_INTEGER: cell = sqlite3_column_int64(stmt, column); break;
+            case SQLITE_FLOAT: {
+                double number = sqlite3_column_double(stmt, column);
+                if (std::isfinite(number)) cell = number;
+                else cell = nullptr;
+                break;
+            }
+            case SQLITE_TEXT: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+                cell = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+                break;
+            }
+            case SQLITE_BLOB: {
+                const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, column));
+                int size = sqlite3_column_bytes(stmt, column);
+                cell = nlohmann::ordered_json::array();
+                for (int i = 0; i < size; ++i) cell.push_back(bytes[i]);
+                break;
+            }
+            default: cell = nullptr;
+        }
+    }
+    return row;
+}
+
+}  // namespace ridgeward::shell

@@ -1,0 +1,170 @@
+#include <sys/stat.h>
+
+#include <thread>
+
+#include "service_harness.hpp"
+#include "shell/services/sql_service.hpp"
+
+using namespace ridgeward;
+using test::call_json;
+using test::body_json;
+using shell::json;
+
+namespace {
+
+const std::string db = "sqlite:ridgeward.db";
+
+struct sql_fixture : ::testing::Test {
+    test::temp_home home;
+    shell::command_router router;
+    std::unique_ptr<shell::sql_service> sql;
+
+    void start(shell::sql_limits limits = {}) {
+        sql = std::make_unique<shell::sql_service>(home.paths, limits);
+        sql->register_commands(router);
+    }
+    void SetUp() override { start(); }
+
+    shell::reply exec(const std::string& query, json values = json::array()) {
+        return call_json(router, "plugin:sql|execute", {{"db", db}, {"query", query}, {"values", values}});
+    }
+    json select(const std::string& query, json values = json::array()) {
+        auto answer = call_json(router, "plugin:sql|select", {{"db", db}, {"query", query}, {"values", values}});
+        EXPECT_EQ(answer.status, 200) << answer.body;
+        return answer.status == 200 ? body_json(answer) : json();
+    }
+    void load() {
+        auto answer = call_json(router, "plugin:sql|load", {{"db", db}});
+        ASSERT_EQ(answer.status, 200) << answer.body;
+        ASSERT_EQ(body_json(answer), db);
+    }
+    void close_all() { ASSERT_EQ(call_json(router, "plugin:sql|close", json::object()).status, 200); }
+};
+
+TEST_F(sql_fixture, LoadCreatesAPrivateFolderAndRefusesNamesThatLeaveIt) {
+    load();
+    struct stat info{};
+    ASSERT_EQ(stat(home.paths.app_data.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700);
+    EXPECT_TRUE(std::filesystem::exists(home.paths.app_data / "ridgeward.db"));
+
+    for (const char* bad : {"ridgeward.db", "sqlite:", "sqlite:../x.db", "sqlite:a/b.db", "sqlite:/tmp/x.db",
+                            "sqlite:..", "sqlite:a\\b.db"}) {
+        auto answer = call_json(router, "plugin:sql|load", {{"db", bad}});
+        EXPECT_EQ(answer.status, 400) << bad;
+    }
+    EXPECT_FALSE(std::filesystem::exists(home.paths.app_data.parent_path() / "x.db"));
+}
+
+TEST_F(sql_fixture, TransactionSpansSeparateExecuteCalls) {
+    load();
+    ASSERT_EQ(exec("CREATE TABLE t (id TEXT PRIMARY KEY, n INTEGER)").status, 200);
+    struct {
+        const char* end;
+        std::size_t rows_after;
+    } cases[] = {{"ROLLBACK", 0}, {"COMMIT", 2}};
+    for (const auto& c : cases) {
+        exec("DELETE FROM t");
+        ASSERT_EQ(exec("BEGIN IMMEDIATE").status, 200);
+        ASSERT_EQ(exec("INSERT INTO t VALUES ($1, $2)", {"a", 1}).status, 200);
+        ASSERT_EQ(exec("INSERT INTO t VALUES ($1, $2)", {"b", 2}).status, 200);
+        ASSERT_EQ(exec(c.end).status, 200);
+        EXPECT_EQ(select("SELECT * FROM t").size(), c.rows_after) << c.end;
+    }
+}
+
+TEST_F(sql_fixture, CommandsSentWithoutWaitingRunInArrivalOrder) {
+    load();
+    exec("CREATE TABLE log (seq INTEGER)");
+    // All fifty are queued before the first answer is awaited.
+    std::vector<std::future<shell::reply>> answers;
+    for (int i = 0; i < 50; ++i) {
+        auto promise = std::make_shared<std::promise<shell::reply>>();
+        answers.push_back(promise->get_future());
+        router.dispatch(shell::request{"plugin:sql|execute",
+                                       json{{"db", db}, {"query", "INSERT INTO log VALUES ($1)"}, {"values", {i}}}.dump(),
+                                       {}},
+                        [promise](shell::reply r) { promise->set_value(std::move(r)); });
+    }
+    for (auto& answer : answers) ASSERT_EQ(answer.get().status, 200);
+    auto rows = select("SELECT seq FROM log ORDER BY rowid");
+    ASSERT_EQ(rows.size(), 50u);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(rows[static_cast<std::size_t>(i)]["seq"], i);
+}
+
+TEST_F(sql_fixture, ForeignKeysCascadeAfterCloseAndReload) {
+    load();
+    exec("CREATE TABLE p (id TEXT PRIMARY KEY)");
+    exec("CREATE TABLE c (id TEXT PRIMARY KEY, p TEXT REFERENCES p(id) ON DELETE CASCADE)");
+    exec("INSERT INTO p VALUES ($1)", {"p1"});
+    exec("INSERT INTO c VALUES ($1, $2)", {"c1", "p1"});
+    close_all();
+    // No journal or other side file survives a close.
+    for (const auto& entry : std::filesystem::directory_iterator(home.paths.app_data)) {
+        EXPECT_EQ(entry.path().filename(), "ridgeward.db");
+    }
+    EXPECT_EQ(exec("SELECT 1").status, 400) << "closed database answers until loaded again";
+
+    load();
+    auto orphan = exec("INSERT INTO c VALUES ($1, $2)", {"c2", "missing"});
+    EXPECT_EQ(orphan.status, 500);
+    EXPECT_NE(orphan.body.find("FOREIGN KEY constraint failed"), std::string::npos) << orphan.body;
+    exec("DELETE FROM p WHERE id = $1", {"p1"});
+    EXPECT_EQ(select("SELECT count(*) AS n FROM c")[0]["n"], 0);
+}
+
+TEST_F(sql_fixture, LoadRollsBackATransactionLeftOpenByAnEarlierPage) {
+    load();
+    exec("CREATE TABLE t (n INTEGER)");
+    exec("BEGIN IMMEDIATE");
+    exec("INSERT INTO t VALUES (1)");
+    load();  // the page was reloaded mid-transaction
+    EXPECT_EQ(select("SELECT count(*) AS n FROM t")[0]["n"], 0);
+    EXPECT_EQ(exec("BEGIN IMMEDIATE").status, 200) << "no transaction is still open";
+    exec("COMMIT");
+}
+
+TEST_F(sql_fixture, ErrorsCarrySqliteTextButNeverTheBoundValues) {
+    load();
+    exec("CREATE TABLE t (id TEXT PRIMARY KEY)");
+    exec("INSERT INTO t VALUES ($1)", {"secret-value-42"});
+    auto dup = exec("INSERT INTO t VALUES ($1)", {"secret-value-42"});
+    EXPECT_EQ(dup.status, 500);
+    EXPECT_NE(dup.body.find("UNIQUE constraint failed: t.id"), std::string::npos) << dup.body;
+    EXPECT_EQ(dup.body.find("secret-value-42"), std::string::npos);
+
+    // Several statements in one text are refused before any of them runs.
+    auto twice = exec("INSERT INTO t VALUES ('x'); DROP TABLE t");
+    EXPECT_EQ(twice.status, 400);
+    EXPECT_EQ(select("SELECT count(*) AS n FROM t")[0]["n"], 1);
+    EXPECT_EQ(exec("INSERT INTO t VALUES ('y'); -- trailing comment\n").status, 200);
+}
+
+TEST_F(sql_fixture, ExecuteAnswersRowsAffectedAndLastInsertId) {
+    load();
+    exec("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)");
+    exec("INSERT INTO t (v) VALUES ('a'), ('b')");
+    auto answer = body_json(exec("UPDATE t SET v = $2 WHERE id = $1", {2, "z"}));
+    EXPECT_EQ(answer["rowsAffected"], 1);
+    EXPECT_EQ(answer["lastInsertId"], 2);
+    EXPECT_EQ(select("SELECT v FROM t WHERE id = 2")[0]["v"], "z") << "$2 binds the second value";
+}
+
+TEST_F(sql_fixture, IdleConnectionClosesAndReopensButNotInsideATransaction) {
+    shell::command_router fresh;
+    router = std::move(fresh);
+    start({.idle_timeout = std::chrono::milliseconds(150)});
+    load();
+    // A TEMP table lives only as long as its connection.
+    exec("CREATE TEMP TABLE scratch (n INTEGER)");
+    exec("BEGIN");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(exec("INSERT INTO scratch VALUES (1)").status, 200) << "open transaction kept the connection";
+    exec("COMMIT");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    auto gone = exec("INSERT INTO scratch VALUES (2)");
+    EXPECT_EQ(gone.status, 400);
+    EXPECT_NE(gone.body.find("no such table"), std::string::npos) << gone.body;
+}
+
+}  // namespace
