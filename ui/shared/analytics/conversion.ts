@@ -1,0 +1,77 @@
+import type { Asset, CurrencyCode, Liability } from '../domain';
+import { lookup } from '../domain/table';
+import { convertedByCategory } from './aggregate';
+import { CategoryMap, finiteOrUndefined, finiteOrZero } from './numbers';
+
+/** Units of each currency per 1 US dollar (USD maps to 1); may be empty or lack codes. */
+export type ExchangeRateMap = Partial<Record<CurrencyCode, number>>;
+
+/** Sums per category of the amounts that could be converted. */
+export interface ConvertedCategoryTotals {
+  byCategory: CategoryMap<number>;
+  /** False when at least one item had no converted value. */
+  complete: boolean;
+}
+
+export interface ConvertedTotal {
+  value: number;
+  /** True exactly when `unconvertedCount` is 0. */
+  complete: boolean;
+  /** Items left out for want of a rate. */
+  unconvertedCount: number;
+}
+
+function usableRate(rates: ExchangeRateMap, code: unknown): number | undefined {
+  const rate = finiteOrUndefined(lookup(rates, code));
+  return rate !== undefined && rate > 0 ? rate : undefined;
+}
+
+/**
+ * Converts through the USD pivot: amount / rate[from] * rate[to], in that
+ * order and unrounded. The same currency converts unchanged without rates;
+ * a missing, non-finite or non-positive rate gives no value.
+ */
+export function convertCurrency(
+  amount: number,
+  from: CurrencyCode,
+  to: CurrencyCode,
+  rates: ExchangeRateMap,
+): number | undefined {
+  if (from === to) return amount;
+  const fromRate = usableRate(rates, from);
+  const toRate = usableRate(rates, to);
+  if (fromRate === undefined || toRate === undefined) return undefined;
+  return (amount / fromRate) * toRate;
+}
+
+/**
+ * The one value that counts for an asset: the equity value for private
+ * equity and venture capital when one is set (also 0), else the market value.
+ */
+export function getAssetValue(asset: Asset): number {
+  if (asset.category === 'PRIVATE_EQUITY' || asset.category === 'VENTURE_CAPITAL') {
+    const equity = finiteOrUndefined(asset.equityMarketValue);
+    if (equity !== undefined) return equity;
+  }
+  return finiteOrZero(asset.marketValue);
+}
+
+export function getAssetValueInCurrency(asset: Asset, target: CurrencyCode, rates: ExchangeRateMap): number | undefined {
+  return convertCurrency(getAssetValue(asset), asset.currency, target, rates);
+}
+
+export function getLiabilityValueInCurrency(
+  liability: Liability,
+  target: CurrencyCode,
+  rates: ExchangeRateMap,
+): number | undefined {
+  return convertCurrency(finiteOrZero(liability.currentBalance), liability.currency, target, rates);
+}
+
+export function calculateAssetsByCategoryInCurrency(
+  assets: readonly Asset[],
+  target: CurrencyCode,
+  rates: ExchangeRateMap,
+): ConvertedCategoryTotals {
+  return convertedByCategory(assets, (asset) => getAssetValueInCurrency(asset, target, rates));
+}

@@ -1,0 +1,159 @@
+import { describe, expect, it } from 'vitest';
+import { computeSummary, ExchangeRateMap, getDefaultTaxRateForCurrency, TaxRateLookup } from '.';
+import type { CurrencyCode } from '../domain';
+import { asset, expense, income, liability } from './__fixtures__/records';
+
+// The worked USD portfolio, figures computed by hand.
+const assets = [
+  asset({ category: 'CASH', marketValue: 50_000, liquidity: 'LIQUID' }),
+  asset({ category: 'STOCKS', marketValue: 150_000, liquidity: 'LIQUID', cost: 100_000 }),
+  asset({
+    category: 'REAL_ESTATE',
+    marketValue: 500_000,
+    cost: 400_000,
+    associatedDebt: 200_000,
+    annualIncome: 24_000,
+    annualExpense: 6_000,
+  }),
+  asset({ category: 'PRIVATE_EQUITY', marketValue: 80_000, equityMarketValue: 60_000, cost: 75_000 }),
+  asset({ category: 'USE_ASSETS', marketValue: 40_000, cost: 55_000, annualExpense: 2_000 }),
+];
+const liabilities = [
+  liability({ category: 'LOANS', currentBalance: 30_000 }),
+  liability({ category: 'TAXES', currentBalance: 20_000 }),
+];
+
+describe('computeSummary', () => {
+  it('gives the hand-computed figures of a one-currency portfolio', () => {
+    const s = computeSummary(assets, liabilities, [], []);
+    expect(s).toMatchObject({
+      totalAssets: 800_000,
+      totalLiabilities: 50_000,
+      totalAssociatedDebt: 200_000,
+      netWorth: 550_000,
+      liquidAssets: 200_000,
+      illiquidAssets: 600_000,
+      liquidityRatio: 0.25,
+      debtToAssetRatio: 0.3125,
+      totalIncome: 24_000,
+      totalExpenses: 8_000,
+      netCashFlow: 16_000,
+      totalCostBasis: 630_000,
+      totalUnrealizedGains: 120_000,
+      assetsWithCostBasis: 4,
+      assetsWithoutCostBasis: 1,
+      defaultTaxRate: 0.238,
+      assetCount: 5,
+      liabilityCount: 2,
+      unconvertedItemCount: 0,
+    });
+    expect(s.embeddedTaxLiability).toBeCloseTo(35_700, 6);
+    expect(s.debtToEquityRatio).toBeCloseTo(250_000 / 550_000, 12);
+    expect({ ...s.assetAllocation }).toEqual({
+      CASH: 6.25,
+      STOCKS: 18.75,
+      REAL_ESTATE: 62.5,
+      PRIVATE_EQUITY: 7.5,
+      USE_ASSETS: 5,
+    });
+    expect(Object.keys(s.investableAssetAllocation)).toEqual(['CASH', 'STOCKS', 'REAL_ESTATE', 'PRIVATE_EQUITY']);
+    expect(s.investableAssetAllocation.REAL_ESTATE).toBeCloseTo((500 / 760) * 100, 10);
+    expect({ ...s.liabilityAllocation }).toEqual({ LOANS: 60, TAXES: 40 });
+    expect({ ...s.unrealizedGainsByCategory.PRIVATE_EQUITY }).toEqual({
+      gain: -15_000,
+      costBasis: 75_000,
+      marketValue: 60_000,
+    });
+  });
+
+  it('gives zeros, empty maps and the default rate for four empty lists', () => {
+    const s = computeSummary([], [], [], []);
+    const numbers = Object.entries(s).filter(([key, value]) => typeof value === 'number' && key !== 'defaultTaxRate');
+    expect(numbers.every(([, value]) => value === 0)).toBe(true);
+    expect(Object.keys(s.assetAllocation)).toEqual([]);
+    expect(s.defaultTaxRate).toBe(0.238);
+  });
+
+  it.each<[string, TaxRateLookup | number | undefined, number, number]>([
+    ['no rate: 0.238 on every gain', undefined, 0.238, 238],
+    ['one given rate', 0.1, 0.1, 100],
+    ['a given 0 stays 0', 0, 0, 0],
+    ['the lookup: CHF has a default of 0', getDefaultTaxRateForCurrency, 0, 0],
+    ['an override of 0 for the base currency', () => 0, 0, 0],
+  ])('taxes a CHF gain of 1000 with %s', (_, taxRate, defaultTaxRate, tax) => {
+    const chf = asset({ category: 'STOCKS', marketValue: 1_500, cost: 500, currency: 'CHF' });
+    const s = computeSummary([chf], [], [], [], taxRate, 'CHF');
+    expect(s.defaultTaxRate).toBe(defaultTaxRate);
+    expect(s.embeddedTaxLiability).toBeCloseTo(tax, 9);
+  });
+});
+
+describe('computeSummary in a base currency other than the items', () => {
+  // 1 USD = 0.5 EUR = 150 JPY.
+  const rates: ExchangeRateMap = { USD: 1, EUR: 0.5, JPY: 150 };
+  const items = {
+    assets: [
+      asset({ category: 'CASH', marketValue: 10_000, currency: 'EUR', liquidity: 'LIQUID' }),
+      asset({ category: 'STOCKS', marketValue: 1_000, cost: 500, currency: 'USD', annualIncome: 40 }),
+    ],
+    liabilities: [liability({ currentBalance: 100, currency: 'USD' })],
+    incomes: [income({ amount: 100, currency: 'USD', frequency: 'MONTHLY' })],
+    expenses: [expense({ amount: 30, currency: 'GBP' })],
+  };
+  const summarise = (rateMap: ExchangeRateMap, taxRate?: TaxRateLookup | number) =>
+    computeSummary(items.assets, items.liabilities, items.incomes, items.expenses, taxRate, 'EUR', rateMap);
+
+  it('converts every money figure into euros and leaves out what has no rate', () => {
+    const s = summarise(rates, getDefaultTaxRateForCurrency);
+    expect(s).toMatchObject({
+      totalAssets: 10_500,
+      liquidAssets: 10_000,
+      totalLiabilities: 50,
+      netWorth: 10_450,
+      totalCostBasis: 250,
+      totalUnrealizedGains: 250,
+      assetIncome: 20,
+      manualIncome: 600,
+      totalExpenses: 0,
+      defaultTaxRate: 0.26375,
+      expenseCount: 1,
+      unconvertedItemCount: 1, // the GBP expense
+    });
+    // The USD gain of 500 is taxed at the USD rate, then converted: 119 USD = 59.5 EUR.
+    expect(s.embeddedTaxLiability).toBeCloseTo(59.5, 9);
+    expect(s.assetAllocation.STOCKS).toBeCloseTo((500 / 10_500) * 100, 10);
+  });
+
+  it('applies one given rate to the converted gains', () => {
+    expect(summarise(rates, 0.2).embeddedTaxLiability).toBeCloseTo(50, 9);
+  });
+
+  it('leaves out every foreign item without rates and counts them', () => {
+    const s = summarise({}, getDefaultTaxRateForCurrency);
+    expect(s).toMatchObject({
+      totalAssets: 10_000,
+      totalLiabilities: 0,
+      totalIncome: 0,
+      totalUnrealizedGains: 0,
+      embeddedTaxLiability: 0,
+      assetCount: 2,
+      unconvertedItemCount: 4,
+    });
+  });
+
+  it('does not add yen to euros at face value', () => {
+    const yen = asset({ category: 'CASH', marketValue: 1_000_000, currency: 'JPY' });
+    const euro = asset({ category: 'CASH', marketValue: 10_000, currency: 'EUR' });
+    const s = computeSummary([yen, euro], [], [], [], undefined, 'EUR', rates);
+    expect(s.netWorth).toBeCloseTo(10_000 + (1_000_000 / 150) * 0.5, 6);
+  });
+
+  it('keeps an item without a currency as a base-currency item', () => {
+    // Rows from older files can lack the field although the type requires it.
+    const bare = asset({ category: 'CASH', marketValue: 70, currency: undefined as unknown as CurrencyCode });
+    const euro = asset({ category: 'CASH', marketValue: 30, currency: 'EUR' });
+    const s = computeSummary([bare, euro], [], [], [], undefined, 'EUR');
+    expect(s.totalAssets).toBe(100);
+    expect(s.unconvertedItemCount).toBe(0);
+  });
+});
