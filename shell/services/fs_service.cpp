@@ -1,0 +1,150 @@
+#include "fs_service.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace ridgeward::shell {
+
+namespace {
+namespace fs = std::filesystem;
+constexpr const char* where = "fs";
+
+error os_error(const std::string& doing, int code) {
+    if (code == ENOENT) return error::not_found(doing + ": no such file or folder", where);
+    if (code == EACCES || code == EPERM) return error::forbidden(doing + ": permission denied", where);
+    return error::failed(doing + ": " + std::strerror(code), where);
+}
+
+result<std::string> path_argument(const json& args) {
+    auto path = args.find("path");
+    if (path == args.end() || !path->is_string()) return error::bad_request("path must be a text", where);
+    return path->get<std::string>();
+}
+
+bool write_all(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+}  // namespace
+
+status replace_file_atomically(const fs::path& target, const std::string& bytes) {
+    std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) return os_error("Could not write the file", errno);
+    struct stat existing{};
+    if (::stat(target.c_str(), &existing) == 0) ::fchmod(fd, existing.st_mode & 07777);
+
+    bool ok = write_all(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+    int code = errno;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && ::rename(temp.c_str(), target.c_str()) == 0) {
+        // Make the rename itself durable.
+        int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+        return success();
+    }
+    code = ok ? errno : code;
+    ::unlink(temp.c_str());
+    return os_error("Could not write the file", code);
+}
+
+void fs_service::register_commands(command_router& router) {
+    router.add("plugin:fs|read_file", sync_request_handler([this](const request& r) { return read_file(r); }));
+    router.add("plugin:fs|write_file", sync_request_handler([this](const request& r) { return write_file(r); }));
+    router.add("plugin:fs|remove", sync_request_handler([this](const request& r) { return remove(r); }));
+}
+
+result<reply> fs_service::read_file(const request& req) const {
+    auto args = req.json_args();
+    if (!args) return args.err();
+    auto path = path_argument(*args);
+    if (!path) return path.err();
+    auto target = scope_.check_target(*path);
+    if (!target) return target.err();
+    std::error_code failure;
+    if (fs::is_directory(*target, failure)) return error::bad_request("Could not read the file: it is a folder", where);
+    std::ifstream in(*target, std::ios::binary);
+    if (!in) return os_error("Could not read the file", errno);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) return error::failed("Could not read the file", where);
+    return reply::of_bytes(std::move(bytes).str());
+}
+
+result<reply> fs_service::write_file(const request& req) const {
+    auto encoded = req.header("x-ridgeward-path");
+    if (!encoded) return error::bad_request("X-Ridgeward-Path header is missing", where);
+    auto path = percent_decode(*encoded);
+    if (!path) return path.err();
+    json options = json::object();
+    if (auto text = req.header("x-ridgeward-options"); text && !text->empty()) {
+        options = json::parse(*text, nullptr, false);
+        if (!options.is_object()) return error::bad_request("X-Ridgeward-Options must be a JSON object", where);
+    }
+    bool append = options.value("append", false);
+    bool create = options.value("create", true);
+
+    auto target = scope_.check(*path);
+    if (!target) return target.err();
+    std::error_code failure;
+    if (!fs::is_directory(target->parent_path(), failure)) {
+        return error::not_found("Could not write the file: its folder does not exist", where);
+    }
+    if (fs::is_directory(*target, failure)) return error::bad_request("Could not write the file: it is a folder", where);
+    bool exists = fs::exists(*target, failure);
+    if (!exists && !create) return error::not_found("Could not write the file: it does not exist", where);
+
+    std::string bytes = req.body;
+    if (append && exists) {
+        std::ifstream in(*target, std::ios::binary);
+        if (!in) return os_error("Could not write the file", errno);
+        std::ostringstream old;
+        old << in.rdbuf();
+        bytes = std::move(old).str() + bytes;
+    }
+    if (auto written = replace_file_atomically(*target, bytes); !written) return written.err();
+    return reply::of_json(nullptr);
+}
+
+result<reply> fs_service::remove(const request& req) const {
+    auto args = req.json_args();
+    if (!args) return args.err();
+    auto path = path_argument(*args);
+    if (!path) return path.err();
+    bool recursive = false;
+    if (auto options = args->find("options"); options != args->end() && options->is_object()) {
+        recursive = options->value("recursive", false);
+    }
+    auto target = scope_.check(*path);
+    if (!target) return target.err();
+    std::error_code failure;
+    if (!fs::exists(fs::symlink_status(*target, failure))) {
+        return error::not_found("Could not remove: no such file or folder", where);
+    }
+    if (recursive) {
+        fs::remove_all(*target, failure);
+    } else {
+        fs::remove(*target, failure);
+    }
+    if (failure) return os_error("Could not remove", failure.value());
+    return reply::of_json(nullptr);
+}
+
+}  // namespace ridgeward::shell

@@ -1,0 +1,34 @@
+#pragma once
+// "plugin:fs|read_file" {path} -> the file's bytes;
+// "plugin:fs|write_file": the bytes as the body, the path percent-encoded in
+//   X-Ridgeward-Path and options as JSON in X-Ridgeward-Options
+//   ({"append": bool, "create": bool}; both optional);
+// "plugin:fs|remove" {path, options: {recursive}}.
+// Every path passes the file scope first. A write replaces the file
+// atomically, so a failed write leaves the old file as it was.
+
+#include "fs_scope.hpp"
+#include "shell/core/service.hpp"
+
+namespace ridgeward::shell {
+
+class fs_service : public service {
+public:
+    fs_service(const app_paths& paths, const picked_paths& picked) : scope_(paths, picked) {}
+
+    [[nodiscard]] std::string_view name() const override { return "fs"; }
+    void register_commands(command_router& router) override;
+
+private:
+    [[nodiscard]] result<reply> read_file(const request& req) const;
+    [[nodiscard]] result<reply> write_file(const request& req) const;
+    [[nodiscard]] result<reply> remove(const request& req) const;
+
+    fs_scope scope_;
+};
+
+// Writes `bytes` to a new file beside `target` and renames it over the
+// target. The new file keeps the mode of the file it replaces (0600 when new).
+status replace_file_atomically(const std::filesystem::path& target, const std::string& bytes);
+
+}  // namespace ridgeward::shell

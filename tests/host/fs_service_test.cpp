@@ -1,0 +1,164 @@
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <fstream>
+
+#include "service_harness.hpp"
+#include "shell/services/fs_service.hpp"
+
+using namespace ridgeward;
+using shell::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void put(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string percent_encode(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+struct fs_fixture : ::testing::Test {
+    test::temp_home home;
+    shell::picked_paths picked;
+    shell::command_router router;
+    shell::fs_service files{home.paths, picked};
+    fs::path outside = home.root / "outside";
+
+    void SetUp() override {
+        files.register_commands(router);
+        fs::create_directories(outside);
+    }
+    shell::reply write(const std::string& path, const std::string& bytes, const std::string& options = "") {
+        std::map<std::string, std::string> headers{{"x-ridgeward-path", percent_encode(path)}};
+        if (!options.empty()) headers["x-ridgeward-options"] = options;
+        return test::call(router, "plugin:fs|write_file", bytes, headers);
+    }
+    shell::reply read(const std::string& path) {
+        return test::call_json(router, "plugin:fs|read_file", {{"path", path}});
+    }
+};
+
+TEST_F(fs_fixture, ScopeAllowsTheUserFoldersAndPickedPathsOnly) {
+    fs::create_symlink("/etc", home.paths.home / "etc-link");
+    fs::create_directories(home.root / "home2");
+    picked.add(outside / "picked.pdf");
+    const std::string docs = home.paths.documents.string();
+    struct {
+        std::string path;
+        int status;  // 0 = allowed
+        const char* why;
+    } cases[] = {
+        {docs + "/report.pdf", 0, "direct entry of Documents"},
+        {docs + "/a/b/c.pdf", 0, "deep below Documents, folders not yet there"},
+        {docs, 0, "the folder itself"},
+        {home.paths.downloads.string() + "/./x.rwpx", 0, "dot segment"},
+        {home.paths.app_data.string() + "/ridgeward.db", 0, "application folder"},
+        {home.paths.home.string() + "/notes.txt", 0, "home"},
+        {(outside / "picked.pdf").string(), 0, "picked in a dialog"},
+        {(outside / "other.pdf").string(), 403, "sibling of a picked file"},
+        {"/usr/bin/ridgeward-evil", 403, "program folder"},
+        {docs + "/../../../outside/x", 403, "dot-dot climbs out"},
+        {home.paths.home.string() + "/etc-link/passwd", 403, "link in home leads out"},
+        {(home.root / "home2/x").string(), 403, "name that only starts like home"},
+        {"Documents/x.pdf", 400, "relative"},
+        {"", 400, "empty"},
+        {docs + std::string("/a\0b", 4), 400, "NUL"},
+    };
+    shell::fs_scope scope(home.paths, picked);
+    for (const auto& c : cases) {
+        auto checked = scope.check(c.path);
+        EXPECT_EQ(checked.ok() ? 0 : checked.err().status, c.status) << c.why;
+    }
+}
+
+TEST_F(fs_fixture, WriteThenReadRoundTripsBytesWithAnEncodedPath) {
+    std::string bytes("PDF\0\x01\xff body", 12);
+    auto path = (home.paths.documents / "Jane Doe_Dec 16, 2026 é.pdf").string();
+    auto written = write(path, bytes);
+    ASSERT_EQ(written.status, 200) << written.body;
+    auto answer = read(path);
+    ASSERT_EQ(answer.status, 200) << answer.body;
+    EXPECT_EQ(answer.content_type, "application/octet-stream");
+    EXPECT_EQ(answer.body, bytes);
+    struct stat info{};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600) << "new files are private";
+
+    ASSERT_EQ(write(path, "tail", R"({"append": true})").status, 200);
+    EXPECT_EQ(slurp(path), bytes + "tail");
+}
+
+TEST_F(fs_fixture, RefusedOrFailedWritesChangeNothing) {
+    auto refused = write((outside / "x.pdf").string(), "data");
+    EXPECT_EQ(refused.status, 403);
+    EXPECT_FALSE(fs::exists(outside / "x.pdf"));
+    EXPECT_EQ(write((home.paths.documents / "missing/x.pdf").string(), "data").status, 404);
+    EXPECT_EQ(test::call(router, "plugin:fs|write_file", "data", {}).status, 400) << "no path header";
+    EXPECT_EQ(test::call(router, "plugin:fs|write_file", "data",
+                         {{"x-ridgeward-path", home.paths.documents.string() + "/bad%zz"}})
+                  .status,
+              400);
+
+    // A write that fails half-way (file size limit) keeps the old file whole.
+    auto target = home.paths.documents / "keep.pdf";
+    put(target, "old contents");
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit tight = saved;
+    tight.rlim_cur = 1024;
+    setrlimit(RLIMIT_FSIZE, &tight);
+    auto failed = write(target.string(), std::string(64 * 1024, 'x'));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(failed.status, 500);
+    EXPECT_EQ(slurp(target), "old contents");
+    for (const auto& entry : fs::directory_iterator(home.paths.documents)) {
+        EXPECT_EQ(entry.path().filename(), "keep.pdf") << "no temporary file left behind";
+    }
+}
+
+TEST_F(fs_fixture, ReadsDoNotFollowLinksOutOfScope) {
+    put(outside / "secret.txt", "secret");
+    fs::create_symlink(outside / "secret.txt", home.paths.documents / "innocent.txt");
+    EXPECT_EQ(read((home.paths.documents / "innocent.txt").string()).status, 403);
+    EXPECT_EQ(read((home.paths.documents / "none.txt").string()).status, 404);
+}
+
+TEST_F(fs_fixture, RemoveHonoursRecursiveAndReportsMissingFiles) {
+    auto folder = home.paths.app_data / "sub";
+    fs::create_directories(folder);
+    put(folder / "f", "x");
+    auto remove = [&](const fs::path& path, bool recursive) {
+        return test::call_json(router, "plugin:fs|remove",
+                               {{"path", path.string()}, {"options", {{"recursive", recursive}}}});
+    };
+    EXPECT_NE(remove(folder, false).status, 200);
+    EXPECT_TRUE(fs::exists(folder / "f"));
+    EXPECT_EQ(remove(folder / "f", false).status, 200);
+    EXPECT_FALSE(fs::exists(folder / "f"));
+    EXPECT_EQ(remove(folder / "f", false).status, 404);
+    put(folder / "g", "x");
+    EXPECT_EQ(remove(folder, true).status, 200);
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_EQ(remove("/etc/hostname", false).status, 403);
+}
+
+}  // namespace
