@@ -1,0 +1,4 @@
+export * from './storage';
+export * from './pin';
+export { AuthService, authService, isDatabaseCompatible, resetAppData } from './AuthService';
+export type { AuthResult, AuthState, BiometricAvailability } from './AuthService';

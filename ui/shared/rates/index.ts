@@ -1,0 +1,3 @@
+export * from './exchangeRateFetch';
+export * from './formatLastUpdated';
+export * from './useExchangeRates';

@@ -1,0 +1,3 @@
+export * from './portfolioStore';
+export * from './hooks';
+export * from './taxSettingsStore';

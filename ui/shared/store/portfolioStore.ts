@@ -1,0 +1,425 @@
+// The page's one store of portfolio data: the list of portfolios, the current
+// portfolio with its four item lists, and their summary. Every change goes
+// through an action that writes through the repository, reads the affected
+// list back and recomputes the summary. Records are replaced, never changed
+// in place, and the actions keep their identity for the store's whole life.
+
+import { useStore } from 'zustand';
+import { createStore, type StoreApi } from 'zustand/vanilla';
+
+import type { DatabaseService, PortfolioRepository } from '../../services/database';
+import { computeSummary, type ExchangeRateMap, type PortfolioSummary } from '../analytics';
+import type { Asset, CreatePortfolioInput, CurrencyCode, Expense, Income, Liability, Portfolio } from '../domain';
+import { logger } from '../logger';
+import { getEffectiveTaxRate } from './taxSettingsStore';
+
+/** The repository plus the one-transaction write that a duplicate needs. */
+export type StoreRepository = PortfolioRepository & Pick<DatabaseService, 'importPortfolioBundle'>;
+
+type NewItem<T> = Omit<T, 'id' | 'createdAt' | 'updatedAt'>;
+
+export interface PortfolioStoreState {
+  currentPortfolio: Portfolio | null;
+  portfolios: Portfolio[];
+  assets: Asset[];
+  liabilities: Liability[];
+  incomes: Income[];
+  expenses: Expense[];
+  isLoading: boolean;
+  error: string | null;
+  computedSummary: PortfolioSummary | null;
+  /** The cached rates the summary converts with (set at start-up and after each refresh). */
+  exchangeRates: ExchangeRateMap;
+
+  loadPortfolios: () => Promise<void>;
+  selectPortfolio: (id: string) => Promise<void>;
+  createPortfolio: (input: CreatePortfolioInput) => Promise<Portfolio>;
+  updatePortfolio: (id: string, changes: Partial<Portfolio>) => Promise<void>;
+  deletePortfolio: (id: string) => Promise<void>;
+  duplicatePortfolio: (id: string, newName: string) => Promise<Portfolio>;
+  cleanupExpiredPortfolios: () => Promise<number>;
+  loadAssets: (portfolioId: string) => Promise<void>;
+  loadLiabilities: (portfolioId: string) => Promise<void>;
+  loadIncomes: (portfolioId: string) => Promise<void>;
+  loadExpenses: (portfolioId: string) => Promise<void>;
+  addAsset: (input: NewItem<Asset>) => Promise<Asset>;
+  addLiability: (input: NewItem<Liability>) => Promise<Liability>;
+  addIncome: (input: NewItem<Income>) => Promise<Income>;
+  addExpense: (input: NewItem<Expense>) => Promise<Expense>;
+  updateAsset: (id: string, changes: Partial<Asset>) => Promise<void>;
+  updateLiability: (id: string, changes: Partial<Liability>) => Promise<void>;
+  updateIncome: (id: string, changes: Partial<Income>) => Promise<void>;
+  updateExpense: (id: string, changes: Partial<Expense>) => Promise<void>;
+  deleteAsset: (id: string) => Promise<void>;
+  deleteLiability: (id: string) => Promise<void>;
+  deleteIncome: (id: string) => Promise<void>;
+  deleteExpense: (id: string) => Promise<void>;
+  recomputeSummary: () => void;
+  clearError: () => void;
+}
+
+export type PortfolioStore = StoreApi<PortfolioStoreState>;
+
+type ItemListKey = 'assets' | 'liabilities' | 'incomes' | 'expenses';
+type ItemOf<K extends ItemListKey> = PortfolioStoreState[K][number];
+
+interface ItemKind<K extends ItemListKey> {
+  list: K;
+  label: string;
+  read: (repository: StoreRepository, portfolioId: string) => Promise<ItemOf<K>[]>;
+  save: (repository: StoreRepository, item: ItemOf<K>) => Promise<void>;
+  remove: (repository: StoreRepository, id: string) => Promise<void>;
+}
+
+const ASSETS: ItemKind<'assets'> = {
+  list: 'assets',
+  label: 'Asset',
+  read: (repository, id) => repository.getAssets(id),
+  save: (repository, item) => repository.saveAsset(item),
+  remove: (repository, id) => repository.deleteAsset(id),
+};
+const LIABILITIES: ItemKind<'liabilities'> = {
+  list: 'liabilities',
+  label: 'Liability',
+  read: (repository, id) => repository.getLiabilities(id),
+  save: (repository, item) => repository.saveLiability(item),
+  remove: (repository, id) => repository.deleteLiability(id),
+};
+const INCOMES: ItemKind<'incomes'> = {
+  list: 'incomes',
+  label: 'Income',
+  read: (repository, id) => repository.getIncomes(id),
+  save: (repository, item) => repository.saveIncome(item),
+  remove: (repository, id) => repository.deleteIncome(id),
+};
+const EXPENSES: ItemKind<'expenses'> = {
+  list: 'expenses',
+  label: 'Expense',
+  read: (repository, id) => repository.getExpenses(id),
+  save: (repository, item) => repository.saveExpense(item),
+  remove: (repository, id) => repository.deleteExpense(id),
+};
+
+function messageOf(failure: unknown): string {
+  return failure instanceof Error ? failure.message : String(failure);
+}
+
+function notFound(id: string): Error {
+  return new Error(`Portfolio not found: ${id}`);
+}
+
+interface SummaryInputs {
+  assets: Asset[];
+  liabilities: Liability[];
+  incomes: Income[];
+  expenses: Expense[];
+  baseCurrency: Portfolio['baseCurrency'];
+  exchangeRates: ExchangeRateMap;
+}
+
+/** Every summary asks the tax settings at the moment it is computed, so a changed override counts at once. */
+function summarize(inputs: SummaryInputs): PortfolioSummary {
+  return computeSummary(
+    inputs.assets,
+    inputs.liabilities,
+    inputs.incomes,
+    inputs.expenses,
+    (code: CurrencyCode) => getEffectiveTaxRate(code),
+    inputs.baseCurrency,
+    inputs.exchangeRates,
+  );
+}
+
+function summaryOf(state: PortfolioStoreState): PortfolioSummary {
+  return summarize({ ...state, baseCurrency: state.currentPortfolio?.baseCurrency ?? 'USD' });
+}
+
+const NO_CURRENT_PORTFOLIO = {
+  currentPortfolio: null,
+  assets: [],
+  liabilities: [],
+  incomes: [],
+  expenses: [],
+  computedSummary: null,
+} satisfies Partial<PortfolioStoreState>;
+
+let latestCachedRates: ExchangeRateMap = {};
+
+export function createPortfolioStore(repository: StoreRepository): PortfolioStore {
+  return createStore<PortfolioStoreState>()((set, get) => {
+    // Only the most recent selectPortfolio may install its result: two quick
+    // clicks end on the portfolio clicked last, whichever read finishes first.
+    let latestSelection = 0;
+
+    const refreshPortfolioList = async () => set({ portfolios: await repository.getAllPortfolios() });
+
+    function recomputeSummary() {
+      set({ computedSummary: summaryOf(get()) });
+    }
+
+    function itemActions<K extends ItemListKey>(kind: ItemKind<K>) {
+      const reloadCurrent = async () => {
+        const current = get().currentPortfolio;
+        if (!current) return;
+        const list = await kind.read(repository, current.id);
+        set({ [kind.list]: list } as Pick<PortfolioStoreState, K>);
+        recomputeSummary();
+      };
+      return {
+        async load(portfolioId: string) {
+          try {
+            const list = await kind.read(repository, portfolioId);
+            set({ [kind.list]: list } as Pick<PortfolioStoreState, K>);
+            recomputeSummary();
+          } catch (failure) {
+            set({ error: messageOf(failure) });
+          }
+        },
+        async add(input: NewItem<ItemOf<K>>): Promise<ItemOf<K>> {
+          if (!get().currentPortfolio) throw new Error('No portfolio selected');
+          const now = new Date();
+          const item = { ...input, id: crypto.randomUUID(), createdAt: now, updatedAt: now } as ItemOf<K>;
+          await kind.save(repository, item);
+          await reloadCurrent();
+          return item;
+        },
+        async update(id: string, changes: Partial<ItemOf<K>>) {
+          const loaded = (get()[kind.list] as ItemOf<K>[]).find((item) => item.id === id);
+          if (!loaded) throw new Error(`${kind.label} not found: ${id}`);
+          const merged = { ...loaded, ...changes, id, updatedAt: new Date() } as ItemOf<K>;
+          await kind.save(repository, merged);
+          await reloadCurrent();
+        },
+        async remove(id: string) {
+          await kind.remove(repository, id);
+          await reloadCurrent();
+        },
+      };
+    }
+
+    const assets = itemActions(ASSETS);
+    const liabilities = itemActions(LIABILITIES);
+    const incomes = itemActions(INCOMES);
+    const expenses = itemActions(EXPENSES);
+
+    return {
+      currentPortfolio: null,
+      portfolios: [],
+      assets: [],
+      liabilities: [],
+      incomes: [],
+      expenses: [],
+      isLoading: false,
+      error: null,
+      computedSummary: null,
+      exchangeRates: latestCachedRates,
+
+      async loadPortfolios() {
+        set({ isLoading: true, error: null });
+        try {
+          set({ portfolios: await repository.getAllPortfolios(), isLoading: false });
+        } catch (failure) {
+          set({ error: messageOf(failure), isLoading: false });
+        }
+      },
+
+      async selectPortfolio(id) {
+        const selection = ++latestSelection;
+        set({ isLoading: true, error: null });
+        try {
+          const portfolio = await repository.getPortfolio(id);
+          if (!portfolio) throw notFound(id);
+          const [assetList, liabilityList, incomeList, expenseList] = await Promise.all([
+            repository.getAssets(id),
+            repository.getLiabilities(id),
+            repository.getIncomes(id),
+            repository.getExpenses(id),
+          ]);
+          if (selection !== latestSelection) return;
+          const lists = { assets: assetList, liabilities: liabilityList, incomes: incomeList, expenses: expenseList };
+          set({
+            currentPortfolio: portfolio,
+            ...lists,
+            computedSummary: summarize({ ...lists, baseCurrency: portfolio.baseCurrency, exchangeRates: get().exchangeRates }),
+            isLoading: false,
+          });
+        } catch (failure) {
+          if (selection !== latestSelection) return;
+          set({ error: messageOf(failure), isLoading: false });
+        }
+      },
+
+      async createPortfolio(input) {
+        set({ isLoading: true, error: null });
+        try {
+          const now = new Date();
+          const portfolio: Portfolio = {
+            ...input,
+            isActive: input.isActive ?? true,
+            isLocked: input.isLocked ?? false,
+            isImported: input.isImported ?? false,
+            id: crypto.randomUUID(),
+            createdAt: now,
+            updatedAt: now,
+          };
+          await repository.savePortfolio(portfolio);
+          await refreshPortfolioList();
+          set({ isLoading: false });
+          return portfolio;
+        } catch (failure) {
+          set({ error: messageOf(failure), isLoading: false });
+          throw failure;
+        }
+      },
+
+      async updatePortfolio(id, changes) {
+        set({ isLoading: true, error: null });
+        try {
+          const stored = await repository.getPortfolio(id);
+          if (!stored) throw notFound(id);
+          const merged: Portfolio = { ...stored, ...changes, id, updatedAt: new Date() };
+          await repository.savePortfolio(merged);
+          const portfolios = await repository.getAllPortfolios();
+          const current = get().currentPortfolio;
+          if (current?.id !== id) {
+            set({ portfolios, isLoading: false });
+            return;
+          }
+          // A new base currency changes every converted figure of the summary.
+          const computedSummary =
+            merged.baseCurrency !== current.baseCurrency
+              ? summaryOf({ ...get(), currentPortfolio: merged })
+              : get().computedSummary;
+          set({ portfolios, currentPortfolio: merged, computedSummary, isLoading: false });
+        } catch (failure) {
+          set({ error: messageOf(failure), isLoading: false });
+          throw failure;
+        }
+      },
+
+      async deletePortfolio(id) {
+        set({ isLoading: true, error: null });
+        try {
+          await repository.deletePortfolio(id);
+          const portfolios = await repository.getAllPortfolios();
+          if (get().currentPortfolio?.id === id) set({ portfolios, ...NO_CURRENT_PORTFOLIO, isLoading: false });
+          else set({ portfolios, isLoading: false });
+        } catch (failure) {
+          set({ error: messageOf(failure), isLoading: false });
+          throw failure;
+        }
+      },
+
+      async duplicatePortfolio(id, newName) {
+        set({ isLoading: true, error: null });
+        try {
+          const source = await repository.getPortfolio(id);
+          if (!source) throw notFound(id);
+          const now = new Date();
+          const copy: Portfolio = { ...source, id: crypto.randomUUID(), name: newName, createdAt: now, updatedAt: now };
+          const [assetList, liabilityList, incomeList, expenseList] = await Promise.all([
+            repository.getAssets(id),
+            repository.getLiabilities(id),
+            repository.getIncomes(id),
+            repository.getExpenses(id),
+          ]);
+          const copyItem = <T extends { id: string; portfolioId: string }>(item: T): T => ({
+            ...item,
+            id: crypto.randomUUID(),
+            portfolioId: copy.id,
+            createdAt: now,
+            updatedAt: now,
+          });
+          // One transaction: a failure part-way leaves no half copy behind.
+          await repository.importPortfolioBundle(
+            copy,
+            assetList.map(copyItem),
+            liabilityList.map(copyItem),
+            incomeList.map(copyItem),
+            expenseList.map(copyItem),
+          );
+          await refreshPortfolioList();
+          set({ isLoading: false });
+          return copy;
+        } catch (failure) {
+          set({ error: messageOf(failure), isLoading: false });
+          throw failure;
+        }
+      },
+
+      async cleanupExpiredPortfolios() {
+        try {
+          const all = await repository.getAllPortfolios();
+          const now = Date.now();
+          let deleted = 0;
+          for (const portfolio of all) {
+            const expiresAt = portfolio.expiresAt ? new Date(portfolio.expiresAt).getTime() : NaN;
+            if (!portfolio.isImported || !(expiresAt < now)) continue;
+            await repository.deletePortfolio(portfolio.id);
+            deleted++;
+            if (get().currentPortfolio?.id === portfolio.id) set(NO_CURRENT_PORTFOLIO);
+          }
+          if (deleted > 0) await refreshPortfolioList();
+          return deleted;
+        } catch (failure) {
+          logger.error('Failed to cleanup expired portfolios:', failure);
+          return 0;
+        }
+      },
+
+      loadAssets: assets.load,
+      loadLiabilities: liabilities.load,
+      loadIncomes: incomes.load,
+      loadExpenses: expenses.load,
+      addAsset: assets.add,
+      addLiability: liabilities.add,
+      addIncome: incomes.add,
+      addExpense: expenses.add,
+      updateAsset: assets.update,
+      updateLiability: liabilities.update,
+      updateIncome: incomes.update,
+      updateExpense: expenses.update,
+      deleteAsset: assets.remove,
+      deleteLiability: liabilities.remove,
+      deleteIncome: incomes.remove,
+      deleteExpense: expenses.remove,
+      recomputeSummary,
+      clearError: () => set({ error: null }),
+    };
+  });
+}
+
+let globalStore: PortfolioStore | null = null;
+
+/** Makes the one global store; later calls keep the first. */
+export function initializeStore(repository: StoreRepository): PortfolioStore {
+  globalStore ??= createPortfolioStore(repository);
+  return globalStore;
+}
+
+export function getStore(): PortfolioStore {
+  if (!globalStore) throw new Error('Store not initialized. Call initializeStore() first.');
+  return globalStore;
+}
+
+/**
+ * Hands freshly cached rates to the store (the rate cache at start-up, then
+ * every successful refresh) and recomputes a summary that is already shown.
+ */
+export function installStoreExchangeRates(rates: ExchangeRateMap): void {
+  latestCachedRates = rates;
+  if (!globalStore) return;
+  globalStore.setState({ exchangeRates: rates });
+  if (globalStore.getState().computedSummary) globalStore.getState().recomputeSummary();
+}
+
+export function usePortfolioStore(): PortfolioStoreState;
+export function usePortfolioStore<T>(selector: (state: PortfolioStoreState) => T): T;
+export function usePortfolioStore<T>(selector?: (state: PortfolioStoreState) => T): T | PortfolioStoreState {
+  const select: (state: PortfolioStoreState) => T | PortfolioStoreState = selector ?? wholeState;
+  return useStore(getStore(), select);
+}
+
+function wholeState(state: PortfolioStoreState): PortfolioStoreState {
+  return state;
+}
