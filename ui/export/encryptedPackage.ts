@@ -1,0 +1,41 @@
+// The package file format: a password-protected ZIP archive (".rwpx") holding
+// one portfolio, or a backup of all of them. Pure: it builds archives in
+// memory as Base64 text and opens them back into records; choosing files and
+// talking to the user belong to the package file actions.
+
+export {
+  BULK_BACKUP_CHECKSUM_KEY,
+  MAX_EXPIRY_DAYS,
+  MIN_EXPIRY_DAYS,
+  PACKAGE_FORMAT_VERSION,
+  PACKAGE_IV_BYTES,
+  PACKAGE_KDF_ITERATIONS,
+  PACKAGE_KEY_BYTES,
+  PACKAGE_SALT_BYTES,
+  SINGLE_PACKAGE_CHECKSUM_KEY,
+} from './package/constants';
+export { compareAppVersions } from './package/appVersion';
+export { computeBulkChecksum, computePackageChecksum } from './package/checksum';
+export { derivePackageKey } from './package/cipher';
+export { isPackageExpired, validateExpiryDate, type ExpiryValidation } from './package/expiry';
+export { getPackageFilename } from './package/filename';
+export {
+  isBulkPackageMetadata,
+  readPackageMetadata,
+  readPackageMetadataRaw,
+  type BulkPackageMetadata,
+  type PackageMetadata,
+  type PackageMetadataWithExportedAt,
+  type RawPackageMetadata,
+} from './package/metadata';
+export type { ImportedBundle, PackagePortfolio } from './package/packageRecords';
+export { validatePackagePassword, type PackagePasswordValidation } from './package/password';
+export type { PortfolioBundle } from './package/payload';
+export {
+  exportEncryptedPackage,
+  importEncryptedPackage,
+  type ImportedPackage,
+  type PackageImportResult,
+  type SinglePackageOptions,
+} from './package/singlePackage';
+export { exportBulkBackup, importBulkBackup, type BulkBackupOptions, type BulkImportResult } from './package/bulkBackup';
