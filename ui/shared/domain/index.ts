@@ -2,3 +2,4 @@ export * from './currencies';
 export * from './asset';
 export * from './records';
 export * from './labels';
+export * from './validation';
