@@ -235,7 +235,11 @@ describe('opening a single package', () => {
   const cases: Array<{ name: string; build: (archive: string) => string; password?: string; error: string | RegExp }> =
     [
       { name: 'wrong password', build: (a) => a, password: 'Wrong-Password-1', error: 'Incorrect password' },
-      { name: 'no metadata.json', build: (a) => dropEntries(a, 'metadata'), error: 'Invalid package: missing metadata' },
+      {
+        name: 'no metadata.json',
+        build: (a) => dropEntries(a, 'metadata'),
+        error: 'Invalid package: missing metadata',
+      },
       { name: 'no salt.txt', build: (a) => dropEntries(a, 'salt'), error: 'Invalid package: missing encryption data' },
       { name: 'no iv.txt', build: (a) => dropEntries(a, 'iv'), error: 'Decryption failed: invalid password' },
       { name: 'no data.enc', build: (a) => dropEntries(a, 'data'), error: 'Invalid package: missing data' },
@@ -285,5 +289,226 @@ describe('opening a single package', () => {
     const archive = await exportSingle(makeBundle('Family 2026'));
     const edited = editMetadata(archive, (metadata) => ({ ...metadata, version: '9.9.9-next' }));
     expect((await importEncryptedPackage(edited, PASSWORD)).success).toBe(true);
+  });
+});
+
+describe('a tampered single package', () => {
+  const TAMPERED = 'Package integrity check failed: metadata has been tampered with';
+  const later = '2026-06-01T10:00:00.000Z';
+  const resign = (metadata: Record<string, unknown>) => {
+    const { checksum: _old, ...unsigned } = metadata;
+    return JSON.parse(singleMetadataText(unsigned)) as Record<string, unknown>;
+  };
+  const cases: Array<{ name: string; edit: (metadata: Record<string, unknown>) => Record<string, unknown> }> = [
+    { name: 'expiry edited, checksum kept', edit: (m) => ({ ...m, expiresAt: later }) },
+    { name: 'expiry edited and checksum removed', edit: ({ checksum: _c, ...m }) => ({ ...m, expiresAt: later }) },
+    { name: 'checksum removed', edit: ({ checksum: _c, ...m }) => m },
+    // The checksum key ships with every copy, so a re-signed metadata must not lift the expiry either.
+    { name: 'expiry edited and re-signed', edit: (m) => resign({ ...m, expiresAt: later }) },
+    { name: 'expiry removed', edit: ({ expiresAt: _e, ...m }) => m },
+    { name: 'expiry removed and re-signed', edit: ({ expiresAt: _e, ...m }) => resign(m) },
+  ];
+
+  it.each(cases)('$name: refused with the integrity message', async ({ edit }) => {
+    const archive = await exportSingle(makeBundle('Family 2026'), 1);
+    const result = await importEncryptedPackage(editMetadata(archive, edit), PASSWORD);
+    expect(result).toEqual({ success: false, error: TAMPERED });
+  });
+
+  it('an expired package stays refused when its expiry is stripped from the metadata', async () => {
+    const archive = await exportSingle(makeBundle('Family 2026'), 1);
+    vi.setSystemTime(new Date('2026-04-01T00:00:00.000Z'));
+    const stripped = editMetadata(archive, ({ expiresAt: _e, ...m }) => m);
+    expect((await importEncryptedPackage(stripped, PASSWORD)).success).toBe(false);
+  });
+});
+
+type Payload = Record<string, unknown>;
+
+function withPortfolio(payload: Payload, fields: Payload): Payload {
+  return { ...payload, portfolio: { ...(payload.portfolio as Payload), ...fields } };
+}
+
+describe('records from a package are checked before anyone stores them', () => {
+  /** A package in the current format whose payload is `bundle` changed by `edit`, as text. */
+  function packageWith(editPayload: (payload: Payload) => Payload): string {
+    const bundle = JSON.parse(JSON.stringify(makeBundle('Outside', 1))) as Payload;
+    const payload = editPayload({ version: '1.1.0', exportedAt: NOW.toISOString(), ...bundle });
+    const metadata = singleMetadataText({
+      version: '1.1.0',
+      portfolioName: 'Outside',
+      createdAt: NOW.toISOString(),
+      assetCount: 1,
+      liabilityCount: 1,
+      incomeCount: 1,
+      expenseCount: 2,
+    });
+    // JSON text is patched so that a number too large for a double can be written (it parses as Infinity).
+    const text = JSON.stringify(payload, null, 2).replace('"__HUGE__"', '1e999');
+    return zipByHand({ metadata, ...sealByHand(text) });
+  }
+  const firstOf = (payload: Payload, list: string) => (payload[list] as Payload[])[0];
+  const setIn = (list: string, field: string, value: unknown) => (payload: Payload) => {
+    Object.assign(firstOf(payload, list) ?? {}, { [field]: value });
+    return payload;
+  };
+  const removeIn = (list: string, field: string) => (payload: Payload) => {
+    delete firstOf(payload, list)?.[field];
+    return payload;
+  };
+
+  const invalid: Array<{ name: string; edit: (payload: Payload) => Payload; where: string }> = [
+    { name: 'unknown asset category', edit: setIn('assets', 'category', 'GOLD_BARS'), where: 'assets[0].category' },
+    { name: 'unsupported currency', edit: setIn('expenses', 'currency', 'XBT'), where: 'expenses[0].currency' },
+    { name: 'infinite amount', edit: setIn('assets', 'marketValue', '__HUGE__'), where: 'assets[0].marketValue' },
+    { name: 'amount as text', edit: setIn('incomes', 'amount', '8200'), where: 'incomes[0].amount' },
+    { name: 'not a date', edit: setIn('liabilities', 'maturityDate', 'someday'), where: 'liabilities[0].maturityDate' },
+    { name: 'no balance', edit: removeIn('liabilities', 'currentBalance'), where: 'liabilities[0].currentBalance' },
+    { name: 'missing creation date', edit: removeIn('assets', 'createdAt'), where: 'assets[0].createdAt' },
+    { name: 'portfolio without a name', edit: (p) => withPortfolio(p, { name: '' }), where: 'portfolio.name' },
+    { name: 'items that are not a list', edit: (p) => ({ ...p, incomes: {} }), where: 'incomes' },
+  ];
+
+  it.each(invalid)('$name: "Import failed: " naming where', async ({ edit, where }) => {
+    const result = await importEncryptedPackage(packageWith(edit), PASSWORD);
+    expect(result.success).toBe(false);
+    expect(result.package).toBeUndefined();
+    expect(result.error?.startsWith(`Import failed: ${where}: `)).toBe(true);
+  });
+
+  it('keeps only supported codes with finite rates from 0 to 1 among the tax-rate overrides', async () => {
+    const overrides = { USD: 0.2, CHF: 0, JPY: 1, XYZ: 0.1, EUR: 1.5, GBP: '0.1', SEK: -0.1, NOK: '__HUGE__' };
+    const result = await importEncryptedPackage(packageWith((p) => ({ ...p, taxRateOverrides: overrides })), PASSWORD);
+    expect(result.package?.taxRateOverrides).toEqual({ USD: 0.2, CHF: 0, JPY: 1 });
+  });
+
+  it("keeps a portfolio's own import and expiry dates as text", async () => {
+    const imported = { importedAt: '2026-03-01T00:00:00.000Z', expiresAt: '2026-05-01T00:00:00.000Z' };
+    const result = await importEncryptedPackage(
+      packageWith((p) => withPortfolio(p, imported)),
+      PASSWORD,
+    );
+    expect(result.package?.portfolio).toMatchObject(imported);
+  });
+});
+
+describe('bulk backup', () => {
+  const TAMPERED = 'Package integrity check failed \u2014 metadata may have been tampered with';
+
+  it('opens what it wrote: every portfolio in order, one compact payload, the metadata to the byte', async () => {
+    const bundles = [makeBundle('A', 2), makeBundle('B', 3), makeBundle('Ünïcode ✓', 0)];
+    const archive = await exportBulkBackup(bundles, PASSWORD, { appVersion: '1.14.0' });
+
+    const result = await importBulkBackup(archive, PASSWORD);
+    expect(result.error).toBeUndefined();
+    expect(result.packages).toEqual(
+      bundles.map((bundle) => ({ version: '1.1.0', exportedAt: NOW.toISOString(), appVersion: '1.14.0', ...bundle })),
+    );
+
+    expect(zipLayout(archive)).toEqual(
+      ['metadata.json', 'data.enc', 'salt.txt', 'iv.txt'].map((name) => ({ name, method: 0 })),
+    );
+    const metadataText = unzipToEntries(archive).metadata ?? '';
+    const metadata = JSON.parse(metadataText) as Record<string, unknown>;
+    expect(metadataText).toBe(JSON.stringify(metadata, null, 2));
+    const message = `1.1.0|bulk|3|A,B,Ünïcode ✓|${NOW.toISOString()}|never|5|3|3|6`;
+    expect(metadata).toEqual({
+      version: '1.1.0',
+      isBulk: true,
+      portfolioCount: 3,
+      portfolioNames: ['A', 'B', 'Ünïcode ✓'],
+      createdAt: NOW.toISOString(),
+      expiresAt: 'never',
+      totalAssetCount: 5,
+      totalLiabilityCount: 3,
+      totalIncomeCount: 3,
+      totalExpenseCount: 6,
+      checksum: hmacHex(BULK_KEY, message),
+    });
+    expect(Object.keys(metadata)).toEqual([
+      'version',
+      'isBulk',
+      'portfolioCount',
+      'portfolioNames',
+      'createdAt',
+      'expiresAt',
+      'totalAssetCount',
+      'totalLiabilityCount',
+      'totalIncomeCount',
+      'totalExpenseCount',
+      'checksum',
+    ]);
+
+    const payloadText = decryptWithNode(archive, PASSWORD);
+    const payload = JSON.parse(payloadText) as { portfolios: Array<Record<string, unknown>> } & Record<string, unknown>;
+    expect(payloadText).toBe(JSON.stringify(payload));
+    expect(Object.keys(payload)).toEqual(['version', 'exportedAt', 'isBulk', 'appVersion', 'portfolios']);
+    expect(payload.portfolios.map((entry) => Object.keys(entry))).toEqual(
+      bundles.map(() => [
+        'version',
+        'exportedAt',
+        'appVersion',
+        'portfolio',
+        'assets',
+        'liabilities',
+        'incomes',
+        'expenses',
+      ]),
+    );
+  });
+
+  const cases: Array<{
+    name: string;
+    build: (archive: string) => string | Promise<string>;
+    password?: string;
+    error: string | RegExp;
+  }> = [
+    { name: 'wrong password', build: (a) => a, password: 'Wrong-Password-1', error: 'Incorrect password' },
+    { name: 'no metadata.json', build: (a) => dropEntries(a, 'metadata'), error: 'Invalid package: missing metadata' },
+    { name: 'a single package', build: () => exportSingle(makeBundle('Solo')), error: 'Not a bulk backup package' },
+    {
+      name: 'isBulk as text',
+      build: (a) => editMetadata(a, (m) => ({ ...m, isBulk: 'true' })),
+      error: 'Not a bulk backup package',
+    },
+    { name: 'checksum removed', build: (a) => editMetadata(a, ({ checksum: _c, ...m }) => m), error: TAMPERED },
+    {
+      name: 'a portfolio renamed',
+      build: (a) => editMetadata(a, (m) => ({ ...m, portfolioNames: ['A', 'Renamed'] })),
+      error: TAMPERED,
+    },
+    {
+      name: 'a field the checksum needs missing',
+      build: (a) => editMetadata(a, ({ totalIncomeCount: _t, ...m }) => m),
+      error: 'Failed to import bulk backup: Package metadata has no valid totalIncomeCount',
+    },
+    { name: 'no salt.txt', build: (a) => dropEntries(a, 'salt'), error: 'Invalid package: missing encryption data' },
+    { name: 'no iv.txt', build: (a) => dropEntries(a, 'iv'), error: 'Invalid package: missing encryption data' },
+    { name: 'no data.enc', build: (a) => dropEntries(a, 'data'), error: 'Invalid package: missing encryption data' },
+    {
+      name: 'an empty plaintext',
+      build: (a) => zipByHand({ ...unzipToEntries(a), ...sealByHand('') }),
+      error: 'Incorrect password or corrupted data',
+    },
+    {
+      name: 'an invalid record',
+      build: (a) => {
+        const bundle = makeBundle('A');
+        const assets = [{ ...bundle.assets[0], liquidity: 'SOMETIMES' }];
+        const payload = { portfolios: [{ version: '1.1.0', exportedAt: NOW.toISOString(), ...bundle, assets }] };
+        return zipByHand({ ...unzipToEntries(a), ...sealByHand(JSON.stringify(payload)) });
+      },
+      error: /^Failed to import bulk backup: portfolios\[0\]\.assets\[0\]\.liquidity: /,
+    },
+    { name: 'not an archive', build: () => 'AAAA', error: /^Failed to import bulk backup: .+/ },
+  ];
+
+  it.each(cases)('$name', async ({ build, password, error }) => {
+    const archive = await exportBulkBackup([makeBundle('A'), makeBundle('B')], PASSWORD);
+    const result = await importBulkBackup(await build(archive), password ?? PASSWORD);
+    expect(result.success).toBe(false);
+    expect(result.packages).toBeUndefined();
+    if (typeof error === 'string') expect(result.error).toBe(error);
+    else expect(result.error).toMatch(error);
   });
 });

@@ -38,4 +38,9 @@ export {
   type PackageImportResult,
   type SinglePackageOptions,
 } from './package/singlePackage';
-export { exportBulkBackup, importBulkBackup, type BulkBackupOptions, type BulkImportResult } from './package/bulkBackup';
+export {
+  exportBulkBackup,
+  importBulkBackup,
+  type BulkBackupOptions,
+  type BulkImportResult,
+} from './package/bulkBackup';

@@ -150,7 +150,8 @@ export function sealByHand(
   const iv = randomBytes(16);
   const key = pbkdf2Sync(password, salt, 100_000, 32, 'sha256');
   const cipher = createCipheriv('aes-256-cbc', key, iv);
-  const ciphertext = Buffer.concat([cipher.update(typeof plaintext === 'string' ? Buffer.from(plaintext) : plaintext), cipher.final()]);
+  const bytes = typeof plaintext === 'string' ? Buffer.from(plaintext, 'utf8') : plaintext;
+  const ciphertext = Buffer.concat([cipher.update(bytes), cipher.final()]);
   return { data: ciphertext.toString('base64'), salt: salt.toString('base64'), iv: iv.toString('base64') };
 }
 
