@@ -1,0 +1,228 @@
+import { describe, expect, it } from 'vitest';
+import {
+  buildPortfolioMetrics,
+  calculateAllocationDrift,
+  calculatePercentageChange,
+  compareAssets,
+  comparePortfolios,
+  computeComparisonAllocation,
+  PortfolioMetrics,
+  validateComparisonOptions,
+} from '.';
+import { computeSummary } from '../analytics';
+import { asset } from '../analytics/__fixtures__/records';
+import type { Portfolio } from '../domain';
+
+describe('calculatePercentageChange', () => {
+  it.each([
+    [0, 0, 0],
+    [0, 5, Number.POSITIVE_INFINITY],
+    [0, -5, Number.NEGATIVE_INFINITY],
+    [100, 50, -50],
+    [-200, -100, 50],
+    [-100, -200, -100],
+  ])('from %d to %d is %d', (oldValue, newValue, expected) => {
+    expect(calculatePercentageChange(oldValue, newValue)).toBe(expected);
+  });
+});
+
+describe('calculateAllocationDrift', () => {
+  it("covers A's keys in order, then B's new ones, absent shares counting 0", () => {
+    const drift = calculateAllocationDrift({ CASH: 40, STOCKS: 60 }, { STOCKS: 50, CRYPTOCURRENCY: 30, CASH: 20 });
+    expect(Object.entries(drift)).toEqual([
+      ['CASH', -20],
+      ['STOCKS', -10],
+      ['CRYPTOCURRENCY', 30],
+    ]);
+  });
+
+  it('treats prototype names as ordinary keys', () => {
+    expect({ ...calculateAllocationDrift({}, { constructor: 5 }) }).toEqual({ constructor: 5 });
+  });
+});
+
+function metrics(fields: Partial<PortfolioMetrics>): PortfolioMetrics {
+  return {
+    portfolioId: 'a',
+    totalAssets: 0,
+    totalLiabilities: 0,
+    netWorth: 0,
+    liquidAssets: 0,
+    illiquidAssets: 0,
+    liquidityRatio: 0,
+    annualIncome: 0,
+    annualExpenses: 0,
+    netCashFlow: 0,
+    assetAllocation: {},
+    liabilityAllocation: {},
+    debtToAssetRatio: 0,
+    debtToEquityRatio: 0,
+    baseCurrency: 'USD',
+    ...fields,
+  };
+}
+
+describe('comparePortfolios', () => {
+  it('subtracts raw figures across base currencies and flags the mismatch', () => {
+    const a = metrics({ portfolioId: 'a', netWorth: 1_000, liquidityRatio: 0.5, baseCurrency: 'USD' });
+    const b = metrics({ portfolioId: 'b', netWorth: 1_500, liquidityRatio: 0.25, baseCurrency: 'EUR' });
+    const before = Date.now();
+    const c = comparePortfolios(a, b);
+    expect(c).toMatchObject({
+      portfolioAId: 'a',
+      portfolioBId: 'b',
+      currencyMismatch: true,
+      netWorthDelta: 500,
+      netWorthPercentChange: 50,
+      liquidityRatioDelta: -0.25,
+      totalAssetsPercentChange: 0,
+    });
+    expect(c.comparedAt.getTime()).toBeGreaterThanOrEqual(before);
+    expect('philanthropyPercentDelta' in c).toBe(false);
+  });
+
+  it.each<[number | undefined, number | undefined, number]>([
+    [undefined, 5, 5],
+    [3, undefined, -3],
+    [3, 5, 2],
+  ])('philanthropy %s to %s drifts by %d', (pa, pb, expected) => {
+    const c = comparePortfolios(metrics({ philanthropyPercent: pa }), metrics({ philanthropyPercent: pb }));
+    expect(c.philanthropyPercentDelta).toBe(expected);
+  });
+});
+
+describe('validateComparisonOptions', () => {
+  it.each<[number, 'side-by-side' | 'trend', string | undefined]>([
+    [1, 'side-by-side', 'Side-by-side comparison requires 2 portfolios'],
+    [2, 'side-by-side', undefined],
+    [3, 'side-by-side', 'Side-by-side comparison supports exactly 2 portfolios. Use trend mode for 3+ portfolios.'],
+    [2, 'trend', 'Trend analysis requires at least 3 portfolios'],
+    [3, 'trend', undefined],
+    [15, 'trend', undefined],
+    [16, 'trend', 'Trend analysis supports a maximum of 15 portfolios'],
+  ])('%d portfolios, %s', (count, mode, error) => {
+    expect(validateComparisonOptions(count, mode)).toEqual(error === undefined ? { valid: true } : { valid: false, error });
+  });
+
+  it('passes any other mode text', () => {
+    expect(validateComparisonOptions(0, 'pie' as 'trend')).toEqual({ valid: true });
+  });
+});
+
+describe('compareAssets', () => {
+  const row = (d: ReturnType<typeof compareAssets>[number]) =>
+    [d.status, d.assetId, d.oldValue, d.newValue, d.valueDelta, d.percentChange] as const;
+
+  it('lists an empty comparison as empty and a list against itself as unchanged', () => {
+    expect(compareAssets([], [])).toEqual([]);
+    const list = [asset({ category: 'CASH', marketValue: 10 }), asset({ category: 'STOCKS', marketValue: 0 })];
+    expect(compareAssets(list, list).map(row)).toEqual([
+      ['UNCHANGED', list[0]!.id, 10, 10, 0, 0],
+      ['UNCHANGED', list[1]!.id, 0, 0, 0, null],
+    ]);
+  });
+
+  it("matches by id first and reports B's category", () => {
+    const a = asset({ category: 'CASH', marketValue: 100 });
+    const b = { ...a, category: 'STOCKS' as const, marketValue: 150 };
+    expect(compareAssets([a], [b])).toEqual([
+      {
+        assetId: a.id,
+        description: a.description,
+        category: 'STOCKS',
+        status: 'CHANGED',
+        oldValue: 100,
+        newValue: 150,
+        valueDelta: 50,
+        percentChange: 50,
+      },
+    ]);
+  });
+
+  it('matches one to one, so a duplicated portfolio with two "Savings" accounts is unchanged', () => {
+    // Regression: one B asset could match several A assets, giving UNCHANGED, CHANGED and a spurious ADDED.
+    const savings1 = asset({ category: 'CASH', description: 'Savings', marketValue: 100 });
+    const savings2 = asset({ category: 'CASH', description: 'Savings', marketValue: 200 });
+    const copy1 = asset({ category: 'CASH', description: 'Savings', marketValue: 100 });
+    const copy2 = asset({ category: 'CASH', description: 'Savings', marketValue: 200 });
+    expect(compareAssets([savings1, savings2], [copy1, copy2]).map(row)).toEqual([
+      ['UNCHANGED', copy1.id, 100, 100, 0, 0],
+      ['UNCHANGED', copy2.id, 200, 200, 0, 0],
+    ]);
+  });
+
+  it('lets an id match win over an earlier description match', () => {
+    const a1 = asset({ category: 'CASH', description: 'Savings', marketValue: 1 });
+    const a2 = asset({ category: 'CASH', description: 'Savings', marketValue: 2 });
+    const b2 = { ...a2 };
+    expect(compareAssets([a1, a2], [b2]).map(row)).toEqual([
+      ['REMOVED', a1.id, 1, null, null, null],
+      ['UNCHANGED', a2.id, 2, 2, 0, 0],
+    ]);
+  });
+
+  it('reports removed A assets in place and added B assets at the end', () => {
+    const kept = asset({ category: 'CASH', marketValue: 0 });
+    const gone = asset({ category: 'STOCKS', description: 'Old fund', marketValue: 30 });
+    const added = asset({ category: 'STOCKS', description: 'New fund', marketValue: 40 });
+    expect(compareAssets([kept, gone], [added, { ...kept, marketValue: 10 }]).map(row)).toEqual([
+      ['CHANGED', kept.id, 0, 10, 10, null],
+      ['REMOVED', gone.id, 30, null, null, null],
+      ['ADDED', added.id, null, 40, null, null],
+    ]);
+  });
+
+  it('compares private equity by its equity value', () => {
+    const pe = asset({ category: 'PRIVATE_EQUITY', marketValue: 800, equityMarketValue: 500 });
+    expect(compareAssets([pe], [{ ...pe, equityMarketValue: 600 }]).map(row)).toEqual([
+      ['CHANGED', pe.id, 500, 600, 100, 20],
+    ]);
+  });
+});
+
+describe('computeComparisonAllocation', () => {
+  it('gives only use assets an empty allocation and 100 percent use assets', () => {
+    const result = computeComparisonAllocation([asset({ category: 'USE_ASSETS', marketValue: 5 })], 'USD', {});
+    expect(result).toEqual({ allocation: {}, unconvertedCount: 0, useAssetsPercent: 100 });
+  });
+
+  it('leaves out foreign assets without rates and converts them with rates', () => {
+    const assets = [
+      asset({ category: 'CASH', marketValue: 100, currency: 'USD' }),
+      asset({ category: 'STOCKS', marketValue: 100, currency: 'EUR' }),
+      asset({ category: 'USE_ASSETS', marketValue: 100, currency: 'USD' }),
+    ];
+    expect(computeComparisonAllocation(assets, 'USD', {})).toEqual({
+      allocation: { CASH: 100 },
+      unconvertedCount: 1,
+      useAssetsPercent: 50,
+    });
+    // 100 EUR at 0.5 EUR per USD is 200 USD.
+    expect(computeComparisonAllocation(assets, 'USD', { USD: 1, EUR: 0.5 })).toEqual({
+      allocation: { CASH: (100 / 300) * 100, STOCKS: (200 / 300) * 100 },
+      unconvertedCount: 0,
+      useAssetsPercent: 25,
+    });
+  });
+});
+
+describe('buildPortfolioMetrics', () => {
+  it('fills income and expenses from the summary totals and the currency from the portfolio', () => {
+    const at = new Date('2026-01-01T00:00:00.000Z');
+    const portfolio: Portfolio = {
+      id: 'p1',
+      name: 'Main',
+      baseCurrency: 'CHF',
+      isActive: true,
+      isLocked: false,
+      isImported: false,
+      createdAt: at,
+      updatedAt: at,
+      asOfDate: at,
+    };
+    const summary = computeSummary([asset({ category: 'CASH', marketValue: 10, annualIncome: 3, currency: 'CHF' })], [], [], [], undefined, 'CHF');
+    const m = buildPortfolioMetrics('p1', summary, portfolio);
+    expect(m).toMatchObject({ portfolioId: 'p1', totalAssets: 10, annualIncome: 3, annualExpenses: 0, baseCurrency: 'CHF' });
+    expect('philanthropyPercent' in m).toBe(false);
+  });
+});

@@ -1,0 +1,391 @@
+import { z } from 'zod';
+import type { Asset, CurrencyCode, Portfolio } from '../domain';
+import { lookup } from '../domain/table';
+import {
+  AllocationMap,
+  convertCurrency,
+  ExchangeRateMap,
+  getAssetValue,
+  PortfolioSummary,
+} from '../analytics';
+import { addToCategory, emptyCategoryMap, finiteOrUndefined, finiteOrZero } from '../analytics/numbers';
+
+// Two portfolios are compared as A, the reference, and B: every difference is
+// B minus A. Nothing here converts currencies except the comparison
+// allocation; figures are subtracted as received.
+
+/** The figures of one portfolio that `comparePortfolios` reads. */
+export interface PortfolioMetrics {
+  portfolioId: string;
+  totalAssets: number;
+  totalLiabilities: number;
+  netWorth: number;
+  liquidAssets: number;
+  illiquidAssets: number;
+  liquidityRatio: number;
+  annualIncome: number;
+  annualExpenses: number;
+  netCashFlow: number;
+  assetAllocation: AllocationMap;
+  liabilityAllocation: AllocationMap;
+  debtToAssetRatio: number;
+  debtToEquityRatio: number;
+  philanthropyPercent?: number;
+  baseCurrency: CurrencyCode;
+}
+
+/** Percent changes may be infinite when A's figure is 0; views show those as "N/A". */
+export interface PortfolioComparison {
+  portfolioAId: string;
+  portfolioBId: string;
+  comparedAt: Date;
+  currencyMismatch: boolean;
+  netWorthDelta: number;
+  netWorthPercentChange: number;
+  totalAssetsDelta: number;
+  totalAssetsPercentChange: number;
+  totalLiabilitiesDelta: number;
+  totalLiabilitiesPercentChange: number;
+  liquidAssetsDelta: number;
+  liquidAssetsPercentChange: number;
+  illiquidAssetsDelta: number;
+  illiquidAssetsPercentChange: number;
+  liquidityRatioDelta: number;
+  annualIncomeDelta: number;
+  annualIncomePercentChange: number;
+  annualExpensesDelta: number;
+  annualExpensesPercentChange: number;
+  netCashFlowDelta: number;
+  netCashFlowPercentChange: number;
+  debtToAssetRatioDelta: number;
+  debtToEquityRatioDelta: number;
+  /** Percentage points per category. */
+  assetAllocationDrift: Record<string, number>;
+  liabilityAllocationDrift: Record<string, number>;
+  /** Present only when A or B has a philanthropy percentage. */
+  philanthropyPercentDelta?: number;
+}
+
+/** One point of a trend comparison. */
+export interface PortfolioSnapshot {
+  portfolioId: string;
+  /** The portfolio's as-of date. */
+  date: Date;
+  portfolioName: string;
+  netWorth: number;
+  totalAssets: number;
+  totalLiabilities: number;
+  liquidAssets: number;
+  illiquidAssets: number;
+  liquidityRatio: number;
+  annualIncome: number;
+  annualExpenses: number;
+  netCashFlow: number;
+  /** Converted into the base currency, over the assets other than use assets. */
+  assetAllocation: Record<string, number>;
+  philanthropyPercent?: number;
+}
+
+export const AssetDiffStatus = {
+  UNCHANGED: 'UNCHANGED',
+  CHANGED: 'CHANGED',
+  ADDED: 'ADDED',
+  REMOVED: 'REMOVED',
+} as const;
+export type AssetDiffStatus = (typeof AssetDiffStatus)[keyof typeof AssetDiffStatus];
+
+/** One row of an asset-by-asset comparison; values in each asset's own currency. */
+export interface AssetDiff {
+  assetId: string | null;
+  description: string;
+  category: string;
+  status: AssetDiffStatus;
+  oldValue: number | null;
+  newValue: number | null;
+  valueDelta: number | null;
+  percentChange: number | null;
+}
+
+export const ComparisonMode = {
+  SIDE_BY_SIDE: 'SIDE_BY_SIDE',
+  TREND: 'TREND',
+} as const;
+export type ComparisonMode = (typeof ComparisonMode)[keyof typeof ComparisonMode];
+
+export type ComparisonViewMode = 'side-by-side' | 'trend';
+
+export const ComparisonOptionsSchema = z.object({
+  selectedPortfolioIds: z.array(z.uuid()).min(2).max(15),
+  mode: z.enum(ComparisonMode),
+  includeAssetDetails: z.boolean().default(false),
+});
+export type ComparisonOptions = z.infer<typeof ComparisonOptionsSchema>;
+
+export interface ComparisonValidationResult {
+  valid: boolean;
+  error?: string;
+}
+
+export interface ComparisonAllocation {
+  /** Category to percent of the portfolio's converted non-use assets. */
+  allocation: Record<string, number>;
+  /** Assets left out for want of a rate. */
+  unconvertedCount: number;
+  /** Percent of the converted total that lies in use assets. */
+  useAssetsPercent: number;
+}
+
+/**
+ * Change from old to new in percent of |old|, so its sign is always the sign
+ * of the difference. From 0 it is 0, or an infinity of the new value's sign.
+ */
+export function calculatePercentageChange(oldValue: number, newValue: number): number {
+  if (oldValue === 0) {
+    if (newValue === 0) return 0;
+    return newValue > 0 ? Number.POSITIVE_INFINITY : Number.NEGATIVE_INFINITY;
+  }
+  return ((newValue - oldValue) / Math.abs(oldValue)) * 100;
+}
+
+export function hasCurrencyMismatch(a: PortfolioMetrics, b: PortfolioMetrics): boolean {
+  return a.baseCurrency !== b.baseCurrency;
+}
+
+/** B minus A per category, over A's keys in A's order and then B's new keys; an absent share counts 0. */
+export function calculateAllocationDrift(
+  a: Readonly<Record<string, number | null>>,
+  b: Readonly<Record<string, number | null>>,
+): Record<string, number> {
+  const drift = emptyCategoryMap<number>();
+  const share = (map: Readonly<Record<string, number | null>>, key: string): number => finiteOrZero(lookup(map, key));
+  for (const key of [...Object.keys(a), ...Object.keys(b)]) {
+    if (!Object.hasOwn(drift, key)) drift[key] = share(b, key) - share(a, key);
+  }
+  return drift;
+}
+
+export function comparePortfolios(a: PortfolioMetrics, b: PortfolioMetrics): PortfolioComparison {
+  const delta = (field: NumericMetric): number => b[field] - a[field];
+  const change = (field: NumericMetric): number => calculatePercentageChange(a[field], b[field]);
+  const comparison: PortfolioComparison = {
+    portfolioAId: a.portfolioId,
+    portfolioBId: b.portfolioId,
+    comparedAt: new Date(),
+    currencyMismatch: hasCurrencyMismatch(a, b),
+    netWorthDelta: delta('netWorth'),
+    netWorthPercentChange: change('netWorth'),
+    totalAssetsDelta: delta('totalAssets'),
+    totalAssetsPercentChange: change('totalAssets'),
+    totalLiabilitiesDelta: delta('totalLiabilities'),
+    totalLiabilitiesPercentChange: change('totalLiabilities'),
+    liquidAssetsDelta: delta('liquidAssets'),
+    liquidAssetsPercentChange: change('liquidAssets'),
+    illiquidAssetsDelta: delta('illiquidAssets'),
+    illiquidAssetsPercentChange: change('illiquidAssets'),
+    liquidityRatioDelta: delta('liquidityRatio'),
+    annualIncomeDelta: delta('annualIncome'),
+    annualIncomePercentChange: change('annualIncome'),
+    annualExpensesDelta: delta('annualExpenses'),
+    annualExpensesPercentChange: change('annualExpenses'),
+    netCashFlowDelta: delta('netCashFlow'),
+    netCashFlowPercentChange: change('netCashFlow'),
+    debtToAssetRatioDelta: delta('debtToAssetRatio'),
+    debtToEquityRatioDelta: delta('debtToEquityRatio'),
+    assetAllocationDrift: calculateAllocationDrift(a.assetAllocation, b.assetAllocation),
+    liabilityAllocationDrift: calculateAllocationDrift(a.liabilityAllocation, b.liabilityAllocation),
+  };
+  const philanthropyA = finiteOrUndefined(a.philanthropyPercent);
+  const philanthropyB = finiteOrUndefined(b.philanthropyPercent);
+  if (philanthropyA !== undefined || philanthropyB !== undefined) {
+    comparison.philanthropyPercentDelta = (philanthropyB ?? 0) - (philanthropyA ?? 0);
+  }
+  return comparison;
+}
+
+type NumericMetric =
+  | 'totalAssets'
+  | 'totalLiabilities'
+  | 'netWorth'
+  | 'liquidAssets'
+  | 'illiquidAssets'
+  | 'liquidityRatio'
+  | 'annualIncome'
+  | 'annualExpenses'
+  | 'netCashFlow'
+  | 'debtToAssetRatio'
+  | 'debtToEquityRatio';
+
+/** Side by side takes exactly 2 portfolios, a trend 3 to 15; any other mode text passes. */
+export function validateComparisonOptions(portfolioCount: number, mode: ComparisonViewMode): ComparisonValidationResult {
+  if (mode === 'side-by-side') {
+    if (portfolioCount < 2) return { valid: false, error: 'Side-by-side comparison requires 2 portfolios' };
+    if (portfolioCount > 2) {
+      return {
+        valid: false,
+        error: 'Side-by-side comparison supports exactly 2 portfolios. Use trend mode for 3+ portfolios.',
+      };
+    }
+  } else if (mode === 'trend') {
+    if (portfolioCount < 3) return { valid: false, error: 'Trend analysis requires at least 3 portfolios' };
+    if (portfolioCount > 15) return { valid: false, error: 'Trend analysis supports a maximum of 15 portfolios' };
+  }
+  return { valid: true };
+}
+
+/**
+ * Pairs each A asset with at most one B asset and each B asset with at most
+ * one A asset: first by equal id over all pairs, then by equal description
+ * and category among the assets still unmatched, in list order.
+ */
+function matchAssets(oldAssets: readonly Asset[], newAssets: readonly Asset[]): (number | undefined)[] {
+  const matchOf: (number | undefined)[] = oldAssets.map(() => undefined);
+  const taken = new Set<number>();
+  const pair = (isMatch: (a: Asset, b: Asset) => boolean): void => {
+    oldAssets.forEach((a, ai) => {
+      if (matchOf[ai] !== undefined) return;
+      const bi = newAssets.findIndex((b, index) => !taken.has(index) && isMatch(a, b));
+      if (bi >= 0) {
+        matchOf[ai] = bi;
+        taken.add(bi);
+      }
+    });
+  };
+  pair((a, b) => a.id === b.id);
+  pair((a, b) => a.description === b.description && a.category === b.category);
+  return matchOf;
+}
+
+/** A's assets in A's order, then B's unmatched assets in B's order; values in each asset's own currency. */
+export function compareAssets(oldAssets: readonly Asset[], newAssets: readonly Asset[]): AssetDiff[] {
+  const matchOf = matchAssets(oldAssets, newAssets);
+  const diffs: AssetDiff[] = oldAssets.map((a, ai) => {
+    const bi = matchOf[ai];
+    const b = bi === undefined ? undefined : newAssets[bi];
+    const oldValue = getAssetValue(a);
+    if (b === undefined) {
+      return {
+        assetId: a.id,
+        description: a.description,
+        category: a.category,
+        status: 'REMOVED',
+        oldValue,
+        newValue: null,
+        valueDelta: null,
+        percentChange: null,
+      };
+    }
+    const newValue = getAssetValue(b);
+    const valueDelta = newValue - oldValue;
+    return {
+      assetId: b.id,
+      description: b.description,
+      category: b.category,
+      status: valueDelta === 0 ? 'UNCHANGED' : 'CHANGED',
+      oldValue,
+      newValue,
+      valueDelta,
+      percentChange: oldValue === 0 ? null : (valueDelta / oldValue) * 100,
+    };
+  });
+  const matched = new Set(matchOf);
+  newAssets.forEach((b, bi) => {
+    if (matched.has(bi)) return;
+    diffs.push({
+      assetId: b.id,
+      description: b.description,
+      category: b.category,
+      status: 'ADDED',
+      oldValue: null,
+      newValue: getAssetValue(b),
+      valueDelta: null,
+      percentChange: null,
+    });
+  });
+  return diffs;
+}
+
+export function buildPortfolioMetrics(
+  portfolioId: string,
+  summary: PortfolioSummary,
+  portfolio: Portfolio,
+): PortfolioMetrics {
+  const metrics: PortfolioMetrics = {
+    portfolioId,
+    totalAssets: summary.totalAssets,
+    totalLiabilities: summary.totalLiabilities,
+    netWorth: summary.netWorth,
+    liquidAssets: summary.liquidAssets,
+    illiquidAssets: summary.illiquidAssets,
+    liquidityRatio: summary.liquidityRatio,
+    annualIncome: summary.totalIncome,
+    annualExpenses: summary.totalExpenses,
+    netCashFlow: summary.netCashFlow,
+    assetAllocation: summary.assetAllocation,
+    liabilityAllocation: summary.liabilityAllocation,
+    debtToAssetRatio: summary.debtToAssetRatio,
+    debtToEquityRatio: summary.debtToEquityRatio,
+    baseCurrency: portfolio.baseCurrency,
+  };
+  if (portfolio.philanthropyPercent !== undefined) metrics.philanthropyPercent = portfolio.philanthropyPercent;
+  return metrics;
+}
+
+/**
+ * Allocation of the assets other than use assets, converted into the base
+ * currency. Assets without a usable rate are left out and counted.
+ */
+export function computeComparisonAllocation(
+  assets: readonly Asset[],
+  baseCurrency: CurrencyCode,
+  rates: ExchangeRateMap,
+): ComparisonAllocation {
+  let total = 0;
+  let useAssets = 0;
+  let unconvertedCount = 0;
+  const amounts = emptyCategoryMap<number>();
+  for (const asset of assets) {
+    let value: number | undefined = getAssetValue(asset);
+    if (asset.currency && asset.currency !== baseCurrency) {
+      value = convertCurrency(value, asset.currency, baseCurrency, rates);
+    }
+    if (value === undefined) {
+      unconvertedCount += 1;
+      continue;
+    }
+    total += value;
+    if (asset.category === 'USE_ASSETS') useAssets += value;
+    else addToCategory(amounts, asset.category, value);
+  }
+  const investable = total - useAssets;
+  const allocation = emptyCategoryMap<number>();
+  if (investable !== 0) {
+    for (const category of Object.keys(amounts)) allocation[category] = ((amounts[category] ?? 0) / investable) * 100;
+  }
+  return { allocation, unconvertedCount, useAssetsPercent: total > 0 ? (useAssets / total) * 100 : 0 };
+}
+
+/** A trend point: the portfolio's figures, with the allocation converted into its base currency. */
+export function buildPortfolioSnapshot(
+  portfolio: Portfolio,
+  summary: PortfolioSummary,
+  assets: readonly Asset[],
+  rates: ExchangeRateMap,
+): PortfolioSnapshot {
+  const snapshot: PortfolioSnapshot = {
+    portfolioId: portfolio.id,
+    date: portfolio.asOfDate,
+    portfolioName: portfolio.name,
+    netWorth: summary.netWorth,
+    totalAssets: summary.totalAssets,
+    totalLiabilities: summary.totalLiabilities,
+    liquidAssets: summary.liquidAssets,
+    illiquidAssets: summary.illiquidAssets,
+    liquidityRatio: summary.liquidityRatio,
+    annualIncome: summary.totalIncome,
+    annualExpenses: summary.totalExpenses,
+    netCashFlow: summary.netCashFlow,
+    assetAllocation: computeComparisonAllocation(assets, portfolio.baseCurrency, rates).allocation,
+  };
+  if (portfolio.philanthropyPercent !== undefined) snapshot.philanthropyPercent = portfolio.philanthropyPercent;
+  return snapshot;
+}
