@@ -2,13 +2,15 @@
 // with "=" padding; both directions work in chunks so that a large backup
 // never builds one giant argument list or intermediate string.
 
-const ENCODE_CHUNK_BYTES = 3 * 10_922; // a multiple of 3: chunks join without padding
+const ENCODE_CHUNK_BYTES = 3 * 2_730; // a multiple of 3: chunks join without padding
 const DECODE_CHUNK_CHARS = 4 * 16_384; // a multiple of 4: chunks split on whole groups
 
 export function bytesToBase64(bytes: Uint8Array): string {
   const parts: string[] = [];
   for (let start = 0; start < bytes.length; start += ENCODE_CHUNK_BYTES) {
-    parts.push(btoa(String.fromCharCode(...bytes.subarray(start, start + ENCODE_CHUNK_BYTES))));
+    // apply takes the typed array as it is; spreading it would walk an iterator, many times slower.
+    const chunk = bytes.subarray(start, start + ENCODE_CHUNK_BYTES) as unknown as number[];
+    parts.push(btoa(String.fromCharCode.apply(null, chunk)));
   }
   return parts.join('');
 }

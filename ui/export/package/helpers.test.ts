@@ -115,8 +115,8 @@ describe('isBulkPackageMetadata', () => {
 });
 
 describe('Base64 codec', () => {
-  // Lengths around the encoder's 32,766-byte and the decoder's 65,536-character chunks.
-  it.each([0, 1, 2, 32_767, 49_153, 100_001])('round trip of %i bytes', (length) => {
+  // Lengths around the encoder's 8,190-byte and the decoder's 65,536-character chunks.
+  it.each([0, 1, 2, 8_190, 8_191, 49_153, 100_001])('round trip of %i bytes', (length) => {
     const bytes = Uint8Array.from({ length }, (_, i) => (i * 7919 + 13) % 256);
     const text = bytesToBase64(bytes);
     expect(text).toBe(Buffer.from(bytes).toString('base64'));
