@@ -1,19 +1,66 @@
-// Root view. Shows the splash until the start-up sequence takes over.
+// Root view: runs the start-up sequence once, then lets the lock state decide
+// what the user may reach (set-up, unlock, or the application), and keeps the
+// update check running on every focus gain of the window.
+
+import { useEffect, useState } from 'react';
+import { useLocation, useNavigate } from 'react-router-dom';
+
+import { authService } from '../services/lock';
+import { runUpdateCheck } from '../services/update/runUpdateCheck';
+import { PinEntryScreen } from '../views/Lock/PinEntryScreen';
+import { PinSetupScreen } from '../views/Lock/PinSetupScreen';
+import { diagLog } from './diagnostics';
+import { AppLayout } from './layout/AppLayout';
+import { nextRoutingStep } from './startup/routing';
+import { InitErrorScreen, SplashScreen } from './startup/StartupScreens';
+import { startupOnce, type AuthStatus } from './startup/startupSequence';
+import { useHostEvent } from './useHostEvent';
+
+export const WINDOW_FOCUS_EVENT = 'window-focus';
 
 export function App() {
-  return (
-    <div
-      style={{
-        minHeight: '100vh',
-        display: 'flex',
-        flexDirection: 'column',
-        alignItems: 'center',
-        justifyContent: 'center',
-        background: 'var(--color-background-auth)',
-      }}
-    >
-      <h1 style={{ color: 'var(--color-brand-gold)', marginBottom: 16 }}>Ridgeward</h1>
-      <p style={{ color: 'var(--color-text-muted)' }}>Loading...</p>
-    </div>
+  const [isReady, setIsReady] = useState(false);
+  const [initError, setInitError] = useState<string | null>(null);
+  const [authStatus, setAuthStatus] = useState<AuthStatus>('loading');
+  const location = useLocation();
+  const navigate = useNavigate();
+
+  diagLog(`[App] Component mounted, authStatus=${authStatus}`);
+
+  useEffect(() => {
+    void startupOnce().then((outcome) => {
+      if (outcome.ok) {
+        setAuthStatus(outcome.authStatus);
+        setIsReady(true);
+      } else {
+        setInitError(outcome.message);
+      }
+    });
+  }, []);
+
+  useEffect(() => {
+    if (!isReady) return;
+    const step = nextRoutingStep(location.pathname, authStatus, authService.isAuthenticated());
+    if (step.kind === 'authenticate') setAuthStatus('authenticated');
+    else if (step.kind === 'navigate') navigate(step.to, { replace: true });
+  }, [isReady, authStatus, location.pathname, navigate]);
+
+  useEffect(() => {
+    if (isReady) void runUpdateCheck();
+  }, [isReady]);
+
+  useHostEvent<boolean>(
+    WINDOW_FOCUS_EVENT,
+    (focused) => {
+      if (focused === true) void runUpdateCheck();
+    },
+    '[App]',
+    isReady,
   );
+
+  if (initError !== null) return <InitErrorScreen message={initError} />;
+  if (!isReady) return <SplashScreen />;
+  if (authStatus === 'needs-setup') return <PinSetupScreen />;
+  if (authStatus === 'needs-migration' || authStatus === 'needs-unlock') return <PinEntryScreen />;
+  return <AppLayout />;
 }

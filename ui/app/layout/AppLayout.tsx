@@ -1,0 +1,104 @@
+// The frame of the unlocked application: loads the portfolios and keeps one
+// current, shows the sidebar and the page of the route, and turns the Help
+// menu's "User Guide" and a dropped package file into navigation.
+
+import { Suspense, useCallback, useEffect, useState } from 'react';
+import { Route, Routes, useNavigate } from 'react-router-dom';
+
+import type { Portfolio } from '../../shared/domain';
+import { logger } from '../../shared/logger';
+import { usePortfolios } from '../../shared/store';
+import { PortfolioFormModal } from '../PortfolioFormModal';
+import { useHostEvent } from '../useHostEvent';
+import { APP_PAGES, APP_ROUTES } from './appRoutes';
+import { droppedPackagePath, type FileDropPayload } from './droppedPackage';
+import { Sidebar } from './Sidebar';
+import './layout.css';
+
+export const MENU_EVENT = 'menu-event';
+export const FILE_DROP_EVENT = 'file-drop';
+
+/** The navigation state with which the settings page receives a dropped package. */
+export interface SettingsLocationState {
+  droppedFilePath: string;
+}
+
+function PageLoading() {
+  return <div className="main-loading">Loading...</div>;
+}
+
+export function AppLayout() {
+  const navigate = useNavigate();
+  const { portfolios, currentPortfolio, loadPortfolios, selectPortfolio } = usePortfolios();
+  const [createOpen, setCreateOpen] = useState(false);
+  const [switcherOpen, setSwitcherOpen] = useState(false);
+
+  useEffect(() => {
+    void loadPortfolios();
+  }, [loadPortfolios]);
+
+  const firstId = portfolios[0]?.id;
+  const hasCurrent = currentPortfolio !== null;
+  useEffect(() => {
+    if (firstId !== undefined && !hasCurrent) void selectPortfolio(firstId);
+  }, [firstId, hasCurrent, selectPortfolio]);
+
+  useHostEvent<string>(
+    MENU_EVENT,
+    (choice) => {
+      if (choice === 'user-guide') navigate('/help');
+    },
+    '[AppLayout]',
+  );
+
+  useHostEvent<FileDropPayload>(
+    FILE_DROP_EVENT,
+    (payload) => {
+      const droppedFilePath = droppedPackagePath(payload);
+      if (droppedFilePath !== null) navigate('/settings', { state: { droppedFilePath } satisfies SettingsLocationState });
+    },
+    '[AppLayout]',
+  );
+
+  const choosePortfolio = useCallback(
+    async (portfolio: Portfolio) => {
+      try {
+        await selectPortfolio(portfolio.id);
+      } catch (failure) {
+        logger.error('[AppLayout] Failed to switch portfolio:', failure);
+      }
+      setSwitcherOpen(false);
+      navigate('/');
+    },
+    [navigate, selectPortfolio],
+  );
+
+  return (
+    <div className="app">
+      <Sidebar
+        portfolios={portfolios}
+        currentPortfolio={currentPortfolio}
+        switcherOpen={switcherOpen}
+        onToggleSwitcher={() => setSwitcherOpen((open) => !open)}
+        onChoosePortfolio={(portfolio) => void choosePortfolio(portfolio)}
+        onCreatePortfolio={() => {
+          setSwitcherOpen(false);
+          setCreateOpen(true);
+        }}
+      />
+      <main className="main-content">
+        <Suspense fallback={<PageLoading />}>
+          <Routes>
+            {APP_ROUTES.map((route) => {
+              const Page = APP_PAGES.get(route.path);
+              const path = route.path === '/' ? '/' : `${route.path}/*`;
+              return <Route key={route.path} path={path} element={Page ? <Page /> : null} />;
+            })}
+            <Route path="*" element={null} />
+          </Routes>
+        </Suspense>
+      </main>
+      <PortfolioFormModal isOpen={createOpen} onClose={() => setCreateOpen(false)} />
+    </div>
+  );
+}

@@ -1,0 +1,54 @@
+// The sidebar's "Switch Portfolio" button and its pop-up list.
+
+import type { Portfolio } from '../../shared/domain';
+import { formatExpiryLabel, formatPortfolioDate, isUrgentExpiry } from './portfolioLabels';
+
+export interface PortfolioSwitcherProps {
+  portfolios: Portfolio[];
+  currentId: string | null;
+  open: boolean;
+  onToggle: () => void;
+  onChoose: (portfolio: Portfolio) => void;
+  onCreate: () => void;
+}
+
+export function PortfolioSwitcher({ portfolios, currentId, open, onToggle, onChoose, onCreate }: PortfolioSwitcherProps) {
+  return (
+    <div className="switcher">
+      {open && (
+        <div className="switcher-popup" role="menu" aria-label="Portfolios">
+          {portfolios.map((portfolio) => {
+            const expiry = portfolio.isImported ? formatExpiryLabel(portfolio.expiresAt) : null;
+            const current = portfolio.id === currentId;
+            return (
+              <button
+                key={portfolio.id}
+                type="button"
+                role="menuitem"
+                className={current ? 'switcher-item switcher-item-current' : 'switcher-item'}
+                onClick={() => onChoose(portfolio)}
+              >
+                <span className="switcher-item-name">
+                  {portfolio.name}
+                  {portfolio.isImported && <span className="switcher-badge">IMPORTED</span>}
+                </span>
+                <span className="switcher-item-date">{formatPortfolioDate(portfolio.createdAt)}</span>
+                {expiry && (
+                  <span className={isUrgentExpiry(expiry) ? 'switcher-item-expiry switcher-item-expiry-urgent' : 'switcher-item-expiry'}>
+                    {expiry}
+                  </span>
+                )}
+              </button>
+            );
+          })}
+          <button type="button" role="menuitem" className="switcher-create" onClick={onCreate}>
+            + Create New Portfolio
+          </button>
+        </div>
+      )}
+      <button type="button" className="switch-ridgeward-btn" aria-expanded={open} onClick={onToggle}>
+        Switch Portfolio
+      </button>
+    </div>
+  );
+}
