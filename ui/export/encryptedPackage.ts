@@ -28,13 +28,13 @@ export {
   type PackageMetadataWithExportedAt,
   type RawPackageMetadata,
 } from './package/metadata';
-export type { ImportedBundle, PackagePortfolio } from './package/packageRecords';
+export type { OpenedBundle, PackagePortfolio } from './package/packageRecords';
 export { validatePackagePassword, type PackagePasswordValidation } from './package/password';
 export type { PortfolioBundle } from './package/payload';
 export {
   exportEncryptedPackage,
   importEncryptedPackage,
-  type ImportedPackage,
+  type OpenedPackage,
   type PackageImportResult,
   type SinglePackageOptions,
 } from './package/singlePackage';

@@ -7,7 +7,7 @@ import { isUsableIv } from './cipher';
 import { base64ToBytes } from './codec';
 import { BULK_NEVER_EXPIRES, PACKAGE_FORMAT_VERSION } from './constants';
 import { isBulkPackageMetadata, parseMetadataEntry, type BulkPackageMetadata } from './metadata';
-import { parseBulkPortfolios, type ImportedBundle } from './packageRecords';
+import { parseBulkPortfolios, type OpenedBundle } from './packageRecords';
 import { serializeBulkPayload, type PortfolioBundle } from './payload';
 import { failureText, PackageRefusal } from './refusal';
 import { parsePayloadJson, sealPayload, unsealPayload, writePackageArchive } from './sealing';
@@ -18,7 +18,7 @@ export interface BulkBackupOptions {
 
 export interface BulkImportResult {
   success: boolean;
-  packages?: ImportedBundle[];
+  packages?: OpenedBundle[];
   error?: string;
 }
 
@@ -53,7 +53,7 @@ export async function exportBulkBackup(
   return writePackageArchive(metadata, sealed);
 }
 
-async function openBulkBackup(archiveBase64: string, password: string): Promise<ImportedBundle[]> {
+async function openBulkBackup(archiveBase64: string, password: string): Promise<OpenedBundle[]> {
   const entries = readArchive(base64ToBytes(archiveBase64));
   const metadata = parseMetadataEntry(entries);
   if (!metadata) throw new PackageRefusal('Invalid package: missing metadata');

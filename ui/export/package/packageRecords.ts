@@ -77,9 +77,9 @@ const SinglePayloadSchema = BundleEntrySchema.extend({
 const BulkPayloadSchema = z.object({ portfolios: z.array(BundleEntrySchema) });
 
 /** A backup entry as opened: the records with dates, and the entry's own version, instant and writer. */
-export type ImportedBundle = z.infer<typeof BundleEntrySchema>;
+export type OpenedBundle = z.infer<typeof BundleEntrySchema>;
 /** A single package's payload as opened, before the metadata's expiry is added. */
-export type ImportedSinglePayload = z.infer<typeof SinglePayloadSchema>;
+export type OpenedSinglePayload = z.infer<typeof SinglePayloadSchema>;
 
 function describePath(path: readonly PropertyKey[]): string {
   let text = '';
@@ -95,11 +95,11 @@ function parseOrRaise<T>(schema: z.ZodType<T>, value: unknown): T {
 }
 
 /** Raises with the first thing that is wrong, naming where it is. */
-export function parseSinglePayload(value: unknown): ImportedSinglePayload {
+export function parseSinglePayload(value: unknown): OpenedSinglePayload {
   return parseOrRaise(SinglePayloadSchema, value);
 }
 
 /** Raises with the first thing that is wrong, naming where it is. */
-export function parseBulkPortfolios(value: unknown): ImportedBundle[] {
+export function parseBulkPortfolios(value: unknown): OpenedBundle[] {
   return parseOrRaise(BulkPayloadSchema, value).portfolios;
 }

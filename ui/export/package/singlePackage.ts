@@ -10,7 +10,7 @@ import { base64ToBytes } from './codec';
 import { PACKAGE_FORMAT_VERSION } from './constants';
 import { addCalendarDays, formatExpiryDate, isPackageExpired, validateExpiryDate } from './expiry';
 import { parseMetadataEntry, type PackageMetadata, type RawPackageMetadata } from './metadata';
-import { parseSinglePayload, type ImportedSinglePayload } from './packageRecords';
+import { parseSinglePayload, type OpenedSinglePayload } from './packageRecords';
 import { serializeSinglePayload } from './payload';
 import { failureText, PackageRefusal } from './refusal';
 import { parsePayloadJson, sealPayload, unsealPayload, writePackageArchive } from './sealing';
@@ -21,17 +21,20 @@ export interface SinglePackageOptions {
 }
 
 /** The opened payload with `expiresAt`: the package's expiry text, absent when it has none. */
-export type ImportedPackage = ImportedSinglePayload & { expiresAt?: string };
+export type OpenedPackage = OpenedSinglePayload & { expiresAt?: string };
 
 export interface PackageImportResult {
   success: boolean;
-  package?: ImportedPackage;
+  package?: OpenedPackage;
   error?: string;
 }
 
 const TAMPERED = 'Package integrity check failed: metadata has been tampered with';
 
-/** Base64 text of the archive. Raises the validation message when the expiry is out of range. */
+/**
+ * Base64 text of the archive; no `expiryDays`, no expiry. Raises the
+ * validation message when the expiry is out of range.
+ */
 export async function exportEncryptedPackage(
   portfolio: Portfolio,
   assets: Asset[],
@@ -39,13 +42,13 @@ export async function exportEncryptedPackage(
   incomes: Income[],
   expenses: Expense[],
   password: string,
-  expiryDays?: number,
+  expiryDays?: number | null,
   options: SinglePackageOptions = {},
 ): Promise<string> {
   const created = new Date();
   const createdAt = created.toISOString();
   let expiresAt: string | undefined;
-  if (expiryDays !== undefined) {
+  if (expiryDays !== undefined && expiryDays !== null) {
     const expiry = addCalendarDays(created, expiryDays);
     const check = validateExpiryDate(expiry, created);
     if (!check.valid) throw new Error(check.error);
@@ -119,7 +122,7 @@ async function readPayloadText(entries: PackageEntries, password: string): Promi
   return text;
 }
 
-async function openSinglePackage(archiveBase64: string, password: string): Promise<ImportedPackage> {
+async function openSinglePackage(archiveBase64: string, password: string): Promise<OpenedPackage> {
   const entries = readArchive(base64ToBytes(archiveBase64));
   const metadata = parseMetadataEntry(entries);
   if (!metadata) throw new PackageRefusal('Invalid package: missing metadata');
@@ -132,7 +135,7 @@ async function openSinglePackage(archiveBase64: string, password: string): Promi
     if (payload.expiresAt !== metadataExpiry) throw new PackageRefusal(TAMPERED);
     refuseIfExpired(payload.expiresAt);
   }
-  const opened: ImportedPackage = { ...payload, expiresAt: metadataExpiry };
+  const opened: OpenedPackage = { ...payload, expiresAt: metadataExpiry };
   if (metadataExpiry === undefined) delete opened.expiresAt;
   return opened;
 }
