@@ -19,18 +19,15 @@ import {
 import { CategoryMap, finiteOrUndefined, sum } from './numbers';
 import {
   AllocationMap,
+  balanceSheetTotals,
   calculateAssetAllocation,
-  calculateDebtToAssetRatio,
-  calculateDebtToEquityRatio,
   calculateIlliquidAssets,
   calculateInvestableAssetAllocation,
   calculateLiabilityAllocation,
-  calculateLiquidAssets,
-  calculateLiquidityRatio,
-  calculateNetWorth,
-  calculateTotalAssets,
-  calculateTotalAssociatedDebt,
-  calculateTotalLiabilities,
+  debtToAssetRatioOf,
+  debtToEquityRatioOf,
+  liquidityRatioOf,
+  netWorthOf,
 } from './totals';
 
 /** The derived figures of one portfolio; money figures are in the base currency. */
@@ -93,12 +90,18 @@ function assetInBase(asset: Asset, base: CurrencyCode, convert: Converter): Asse
   if ((asset.currency || base) === base) return asset;
   const marketValue = convert(finiteOrUndefined(asset.marketValue) ?? 0, asset.currency);
   if (marketValue === undefined) return undefined;
-  const converted: Asset = { ...asset, currency: base, marketValue };
-  const optional = ['equityMarketValue', 'cost', 'associatedDebt', 'annualIncome', 'annualExpense'] as const;
-  for (const field of optional) {
-    if (asset[field] !== undefined) converted[field] = convertOptional(convert, asset[field], asset.currency);
-  }
-  return converted;
+  // Same pair of rates as the market value, so the optional amounts convert too.
+  const optional = (amount: number | undefined) => convertOptional(convert, amount, asset.currency);
+  return {
+    ...asset,
+    currency: base,
+    marketValue,
+    equityMarketValue: optional(asset.equityMarketValue),
+    cost: optional(asset.cost),
+    associatedDebt: optional(asset.associatedDebt),
+    annualIncome: optional(asset.annualIncome),
+    annualExpense: optional(asset.annualExpense),
+  };
 }
 
 function liabilityInBase(liability: Liability, base: CurrencyCode, convert: Converter): Liability | undefined {
@@ -180,14 +183,16 @@ export function computeSummary(
 
   const rate = typeof taxRate === 'function' ? taxRate : (finiteOrUndefined(taxRate) ?? DEFAULT_TAX_RATE);
 
+  const sheet = balanceSheetTotals(a.kept, l.kept);
+
   return {
-    totalAssets: calculateTotalAssets(a.kept),
-    totalLiabilities: calculateTotalLiabilities(l.kept),
-    totalAssociatedDebt: calculateTotalAssociatedDebt(a.kept),
-    netWorth: calculateNetWorth(a.kept, l.kept),
-    liquidAssets: calculateLiquidAssets(a.kept),
+    totalAssets: sheet.totalAssets,
+    totalLiabilities: sheet.totalLiabilities,
+    totalAssociatedDebt: sheet.totalAssociatedDebt,
+    netWorth: netWorthOf(sheet),
+    liquidAssets: sheet.liquidAssets,
     illiquidAssets: calculateIlliquidAssets(a.kept),
-    liquidityRatio: calculateLiquidityRatio(a.kept),
+    liquidityRatio: liquidityRatioOf(sheet),
     totalIncome,
     assetIncome,
     manualIncome,
@@ -195,8 +200,8 @@ export function computeSummary(
     assetExpenses,
     manualExpenses,
     netCashFlow: totalIncome - totalExpenses,
-    debtToAssetRatio: calculateDebtToAssetRatio(a.kept, l.kept),
-    debtToEquityRatio: calculateDebtToEquityRatio(a.kept, l.kept),
+    debtToAssetRatio: debtToAssetRatioOf(sheet),
+    debtToEquityRatio: debtToEquityRatioOf(sheet),
     assetAllocation: calculateAssetAllocation(a.kept),
     investableAssetAllocation: calculateInvestableAssetAllocation(a.kept),
     liabilityAllocation: calculateLiabilityAllocation(l.kept),

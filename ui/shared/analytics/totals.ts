@@ -21,7 +21,7 @@ export function calculateTotalAssociatedDebt(assets: readonly Asset[]): number {
 
 /** Associated debt is entered on the asset but counts as debt of the balance sheet. */
 export function calculateNetWorth(assets: readonly Asset[], liabilities: readonly Liability[]): number {
-  return calculateTotalAssets(assets) - calculateTotalLiabilities(liabilities) - calculateTotalAssociatedDebt(assets);
+  return netWorthOf(balanceSheetTotals(assets, liabilities));
 }
 
 export function calculateLiquidAssets(assets: readonly Asset[]): number {
@@ -32,24 +32,53 @@ export function calculateIlliquidAssets(assets: readonly Asset[]): number {
   return calculateTotalAssets(assets.filter((asset) => asset.liquidity === 'ILLIQUID'));
 }
 
+/** The balance-sheet figures the ratios are made of; the summary computes each once. */
+export interface BalanceSheetTotals {
+  totalAssets: number;
+  totalLiabilities: number;
+  totalAssociatedDebt: number;
+  liquidAssets: number;
+}
+
+export function netWorthOf(t: BalanceSheetTotals): number {
+  return t.totalAssets - t.totalLiabilities - t.totalAssociatedDebt;
+}
+
+export function liquidityRatioOf(t: BalanceSheetTotals): number {
+  return t.totalAssets === 0 ? 0 : t.liquidAssets / t.totalAssets;
+}
+
+export function debtToAssetRatioOf(t: BalanceSheetTotals): number {
+  return t.totalAssets === 0 ? 0 : (t.totalLiabilities + t.totalAssociatedDebt) / t.totalAssets;
+}
+
+export function debtToEquityRatioOf(t: BalanceSheetTotals): number {
+  const netWorth = netWorthOf(t);
+  return netWorth <= 0 ? 0 : (t.totalLiabilities + t.totalAssociatedDebt) / netWorth;
+}
+
+export function balanceSheetTotals(assets: readonly Asset[], liabilities: readonly Liability[]): BalanceSheetTotals {
+  return {
+    totalAssets: calculateTotalAssets(assets),
+    totalLiabilities: calculateTotalLiabilities(liabilities),
+    totalAssociatedDebt: calculateTotalAssociatedDebt(assets),
+    liquidAssets: calculateLiquidAssets(assets),
+  };
+}
+
 /** Fraction; 0 without assets. */
 export function calculateLiquidityRatio(assets: readonly Asset[]): number {
-  const total = calculateTotalAssets(assets);
-  return total === 0 ? 0 : calculateLiquidAssets(assets) / total;
+  return liquidityRatioOf(balanceSheetTotals(assets, []));
 }
 
 /** Fraction; 0 without assets. */
 export function calculateDebtToAssetRatio(assets: readonly Asset[], liabilities: readonly Liability[]): number {
-  const total = calculateTotalAssets(assets);
-  if (total === 0) return 0;
-  return (calculateTotalLiabilities(liabilities) + calculateTotalAssociatedDebt(assets)) / total;
+  return debtToAssetRatioOf(balanceSheetTotals(assets, liabilities));
 }
 
 /** Fraction; 0 when net worth is 0 or negative. */
 export function calculateDebtToEquityRatio(assets: readonly Asset[], liabilities: readonly Liability[]): number {
-  const netWorth = calculateNetWorth(assets, liabilities);
-  if (netWorth <= 0) return 0;
-  return (calculateTotalLiabilities(liabilities) + calculateTotalAssociatedDebt(assets)) / netWorth;
+  return debtToEquityRatioOf(balanceSheetTotals(assets, liabilities));
 }
 
 function allocate<T extends { category: string }>(items: readonly T[], amountOf: (item: T) => number): AllocationMap {

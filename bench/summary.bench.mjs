@@ -1,0 +1,108 @@
+// Summary benchmark: computeSummary over 10,000 assets and 1,000 each of
+// liabilities, incomes and expenses spread over five currencies, with a
+// rate map and a per-currency tax lookup, in Node. Prints milliseconds per
+// call; asserts nothing.
+//
+//   node bench/summary.bench.mjs [--assets N] [--others N] [--rounds N]
+
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { build } from 'vite';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+const option = (name, fallback) => {
+  const at = process.argv.indexOf(`--${name}`);
+  return at > 0 ? Number(process.argv[at + 1]) : fallback;
+};
+const counts = { assets: option('assets', 10_000), others: option('others', 1_000) };
+const rounds = option('rounds', 50);
+
+// Bundled as the page build bundles it, so calls between modules are plain
+// calls (a development module runner would route each through a getter).
+async function bundle(entry) {
+  const output = await build({
+    configFile: false,
+    root,
+    logLevel: 'warn',
+    build: { write: false, minify: false, lib: { entry: join(root, entry), formats: ['es'], fileName: 'bench' } },
+  });
+  const code = (Array.isArray(output) ? output[0] : output).output[0].code;
+  return import(`data:text/javascript;base64,${Buffer.from(code).toString('base64')}`);
+}
+
+const analytics = await bundle('ui/shared/analytics/index.ts');
+const domain = await bundle('ui/shared/domain/index.ts');
+
+const currencies = ['USD', 'EUR', 'GBP', 'JPY', 'CHF'];
+const rates = { USD: 1, EUR: 0.92, GBP: 0.79, JPY: 151.4, CHF: 0.88 };
+const categories = domain.ASSET_CATEGORIES;
+const at = new Date('2026-01-01T00:00:00.000Z');
+const common = (i) => ({
+  id: `id-${i}`,
+  portfolioId: 'bench',
+  currency: currencies[i % currencies.length],
+  createdAt: at,
+  updatedAt: at,
+});
+
+const assets = Array.from({ length: counts.assets }, (_, i) => ({
+  ...common(i),
+  description: `Asset ${i}`,
+  category: categories[i % categories.length],
+  liquidity: i % 2 === 0 ? 'LIQUID' : 'ILLIQUID',
+  marketValue: 1_000 + i,
+  equityMarketValue: i % 7 === 0 ? 900 + i : undefined,
+  cost: i % 3 === 0 ? undefined : 800 + (i % 400),
+  associatedDebt: i % 5 === 0 ? 100 : undefined,
+  annualIncome: i % 4 === 0 ? 50 - (i % 100) : undefined,
+  annualExpense: i % 6 === 0 ? 20 : undefined,
+}));
+const liabilities = Array.from({ length: counts.others }, (_, i) => ({
+  ...common(i),
+  name: `Liability ${i}`,
+  category: domain.LIABILITY_CATEGORIES[i % domain.LIABILITY_CATEGORIES.length],
+  currentBalance: 500 + i,
+  interestType: 'FIXED',
+}));
+const frequencies = ['ONE_TIME', 'MONTHLY', 'QUARTERLY', 'SEMI_ANNUAL', 'ANNUAL'];
+const incomes = Array.from({ length: counts.others }, (_, i) => ({
+  ...common(i),
+  name: `Income ${i}`,
+  category: domain.INCOME_CATEGORIES[i % domain.INCOME_CATEGORIES.length],
+  amount: 100 + i,
+  frequency: frequencies[i % frequencies.length],
+  isTaxable: true,
+}));
+const expenses = Array.from({ length: counts.others }, (_, i) => ({
+  ...common(i),
+  name: `Expense ${i}`,
+  category: domain.EXPENSE_CATEGORIES[i % domain.EXPENSE_CATEGORIES.length],
+  amount: 40 + i,
+  frequency: frequencies[i % frequencies.length],
+  isDiscretionary: false,
+  isDeductible: false,
+}));
+
+const run = (currency, rateMap) =>
+  analytics.computeSummary(assets, liabilities, incomes, expenses, analytics.getDefaultTaxRateForCurrency, currency, rateMap);
+
+function measure(label, call) {
+  for (let i = 0; i < 5; i++) call(); // warm-up
+  const times = [];
+  for (let i = 0; i < rounds; i++) {
+    const start = performance.now();
+    call();
+    times.push(performance.now() - start);
+  }
+  times.sort((a, b) => a - b);
+  const median = times[Math.floor(times.length / 2)];
+  console.log(`${label.padEnd(44)} median ${median.toFixed(2)} ms  min ${times[0].toFixed(2)} ms  max ${times.at(-1).toFixed(2)} ms`);
+}
+
+console.log(
+  `computeSummary: ${counts.assets} assets, ${counts.others} each of liabilities, incomes, expenses; ${rounds} rounds, Node ${process.version}`,
+);
+measure('mixed currencies, converted into EUR', () => run('EUR', rates));
+measure('mixed currencies, no rates (most left out)', () => run('EUR', {}));
+const check = run('EUR', rates);
+console.log(`(net worth ${check.netWorth.toFixed(0)} EUR, ${check.unconvertedItemCount} items unconverted)`);
