@@ -5,7 +5,14 @@
 import { bench, describe } from 'vitest';
 
 import { exportBulkBackup, importBulkBackup } from '../ui/export/encryptedPackage';
-import { makeAsset, makeBundle, makeExpense, makeIncome, makeLiability, PASSWORD } from '../ui/export/testing/packageFixtures';
+import {
+  makeAsset,
+  makeBundle,
+  makeExpense,
+  makeIncome,
+  makeLiability,
+  PASSWORD,
+} from '../ui/export/testing/packageFixtures';
 
 const PORTFOLIOS = 50;
 const ITEMS_PER_KIND = 50; // 4 kinds: 200 items per portfolio

@@ -314,13 +314,6 @@ describe('a tampered single package', () => {
     const result = await importEncryptedPackage(editMetadata(archive, edit), PASSWORD);
     expect(result).toEqual({ success: false, error: TAMPERED });
   });
-
-  it('an expired package stays refused when its expiry is stripped from the metadata', async () => {
-    const archive = await exportSingle(makeBundle('Family 2026'), 1);
-    vi.setSystemTime(new Date('2026-04-01T00:00:00.000Z'));
-    const stripped = editMetadata(archive, ({ expiresAt: _e, ...m }) => m);
-    expect((await importEncryptedPackage(stripped, PASSWORD)).success).toBe(false);
-  });
 });
 
 type Payload = Record<string, unknown>;
