@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import { droppedPackagePath } from './droppedPackage';
+import { droppedPackagePath, type FileDropPayload } from './droppedPackage';
 import { formatExpiryLabel, formatPortfolioDate, isUrgentExpiry } from './portfolioLabels';
 
 // Dates are local; the test run pins TZ=UTC.
@@ -39,7 +39,7 @@ describe('droppedPackagePath', () => {
     ['a name that only contains the extension', { kind: 'drop', paths: ['/home/u/x.rwpx.txt'] }, null],
     ['hovering with a package', { kind: 'over', paths: ['/home/u/b.rwpx'] }, null],
     ['a drop without paths', { kind: 'drop' }, null],
-  ] as const)('%s', (_name, payload, expected) => {
-    expect(droppedPackagePath({ ...payload, paths: payload.paths ? [...payload.paths] : undefined })).toBe(expected);
+  ] satisfies Array<[string, FileDropPayload, string | null]>)('%s', (_name, payload, expected) => {
+    expect(droppedPackagePath(payload)).toBe(expected);
   });
 });
