@@ -37,7 +37,7 @@ async function hmacSha256Hex(keyText: string, message: string): Promise<string> 
   return bytesToHex(new Uint8Array(await crypto.subtle.sign('HMAC', key, utf8Bytes(message))));
 }
 
-export function singleChecksumMessage(fields: SingleChecksumFields): string {
+function singleChecksumMessage(fields: SingleChecksumFields): string {
   return [
     fields.version,
     fields.portfolioName,
@@ -50,7 +50,7 @@ export function singleChecksumMessage(fields: SingleChecksumFields): string {
   ].join('|');
 }
 
-export function bulkChecksumMessage(fields: BulkChecksumFields): string {
+function bulkChecksumMessage(fields: BulkChecksumFields): string {
   return [
     fields.version,
     'bulk',
