@@ -92,8 +92,10 @@ async function readPinRecord(): Promise<PinRecord> {
   return record;
 }
 
+/** Writes back only what differs, so a storage that refused one write is not asked again. */
 async function restorePinRecord(record: PinRecord): Promise<void> {
   for (const [key, value] of record) {
+    if ((await keyValueStore.get(key)) === value) continue;
     if (value === null) await keyValueStore.delete(key);
     else await keyValueStore.set(key, value);
   }
@@ -373,7 +375,9 @@ export async function isDatabaseCompatible(): Promise<boolean> {
 
 /** The platform's code for the per-user application-data folder. */
 const APP_DATA_DIRECTORY = 14;
-const DATABASE_FILE_NAMES = ['ridgeward.db', 'ridgeward.db-journal', 'ridgeward.db-wal', 'ridgeward.db-shm'];
+// The journal files go first: one left behind beside a later new database
+// would be taken for its own and rolled into it.
+const DATABASE_FILE_NAMES = ['ridgeward.db-journal', 'ridgeward.db-wal', 'ridgeward.db-shm', 'ridgeward.db'];
 
 function isMissingFile(failure: unknown): boolean {
   const message = failure instanceof Error ? failure.message : String(failure);

@@ -19,7 +19,7 @@ export interface ExchangeRatesState {
   hasCachedRates: boolean;
   loadCachedRates: () => Promise<void>;
   refreshRates: () => Promise<boolean>;
-  convertAmount: (amount: number, from: CurrencyCode, to: CurrencyCode) => number | null | undefined;
+  convertAmount: (amount: number, from: CurrencyCode, to: CurrencyCode) => number | undefined;
   clearError: () => void;
 }
 

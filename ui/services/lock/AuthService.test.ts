@@ -1,0 +1,299 @@
+// @vitest-environment jsdom
+// The lock service over the real SQL and file services (ridgeward-devhost) and
+// the page's local storage. Only Date is faked, so the host's I/O runs as usual.
+
+import { existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+
+import { deriveKey } from '../crypto';
+import { databaseService, setEncryptionKey } from '../database';
+import type { Portfolio } from '../../shared/domain';
+import { startDevhost, type Devhost } from '../../../tests/page/devhost';
+import {
+  assetInput,
+  execute,
+  expenseInput,
+  freshDatabase,
+  incomeInput,
+  liabilityInput,
+  portfolioInput,
+} from '../../../tests/page/state/support';
+import { AuthService, isDatabaseCompatible, resetAppData } from './AuthService';
+import { hashPin } from './pin';
+import { STORAGE_KEYS } from './storage';
+
+let host: Devhost;
+
+beforeAll(async () => {
+  host = await startDevhost();
+});
+afterAll(async () => {
+  await host?.stop();
+});
+beforeEach(async () => {
+  localStorage.clear();
+  await freshDatabase(host);
+  vi.useFakeTimers({ toFake: ['Date'] });
+  vi.setSystemTime(new Date('2026-06-01T12:00:00Z'));
+});
+afterEach(() => {
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+});
+
+const stored = (key: string) => localStorage.getItem(key);
+const later = (ms: number) => vi.setSystemTime(Date.now() + ms);
+
+/** A fresh service, as after a restart of the program. */
+async function restarted(): Promise<AuthService> {
+  const service = new AuthService();
+  await service.initialize();
+  return service;
+}
+
+async function setUp(pin: string): Promise<AuthService> {
+  const service = await restarted();
+  expect(await service.setupPin(pin)).toMatchObject({ success: true });
+  return service;
+}
+
+/** A portfolio with one item of each kind, written under the active key. */
+async function storeSampleData(): Promise<Portfolio> {
+  const now = new Date();
+  const portfolio: Portfolio = { ...portfolioInput('Family office'), id: crypto.randomUUID(), isActive: true, isLocked: false, isImported: false, createdAt: now, updatedAt: now };
+  await databaseService.savePortfolio(portfolio);
+  const dated = { createdAt: now, updatedAt: now };
+  await databaseService.saveAsset({ ...assetInput(portfolio.id, 'Brokerage', 1250.5), id: crypto.randomUUID(), ...dated });
+  await databaseService.saveLiability({ ...liabilityInput(portfolio.id, 'Mortgage', 300_000), id: crypto.randomUUID(), ...dated });
+  await databaseService.saveIncome({ ...incomeInput(portfolio.id, 'Salary', 90_000), id: crypto.randomUUID(), ...dated });
+  await databaseService.saveExpense({ ...expenseInput(portfolio.id, 'Rent', 2_000), id: crypto.randomUUID(), ...dated });
+  return portfolio;
+}
+
+/** Every encrypted value of the sample, as the active key reads it. */
+async function readSampleData(id: string) {
+  const [portfolio, assets, liabilities, incomes, expenses] = await Promise.all([
+    databaseService.getPortfolio(id),
+    databaseService.getAssets(id),
+    databaseService.getLiabilities(id),
+    databaseService.getIncomes(id),
+    databaseService.getExpenses(id),
+  ]);
+  return {
+    portfolio: portfolio?.name,
+    assets: assets.map((a) => [a.description, a.notes, a.marketValue]),
+    liabilities: liabilities.map((l) => [l.name, l.currentBalance, l.originalBalance]),
+    incomes: incomes.map((i) => [i.name, i.amount]),
+    expenses: expenses.map((e) => [e.name, e.amount]),
+  };
+}
+
+const READABLE_SAMPLE = {
+  portfolio: 'Family office',
+  assets: [['Brokerage', 'note of Brokerage', 1250.5]],
+  liabilities: [['Mortgage', 300_000, 300_000]],
+  incomes: [['Salary', 90_000]],
+  expenses: [['Rent', 2_000]],
+};
+
+describe('setupPin', () => {
+  it('stores a keyed check of the PIN under the salt, with the state, length and version', async () => {
+    const service = await setUp('135790');
+    const salt = stored(STORAGE_KEYS.ENCRYPTION_SALT)!;
+
+    expect(stored(STORAGE_KEYS.PIN_HASH)).toBe(await hashPin('135790', salt));
+    expect(stored(STORAGE_KEYS.ENCRYPTION_STATE)).toBe(
+      `{"isEncrypted":true,"version":1,"salt":"${salt}","migrationCompleted":true}`,
+    );
+    expect([stored(STORAGE_KEYS.PIN_LENGTH), stored(STORAGE_KEYS.DB_VERSION)]).toEqual(['6', '2']);
+    expect(service.isAuthenticated()).toBe(true);
+    expect(await (await restarted()).getState()).toMatchObject({ isPinSetup: true, isAuthenticated: false });
+  });
+
+  it('refuses a PIN that breaks the rules and stores nothing', async () => {
+    const service = await restarted();
+    expect(await service.setupPin('1234')).toEqual({ success: false, error: 'PIN cannot be a sequential number' });
+    expect(localStorage.length).toBe(0);
+  });
+
+  it('leaves no PIN behind when a step before the last fails', async () => {
+    const setItem = Storage.prototype.setItem;
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (this: Storage, key: string, value: string) {
+      if (key === STORAGE_KEYS.DB_VERSION) throw new Error('quota exceeded');
+      setItem.call(this, key, value);
+    });
+    const service = await restarted();
+
+    expect(await service.setupPin('135790')).toEqual({ success: false, error: 'Failed to save PIN securely' });
+    expect(await service.isPinSetup()).toBe(false);
+    expect(stored(STORAGE_KEYS.PIN_HASH)).toBeNull();
+  });
+});
+
+describe('verifyPin and the lock-out', () => {
+  it('locks out after five wrong PINs, survives a restart and counts again afterwards', async () => {
+    await setUp('135790');
+    const service = await restarted();
+
+    for (const attempt of [1, 2, 3, 4]) {
+      expect(await service.verifyPin('864200')).toEqual({ success: false, error: 'Incorrect PIN', failedAttempts: attempt });
+    }
+    expect(await service.verifyPin('864200')).toEqual({
+      success: false,
+      error: 'Too many failed attempts. Try again in 30 seconds',
+      isLockedOut: true,
+      lockoutSecondsRemaining: 30,
+      failedAttempts: 5,
+    });
+
+    later(10_000);
+    const afterRestart = await restarted();
+    expect(await afterRestart.verifyPin('135790')).toMatchObject({
+      success: false,
+      error: 'Too many failed attempts. Try again in 20 seconds',
+      lockoutSecondsRemaining: 20,
+      failedAttempts: 5,
+    });
+
+    later(20_000);
+    expect(await afterRestart.verifyPin('864200')).toEqual({ success: false, error: 'Incorrect PIN', failedAttempts: 1 });
+    expect(await afterRestart.verifyPin('135790')).toMatchObject({ success: true, encryptionKey: expect.stringMatching(/^[0-9a-f]{64}$/) });
+    expect([stored(STORAGE_KEYS.FAILED_ATTEMPTS), stored(STORAGE_KEYS.LOCKOUT_START)]).toEqual([null, null]);
+    expect(afterRestart.isAuthenticated()).toBe(true);
+  });
+
+  it('never locks out for longer than 30 s when the clock was set back', async () => {
+    await setUp('135790');
+    const service = await restarted();
+    for (let i = 0; i < 5; i++) await service.verifyPin('864200');
+
+    later(-2 * 86_400_000);
+    expect(await service.getState()).toMatchObject({ isLockedOut: true, lockoutSecondsRemaining: 30 });
+    later(30_000);
+    expect(await service.verifyPin('135790')).toMatchObject({ success: true });
+  });
+
+  it.each([
+    ['text', 'abc', 'soon'],
+    ['non-finite numbers', 'Infinity', 'NaN'],
+  ])('treats stored counters that are %s as none', async (_case, attempts, start) => {
+    await setUp('135790');
+    localStorage.setItem(STORAGE_KEYS.FAILED_ATTEMPTS, attempts);
+    localStorage.setItem(STORAGE_KEYS.LOCKOUT_START, start);
+    const service = await restarted();
+    expect(await service.getState()).toMatchObject({ isLockedOut: false, lockoutSecondsRemaining: 0, failedAttempts: 0 });
+    expect(await service.verifyPin('864200')).toMatchObject({ error: 'Incorrect PIN', failedAttempts: 1 });
+  });
+
+  it('reports a missing PIN and a missing salt', async () => {
+    expect(await (await restarted()).verifyPin('135790')).toEqual({ success: false, error: 'PIN not set up' });
+    await setUp('135790');
+    localStorage.removeItem(STORAGE_KEYS.ENCRYPTION_SALT);
+    expect(await (await restarted()).verifyPin('135790')).toEqual({ success: false, error: 'Encryption configuration error' });
+  });
+});
+
+describe('changePin', () => {
+  it('re-encrypts so that only the new PIN opens readable data', async () => {
+    const service = await setUp('135790');
+    const oldKey = await deriveKey('135790', stored(STORAGE_KEYS.ENCRYPTION_SALT)!);
+    const sample = await storeSampleData();
+
+    expect(await service.changePin('135790', '2468')).toMatchObject({ success: true });
+    expect(stored(STORAGE_KEYS.PIN_LENGTH)).toBe('4');
+    expect(stored(STORAGE_KEYS.BIOMETRIC_ENABLED)).toBe('false');
+
+    const afterRestart = await restarted();
+    expect(await afterRestart.verifyPin('135790')).toMatchObject({ success: false, error: 'Incorrect PIN' });
+    expect(await afterRestart.verifyPin('2468')).toMatchObject({ success: true });
+    expect(await readSampleData(sample.id)).toEqual(READABLE_SAMPLE);
+
+    setEncryptionKey(oldKey);
+    const underOldKey = await readSampleData(sample.id);
+    expect(underOldKey.assets[0]?.[2]).toBe(0);
+    expect(underOldKey.portfolio).not.toBe('Family office');
+  });
+
+  it('keeps the old PIN and unchanged data when the re-encryption fails part-way', async () => {
+    const service = await setUp('135790');
+    const sample = await storeSampleData();
+    const before = { ...localStorage };
+    await execute("CREATE TRIGGER refuse_update BEFORE UPDATE ON liabilities BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+
+    expect(await service.changePin('135790', '2468')).toEqual({ success: false, error: 'Failed to change PIN' });
+    expect({ ...localStorage }).toEqual(before);
+
+    const afterRestart = await restarted();
+    expect(await afterRestart.verifyPin('135790')).toMatchObject({ success: true });
+    expect(await readSampleData(sample.id)).toEqual(READABLE_SAMPLE);
+  });
+
+  it('puts the data back under the old PIN when storing the new one fails', async () => {
+    const service = await setUp('135790');
+    const sample = await storeSampleData();
+    const before = { ...localStorage };
+    const setItem = Storage.prototype.setItem;
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (this: Storage, key: string, value: string) {
+      if (key === STORAGE_KEYS.PIN_HASH) throw new Error('quota exceeded');
+      setItem.call(this, key, value);
+    });
+
+    expect(await service.changePin('135790', '2468')).toEqual({ success: false, error: 'Failed to change PIN' });
+    vi.restoreAllMocks();
+    expect({ ...localStorage }).toEqual(before);
+    expect(await readSampleData(sample.id)).toEqual(READABLE_SAMPLE);
+    expect(await (await restarted()).verifyPin('135790')).toMatchObject({ success: true });
+  });
+
+  it.each([
+    ['a wrong current PIN', '864200', '2468', { success: false, error: 'Incorrect PIN', failedAttempts: 1 }],
+    ['a new PIN that breaks the rules', '135790', '1111', { success: false, error: 'PIN cannot be all the same digit' }],
+  ])('returns the refusal for %s and changes nothing', async (_case, current, next, result) => {
+    const service = await setUp('135790');
+    const check = stored(STORAGE_KEYS.PIN_HASH);
+    expect(await service.changePin(current, next)).toEqual(result);
+    expect(stored(STORAGE_KEYS.PIN_HASH)).toBe(check);
+  });
+});
+
+describe('isDatabaseCompatible', () => {
+  it.each([
+    [false, null, true],
+    [false, '1', true],
+    [true, null, false],
+    [true, '1', false],
+    [true, 'two', false],
+    [true, '2', true],
+  ])('with a PIN %j and version %j gives %j', async (pin, version, compatible) => {
+    if (pin) localStorage.setItem(STORAGE_KEYS.PIN_HASH, 'f'.repeat(64));
+    if (version !== null) localStorage.setItem(STORAGE_KEYS.DB_VERSION, version);
+    expect(await isDatabaseCompatible()).toBe(compatible);
+  });
+});
+
+describe('resetAppData', () => {
+  it('keeps the lock data when a database file cannot be deleted for another reason than being absent', async () => {
+    await setUp('135790');
+    const blocker = join(host.appData, 'ridgeward.db-journal');
+    mkdirSync(blocker);
+    writeFileSync(join(blocker, 'inside'), 'x');
+
+    expect(await resetAppData()).toBe(false);
+    expect(existsSync(join(host.appData, 'ridgeward.db'))).toBe(true);
+    expect(stored(STORAGE_KEYS.PIN_HASH)).not.toBeNull();
+    expect(stored(STORAGE_KEYS.ENCRYPTION_SALT)).not.toBeNull();
+
+    rmSync(blocker, { recursive: true });
+    expect(await resetAppData()).toBe(true);
+    expect(localStorage.length).toBe(0);
+    expect(existsSync(join(host.appData, 'ridgeward.db'))).toBe(false);
+    expect(await (await restarted()).getState()).toMatchObject({ isPinSetup: false });
+  });
+
+  it('succeeds when there is no database file at all', async () => {
+    await setUp('135790');
+    await resetAppData();
+    expect(await resetAppData()).toBe(true);
+  });
+});

@@ -1,0 +1,252 @@
+// @vitest-environment jsdom
+// The store over the real repository and SQL service (ridgeward-devhost).
+
+import { act, renderHook } from '@testing-library/react';
+import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+
+import { databaseService, exchangeRateCache } from '../../services/database';
+import { startDevhost, type Devhost } from '../../../tests/page/devhost';
+import {
+  assetInput,
+  execute,
+  expenseInput,
+  freshDatabase,
+  incomeInput,
+  liabilityInput,
+  portfolioInput,
+} from '../../../tests/page/state/support';
+import { initializeExchangeRateStorage } from '../rates';
+import { useAssets } from './hooks';
+import {
+  createPortfolioStore,
+  initializeStore,
+  installStoreExchangeRates,
+  type PortfolioStore,
+  type StoreRepository,
+} from './portfolioStore';
+import { getTaxSettingsStore } from './taxSettingsStore';
+
+let host: Devhost;
+let store: PortfolioStore;
+
+beforeAll(async () => {
+  host = await startDevhost();
+});
+afterAll(async () => {
+  await host?.stop();
+});
+beforeEach(async () => {
+  await freshDatabase(host);
+  installStoreExchangeRates({});
+  getTaxSettingsStore().getState().resetAllTaxRateOverrides();
+  store = createPortfolioStore(databaseService);
+});
+
+const state = () => store.getState();
+
+async function portfolioWithItems(name: string) {
+  const portfolio = await state().createPortfolio(portfolioInput(name));
+  await state().selectPortfolio(portfolio.id);
+  await state().addAsset(assetInput(portfolio.id, `${name} cash`, 1000));
+  return portfolio;
+}
+
+describe('global store', () => {
+  it('refuses use before initializeStore and keeps the first repository', async () => {
+    vi.resetModules();
+    const fresh = await import('./portfolioStore');
+    expect(() => fresh.getStore()).toThrow('Store not initialized. Call initializeStore() first.');
+    const first = fresh.initializeStore(databaseService);
+    const other: StoreRepository = { ...databaseService, getAllPortfolios: () => Promise.reject(new Error('other')) };
+    expect(fresh.initializeStore(other)).toBe(first);
+    await fresh.getStore().getState().loadPortfolios();
+    expect(fresh.getStore().getState().error).toBeNull();
+  });
+});
+
+describe('portfolio actions', () => {
+  it('creates with the default flags and equal dates, newest first, without selecting it', async () => {
+    const older = await state().createPortfolio(portfolioInput('Older'));
+    await state().selectPortfolio(older.id);
+    const created = await state().createPortfolio(portfolioInput('Newer'));
+
+    expect(created).toMatchObject({ isActive: true, isLocked: false, isImported: false, name: 'Newer' });
+    expect(created.createdAt).toEqual(created.updatedAt);
+    expect(state().portfolios.map((p) => p.name)).toEqual(['Newer', 'Older']);
+    expect(state().currentPortfolio?.id).toBe(older.id);
+  });
+
+  it('keeps the previous selection when the id is unknown, and does not raise', async () => {
+    const kept = await portfolioWithItems('Kept');
+    await state().selectPortfolio('no-such-id');
+    expect(state()).toMatchObject({ error: 'Portfolio not found: no-such-id', isLoading: false });
+    expect(state().currentPortfolio?.id).toBe(kept.id);
+    expect(state().assets).toHaveLength(1);
+  });
+
+  it('ends two overlapping selections on the one made last, whichever read finishes first', async () => {
+    const first = await portfolioWithItems('First');
+    const second = await portfolioWithItems('Second');
+    let releaseFirst!: () => void;
+    const firstHeld = new Promise<void>((resolve) => (releaseFirst = resolve));
+    const slowForFirst: StoreRepository = {
+      ...databaseService,
+      async getAssets(portfolioId) {
+        if (portfolioId === first.id) await firstHeld;
+        return databaseService.getAssets(portfolioId);
+      },
+    };
+    store = createPortfolioStore(slowForFirst);
+
+    const clickedFirst = state().selectPortfolio(first.id);
+    const clickedSecond = state().selectPortfolio(second.id);
+    await clickedSecond;
+    releaseFirst();
+    await clickedFirst;
+
+    expect(state().currentPortfolio?.id).toBe(second.id);
+    expect(state().assets.map((a) => a.description)).toEqual(['Second cash']);
+    expect(state().isLoading).toBe(false);
+  });
+
+  it('empties the lists and the summary only when the current portfolio is deleted', async () => {
+    const other = await state().createPortfolio(portfolioInput('Other'));
+    const current = await portfolioWithItems('Current');
+
+    await state().deletePortfolio(other.id);
+    expect(state().currentPortfolio?.id).toBe(current.id);
+    expect(state().assets).toHaveLength(1);
+    expect(state().computedSummary).not.toBeNull();
+
+    await state().deletePortfolio(current.id);
+    expect(state()).toMatchObject({ currentPortfolio: null, assets: [], computedSummary: null, portfolios: [] });
+  });
+
+  it('duplicates the portfolio and every item under new ids, and lists the copy first', async () => {
+    const source = await portfolioWithItems('Source');
+    await state().addAsset(assetInput(source.id, 'Source bonds', 250));
+    await state().addExpense(expenseInput(source.id, 'Rent', 900));
+
+    const copy = await state().duplicatePortfolio(source.id, 'Copy');
+
+    expect(copy).toMatchObject({ name: 'Copy', baseCurrency: source.baseCurrency });
+    expect(copy.id).not.toBe(source.id);
+    expect(state().portfolios[0]?.id).toBe(copy.id);
+    expect(state().currentPortfolio?.id).toBe(source.id);
+    const copiedAssets = await databaseService.getAssets(copy.id);
+    const copiedExpenses = await databaseService.getExpenses(copy.id);
+    expect(copiedAssets.map((a) => [a.description, a.marketValue])).toEqual([
+      ['Source bonds', 250],
+      ['Source cash', 1000],
+    ]);
+    expect(copiedExpenses.map((e) => e.name)).toEqual(['Rent']);
+    const sourceIds = new Set(state().assets.map((a) => a.id));
+    expect(copiedAssets.some((a) => sourceIds.has(a.id))).toBe(false);
+  });
+
+  it('leaves no half copy when a duplicate fails part-way', async () => {
+    const source = await portfolioWithItems('Source');
+    await state().addExpense(expenseInput(source.id, 'Rent', 900));
+    await execute("CREATE TRIGGER refuse_expense BEFORE INSERT ON expenses BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+
+    await expect(state().duplicatePortfolio(source.id, 'Copy')).rejects.toThrow('injected failure');
+
+    expect(state().error).toContain('injected failure');
+    expect((await databaseService.getAllPortfolios()).map((p) => p.name)).toEqual(['Source']);
+    expect(await databaseService.getAssets(source.id)).toHaveLength(1);
+  });
+
+  it('deletes expired imported portfolios and clears them when current', async () => {
+    const kept = await state().createPortfolio(portfolioInput('Kept'));
+    const expired = await portfolioWithItems('Expired');
+    const now = new Date();
+    await databaseService.savePortfolio({
+      ...expired,
+      isImported: true,
+      importedAt: new Date(now.getTime() - 7_200_000),
+      expiresAt: new Date(now.getTime() - 1_000),
+    });
+
+    expect(await state().cleanupExpiredPortfolios()).toBe(1);
+    expect(state().currentPortfolio).toBeNull();
+    expect(state().portfolios.map((p) => p.id)).toEqual([kept.id]);
+  });
+});
+
+describe('item actions', () => {
+  it('refuse to add without a current portfolio and write nothing', async () => {
+    const portfolio = await state().createPortfolio(portfolioInput('Unselected'));
+    await expect(state().addAsset(assetInput(portfolio.id, 'Cash', 10))).rejects.toThrow('No portfolio selected');
+    expect(await databaseService.getAssets(portfolio.id)).toEqual([]);
+  });
+
+  it('update only items of the loaded list', async () => {
+    const other = await state().createPortfolio(portfolioInput('Other'));
+    await portfolioWithItems('Current');
+    const stored = { ...incomeInput(other.id, 'Salary', 50_000), id: crypto.randomUUID(), createdAt: new Date(), updatedAt: new Date() };
+    await databaseService.saveIncome(stored);
+
+    await expect(state().updateIncome(stored.id, { amount: 1 })).rejects.toThrow(`Income not found: ${stored.id}`);
+  });
+
+  it('reload the list and the summary after every change, keeping the actions', async () => {
+    const portfolio = await portfolioWithItems('Current');
+    const actions = { addLiability: state().addLiability, recompute: state().recomputeSummary };
+
+    const loan = await state().addLiability(liabilityInput(portfolio.id, 'Loan', 400));
+    expect(state().computedSummary).toMatchObject({ totalAssets: 1000, totalLiabilities: 400, netWorth: 600 });
+    await state().updateLiability(loan.id, { currentBalance: 100 });
+    expect(state().liabilities[0]).toMatchObject({ currentBalance: 100 });
+    expect(state().computedSummary?.netWorth).toBe(900);
+    await state().deleteLiability(loan.id);
+    expect(state().computedSummary?.netWorth).toBe(1000);
+
+    expect(state().addLiability).toBe(actions.addLiability);
+    expect(state().recomputeSummary).toBe(actions.recompute);
+  });
+});
+
+describe('summary', () => {
+  it('is all zero without a current portfolio, with the effective USD tax rate', () => {
+    getTaxSettingsStore().getState().setTaxRateOverride('USD', 0.15);
+    state().recomputeSummary();
+    expect(state().computedSummary).toMatchObject({ totalAssets: 0, netWorth: 0, assetCount: 0, defaultTaxRate: 0.15 });
+  });
+
+  it('converts a mixed-currency portfolio with the cached rates, and leaves items out without them', async () => {
+    const portfolio = await state().createPortfolio(portfolioInput('Mixed', 'EUR'));
+    await state().selectPortfolio(portfolio.id);
+    await state().addAsset(assetInput(portfolio.id, 'Dollars', 1000, 'USD'));
+    await state().addAsset(assetInput(portfolio.id, 'Euros', 500, 'EUR'));
+
+    expect(state().computedSummary).toMatchObject({ totalAssets: 500, unconvertedItemCount: 1 });
+
+    await exchangeRateCache.saveExchangeRates([
+      { currencyCode: 'USD', rateToUsd: 1, fetchedAt: new Date() },
+      { currencyCode: 'EUR', rateToUsd: 0.9, fetchedAt: new Date() },
+    ]);
+    store = initializeStore(databaseService);
+    await state().selectPortfolio(portfolio.id);
+    await initializeExchangeRateStorage(exchangeRateCache);
+
+    expect(state().computedSummary).toMatchObject({ totalAssets: 1400, unconvertedItemCount: 0 });
+
+    await state().updatePortfolio(portfolio.id, { baseCurrency: 'USD' });
+    expect(state().computedSummary?.totalAssets).toBeCloseTo(1000 + 500 / 0.9, 6);
+  });
+});
+
+describe('selector hooks', () => {
+  it('give the same object until a member they read changes', async () => {
+    const global = initializeStore(databaseService);
+    const { result } = renderHook(() => useAssets());
+    const before = result.current;
+
+    act(() => global.setState({ portfolios: [], error: 'unrelated' }));
+    expect(result.current).toBe(before);
+
+    act(() => global.setState({ assets: [] }));
+    expect(result.current).not.toBe(before);
+    expect(result.current.addAsset).toBe(before.addAsset);
+  });
+});
