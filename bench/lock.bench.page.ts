@@ -1,0 +1,100 @@
+// Runs inside Chromium for lock.bench.mjs: fills the database with plain
+// items through the real bridge and SQL service, then times the lock
+// service's PIN set-up (which encrypts them), verification and change.
+
+import { configureBridge } from '../ui/services/bridge';
+import { databaseService } from '../ui/services/database';
+import { AuthService } from '../ui/services/lock';
+import type { Asset, Expense, Income, Liability, Portfolio } from '../ui/shared/domain';
+
+const now = new Date('2026-03-01T09:30:15.123Z');
+const portfolioId = crypto.randomUUID();
+
+async function time(work: () => Promise<unknown>): Promise<number> {
+  const start = performance.now();
+  const outcome = await work();
+  const elapsed = performance.now() - start;
+  if (typeof outcome === 'object' && outcome !== null && 'success' in outcome && outcome.success !== true) {
+    throw new Error(`lock operation failed: ${String((outcome as { error?: unknown }).error)}`);
+  }
+  return elapsed;
+}
+
+/** One portfolio with the given number of items, a quarter of each kind. */
+async function fill(items: number): Promise<void> {
+  const dated = { portfolioId, currency: 'USD' as const, notes: 'Kept for the long run', createdAt: now, updatedAt: now };
+  const quarter = Math.floor(items / 4);
+  const portfolio: Portfolio = {
+    id: portfolioId,
+    name: 'Bench portfolio',
+    baseCurrency: 'USD',
+    isActive: true,
+    isLocked: false,
+    isImported: false,
+    asOfDate: now,
+    createdAt: now,
+    updatedAt: now,
+  };
+  const many = <T>(count: number, make: (i: number) => T) => Array.from({ length: count }, (_, i) => make(i));
+  const assets = many<Asset>(items - 3 * quarter, (i) => ({
+    ...dated,
+    id: crypto.randomUUID(),
+    description: `Holding ${i}`,
+    category: 'STOCKS',
+    liquidity: 'LIQUID',
+    cost: 1000 + i,
+    marketValue: 2000 + i,
+  }));
+  const liabilities = many<Liability>(quarter, (i) => ({
+    ...dated,
+    id: crypto.randomUUID(),
+    name: `Loan ${i}`,
+    category: 'LOANS',
+    currentBalance: 500 + i,
+    originalBalance: 900 + i,
+    interestType: 'FIXED',
+  }));
+  const incomes = many<Income>(quarter, (i) => ({
+    ...dated,
+    id: crypto.randomUUID(),
+    name: `Income ${i}`,
+    category: 'SALARY',
+    amount: 100 + i,
+    frequency: 'MONTHLY',
+    isTaxable: true,
+  }));
+  const expenses = many<Expense>(quarter, (i) => ({
+    ...dated,
+    id: crypto.randomUUID(),
+    name: `Expense ${i}`,
+    category: 'FOOD',
+    amount: 10 + i,
+    frequency: 'MONTHLY',
+    isDiscretionary: false,
+    isDeductible: false,
+  }));
+  await databaseService.initialize();
+  await databaseService.importPortfolioBundle(portfolio, assets, liabilities, incomes, expenses);
+}
+
+const bench = {
+  async run(origin: string, token: string, items: number) {
+    configureBridge(origin, { 'X-Ridgeward-Token': token });
+    localStorage.clear();
+    await fill(items);
+    const service = new AuthService();
+    await service.initialize();
+    const setupMs = await time(() => service.setupPin('135790'));
+    const verifyMs = await time(() => new AuthService().verifyPin('135790'));
+    const changeMs = await time(() => service.changePin('135790', '2468'));
+    return { setupMs, verifyMs, changeMs };
+  },
+};
+
+declare global {
+  interface Window {
+    lockBench?: typeof bench;
+  }
+}
+
+window.lockBench = bench;
