@@ -20,7 +20,7 @@ import {
   portfolioInput,
 } from '../../../tests/page/state/support';
 import { AuthService, isDatabaseCompatible, resetAppData } from './AuthService';
-import { hashPin } from './pin';
+import { getPinLength, hashPin } from './pin';
 import { STORAGE_KEYS } from './storage';
 
 let host: Devhost;
@@ -254,6 +254,21 @@ describe('changePin', () => {
     const check = stored(STORAGE_KEYS.PIN_HASH);
     expect(await service.changePin(current, next)).toEqual(result);
     expect(stored(STORAGE_KEYS.PIN_HASH)).toBe(check);
+  });
+});
+
+describe('getPinLength', () => {
+  it.each([
+    [null, 6],
+    ['4', 4],
+    ['5', 5],
+    ['7', 6],
+    ['3', 6],
+    ['4.5', 6],
+    ['four', 6],
+  ])('with %j stored gives %j', async (text, length) => {
+    if (text !== null) localStorage.setItem(STORAGE_KEYS.PIN_LENGTH, text);
+    expect(await getPinLength()).toBe(length);
   });
 });
 
