@@ -1,0 +1,110 @@
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+
+import { closeDatabase, databaseService, setEncryptionKey } from '../../../ui/services/database';
+import { startDevhost, type Devhost } from '../devhost';
+import {
+  freshDatabase,
+  KEY,
+  rawExecute,
+  rawRows,
+  sampleAsset,
+  sampleExpense,
+  sampleIncome,
+  sampleLiability,
+  samplePortfolio,
+} from './fixtures';
+
+let host: Devhost;
+
+beforeAll(async () => {
+  host = await startDevhost();
+});
+afterAll(async () => {
+  await closeDatabase();
+  await host.stop();
+});
+beforeEach(async () => {
+  await freshDatabase(host);
+  setEncryptionKey(KEY);
+  await databaseService.savePortfolio(samplePortfolio());
+  await databaseService.saveAsset(sampleAsset());
+  await databaseService.saveLiability(sampleLiability());
+  await databaseService.saveIncome(sampleIncome());
+  await databaseService.saveExpense(sampleExpense());
+});
+
+const TABLES = ['portfolios', 'assets', 'liabilities', 'incomes', 'expenses'];
+
+async function snapshot() {
+  return Promise.all(TABLES.map((table) => rawRows(table)));
+}
+
+const id = (n: number) => `99999999-9999-4999-8999-${String(n).padStart(12, '0')}`;
+
+function replacementBundle() {
+  const portfolio = samplePortfolio({ name: 'From package' });
+  return [
+    portfolio,
+    [sampleAsset({ id: id(1), description: 'New asset' }), sampleAsset({ id: id(2), description: 'Second asset' })],
+    [sampleLiability({ id: id(3) })],
+    [sampleIncome({ id: id(4) })],
+    [sampleExpense({ id: id(5) })],
+  ] as const;
+}
+
+describe('importPortfolioBundle', () => {
+  it('replaces the portfolio of the same id and all its items', async () => {
+    const [portfolio, assets, liabilities, incomes, expenses] = replacementBundle();
+    await databaseService.importPortfolioBundle(portfolio, [...assets], [...liabilities], [...incomes], [...expenses]);
+    expect(await databaseService.getPortfolio(portfolio.id)).toMatchObject({ name: 'From package', isImported: true });
+    expect((await databaseService.getAssets(portfolio.id)).map((asset) => asset.id)).toEqual([id(1), id(2)]);
+    expect((await databaseService.getExpenses(portfolio.id)).map((expense) => expense.id)).toEqual([id(5)]);
+  });
+
+  it('writes every item under the bundle portfolio, whatever portfolio id the item names', async () => {
+    const other = samplePortfolio({ id: id(50), name: 'Other' });
+    await databaseService.savePortfolio(other);
+    await databaseService.importPortfolioBundle(
+      samplePortfolio(),
+      [sampleAsset({ id: id(1), portfolioId: other.id })],
+      [],
+      [],
+      [],
+    );
+    expect(await databaseService.getAssets(other.id)).toEqual([]);
+    expect((await databaseService.getAssets(samplePortfolio().id)).map((asset) => asset.id)).toEqual([id(1)]);
+  });
+
+  it.each([
+    ['a statement fails part-way', 'trigger', /imports are closed/],
+    ['an item id belongs to another portfolio', 'foreign id', /UNIQUE/],
+    ['a date is invalid', 'bad date', /Invalid date for createdAt/],
+    ['a required value is missing', 'missing value', /incomes row 1: amount is missing/],
+  ])('leaves everything as it was when %s', async (_case, fault, expected) => {
+    const [portfolio, assets, liabilities, incomes, expenses] = replacementBundle();
+    const bundleIncomes = [...incomes];
+    const bundleAssets = [...assets];
+    if (fault === 'trigger') {
+      await rawExecute("CREATE TRIGGER refuse_expense BEFORE INSERT ON expenses BEGIN SELECT RAISE(ABORT, 'imports are closed'); END");
+    } else if (fault === 'foreign id') {
+      const other = samplePortfolio({ id: id(50), name: 'Other' });
+      await databaseService.savePortfolio(other);
+      await databaseService.saveAsset(sampleAsset({ id: id(60), portfolioId: other.id, description: 'Not yours' }));
+      bundleAssets.push(sampleAsset({ id: id(60) }));
+    } else if (fault === 'bad date') {
+      bundleAssets.push(sampleAsset({ id: id(7), createdAt: new Date('not a date') }));
+    } else {
+      bundleIncomes[0] = { ...bundleIncomes[0]!, amount: undefined as unknown as number };
+    }
+    const before = await snapshot();
+
+    await expect(
+      databaseService.importPortfolioBundle(portfolio, bundleAssets, [...liabilities], bundleIncomes, [...expenses]),
+    ).rejects.toThrow(expected);
+
+    expect(await snapshot()).toEqual(before);
+    expect(await databaseService.getPortfolio(portfolio.id)).toMatchObject({ name: 'Family office' });
+    // The connection is usable afterwards: no transaction was left open.
+    await databaseService.saveAsset(sampleAsset({ id: id(8) }));
+  });
+});

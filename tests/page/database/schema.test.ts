@@ -1,0 +1,159 @@
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+
+import {
+  ALLOWED_COLUMNS,
+  closeDatabase,
+  databaseService,
+  getDatabase,
+  getEncryptionKey,
+  initializeDatabase,
+} from '../../../ui/services/database';
+import { startDevhost, testEndpoint, type Devhost } from '../devhost';
+import { freshDatabase, rawExecute, rawRows, sqliteCli } from './fixtures';
+
+let host: Devhost;
+
+beforeAll(async () => {
+  host = await startDevhost();
+});
+afterAll(async () => {
+  await closeDatabase();
+  await host.stop();
+});
+beforeEach(() => freshDatabase(host));
+
+async function columnsOf(table: string): Promise<string[]> {
+  const db = await getDatabase();
+  const rows = await db.select<{ name: string }>(`SELECT name FROM pragma_table_info('${table}')`);
+  return rows.map((row) => row.name);
+}
+
+describe('initializeDatabase', () => {
+  it('gives the same schema and 32 seed rows after a second start on the same file', async () => {
+    await closeDatabase();
+    await initializeDatabase();
+    const tables = sqliteCli<{ name: string }>(host, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid");
+    expect(tables.map((table) => table.name)).toEqual([
+      'portfolios',
+      'assets',
+      'liabilities',
+      'incomes',
+      'expenses',
+      'exchange_rates',
+      'capital_gains_tax_rates',
+      'app_settings',
+    ]);
+    for (const [table, columns] of Object.entries(ALLOWED_COLUMNS)) expect(await columnsOf(table)).toEqual(columns);
+    const seeds = sqliteCli<{ currency_code: string; tax_rate: number; country_name: string }>(
+      host,
+      'SELECT * FROM capital_gains_tax_rates ORDER BY rowid',
+    );
+    expect(seeds).toHaveLength(32);
+    expect(seeds[0]).toEqual({ currency_code: 'USD', tax_rate: 0.238, country_name: 'United States' });
+    expect(seeds[31]).toEqual({ currency_code: 'TRY', tax_rate: 0, country_name: 'Turkey' });
+    const indexes = sqliteCli<{ name: string }>(host, "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%' ORDER BY rowid");
+    expect(indexes.map((index) => index.name)).toEqual([
+      'idx_assets_portfolio',
+      'idx_liabilities_portfolio',
+      'idx_incomes_portfolio',
+      'idx_expenses_portfolio',
+    ]);
+  });
+
+  it('keeps an edited seed row as it is', async () => {
+    await rawExecute("UPDATE capital_gains_tax_rates SET tax_rate = 0.5 WHERE currency_code = 'USD'");
+    await initializeDatabase();
+    expect(await rawRows('capital_gains_tax_rates', "WHERE currency_code = 'USD'")).toEqual([
+      { currency_code: 'USD', tax_rate: 0.5, country_name: 'United States' },
+    ]);
+  });
+
+  it('upgrades a database of the old shape: added columns, retired categories renamed', async () => {
+    for (const table of ['assets', 'liabilities', 'incomes', 'expenses', 'portfolios']) await rawExecute(`DROP TABLE ${table}`);
+    await rawExecute('CREATE TABLE portfolios (id TEXT PRIMARY KEY, name TEXT NOT NULL, description TEXT, currency TEXT NOT NULL DEFAULT \'USD\', created_at TEXT NOT NULL, updated_at TEXT NOT NULL)');
+    await rawExecute(
+      "CREATE TABLE assets (id TEXT PRIMARY KEY, portfolio_id TEXT NOT NULL, description TEXT NOT NULL, category TEXT NOT NULL, asset_type TEXT, liquidity TEXT NOT NULL DEFAULT 'ILLIQUID', ownership_percentage REAL, cost REAL, associated_debt REAL, annual_income REAL, annual_expense REAL, market_value REAL NOT NULL, equity_market_value REAL, currency TEXT NOT NULL DEFAULT 'USD', notes TEXT, created_at TEXT NOT NULL, updated_at TEXT NOT NULL, FOREIGN KEY (portfolio_id) REFERENCES portfolios(id) ON DELETE CASCADE)",
+    );
+    await rawExecute(
+      "CREATE TABLE liabilities (id TEXT PRIMARY KEY, portfolio_id TEXT NOT NULL, description TEXT NOT NULL, category TEXT NOT NULL, original_balance REAL NOT NULL, current_balance REAL NOT NULL, interest_rate REAL, monthly_payment REAL, maturity_date TEXT, currency TEXT NOT NULL DEFAULT 'USD', notes TEXT, created_at TEXT NOT NULL, updated_at TEXT NOT NULL, FOREIGN KEY (portfolio_id) REFERENCES portfolios(id) ON DELETE CASCADE)",
+    );
+    const at = '2025-05-05T05:05:05.005Z';
+    await rawExecute('INSERT INTO portfolios VALUES ($1, $2, NULL, $3, $4, $4)', ['p-old', 'Old', 'USD', at]);
+    const categories = ['OPERATING_COMPANIES', 'BONDS', 'ALTERNATIVES', 'CASH'];
+    for (const [index, category] of categories.entries()) {
+      await rawExecute(
+        'INSERT INTO assets (id, portfolio_id, description, category, market_value, created_at, updated_at) VALUES ($1, $2, $3, $4, $5, $6, $6)',
+        [`a${index}`, 'p-old', `Asset ${index}`, category, 10, at],
+      );
+    }
+    await rawExecute(
+      'INSERT INTO liabilities (id, portfolio_id, description, category, original_balance, current_balance, created_at, updated_at) VALUES ($1, $2, $3, $4, 0, 5, $5, $5)',
+      ['l-old', 'p-old', 'Card', 'DEBT', at],
+    );
+
+    await initializeDatabase();
+
+    for (const [table, columns] of Object.entries(ALLOWED_COLUMNS)) expect(await columnsOf(table)).toEqual(columns);
+    expect((await databaseService.getAssets('p-old')).map((asset) => [asset.id, asset.category])).toEqual([
+      ['a0', 'BUSINESS_OWNERSHIP'],
+      ['a3', 'CASH'],
+      ['a1', 'FIXED_INCOME'],
+      ['a2', 'HEDGE_FUNDS'],
+    ]);
+    const [asset] = await rawRows('assets', "WHERE id = 'a0'");
+    expect(asset?.asset_type_description).toBeNull();
+    const portfolio = await databaseService.getPortfolio('p-old');
+    expect(portfolio).toEqual({
+      id: 'p-old',
+      name: 'Old',
+      baseCurrency: 'USD',
+      isActive: true,
+      isLocked: false,
+      isImported: false,
+      createdAt: new Date(at),
+      updatedAt: new Date(at),
+      asOfDate: new Date(at),
+    });
+    const [liability] = await databaseService.getLiabilities('p-old');
+    expect(liability).toMatchObject({ name: 'Card', interestType: 'FIXED', originalBalance: 0, currentBalance: 5 });
+    expect(liability).not.toHaveProperty('description');
+  });
+
+  it('creates no migration table and touches no row without a key', async () => {
+    await rawExecute("INSERT INTO portfolios (id, name, currency, created_at, updated_at) VALUES ('p', 'Plain', 'USD', 'x', 'x')");
+    await initializeDatabase();
+    expect(sqliteCli(host, "SELECT name FROM sqlite_master WHERE name = 'migration_metadata'")).toEqual([]);
+    expect(await rawRows('portfolios')).toMatchObject([{ name: 'Plain' }]);
+  });
+
+  it('rejects when appending a column fails for another reason than an existing column', async () => {
+    await rawExecute('ALTER TABLE assets DROP COLUMN asset_type_description');
+    await rawExecute('PRAGMA query_only = ON');
+    try {
+      await expect(initializeDatabase()).rejects.toThrow(/readonly/);
+      const log = (await testEndpoint(host, '/__test/log')) as { command: string; args: { query?: string } }[];
+      const lastStatement = log.filter((entry) => entry.command === 'plugin:sql|execute').at(-1);
+      expect(lastStatement?.args.query).toBe('ALTER TABLE assets ADD COLUMN asset_type_description TEXT');
+    } finally {
+      await rawExecute('PRAGMA query_only = OFF');
+    }
+  });
+
+  it('cascades a portfolio delete to all four item tables', async () => {
+    await rawExecute("INSERT INTO portfolios (id, name, currency, created_at, updated_at) VALUES ('p', 'P', 'USD', 'x', 'x')");
+    await rawExecute("INSERT INTO assets (id, portfolio_id, description, category, market_value, created_at, updated_at) VALUES ('a', 'p', 'd', 'CASH', 1, 'x', 'x')");
+    await rawExecute("INSERT INTO liabilities (id, portfolio_id, description, category, original_balance, current_balance, created_at, updated_at) VALUES ('l', 'p', 'd', 'DEBT', 1, 1, 'x', 'x')");
+    await rawExecute("INSERT INTO incomes (id, portfolio_id, description, category, amount, created_at, updated_at) VALUES ('i', 'p', 'd', 'SALARY', 1, 'x', 'x')");
+    await rawExecute("INSERT INTO expenses (id, portfolio_id, description, category, amount, created_at, updated_at) VALUES ('e', 'p', 'd', 'FOOD', 1, 'x', 'x')");
+    await databaseService.deletePortfolio('p');
+    for (const table of ['assets', 'liabilities', 'incomes', 'expenses']) expect(await rawRows(table)).toEqual([]);
+  });
+});
+
+describe('closeDatabase', () => {
+  it('does nothing without a connection and leaves no active key', async () => {
+    await closeDatabase();
+    await closeDatabase();
+    expect(getEncryptionKey()).toBeNull();
+  });
+});
