@@ -6,7 +6,10 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <cstdio>
 #include <exception>
+#include <random>
+#include <vector>
 
 #include "fs_scope.hpp"
 
@@ -31,6 +34,63 @@ result<std::string> password_of(const request& req) {
 }
 }  // namespace
 
+namespace {
+// Every permission off: bits 3-6 and 9-12 clear, the reserved bits set.
+constexpr int no_permissions = -3904;
+
+std::string hex(const std::string& bytes) {
+    std::string out = "<";
+    char pair[3];
+    for (unsigned char c : bytes) {
+        std::snprintf(pair, sizeof pair, "%02x", c);
+        out += pair;
+    }
+    return out + ">";
+}
+
+std::string random_bytes(std::size_t count) {
+    std::random_device source;
+    std::string bytes(count, '\0');
+    for (auto& byte : bytes) byte = static_cast<char>(source() & 0xff);
+    return bytes;
+}
+
+// A minimal document that carries nothing but the encryption dictionary we
+// want. qpdf's writer always grants accessibility extraction for modern
+// handlers, so the dictionary (with its /Perms entry made for our P) is made
+// here and copied onto the output.
+std::string encryption_template(const std::string& password) {
+    std::string id = random_bytes(16);
+    std::string key, o, u, oe, ue, perms;
+    QPDF::compute_encryption_parameters_V5(password.c_str(), password.c_str(), 5, 6, 32, no_permissions, true, id,
+                                           key, o, u, oe, ue, perms);
+    std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [] /Count 0 >>",
+        "<< /Filter /Standard /V 5 /R 6 /Length 256 /P " + std::to_string(no_permissions) + " /O " + hex(o) +
+            " /U " + hex(u) + " /OE " + hex(oe) + " /UE " + hex(ue) + " /Perms " + hex(perms) +
+            " /EncryptMetadata true /CF << /StdCF << /CFM /AESV3 /AuthEvent /DocOpen /Length 32 >> >>"
+            " /StmF /StdCF /StrF /StdCF >>",
+    };
+    std::string pdf = "%PDF-2.0\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    std::size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    char line[32];
+    for (auto offset : offsets) {
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R /Encrypt 3 0 R /ID [" +
+           hex(id) + " " + hex(id) + "] >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return pdf;
+}
+}  // namespace
+
 result<std::string> protect_pdf(const std::string& pdf, const std::string& password) {
     try {
         QPDF document;
@@ -38,15 +98,16 @@ result<std::string> protect_pdf(const std::string& pdf, const std::string& passw
         document.setAttemptRecovery(true);
         document.processMemoryFile("report.pdf", pdf.data(), pdf.size());
 
+        std::string template_pdf = encryption_template(password);
+        QPDF encryption;
+        encryption.setSuppressWarnings(true);
+        encryption.processMemoryFile("encryption", template_pdf.data(), template_pdf.size(), password.c_str());
+
         QPDFWriter writer(document);
         writer.setOutputMemory();
         writer.setObjectStreamMode(qpdf_o_disable);
-        writer.setPreserveEncryption(false);
-        writer.setR6EncryptionParameters(password.c_str(), password.c_str(),
-                                         /*allow_accessibility=*/false, /*allow_extract=*/false,
-                                         /*allow_assemble=*/false, /*allow_annotate_and_form=*/false,
-                                         /*allow_form_filling=*/false, /*allow_modify_other=*/false,
-                                         qpdf_r3p_none, /*encrypt_metadata=*/true);
+        writer.setMinimumPDFVersion("1.7", 8);  // revision 6 of the security handler
+        writer.copyEncryptionParameters(encryption);
         writer.write();
         auto buffer = writer.getBufferSharedPointer();
         return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
