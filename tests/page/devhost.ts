@@ -5,7 +5,8 @@
 import { spawn, type ChildProcess } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { createInterface } from 'node:readline';
 
 import { configureBridge } from '../../ui/services/bridge';
@@ -27,7 +28,7 @@ export interface Devhost {
 const READY = /^ridgeward-devhost listening on (http:\/\/127\.0\.0\.1:\d+)\/\?token=(\S+)$/;
 
 export function devhostBinary(): string {
-  return process.env.RIDGEWARD_DEVHOST ?? resolve(__dirname, '../../build/ridgeward-devhost');
+  return process.env.RIDGEWARD_DEVHOST ?? fileURLToPath(new URL('../../build/ridgeward-devhost', import.meta.url));
 }
 
 export interface DevhostOptions {
