@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "host/capabilities.hpp"
+#include "shell/core/event_bus.hpp"
+#include "shell/services/registry.hpp"
+#include "shell/services/scripted_dialogs.hpp"
+#include "service_harness.hpp"
+
+using namespace ridgeward;
+
+TEST(MainCapability, GrantsThePageCommandsAndRefusesEverythingElse) {
+    struct {
+        const char* command;
+        bool granted;
+    } cases[] = {
+        {"plugin:sql|load", true},          {"plugin:sql|execute", true},
+        {"plugin:fs|write_file", true},     {"plugin:http|fetch_cancel_body", true},
+        {"plugin:pdf|protect", true},       {"plugin:app|version", true},
+        {"plugin:event|listen", true},      {"plugin:store|get", true},
+        {"plugin:biometric|is_available", false},
+        {"plugin:window|close", false},     {"plugin:window|set_size", false},
+        {"plugin:fs|copy_file", false},     {"plugin:shell|execute", false},
+        {"plugin:sql|load ", false},        {"PLUGIN:SQL|LOAD", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        auto checked = host::check_main_capability(c.command);
+        EXPECT_EQ(checked.ok(), c.granted) << c.command;
+        if (!checked.ok()) {
+            EXPECT_EQ(checked.err().status, 403);
+        }
+    }
+}
+
+// Every granted command is answered by some service or by the shell's own
+// commands; nothing in the table points at a missing handler.
+TEST(MainCapability, EveryGrantedServiceCommandIsRegistered) {
+    test::temp_home home;
+    shell::picked_paths picked;
+    shell::event_bus events;
+    shell::scripted_dialogs dialogs;
+    shell::service_context ctx{home.paths, picked, events, dialogs};
+    shell::command_router router;
+    auto services = shell::make_services(ctx);
+    for (auto& service : services) service->register_commands(router);
+    events.register_commands(router);
+    for (auto command : host::main_capability()) {
+        if (command == "plugin:app|version") continue;  // the shell's own
+        EXPECT_TRUE(router.has(std::string(command))) << command;
+    }
+}
