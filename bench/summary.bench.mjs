@@ -37,16 +37,13 @@ const currencies = ['USD', 'EUR', 'GBP', 'JPY', 'CHF'];
 const rates = { USD: 1, EUR: 0.92, GBP: 0.79, JPY: 151.4, CHF: 0.88 };
 const categories = domain.ASSET_CATEGORIES;
 const at = new Date('2026-01-01T00:00:00.000Z');
-const common = (i) => ({
-  id: `id-${i}`,
-  portfolioId: 'bench',
-  currency: currencies[i % currencies.length],
-  createdAt: at,
-  updatedAt: at,
-});
+// Records are written as whole literals, as the row mapping builds them; a
+// spread with extra keys would make every record a slow object.
+const currency = (i) => currencies[i % currencies.length];
 
 const assets = Array.from({ length: counts.assets }, (_, i) => ({
-  ...common(i),
+  id: `asset-${i}`,
+  portfolioId: 'bench',
   description: `Asset ${i}`,
   category: categories[i % categories.length],
   liquidity: i % 2 === 0 ? 'LIQUID' : 'ILLIQUID',
@@ -56,31 +53,46 @@ const assets = Array.from({ length: counts.assets }, (_, i) => ({
   associatedDebt: i % 5 === 0 ? 100 : undefined,
   annualIncome: i % 4 === 0 ? 50 - (i % 100) : undefined,
   annualExpense: i % 6 === 0 ? 20 : undefined,
+  currency: currency(i),
+  createdAt: at,
+  updatedAt: at,
 }));
 const liabilities = Array.from({ length: counts.others }, (_, i) => ({
-  ...common(i),
+  id: `liability-${i}`,
+  portfolioId: 'bench',
   name: `Liability ${i}`,
   category: domain.LIABILITY_CATEGORIES[i % domain.LIABILITY_CATEGORIES.length],
   currentBalance: 500 + i,
   interestType: 'FIXED',
+  currency: currency(i),
+  createdAt: at,
+  updatedAt: at,
 }));
 const frequencies = ['ONE_TIME', 'MONTHLY', 'QUARTERLY', 'SEMI_ANNUAL', 'ANNUAL'];
 const incomes = Array.from({ length: counts.others }, (_, i) => ({
-  ...common(i),
+  id: `income-${i}`,
+  portfolioId: 'bench',
   name: `Income ${i}`,
   category: domain.INCOME_CATEGORIES[i % domain.INCOME_CATEGORIES.length],
   amount: 100 + i,
   frequency: frequencies[i % frequencies.length],
   isTaxable: true,
+  currency: currency(i),
+  createdAt: at,
+  updatedAt: at,
 }));
 const expenses = Array.from({ length: counts.others }, (_, i) => ({
-  ...common(i),
+  id: `expense-${i}`,
+  portfolioId: 'bench',
   name: `Expense ${i}`,
   category: domain.EXPENSE_CATEGORIES[i % domain.EXPENSE_CATEGORIES.length],
   amount: 40 + i,
   frequency: frequencies[i % frequencies.length],
   isDiscretionary: false,
   isDeductible: false,
+  currency: currency(i),
+  createdAt: at,
+  updatedAt: at,
 }));
 
 const run = (currency, rateMap) =>

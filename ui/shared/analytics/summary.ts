@@ -86,22 +86,20 @@ function convertOptional(convert: Converter, amount: number | undefined, currenc
  * be converted. An asset already in the base currency is returned as it is,
  * so an all-base portfolio gets exactly the face-value figures.
  */
+const OPTIONAL_ASSET_AMOUNTS = ['equityMarketValue', 'cost', 'associatedDebt', 'annualIncome', 'annualExpense'] as const;
+
 function assetInBase(asset: Asset, base: CurrencyCode, convert: Converter): Asset | undefined {
   if ((asset.currency || base) === base) return asset;
   const marketValue = convert(finiteOrUndefined(asset.marketValue) ?? 0, asset.currency);
   if (marketValue === undefined) return undefined;
   // Same pair of rates as the market value, so the optional amounts convert too.
-  const optional = (amount: number | undefined) => convertOptional(convert, amount, asset.currency);
-  return {
-    ...asset,
-    currency: base,
-    marketValue,
-    equityMarketValue: optional(asset.equityMarketValue),
-    cost: optional(asset.cost),
-    associatedDebt: optional(asset.associatedDebt),
-    annualIncome: optional(asset.annualIncome),
-    annualExpense: optional(asset.annualExpense),
-  };
+  // Only keys the asset already has are written: a spread copy that gains
+  // new keys becomes many times slower to build and to read.
+  const converted: Asset = { ...asset, currency: base, marketValue };
+  for (const field of OPTIONAL_ASSET_AMOUNTS) {
+    if (asset[field] !== undefined) converted[field] = convertOptional(convert, asset[field], asset.currency);
+  }
+  return converted;
 }
 
 function liabilityInBase(liability: Liability, base: CurrencyCode, convert: Converter): Liability | undefined {
