@@ -81,13 +81,13 @@ function convertOptional(convert: Converter, amount: number | undefined, currenc
   return value === undefined ? undefined : convert(value, currency);
 }
 
+const OPTIONAL_ASSET_AMOUNTS = ['equityMarketValue', 'cost', 'associatedDebt', 'annualIncome', 'annualExpense'] as const;
+
 /**
  * The asset with every amount in the base currency, or nothing when it cannot
  * be converted. An asset already in the base currency is returned as it is,
  * so an all-base portfolio gets exactly the face-value figures.
  */
-const OPTIONAL_ASSET_AMOUNTS = ['equityMarketValue', 'cost', 'associatedDebt', 'annualIncome', 'annualExpense'] as const;
-
 function assetInBase(asset: Asset, base: CurrencyCode, convert: Converter): Asset | undefined {
   if ((asset.currency || base) === base) return asset;
   const marketValue = convert(finiteOrUndefined(asset.marketValue) ?? 0, asset.currency);

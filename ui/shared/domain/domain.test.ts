@@ -12,6 +12,8 @@ import {
   getIncomeCategoryLabel,
   getLiabilityCategoryDescription,
   getLiabilityCategoryLabel,
+  LiabilitySchema,
+  PortfolioSchema,
   SUPPORTED_CURRENCIES,
 } from '.';
 
@@ -103,5 +105,43 @@ describe('labels and options', () => {
       'Utilities',
       'Other',
     ]);
+  });
+});
+
+describe('declared record rules', () => {
+  const at = new Date('2026-01-01T00:00:00.000Z');
+  const base = {
+    id: '9b2f6d4e-1c3a-4e5b-8f7a-0d1e2c3b4a59',
+    portfolioId: '1f0e2d3c-4b5a-4968-8776-a5b4c3d2e1f0',
+    name: 'Mortgage',
+    category: 'MORTGAGES',
+    currentBalance: 1000,
+    currency: 'USD',
+    createdAt: at,
+    updatedAt: at,
+  };
+
+  it.each<[string, Record<string, unknown>, boolean]>([
+    ['a complete liability', {}, true],
+    ['a name of 201 characters', { name: 'x'.repeat(201) }, false],
+    ['an interest rate of 100.5', { interestRate: 100.5 }, false],
+    ['a negative balance', { currentBalance: -1 }, false],
+    ['a currency outside the list', { currency: 'XXX' }, false],
+    ['the asset code OTHERS', { category: 'OTHERS' }, false],
+  ])('%s', (_, change, accepted) => {
+    expect(LiabilitySchema.safeParse({ ...base, ...change }).success).toBe(accepted);
+  });
+
+  it('fills the declared defaults', () => {
+    expect(LiabilitySchema.parse(base).interestType).toBe('FIXED');
+    const portfolio = PortfolioSchema.parse({
+      id: base.id,
+      name: 'Main',
+      baseCurrency: 'EUR',
+      createdAt: at,
+      updatedAt: at,
+      asOfDate: at,
+    });
+    expect(portfolio).toMatchObject({ isActive: true, isLocked: false, isImported: false });
   });
 });
