@@ -9,7 +9,11 @@ export const ENTRY_FOCUS_RETRIES_MS = [50, 150, 300, 500];
 
 type FieldRef = RefObject<HTMLInputElement | null>;
 
-/** Blurs, then on the next frame focuses and selects; again at each retry. Re-runs when `trigger` changes. */
+/**
+ * Blurs, then on the next frame focuses and selects; the retries do the same
+ * only while the field lacks the focus, so that digits typed in the first
+ * moments are never selected and overwritten. Re-runs when `trigger` changes.
+ */
 export function useRefocusAndSelect(fieldRef: FieldRef, trigger: unknown): void {
   useEffect(() => {
     const focusAndSelect = () => {
@@ -18,9 +22,12 @@ export function useRefocusAndSelect(fieldRef: FieldRef, trigger: unknown): void 
       field.focus();
       field.select();
     };
+    const regainFocus = () => {
+      if (fieldRef.current && document.activeElement !== fieldRef.current) focusAndSelect();
+    };
     fieldRef.current?.blur();
     const frame = requestAnimationFrame(focusAndSelect);
-    const timers = SETUP_FOCUS_RETRIES_MS.map((delay) => setTimeout(focusAndSelect, delay));
+    const timers = SETUP_FOCUS_RETRIES_MS.map((delay) => setTimeout(regainFocus, delay));
     return () => {
       cancelAnimationFrame(frame);
       timers.forEach(clearTimeout);
