@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import {
   buildPortfolioMetrics,
+  buildPortfolioSnapshot,
   calculateAllocationDrift,
   calculatePercentageChange,
   compareAssets,
@@ -206,9 +207,11 @@ describe('computeComparisonAllocation', () => {
   });
 });
 
-describe('buildPortfolioMetrics', () => {
-  it('fills income and expenses from the summary totals and the currency from the portfolio', () => {
-    const at = new Date('2026-01-01T00:00:00.000Z');
+describe('buildPortfolioMetrics and buildPortfolioSnapshot', () => {
+  const at = new Date('2026-01-01T00:00:00.000Z');
+  const asOf = new Date('2025-06-30T00:00:00.000Z');
+
+  it('fill income and expenses from the summary totals and the currency from the portfolio', () => {
     const portfolio: Portfolio = {
       id: 'p1',
       name: 'Main',
@@ -224,5 +227,28 @@ describe('buildPortfolioMetrics', () => {
     const m = buildPortfolioMetrics('p1', summary, portfolio);
     expect(m).toMatchObject({ portfolioId: 'p1', totalAssets: 10, annualIncome: 3, annualExpenses: 0, baseCurrency: 'CHF' });
     expect('philanthropyPercent' in m).toBe(false);
+  });
+
+  it("date a trend point by the as-of date and take its allocation converted, not the summary's", () => {
+    const portfolio: Portfolio = {
+      id: 'p2',
+      name: 'June',
+      baseCurrency: 'USD',
+      isActive: true,
+      isLocked: false,
+      isImported: false,
+      createdAt: at,
+      updatedAt: at,
+      asOfDate: asOf,
+      philanthropyPercent: 4,
+    };
+    const assets = [
+      asset({ category: 'CASH', marketValue: 100, currency: 'USD' }),
+      asset({ category: 'STOCKS', marketValue: 100, currency: 'EUR' }),
+    ];
+    const rates = { USD: 1, EUR: 0.5 };
+    const snapshot = buildPortfolioSnapshot(portfolio, computeSummary(assets, [], [], []), assets, rates);
+    expect(snapshot).toMatchObject({ portfolioId: 'p2', date: asOf, portfolioName: 'June', philanthropyPercent: 4 });
+    expect({ ...snapshot.assetAllocation }).toEqual({ CASH: (100 / 300) * 100, STOCKS: (200 / 300) * 100 });
   });
 });
