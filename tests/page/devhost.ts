@@ -5,7 +5,7 @@
 import { spawn, type ChildProcess } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { createInterface } from 'node:readline';
 
@@ -28,7 +28,7 @@ export interface Devhost {
 const READY = /^ridgeward-devhost listening on (http:\/\/127\.0\.0\.1:\d+)\/\?token=(\S+)$/;
 
 export function devhostBinary(): string {
-  return process.env.RIDGEWARD_DEVHOST ?? fileURLToPath(new URL('../../build/ridgeward-devhost', import.meta.url));
+  return process.env.RIDGEWARD_DEVHOST ?? join(dirname(fileURLToPath(import.meta.url)), '../../build/ridgeward-devhost');
 }
 
 export interface DevhostOptions {
