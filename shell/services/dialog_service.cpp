@@ -19,7 +19,8 @@ status validate_dialog_args(const json& args) {
             return error::bad_request(std::string(key) + " must be a text", where);
         }
     }
-    if (!optional_is(args, "multiple", &json::is_boolean)) return error::bad_request("multiple must be true or false", where);
+    if (!optional_is(args, "multiple", &json::is_boolean))
+        return error::bad_request("multiple must be true or false", where);
     if (auto filters = args.find("filters"); filters != args.end() && !filters->is_null()) {
         if (!filters->is_array()) return error::bad_request("filters must be a list", where);
         for (const auto& filter : *filters) {

@@ -45,7 +45,7 @@ status replace_file_atomically(const fs::path& target, const std::string& bytes)
     std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     int fd = ::mkstemp(temp.data());
     if (fd < 0) return os_error("Could not write the file", errno);
-    struct stat existing{};
+    struct stat existing {};
     if (::stat(target.c_str(), &existing) == 0) ::fchmod(fd, existing.st_mode & 07777);
 
     bool ok = write_all(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
@@ -107,7 +107,8 @@ result<reply> fs_service::write_file(const request& req) const {
     if (!fs::is_directory(target->parent_path(), failure)) {
         return error::not_found("Could not write the file: its folder does not exist", where);
     }
-    if (fs::is_directory(*target, failure)) return error::bad_request("Could not write the file: it is a folder", where);
+    if (fs::is_directory(*target, failure))
+        return error::bad_request("Could not write the file: it is a folder", where);
     bool exists = fs::exists(*target, failure);
     if (!exists && !create) return error::not_found("Could not write the file: it does not exist", where);
 

@@ -16,14 +16,17 @@ using header_list = std::vector<std::pair<std::string, std::string>>;
 bool is_token(const std::string& text) {
     if (text.empty()) return false;
     for (unsigned char c : text) {
-        if (!(std::isalnum(c) || std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos)) {
+        if (!(std::isalnum(c) ||
+              std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos)) {
             return false;
         }
     }
     return true;
 }
 
-bool is_header_value(const std::string& text) { return text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos; }
+bool is_header_value(const std::string& text) {
+    return text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
+}
 
 std::string trim(std::string text) {
     auto first = text.find_first_not_of(" \t\r\n");
@@ -164,7 +167,7 @@ void perform(transfer& t) {
         // Proxies: our own reading of the environment, so that HTTP_PROXY in
         // upper case counts as the other variables do.
         std::string proxy = t.url.starts_with("https:") ? env_either("https_proxy", "HTTPS_PROXY")
-                                                         : env_either("http_proxy", "HTTP_PROXY");
+                                                        : env_either("http_proxy", "HTTP_PROXY");
         if (proxy.empty()) proxy = env_either("all_proxy", "ALL_PROXY");
         std::string no_proxy = env_either("no_proxy", "NO_PROXY");
         curl_easy_setopt(c, CURLOPT_PROXY, proxy.c_str());
@@ -265,7 +268,8 @@ void http_service::register_commands(command_router& router) {
 void http_service::fetch(const json& args, respond_fn respond) {
     auto fail = [&](error e) { respond(reply::of_error(e)); };
     auto config = args.find("clientConfig");
-    if (config == args.end() || !config->is_object()) return fail(error::bad_request("clientConfig must be an object", where));
+    if (config == args.end() || !config->is_object())
+        return fail(error::bad_request("clientConfig must be an object", where));
     auto t = std::make_shared<transfer>();
     t->limits = limits_;
     t->method = config->value("method", std::string("GET"));
@@ -404,9 +408,8 @@ void http_service::cancel(const json& args, respond_fn respond, bool body_only) 
             head_waiter = std::exchange(t->head_waiter, nullptr);
             body_waiter = std::exchange(t->body_waiter, nullptr);
         }
-        auto cancelled = reply::of_error(error::failed(body_only ? "The body read was cancelled"
-                                                                 : "The request was cancelled",
-                                                       where));
+        auto cancelled = reply::of_error(
+            error::failed(body_only ? "The body read was cancelled" : "The request was cancelled", where));
         if (head_waiter) head_waiter(cancelled);
         if (body_waiter) body_waiter(cancelled);
     }

@@ -2,12 +2,11 @@
 
 // Use qpdf's std::shared_ptr interfaces, not its old PointerHolder.
 #define POINTERHOLDER_TRANSITION 4
+#include <cstdio>
+#include <exception>
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
-
-#include <cstdio>
-#include <exception>
 #include <random>
 #include <vector>
 
@@ -62,13 +61,13 @@ std::string random_bytes(std::size_t count) {
 std::string encryption_template(const std::string& password) {
     std::string id = random_bytes(16);
     std::string key, o, u, oe, ue, perms;
-    QPDF::compute_encryption_parameters_V5(password.c_str(), password.c_str(), 5, 6, 32, no_permissions, true, id,
-                                           key, o, u, oe, ue, perms);
+    QPDF::compute_encryption_parameters_V5(password.c_str(), password.c_str(), 5, 6, 32, no_permissions, true, id, key,
+                                           o, u, oe, ue, perms);
     std::vector<std::string> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [] /Count 0 >>",
-        "<< /Filter /Standard /V 5 /R 6 /Length 256 /P " + std::to_string(no_permissions) + " /O " + hex(o) +
-            " /U " + hex(u) + " /OE " + hex(oe) + " /UE " + hex(ue) + " /Perms " + hex(perms) +
+        "<< /Filter /Standard /V 5 /R 6 /Length 256 /P " + std::to_string(no_permissions) + " /O " + hex(o) + " /U " +
+            hex(u) + " /OE " + hex(oe) + " /UE " + hex(ue) + " /Perms " + hex(perms) +
             " /EncryptMetadata true /CF << /StdCF << /CFM /AESV3 /AuthEvent /DocOpen /Length 32 >> >>"
             " /StmF /StdCF /StrF /StdCF >>",
     };
@@ -85,8 +84,8 @@ std::string encryption_template(const std::string& password) {
         std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
         pdf += line;
     }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R /Encrypt 3 0 R /ID [" +
-           hex(id) + " " + hex(id) + "] >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R /Encrypt 3 0 R /ID [" + hex(id) +
+           " " + hex(id) + "] >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     return pdf;
 }
 }  // namespace

@@ -20,9 +20,7 @@ bool is_blank_tail(sqlite3* db, const char* tail) {
 }
 }  // namespace
 
-std::string sql_handle::last_error() const {
-    return db_ ? sqlite3_errmsg(db_) : "database is not open";
-}
+std::string sql_handle::last_error() const { return db_ ? sqlite3_errmsg(db_) : "database is not open"; }
 
 result<sqlite3_stmt*> sql_handle::prepare(const std::string& query) {
     if (auto hit = cache_.find(query); hit != cache_.end()) {
@@ -31,8 +29,8 @@ result<sqlite3_stmt*> sql_handle::prepare(const std::string& query) {
     }
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
-    int rc = sqlite3_prepare_v3(db_, query.c_str(), static_cast<int>(query.size()) + 1,
-                                SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+    int rc = sqlite3_prepare_v3(db_, query.c_str(), static_cast<int>(query.size()) + 1, SQLITE_PREPARE_PERSISTENT,
+                                &stmt, &tail);
     if (rc != SQLITE_OK) return error::bad_request(last_error(), where);
     if (!stmt) return error::bad_request("The query holds no SQL statement", where);
     if (tail && *tail && !is_blank_tail(db_, tail)) {
@@ -51,8 +49,8 @@ result<sqlite3_stmt*> sql_handle::prepare(const std::string& query) {
 
 status sql_handle::open(const std::filesystem::path& file, int busy_timeout_ms) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close_v2(db);

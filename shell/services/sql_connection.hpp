@@ -7,6 +7,8 @@
 // lived too long (never while a transaction is open) and reopened on the next
 // command. Every handle enforces foreign keys and waits on a locked database.
 
+#include <sqlite3.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -17,8 +19,6 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
-
-#include <sqlite3.h>
 
 #include "shell/core/command.hpp"
 

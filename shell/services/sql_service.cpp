@@ -55,8 +55,8 @@ result<reply> run_statement(sql_handle& handle, const std::string& query, const 
         return error::failed(handle.last_error(), where);
     }
     if (want_rows) return rows_reply(rows);
-    return reply::of_json({{"rowsAffected", sqlite3_changes64(handle.db())},
-                           {"lastInsertId", sqlite3_last_insert_rowid(handle.db())}});
+    return reply::of_json(
+        {{"rowsAffected", sqlite3_changes64(handle.db())}, {"lastInsertId", sqlite3_last_insert_rowid(handle.db())}});
 }
 }  // namespace
 
@@ -73,8 +73,7 @@ void sql_service::register_commands(command_router& router) {
         };
     };
     router.add("plugin:sql|load", with_args([this](const json& a, respond_fn r) { load(a, std::move(r)); }));
-    router.add("plugin:sql|execute",
-               with_args([this](const json& a, respond_fn r) { run(a, false, std::move(r)); }));
+    router.add("plugin:sql|execute", with_args([this](const json& a, respond_fn r) { run(a, false, std::move(r)); }));
     router.add("plugin:sql|select", with_args([this](const json& a, respond_fn r) { run(a, true, std::move(r)); }));
     router.add("plugin:sql|close", with_args([this](const json& a, respond_fn r) { close(a, std::move(r)); }));
 }

@@ -80,9 +80,8 @@ status bind_values(sqlite3_stmt* stmt, const nlohmann::json& values) {
         }
         if (int rc = bind_one(stmt, index, value); rc != SQLITE_OK) {
             sqlite3_clear_bindings(stmt);
-            return error::bad_request(std::string("Could not bind value ") + std::to_string(number) + ": " +
-                                          sqlite3_errstr(rc),
-                                      where);
+            return error::bad_request(
+                std::string("Could not bind value ") + std::to_string(number) + ": " + sqlite3_errstr(rc), where);
         }
     }
     return success();
@@ -98,8 +97,10 @@ nlohmann::ordered_json read_row(sqlite3_stmt* stmt) {
             case SQLITE_INTEGER: cell = sqlite3_column_int64(stmt, column); break;
             case SQLITE_FLOAT: {
                 double number = sqlite3_column_double(stmt, column);
-                if (std::isfinite(number)) cell = number;
-                else cell = nullptr;
+                if (std::isfinite(number))
+                    cell = number;
+                else
+                    cell = nullptr;
                 break;
             }
             case SQLITE_TEXT: {

@@ -1,10 +1,11 @@
+#include "host/capabilities.hpp"
+
 #include <gtest/gtest.h>
 
-#include "host/capabilities.hpp"
+#include "service_harness.hpp"
 #include "shell/core/event_bus.hpp"
 #include "shell/services/registry.hpp"
 #include "shell/services/scripted_dialogs.hpp"
-#include "service_harness.hpp"
 
 using namespace ridgeward;
 
@@ -13,14 +14,21 @@ TEST(MainCapability, GrantsThePageCommandsAndRefusesEverythingElse) {
         const char* command;
         bool granted;
     } cases[] = {
-        {"plugin:sql|load", true},          {"plugin:sql|execute", true},
-        {"plugin:fs|write_file", true},     {"plugin:http|fetch_cancel_body", true},
-        {"plugin:pdf|protect", true},       {"plugin:app|version", true},
-        {"plugin:event|listen", true},      {"plugin:store|get", true},
+        {"plugin:sql|load", true},
+        {"plugin:sql|execute", true},
+        {"plugin:fs|write_file", true},
+        {"plugin:http|fetch_cancel_body", true},
+        {"plugin:pdf|protect", true},
+        {"plugin:app|version", true},
+        {"plugin:event|listen", true},
+        {"plugin:store|get", true},
         {"plugin:biometric|is_available", false},
-        {"plugin:window|close", false},     {"plugin:window|set_size", false},
-        {"plugin:fs|copy_file", false},     {"plugin:shell|execute", false},
-        {"plugin:sql|load ", false},        {"PLUGIN:SQL|LOAD", false},
+        {"plugin:window|close", false},
+        {"plugin:window|set_size", false},
+        {"plugin:fs|copy_file", false},
+        {"plugin:shell|execute", false},
+        {"plugin:sql|load ", false},
+        {"PLUGIN:SQL|LOAD", false},
         {"", false},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,6 @@
-#include "service_harness.hpp"
 #include "shell/services/dialog_service.hpp"
+
+#include "service_harness.hpp"
 #include "shell/services/scripted_dialogs.hpp"
 
 using namespace ridgeward;
@@ -38,9 +39,9 @@ TEST_F(dialog_fixture, ScriptedAnswersComeInOrderAndPickedPathsJoinTheAllowList)
 
 TEST_F(dialog_fixture, MalformedArgumentsAreRefusedBeforeAnyDialog) {
     dialogs.push_answers({"/srv/x.pdf"});
-    for (const json& args : {json{{"filters", "pdf"}}, json{{"filters", {{{"name", "PDF"}}}}},
-                             json{{"filters", {{{"name", "PDF"}, {"extensions", {1}}}}}}, json{{"title", 5}},
-                             json{{"multiple", "yes"}}}) {
+    for (const json& args :
+         {json{{"filters", "pdf"}}, json{{"filters", {{{"name", "PDF"}}}}},
+          json{{"filters", {{{"name", "PDF"}, {"extensions", {1}}}}}}, json{{"title", 5}}, json{{"multiple", "yes"}}}) {
         EXPECT_EQ(test::call_json(router, "plugin:dialog|save", args).status, 400) << args.dump();
     }
     EXPECT_EQ(dialogs.pending(), 1u) << "no refused call consumed an answer";

@@ -39,8 +39,8 @@ TEST_P(host_commands, AnswersAsRecorded) {
 
     std::size_t index = 0;
     for (const auto& step : fixture["steps"]) {
-        std::string where = "step " + std::to_string(index++) + ": " + step["command"].get<std::string>() + " " +
-                            step["args"].dump();
+        std::string where =
+            "step " + std::to_string(index++) + ": " + step["command"].get<std::string>() + " " + step["args"].dump();
         auto answer = test::call_json(router, step["command"], step["args"]);
         if (step.contains("status")) {
             EXPECT_EQ(answer.status, step["status"]) << where << " -> " << answer.body;

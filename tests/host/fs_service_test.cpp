@@ -1,3 +1,5 @@
+#include "shell/services/fs_service.hpp"
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -5,7 +7,6 @@
 #include <fstream>
 
 #include "service_harness.hpp"
-#include "shell/services/fs_service.hpp"
 
 using namespace ridgeward;
 using shell::json;
@@ -98,7 +99,7 @@ TEST_F(fs_fixture, WriteThenReadRoundTripsBytesWithAnEncodedPath) {
     ASSERT_EQ(answer.status, 200) << answer.body;
     EXPECT_EQ(answer.content_type, "application/octet-stream");
     EXPECT_EQ(answer.body, bytes);
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600) << "new files are private";
 

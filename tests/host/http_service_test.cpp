@@ -1,9 +1,10 @@
+#include "shell/services/http_service.hpp"
+
 #include <chrono>
 #include <future>
 
 #include "loopback_server.hpp"
 #include "service_harness.hpp"
-#include "shell/services/http_service.hpp"
 
 using namespace ridgeward;
 using shell::json;
@@ -31,8 +32,8 @@ struct http_fixture : ::testing::Test {
         } else if (path == "/stall") {
             stall_closed.set_value(server.wait_for_peer_close(fd));
         } else if (path == "/big") {
-            test::loopback_server::send_all(fd, "HTTP/1.1 200 OK\r\nContent-Length: 4096\r\nConnection: close\r\n\r\n" +
-                                                    std::string(4096, 'x'));
+            test::loopback_server::send_all(
+                fd, "HTTP/1.1 200 OK\r\nContent-Length: 4096\r\nConnection: close\r\n\r\n" + std::string(4096, 'x'));
         } else {
             test::loopback_server::send_all(fd, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
         }
@@ -84,7 +85,8 @@ TEST_F(http_fixture, ChunkedBodyArrivesInChunksThenTheEndMarker) {
     EXPECT_EQ(meta["statusText"], "OK");
     EXPECT_EQ(meta["rid"], rid);
     EXPECT_EQ(meta["url"], server.url("/chunked"));
-    EXPECT_NE(std::find(meta["headers"].begin(), meta["headers"].end(), json({"X-Test", "yes"})), meta["headers"].end());
+    EXPECT_NE(std::find(meta["headers"].begin(), meta["headers"].end(), json({"X-Test", "yes"})),
+              meta["headers"].end());
     int chunks = 0;
     EXPECT_EQ(read_all(rid, &chunks), "hello world");
     EXPECT_GE(chunks, 2) << "the body is handed out as it arrives";
@@ -113,7 +115,8 @@ TEST_F(http_fixture, CancelRejectsAPendingSendAndClosesTheConnection) {
     auto closed = stall_closed.get_future();
     ASSERT_EQ(closed.wait_for(5s), std::future_status::ready);
     EXPECT_TRUE(closed.get()) << "the client hung up";
-    EXPECT_EQ(test::call_json(router, "plugin:http|fetch_cancel", {{"rid", rid}}).status, 200) << "cancel twice is fine";
+    EXPECT_EQ(test::call_json(router, "plugin:http|fetch_cancel", {{"rid", rid}}).status, 200)
+        << "cancel twice is fine";
 }
 
 TEST_F(http_fixture, BodyOverTheCapFails) {
@@ -142,9 +145,9 @@ TEST_F(http_fixture, ScopeIsCheckedBeforeAnyTraffic) {
         {"not a url", 400},
     };
     for (const auto& c : cases) EXPECT_EQ(fetch(c.url).status, c.status) << c.url;
-    auto bad_header = test::call_json(
-        router, "plugin:http|fetch",
-        {{"clientConfig", {{"url", server.url("/x")}, {"headers", {{"X-Evil", "a\r\nInjected: 1"}}}}}});
+    auto bad_header =
+        test::call_json(router, "plugin:http|fetch",
+                        {{"clientConfig", {{"url", server.url("/x")}, {"headers", {{"X-Evil", "a\r\nInjected: 1"}}}}}});
     EXPECT_EQ(bad_header.status, 400);
     EXPECT_EQ(server.requests, 0);
 }

@@ -1,5 +1,6 @@
-#include "service_harness.hpp"
 #include "shell/services/opener_service.hpp"
+
+#include "service_harness.hpp"
 
 using namespace ridgeward;
 

@@ -1,8 +1,9 @@
+#include "shell/services/pdf_service.hpp"
+
 #include <cstdio>
 #include <fstream>
 
 #include "service_harness.hpp"
-#include "shell/services/pdf_service.hpp"
 
 using namespace ridgeward;
 
@@ -63,8 +64,8 @@ TEST_F(pdf_fixture, ProtectsWithAes256Revision6AndNoPermissions) {
     std::ofstream(file, std::ios::binary) << answer.body;
 
     auto shown = run("qpdf --show-encryption --password='s3cret pw' " + file.string());
-    for (const char* expected : {"R = 6", "P = -3904", "stream encryption method: AESv3",
-                                 "string encryption method: AESv3"}) {
+    for (const char* expected :
+         {"R = 6", "P = -3904", "stream encryption method: AESv3", "string encryption method: AESv3"}) {
         EXPECT_NE(shown.find(expected), std::string::npos) << expected << " in:\n" << shown;
     }
     auto checked = run("qpdf --check --password='s3cret pw' " + file.string());

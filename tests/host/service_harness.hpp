@@ -2,14 +2,14 @@
 // Drives services the way the bridge does: a router, a fresh per-user folder
 // tree under /tmp, and a synchronous call that waits (bounded) for the answer.
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "shell/core/router.hpp"
 #include "shell/core/service.hpp"

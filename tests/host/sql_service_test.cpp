@@ -1,14 +1,15 @@
+#include "shell/services/sql_service.hpp"
+
 #include <sys/stat.h>
 
 #include <thread>
 
 #include "service_harness.hpp"
-#include "shell/services/sql_service.hpp"
 
 using namespace ridgeward;
-using test::call_json;
-using test::body_json;
 using shell::json;
+using test::body_json;
+using test::call_json;
 
 namespace {
 
@@ -43,7 +44,7 @@ struct sql_fixture : ::testing::Test {
 
 TEST_F(sql_fixture, LoadCreatesAPrivateFolderAndRefusesNamesThatLeaveIt) {
     load();
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(stat(home.paths.app_data.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700);
     EXPECT_TRUE(std::filesystem::exists(home.paths.app_data / "ridgeward.db"));
@@ -81,10 +82,11 @@ TEST_F(sql_fixture, CommandsSentWithoutWaitingRunInArrivalOrder) {
     for (int i = 0; i < 50; ++i) {
         auto promise = std::make_shared<std::promise<shell::reply>>();
         answers.push_back(promise->get_future());
-        router.dispatch(shell::request{"plugin:sql|execute",
-                                       json{{"db", db}, {"query", "INSERT INTO log VALUES ($1)"}, {"values", {i}}}.dump(),
-                                       {}},
-                        [promise](shell::reply r) { promise->set_value(std::move(r)); });
+        router.dispatch(
+            shell::request{"plugin:sql|execute",
+                           json{{"db", db}, {"query", "INSERT INTO log VALUES ($1)"}, {"values", {i}}}.dump(),
+                           {}},
+            [promise](shell::reply r) { promise->set_value(std::move(r)); });
     }
     for (auto& answer : answers) ASSERT_EQ(answer.get().status, 200);
     auto rows = select("SELECT seq FROM log ORDER BY rowid");
