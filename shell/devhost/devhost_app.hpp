@@ -1,0 +1,62 @@
+#pragma once
+// The request rules of ridgeward-devhost: token and origin checks, the page,
+// the command bridge, the event stream and the test endpoints. Sockets live
+// in http_server; this class only maps a request to its answer.
+
+#include <string>
+#include <vector>
+
+#include "command_log.hpp"
+#include "event_stream.hpp"
+#include "http_server.hpp"
+#include "shell/core/router.hpp"
+#include "shell/core/service.hpp"
+#include "shell/core/stored_files.hpp"
+#include "shell/services/scripted_dialogs.hpp"
+
+namespace ridgeward::devhost {
+
+inline constexpr const char* token_cookie = "ridgeward_token";
+inline constexpr const char* token_header = "x-ridgeward-token";
+
+struct devhost_parts {
+    const shell::page_source& page;
+    const shell::command_router& router;
+    shell::event_bus& events;
+    shell::picked_paths& picked;
+    shell::scripted_dialogs& dialogs;
+    event_stream& stream;
+    // Page scripts of the services, installed after the host's own.
+    std::vector<std::string> scripts;
+};
+
+class devhost_app {
+public:
+    devhost_app(devhost_parts parts, std::string token);
+
+    // Once the port is known: "http://127.0.0.1:<port>", the only Origin let in.
+    void set_origin(std::string origin) { origin_ = std::move(origin); }
+
+    // May run on any connection thread.
+    [[nodiscard]] http_response handle(const http_request& request);
+
+    // index.html with the host's and the services' scripts at the top of <head>.
+    [[nodiscard]] std::string with_page_scripts(const std::string& html) const;
+
+private:
+    [[nodiscard]] bool carries_token(const http_request& request) const;
+    [[nodiscard]] http_response run_command(const http_request& request);
+    [[nodiscard]] http_response serve_page(const http_request& request, bool set_cookie);
+    [[nodiscard]] http_response test_endpoint(const http_request& request);
+
+    devhost_parts parts_;
+    std::string token_;
+    std::string origin_;
+    command_log log_;
+};
+
+// The host's own page script in the test host: the shared globals, and the
+// event stream that feeds the page's dispatcher.
+[[nodiscard]] std::string devhost_page_script();
+
+}  // namespace ridgeward::devhost

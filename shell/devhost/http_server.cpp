@@ -1,0 +1,309 @@
+#include "http_server.hpp"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+
+namespace ridgeward::devhost {
+namespace {
+
+constexpr std::size_t max_header_bytes = 64 * 1024;
+// An idle keep-alive connection is closed after this long.
+constexpr int idle_timeout_ms = 60'000;
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string trim(const std::string& text) {
+    auto start = text.find_first_not_of(" \t");
+    if (start == std::string::npos) return {};
+    auto end = text.find_last_not_of(" \t\r");
+    return text.substr(start, end - start + 1);
+}
+
+const char* reason(int status) {
+    switch (status) {
+        case 200: return "OK";
+        case 204: return "No Content";
+        case 400: return "Bad Request";
+        case 403: return "Forbidden";
+        case 404: return "Not Found";
+        case 405: return "Method Not Allowed";
+        case 411: return "Length Required";
+        case 413: return "Content Too Large";
+        case 431: return "Request Header Fields Too Large";
+        case 501: return "Not Implemented";
+        default: return status < 400 ? "OK" : status < 500 ? "Client Error" : "Server Error";
+    }
+}
+
+bool send_all(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent <= 0) return false;
+        data += sent;
+        size -= static_cast<std::size_t>(sent);
+    }
+    return true;
+}
+
+// Waits for input; false on timeout, error or hang-up without data.
+bool wait_readable(int fd, int timeout_ms) {
+    pollfd entry{fd, POLLIN, 0};
+    int ready;
+    do {
+        ready = ::poll(&entry, 1, timeout_ms);
+    } while (ready < 0 && errno == EINTR);
+    return ready > 0;
+}
+
+// Reads into `buffer` until it holds `wanted` bytes; false if the peer left.
+bool read_until(int fd, std::string& buffer, std::size_t wanted) {
+    char chunk[64 * 1024];
+    while (buffer.size() < wanted) {
+        if (!wait_readable(fd, idle_timeout_ms)) return false;
+        ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        buffer.append(chunk, static_cast<std::size_t>(got));
+    }
+    return true;
+}
+
+std::string head_of(const http_response& response, bool keep_alive) {
+    std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + reason(response.status) + "\r\n";
+    head += "Content-Type: " + response.content_type + "\r\n";
+    head += "Cache-Control: no-store\r\n";
+    for (const auto& [name, value] : response.headers) head += name + ": " + value + "\r\n";
+    if (response.stream) {
+        head += "Connection: close\r\n\r\n";
+    } else {
+        head += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+        head += keep_alive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
+    }
+    return head;
+}
+
+}  // namespace
+
+std::optional<std::string> http_request::header(const std::string& lower_name) const {
+    auto found = headers.find(lower_name);
+    if (found == headers.end()) return std::nullopt;
+    return found->second;
+}
+
+std::optional<std::string> http_request::query_param(const std::string& name) const {
+    std::size_t start = 0;
+    while (start <= query.size()) {
+        auto end = query.find('&', start);
+        if (end == std::string::npos) end = query.size();
+        auto pair = query.substr(start, end - start);
+        auto equals = pair.find('=');
+        if (pair.substr(0, equals) == name) return equals == std::string::npos ? "" : pair.substr(equals + 1);
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> http_request::cookie(const std::string& name) const {
+    auto cookies = header("cookie");
+    if (!cookies) return std::nullopt;
+    std::size_t start = 0;
+    while (start < cookies->size()) {
+        auto end = cookies->find(';', start);
+        if (end == std::string::npos) end = cookies->size();
+        auto pair = trim(cookies->substr(start, end - start));
+        auto equals = pair.find('=');
+        if (equals != std::string::npos && pair.substr(0, equals) == name) return pair.substr(equals + 1);
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+bool stream_writer::write(const std::string& data) { return send_all(fd_, data.data(), data.size()); }
+
+http_response http_response::text(int status, std::string body) {
+    http_response response;
+    response.status = status;
+    response.body = std::move(body);
+    return response;
+}
+
+http_server::http_server(http_handler handler, std::size_t max_body)
+    : handler_(std::move(handler)), max_body_(max_body) {}
+
+http_server::~http_server() { stop(std::chrono::milliseconds(0)); }
+
+shell::result<std::uint16_t> http_server::start(std::uint16_t port) {
+    listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listen_fd_ < 0) return shell::error::failed(std::string("socket: ") + std::strerror(errno), "http");
+    int on = 1;
+    ::setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listen_fd_, 64) != 0) {
+        return shell::error::failed("Cannot listen on 127.0.0.1:" + std::to_string(port) + ": " +
+                                        std::strerror(errno),
+                                    "http");
+    }
+    socklen_t length = sizeof address;
+    ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    acceptor_ = std::thread([this] { accept_loop(); });
+    return ntohs(address.sin_port);
+}
+
+bool http_server::stop(std::chrono::milliseconds grace) {
+    if (stopping_.exchange(true)) return true;
+    if (listen_fd_ >= 0) ::shutdown(listen_fd_, SHUT_RDWR);
+    if (acceptor_.joinable()) acceptor_.join();
+    if (listen_fd_ >= 0) ::close(listen_fd_);
+    std::unique_lock lock(mutex_);
+    for (int fd : open_fds_) ::shutdown(fd, SHUT_RDWR);
+    return all_done_.wait_for(lock, grace, [this] { return running_ == 0; });
+}
+
+void http_server::accept_loop() {
+    while (!stopping_) {
+        int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            return;  // the listening socket was shut down
+        }
+        int on = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        std::lock_guard lock(mutex_);
+        if (stopping_) {
+            ::close(fd);
+            return;
+        }
+        open_fds_.insert(fd);
+        ++running_;
+        std::thread([this, fd] { serve_connection(fd); }).detach();
+    }
+}
+
+void http_server::serve_connection(int fd) {
+    std::string buffer;
+    bool keep_alive = true;
+    while (keep_alive && !stopping_) {
+        std::size_t head_end;
+        while ((head_end = buffer.find("\r\n\r\n")) == std::string::npos) {
+            if (buffer.size() > max_header_bytes || !read_until(fd, buffer, buffer.size() + 1)) {
+                head_end = std::string::npos;
+                break;
+            }
+        }
+        if (head_end == std::string::npos) {
+            if (buffer.size() > max_header_bytes) {
+                auto head = head_of(http_response::text(431, "Request headers too large"), false);
+                send_all(fd, head.data(), head.size());
+            }
+            break;
+        }
+
+        http_request request;
+        std::string head = buffer.substr(0, head_end);
+        buffer.erase(0, head_end + 4);
+        auto line_end = head.find("\r\n");
+        std::string request_line = head.substr(0, line_end);
+        auto first_space = request_line.find(' ');
+        auto second_space = request_line.rfind(' ');
+        if (first_space == std::string::npos || second_space == first_space) {
+            auto answer = http_response::text(400, "Malformed request line");
+            auto bytes = head_of(answer, false) + answer.body;
+            send_all(fd, bytes.data(), bytes.size());
+            break;
+        }
+        request.method = request_line.substr(0, first_space);
+        std::string target = request_line.substr(first_space + 1, second_space - first_space - 1);
+        std::string version = request_line.substr(second_space + 1);
+        auto question = target.find('?');
+        request.path = target.substr(0, question);
+        if (question != std::string::npos) request.query = target.substr(question + 1);
+        std::size_t pos = line_end == std::string::npos ? head.size() : line_end + 2;
+        while (pos < head.size()) {
+            auto end = head.find("\r\n", pos);
+            if (end == std::string::npos) end = head.size();
+            auto line = head.substr(pos, end - pos);
+            auto colon = line.find(':');
+            if (colon != std::string::npos) request.headers[lower(line.substr(0, colon))] = trim(line.substr(colon + 1));
+            pos = end + 2;
+        }
+        auto connection = lower(request.header("connection").value_or(""));
+        keep_alive = version == "HTTP/1.1" ? connection != "close" : connection == "keep-alive";
+
+        http_response response;
+        if (request.header("transfer-encoding")) {
+            response = http_response::text(501, "Chunked request bodies are not supported; send Content-Length");
+            keep_alive = false;
+        } else {
+            std::size_t length = 0;
+            bool valid_length = true;
+            if (auto value = request.header("content-length")) {
+                try {
+                    std::size_t used = 0;
+                    unsigned long long parsed = std::stoull(*value, &used);
+                    valid_length = used == value->size();
+                    length = static_cast<std::size_t>(parsed);
+                } catch (const std::exception&) {
+                    valid_length = false;
+                }
+            }
+            if (!valid_length) {
+                response = http_response::text(400, "Invalid Content-Length");
+                keep_alive = false;
+            } else if (length > max_body_) {
+                response = http_response::text(413, "Request body larger than the limit of " +
+                                                        std::to_string(max_body_) + " bytes");
+                keep_alive = false;
+            } else if (!read_until(fd, buffer, length)) {
+                break;
+            } else {
+                request.body = buffer.substr(0, length);
+                buffer.erase(0, length);
+                response = handler_(request);
+            }
+        }
+
+        auto bytes = head_of(response, keep_alive);
+        if (!response.stream && request.method != "HEAD") bytes += response.body;
+        if (!send_all(fd, bytes.data(), bytes.size())) break;
+        if (response.stream) {
+            stream_writer writer(fd);
+            response.stream(writer);
+            break;
+        }
+    }
+    // Let a client that is still sending a refused body read the answer
+    // before the connection goes away.
+    ::shutdown(fd, SHUT_WR);
+    char sink[4096];
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < deadline && wait_readable(fd, 200) &&
+           ::recv(fd, sink, sizeof sink, 0) > 0) {
+    }
+    std::lock_guard lock(mutex_);
+    ::close(fd);
+    open_fds_.erase(fd);
+    --running_;
+    all_done_.notify_all();
+}
+
+}  // namespace ridgeward::devhost

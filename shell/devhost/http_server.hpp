@@ -1,0 +1,90 @@
+#pragma once
+// A small HTTP/1.1 server on POSIX sockets for ridgeward-devhost: loopback
+// only, one thread per connection, keep-alive, Content-Length bodies, and
+// long-lived streamed answers (server-sent events). Not for the open network.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "shell/core/result.hpp"
+
+namespace ridgeward::devhost {
+
+struct http_request {
+    std::string method;
+    std::string path;   // as sent, still percent-encoded
+    std::string query;  // after "?", without it
+    std::map<std::string, std::string> headers;  // names lower-cased
+    std::string body;
+
+    [[nodiscard]] std::optional<std::string> header(const std::string& lower_name) const;
+    [[nodiscard]] std::optional<std::string> query_param(const std::string& name) const;
+    [[nodiscard]] std::optional<std::string> cookie(const std::string& name) const;
+};
+
+// Writes to a streamed answer; false once the peer is gone.
+class stream_writer {
+public:
+    explicit stream_writer(int fd) : fd_(fd) {}
+    bool write(const std::string& data);
+
+private:
+    int fd_;
+};
+
+struct http_response {
+    int status = 200;
+    std::string content_type = "text/plain; charset=utf-8";
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    // When set, the headers go out without a length and this runs on the
+    // connection's thread until it returns; then the connection closes.
+    std::function<void(stream_writer&)> stream;
+
+    static http_response text(int status, std::string body);
+};
+
+using http_handler = std::function<http_response(const http_request&)>;
+
+class http_server {
+public:
+    // Bodies above `max_body` bytes are answered 413 without reading them.
+    http_server(http_handler handler, std::size_t max_body);
+    ~http_server();
+    http_server(const http_server&) = delete;
+    http_server& operator=(const http_server&) = delete;
+
+    // Binds 127.0.0.1:port (0: a free port) and starts accepting.
+    [[nodiscard]] shell::result<std::uint16_t> start(std::uint16_t port);
+    // Stops accepting, closes every connection and waits up to `grace` for
+    // their threads; answers whether all of them ended.
+    bool stop(std::chrono::milliseconds grace);
+
+private:
+    void accept_loop();
+    void serve_connection(int fd);
+
+    http_handler handler_;
+    std::size_t max_body_;
+    int listen_fd_ = -1;
+    std::atomic<bool> stopping_{false};
+    std::thread acceptor_;
+    std::mutex mutex_;
+    std::set<int> open_fds_;
+    std::size_t running_ = 0;
+    std::condition_variable all_done_;
+};
+
+}  // namespace ridgeward::devhost

@@ -1,0 +1,144 @@
+// ridgeward-devhost: the page and the host's services over loopback HTTP, for
+// end-to-end tests and development in a browser. Never installed.
+//   ridgeward-devhost [--port N] [--page-dir DIR] [--max-body BYTES]
+
+#include <sys/random.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "devhost_app.hpp"
+#include "host/generated_context.hpp"
+#include "shell/core/app_commands.hpp"
+#include "shell/core/embedded_assets.hpp"
+#include "shell/services/registry.hpp"
+
+namespace {
+
+using namespace ridgeward;
+
+// Large enough for any backup or report the page writes.
+constexpr std::size_t default_max_body = 64 * 1024 * 1024;
+
+struct options {
+    std::uint16_t port = 0;
+    std::string page_dir;
+    std::size_t max_body = default_max_body;
+};
+
+[[noreturn]] void usage(const std::string& problem) {
+    std::cerr << "ridgeward-devhost: " << problem
+              << "\nusage: ridgeward-devhost [--port N] [--page-dir DIR] [--max-body BYTES]\n";
+    std::exit(2);
+}
+
+options parse_options(int argc, char** argv) {
+    options parsed;
+    for (int i = 1; i < argc; ++i) {
+        std::string name = argv[i];
+        if (i + 1 >= argc) usage("missing value for " + name);
+        std::string value = argv[++i];
+        try {
+            if (name == "--port") {
+                unsigned long port = std::stoul(value);
+                if (port > 65535) usage("port out of range: " + value);
+                parsed.port = static_cast<std::uint16_t>(port);
+            } else if (name == "--page-dir") {
+                parsed.page_dir = value;
+            } else if (name == "--max-body") {
+                parsed.max_body = std::stoull(value);
+            } else {
+                usage("unknown option " + name);
+            }
+        } catch (const std::exception&) {
+            usage("invalid value for " + name + ": " + value);
+        }
+    }
+    return parsed;
+}
+
+std::string random_token() {
+    unsigned char bytes[24];
+    if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        std::cerr << "ridgeward-devhost: no random bytes for the token: " << std::strerror(errno) << "\n";
+        std::exit(1);
+    }
+    static const char digits[] = "0123456789abcdef";
+    std::string token;
+    for (unsigned char byte : bytes) {
+        token += digits[byte >> 4];
+        token += digits[byte & 15];
+    }
+    return token;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto opts = parse_options(argc, argv);
+
+    // Signals are taken by sigwait below; every thread started later inherits
+    // the mask, so none of them is interrupted.
+    sigset_t stop_signals;
+    sigemptyset(&stop_signals);
+    sigaddset(&stop_signals, SIGTERM);
+    sigaddset(&stop_signals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+
+    auto context = host::generated_context();
+    auto paths = shell::app_paths::from_environment(context.config.identifier);
+    shell::picked_paths picked;
+    shell::event_bus events;
+    shell::scripted_dialogs dialogs;
+    shell::service_context services_context{paths, picked, events, dialogs};
+
+    shell::command_router router;
+    router.set_capability_check(context.capability_check);
+    events.register_commands(router);
+    shell::register_app_commands(router, context.config.version);
+    auto services = shell::make_services(services_context);
+    std::vector<std::string> scripts;
+    for (auto& each : services) {
+        each->register_commands(router);
+        if (auto script = each->page_script(); !script.empty()) scripts.push_back(std::move(script));
+    }
+
+    std::unique_ptr<shell::page_source> page;
+    if (opts.page_dir.empty()) {
+        page = std::make_unique<shell::embedded_page>(shell::embedded_assets());
+    } else {
+        page = std::make_unique<shell::directory_page>(opts.page_dir);
+    }
+
+    devhost::event_stream stream;
+    events.set_sink([&stream](std::uint64_t id, const std::string& event, const shell::json& payload) {
+        stream.publish(id, event, payload);
+    });
+    auto token = random_token();
+    devhost::devhost_app app({*page, router, events, picked, dialogs, stream, std::move(scripts)}, token);
+    devhost::http_server server([&app](const devhost::http_request& request) { return app.handle(request); },
+                                opts.max_body);
+    auto port = server.start(opts.port);
+    if (!port) {
+        std::cerr << "ridgeward-devhost: " << port.err().message << "\n";
+        return 1;
+    }
+    std::string origin = "http://127.0.0.1:" + std::to_string(*port);
+    app.set_origin(origin);
+    std::cout << "ridgeward-devhost listening on " << origin << "/?token=" << token << std::endl;
+
+    int received = 0;
+    sigwait(&stop_signals, &received);
+    stream.close();
+    if (!server.stop(std::chrono::seconds(3))) {
+        // A command still running (a stalled fetch, say) holds its thread;
+        // its services cannot be torn down under it.
+        std::cout.flush();
+        std::_Exit(0);
+    }
+    return 0;
+}

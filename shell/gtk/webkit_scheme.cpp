@@ -1,0 +1,134 @@
+#include "webkit_scheme.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "glib_handles.hpp"
+#include "main_thread.hpp"
+
+namespace ridgeward::gtk {
+namespace {
+
+// The same limit as ridgeward-devhost: larger than any file the page writes.
+constexpr gsize max_body = 64 * 1024 * 1024;
+
+void finish(WebKitURISchemeRequest* request, int status, const std::string& content_type, const std::string& body) {
+    gbytes_ptr bytes(g_bytes_new(body.data(), body.size()));
+    gobject_ptr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
+    gobject_ptr<WebKitURISchemeResponse> response(
+        webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(body.size())));
+    webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(status), nullptr);
+    webkit_uri_scheme_response_set_content_type(response.get(), content_type.c_str());
+    webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+void refuse(WebKitURISchemeRequest* request, int status, const std::string& text) {
+    finish(request, status, "text/plain; charset=utf-8", text);
+}
+
+std::map<std::string, std::string> headers_of(WebKitURISchemeRequest* request) {
+    std::map<std::string, std::string> headers;
+    SoupMessageHeaders* soup_headers = webkit_uri_scheme_request_get_http_headers(request);
+    if (soup_headers == nullptr) return headers;
+    soup_message_headers_foreach(
+        soup_headers,
+        [](const char* name, const char* value, gpointer data) {
+            std::string lower = name;
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            (*static_cast<std::map<std::string, std::string>*>(data))[lower] = value;
+        },
+        &headers);
+    return headers;
+}
+
+// Reads the whole body; nothing if it is larger than the limit or unreadable.
+std::optional<std::string> read_body(WebKitURISchemeRequest* request, bool& too_large) {
+    too_large = false;
+    gobject_ptr<GInputStream> stream(webkit_uri_scheme_request_get_http_body(request));
+    std::string body;
+    if (!stream) return body;
+    char chunk[64 * 1024];
+    for (;;) {
+        GError* raw_error = nullptr;
+        gssize got = g_input_stream_read(stream.get(), chunk, sizeof chunk, nullptr, &raw_error);
+        gerror_ptr failure(raw_error);
+        if (got < 0) return std::nullopt;
+        if (got == 0) return body;
+        if (body.size() + static_cast<gsize>(got) > max_body) {
+            too_large = true;
+            return std::nullopt;
+        }
+        body.append(chunk, static_cast<std::size_t>(got));
+    }
+}
+
+}  // namespace
+
+page_scheme::page_scheme(const shell::page_setup& page, std::string scheme, std::string host,
+                         std::function<bool(WebKitWebView*)> is_main_view)
+    : page_(page), scheme_(std::move(scheme)), host_(std::move(host)), is_main_view_(std::move(is_main_view)) {}
+
+void page_scheme::install(WebKitWebContext* context) {
+    webkit_web_context_register_uri_scheme(context, scheme_.c_str(), &page_scheme::on_request, this, nullptr);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+    webkit_security_manager_register_uri_scheme_as_secure(security, scheme_.c_str());
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme_.c_str());
+}
+
+void page_scheme::on_request(WebKitURISchemeRequest* request, gpointer self) {
+    static_cast<page_scheme*>(self)->serve(request);
+}
+
+void page_scheme::serve(WebKitURISchemeRequest* request) {
+    gchar_ptr host;
+    if (GUri* uri = g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_ENCODED, nullptr)) {
+        host.reset(g_strdup(g_uri_get_host(uri)));
+        g_uri_unref(uri);
+    }
+    if (!host || host_ != host.get()) return refuse(request, 404, "Unknown host");
+    std::string path = webkit_uri_scheme_request_get_path(request);
+    if (path.starts_with("/ipc/")) return run_command(request, path);
+    auto page = shell::serve_page(page_.page, path);
+    finish(request, page.status, page.content_type, page.body);
+}
+
+void page_scheme::run_command(WebKitURISchemeRequest* request, const std::string& path) {
+    // Only the stored page of window "main" may run commands: its own web
+    // view, showing our origin, and a request carrying that origin.
+    WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
+    const char* shown = view != nullptr ? webkit_web_view_get_uri(view) : nullptr;
+    if (view == nullptr || !is_main_view_(view) || shown == nullptr ||
+        !std::string_view(shown).starts_with(origin() + "/")) {
+        return refuse(request, 403, "Commands are accepted only from the page of window main");
+    }
+    auto headers = headers_of(request);
+    if (auto sender = headers.find("origin"); sender != headers.end() && sender->second != origin()) {
+        return refuse(request, 403, "Requests from origin " + sender->second + " are refused");
+    }
+    const char* method = webkit_uri_scheme_request_get_http_method(request);
+    if (method == nullptr || std::string_view(method) != "POST") {
+        return refuse(request, 405, "Commands are sent with POST");
+    }
+    auto command = shell::percent_decode(std::string_view(path).substr(5));
+    if (!command || command->empty()) return refuse(request, 400, "Malformed command name");
+    bool too_large = false;
+    auto body = read_body(request, too_large);
+    if (!body) {
+        return too_large ? refuse(request, 413, "Request body larger than the limit of " +
+                                                    std::to_string(max_body) + " bytes")
+                         : refuse(request, 400, "The request body could not be read");
+    }
+
+    auto pending = retain(request);
+    page_.router.dispatch(shell::request{*command, std::move(*body), std::move(headers)},
+                          [pending = std::shared_ptr<WebKitURISchemeRequest>(
+                               pending.release(), gobject_unref())](shell::reply reply) {
+                              // Services may answer on their own threads.
+                              run_on_main([pending, reply = std::move(reply)] {
+                                  finish(pending.get(), reply.status, reply.content_type, reply.body);
+                              });
+                          });
+}
+
+}  // namespace ridgeward::gtk
