@@ -61,6 +61,14 @@ describe('importPortfolioBundle', () => {
     expect((await databaseService.getExpenses(portfolio.id)).map((expense) => expense.id)).toEqual([id(5)]);
   });
 
+  it('writes a bundle larger than one statement holds, every row in list order', async () => {
+    const many = Array.from({ length: 130 }, (_, n) => sampleAsset({ id: id(100 + n), description: 'Same name' }));
+    await databaseService.importPortfolioBundle(samplePortfolio(), many, [], [], []);
+    const read = await databaseService.getAssets(samplePortfolio().id);
+    expect(read.map((asset) => asset.id)).toEqual(many.map((asset) => asset.id));
+    expect(read[129]).toEqual(many[129]);
+  });
+
   it('writes every item under the bundle portfolio, whatever portfolio id the item names', async () => {
     const other = samplePortfolio({ id: id(50), name: 'Other' });
     await databaseService.savePortfolio(other);

@@ -27,16 +27,14 @@ import {
   ASSET_COLUMNS,
   EXPENSE_COLUMNS,
   INCOME_COLUMNS,
-  INSERT_ASSET,
-  INSERT_EXPENSE,
-  INSERT_INCOME,
-  INSERT_LIABILITY,
   LIABILITY_COLUMNS,
   PORTFOLIO_COLUMNS,
+  insertRows,
   REPLACE_ASSET,
   REPLACE_EXPENSE,
   REPLACE_INCOME,
   REPLACE_LIABILITY,
+  rowsPerInsert,
   UPSERT_PORTFOLIO,
   valuesOf,
 } from './statements';
@@ -79,7 +77,6 @@ interface ItemKind<R extends { category: string; description: string }, T> {
   fromRow(row: R): T;
   columns: readonly (keyof R & string)[];
   replace: string;
-  insert: string;
 }
 
 const ASSETS: ItemKind<AssetRow, Asset> = {
@@ -88,7 +85,6 @@ const ASSETS: ItemKind<AssetRow, Asset> = {
   fromRow: rowToAsset,
   columns: ASSET_COLUMNS,
   replace: REPLACE_ASSET,
-  insert: INSERT_ASSET,
 };
 const LIABILITIES: ItemKind<LiabilityRow, Liability> = {
   table: 'liabilities',
@@ -96,7 +92,6 @@ const LIABILITIES: ItemKind<LiabilityRow, Liability> = {
   fromRow: rowToLiability,
   columns: LIABILITY_COLUMNS,
   replace: REPLACE_LIABILITY,
-  insert: INSERT_LIABILITY,
 };
 const INCOMES: ItemKind<IncomeRow, Income> = {
   table: 'incomes',
@@ -104,7 +99,6 @@ const INCOMES: ItemKind<IncomeRow, Income> = {
   fromRow: rowToIncome,
   columns: INCOME_COLUMNS,
   replace: REPLACE_INCOME,
-  insert: INSERT_INCOME,
 };
 const EXPENSES: ItemKind<ExpenseRow, Expense> = {
   table: 'expenses',
@@ -112,7 +106,6 @@ const EXPENSES: ItemKind<ExpenseRow, Expense> = {
   fromRow: rowToExpense,
   columns: EXPENSE_COLUMNS,
   replace: REPLACE_EXPENSE,
-  insert: INSERT_EXPENSE,
 };
 
 async function readItems<R extends { category: string; description: string }, T>(
@@ -167,7 +160,16 @@ async function prepareItems<R extends { category: string; description: string },
     return row;
   });
   const encrypted = await Promise.all(rows.map((row) => encryptRecord(kind.table, row, key)));
-  return encrypted.map((row) => ({ query: kind.insert, values: valuesOf(row, kind.columns) }));
+  const statements: PreparedStatement[] = [];
+  const perStatement = rowsPerInsert(kind.columns);
+  for (let start = 0; start < encrypted.length; start += perStatement) {
+    const chunk = encrypted.slice(start, start + perStatement);
+    statements.push({
+      query: insertRows(kind.table, kind.columns, chunk.length),
+      values: chunk.flatMap((row) => valuesOf(row, kind.columns)),
+    });
+  }
+  return statements;
 }
 
 export const databaseService: DatabaseService = {

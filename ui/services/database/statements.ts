@@ -120,11 +120,21 @@ export const REPLACE_EXPENSE = insertInto('INSERT OR REPLACE INTO', 'expenses', 
 
 // A bundle's items are plain inserts: after its portfolio is deleted, an id
 // that still exists belongs to another portfolio, which a package must not
-// take over; the conflict fails the import instead.
-export const INSERT_ASSET = insertInto('INSERT INTO', 'assets', ASSET_COLUMNS);
-export const INSERT_LIABILITY = insertInto('INSERT INTO', 'liabilities', LIABILITY_COLUMNS);
-export const INSERT_INCOME = insertInto('INSERT INTO', 'incomes', INCOME_COLUMNS);
-export const INSERT_EXPENSE = insertInto('INSERT INTO', 'expenses', EXPENSE_COLUMNS);
+// take over; the conflict fails the import instead. Rows go in several per
+// statement, since each statement is one round trip to the host.
+const MAX_PARAMETERS_PER_STATEMENT = 999;
+
+export function rowsPerInsert(columns: readonly string[]): number {
+  return Math.max(1, Math.floor(MAX_PARAMETERS_PER_STATEMENT / columns.length));
+}
+
+export function insertRows(table: PortfolioDataTable, columns: readonly string[], rowCount: number): string {
+  const tuples = Array.from({ length: rowCount }, (_, row) => {
+    const first = row * columns.length;
+    return `(${columns.map((_column, index) => `$${first + index + 1}`).join(', ')})`;
+  });
+  return `INSERT INTO ${table} (${columns.join(', ')}) VALUES ${tuples.join(', ')}`;
+}
 
 export function valuesOf<R extends object>(row: R, columns: readonly (keyof R & string)[]): SqlValue[] {
   return columns.map((column) => (row[column] ?? null) as SqlValue);

@@ -1,0 +1,129 @@
+// Runs inside Chromium for database.bench.mjs: fills one portfolio through
+// the real bridge and SQL service, then times reading it back and saving one
+// asset, with an encryption key set.
+
+import type { Asset, Expense, Income, Liability, Portfolio } from '../ui/shared/domain';
+import { configureBridge } from '../ui/services/bridge';
+import { deriveKey } from '../ui/services/crypto';
+import { databaseService, initializeDatabase, setEncryptionKey } from '../ui/services/database';
+
+export interface BenchCounts {
+  assets: number;
+  others: number;
+}
+
+const PORTFOLIO_ID = crypto.randomUUID();
+const now = new Date('2026-03-01T09:30:15.123Z');
+
+function times<T>(count: number, make: (index: number) => T): T[] {
+  return Array.from({ length: count }, (_, index) => make(index));
+}
+
+function asset(index: number): Asset {
+  return {
+    id: crypto.randomUUID(),
+    portfolioId: PORTFOLIO_ID,
+    description: `Holding ${index}`,
+    category: index % 2 ? 'STOCKS' : 'REAL_ESTATE',
+    liquidity: 'LIQUID',
+    ownershipPercentage: 100,
+    cost: 1000 + index,
+    associatedDebt: 10,
+    annualIncome: 50.5,
+    annualExpense: 5,
+    marketValue: 2000 + index,
+    equityMarketValue: 0,
+    currency: 'USD',
+    notes: 'Bought in several lots over the years',
+    displayOrder: 0,
+    createdAt: now,
+    updatedAt: now,
+  };
+}
+
+async function time(work: () => Promise<unknown>): Promise<number> {
+  const start = performance.now();
+  await work();
+  return performance.now() - start;
+}
+
+const bench = {
+  async setup(origin: string, token: string, counts: BenchCounts): Promise<Record<string, number>> {
+    configureBridge(origin, { 'X-Ridgeward-Token': token });
+    await initializeDatabase();
+    let key = '';
+    const deriveMs = await time(async () => (key = await deriveKey('1357', 'AAECAwQFBgcICQoLDA0ODw==')));
+    setEncryptionKey(key);
+    const portfolio: Portfolio = {
+      id: PORTFOLIO_ID,
+      name: 'Benchmark',
+      baseCurrency: 'USD',
+      isActive: true,
+      isLocked: false,
+      isImported: false,
+      asOfDate: now,
+      createdAt: now,
+      updatedAt: now,
+    };
+    const base = { portfolioId: PORTFOLIO_ID, currency: 'USD' as const, notes: 'Recurring', createdAt: now, updatedAt: now };
+    const liabilities = times<Liability>(counts.others, (i) => ({
+      ...base,
+      id: crypto.randomUUID(),
+      name: `Loan ${i}`,
+      category: 'LOANS',
+      currentBalance: 500 + i,
+      originalBalance: 900,
+      interestRate: 4.5,
+      interestType: 'FIXED',
+      monthlyPayment: 20,
+    }));
+    const incomes = times<Income>(counts.others, (i) => ({
+      ...base,
+      id: crypto.randomUUID(),
+      name: `Income ${i}`,
+      category: 'SALARY',
+      amount: 100 + i,
+      frequency: 'MONTHLY',
+      isTaxable: true,
+    }));
+    const expenses = times<Expense>(counts.others, (i) => ({
+      ...base,
+      id: crypto.randomUUID(),
+      name: `Expense ${i}`,
+      category: 'FOOD',
+      amount: 10 + i,
+      frequency: 'MONTHLY',
+      isDiscretionary: false,
+      isDeductible: false,
+    }));
+    const importMs = await time(() =>
+      databaseService.importPortfolioBundle(portfolio, times(counts.assets, asset), liabilities, incomes, expenses),
+    );
+    return { deriveMs, importMs };
+  },
+
+  /** One full read of the portfolio as the store loads it. */
+  readPortfolio(): Promise<number> {
+    return time(() =>
+      Promise.all([
+        databaseService.getPortfolio(PORTFOLIO_ID),
+        databaseService.getAssets(PORTFOLIO_ID),
+        databaseService.getLiabilities(PORTFOLIO_ID),
+        databaseService.getIncomes(PORTFOLIO_ID),
+        databaseService.getExpenses(PORTFOLIO_ID),
+      ]),
+    );
+  },
+
+  saveOneAsset(): Promise<number> {
+    return time(() => databaseService.saveAsset(asset(-1)));
+  },
+};
+
+declare global {
+  interface Window {
+    databaseBench?: typeof bench;
+  }
+}
+
+window.databaseBench = bench;
