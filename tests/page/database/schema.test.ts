@@ -1,3 +1,7 @@
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 
 import {
@@ -11,14 +15,17 @@ import {
 import { startDevhost, testEndpoint, type Devhost } from '../devhost';
 import { freshDatabase, rawExecute, rawRows, sqliteCli } from './fixtures';
 
+// A home of our own, so the host can be restarted on the same files.
+const home = mkdtempSync(join(tmpdir(), 'rw-schema-'));
 let host: Devhost;
 
 beforeAll(async () => {
-  host = await startDevhost();
+  host = await startDevhost({ home });
 });
 afterAll(async () => {
   await closeDatabase();
   await host.stop();
+  rmSync(home, { recursive: true, force: true });
 });
 beforeEach(() => freshDatabase(host));
 
@@ -31,6 +38,8 @@ async function columnsOf(table: string): Promise<string[]> {
 describe('initializeDatabase', () => {
   it('gives the same schema and 32 seed rows after a second start on the same file', async () => {
     await closeDatabase();
+    await host.stop();
+    host = await startDevhost({ home });
     await initializeDatabase();
     const tables = sqliteCli<{ name: string }>(host, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid");
     expect(tables.map((table) => table.name)).toEqual([
