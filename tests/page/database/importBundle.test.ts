@@ -1,6 +1,7 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 
-import { closeDatabase, databaseService, setEncryptionKey } from '../../../ui/services/database';
+import { appSettingsService, closeDatabase, databaseService, getDatabase, setEncryptionKey } from '../../../ui/services/database';
+import { inTransaction } from '../../../ui/services/database/connection';
 import { startDevhost, type Devhost } from '../devhost';
 import {
   freshDatabase,
@@ -114,5 +115,21 @@ describe('importPortfolioBundle', () => {
     expect(await databaseService.getPortfolio(portfolio.id)).toMatchObject({ name: 'Family office' });
     // The connection is usable afterwards: no transaction was left open.
     await databaseService.saveAsset(sampleAsset({ id: id(8) }));
+  });
+});
+
+describe('inTransaction', () => {
+  it('keeps a write of another caller, made while the transaction runs, out of its rollback', async () => {
+    const db = await getDatabase();
+    let outside: Promise<void> | undefined;
+    await expect(
+      inTransaction(db, async (tx) => {
+        await tx.execute("INSERT INTO app_settings (key, value) VALUES ('inside', 'x')");
+        outside = appSettingsService.setAppSetting('outside', 'kept');
+        await tx.execute("INSERT INTO app_settings (key, value) VALUES ('inside', 'duplicate')");
+      }),
+    ).rejects.toThrow(/UNIQUE/);
+    await outside;
+    expect(await rawRows('app_settings')).toEqual([{ key: 'outside', value: 'kept' }]);
   });
 });
