@@ -71,7 +71,10 @@ export interface DatabaseService extends PortfolioRepository {
   ): Promise<void>;
 }
 
-interface ItemKind<R extends { category: string; description: string }, T> {
+/** What the item sort needs of a row. */
+type ItemRow = { category: string; description: string };
+
+interface ItemKind<R extends ItemRow, T> {
   table: PortfolioDataTable;
   toRow(record: T): R;
   fromRow(row: R): T;
@@ -108,7 +111,7 @@ const EXPENSES: ItemKind<ExpenseRow, Expense> = {
   replace: REPLACE_EXPENSE,
 };
 
-async function readItems<R extends { category: string; description: string }, T>(
+async function readItems<R extends ItemRow, T>(
   kind: ItemKind<R, T>,
   portfolioId: string,
 ): Promise<T[]> {
@@ -119,7 +122,7 @@ async function readItems<R extends { category: string; description: string }, T>
   return sortItemRows(plain).map(kind.fromRow);
 }
 
-async function writeItem<R extends { category: string; description: string }, T>(kind: ItemKind<R, T>, record: T): Promise<void> {
+async function writeItem<R extends ItemRow, T>(kind: ItemKind<R, T>, record: T): Promise<void> {
   const db = await getDatabase();
   const row = await encryptRecord(kind.table, kind.toRow(record), getEncryptionKey());
   await db.execute(kind.replace, valuesOf(row, kind.columns));
@@ -142,13 +145,13 @@ interface PreparedStatement {
 function requireValues(table: PortfolioDataTable, row: object, index: number): void {
   const values = row as Record<string, unknown>;
   for (const column of REQUIRED_COLUMNS[table]) {
-    if (values[column] === null || values[column] === undefined || values[column] === '') {
+    if (values[column] === null || values[column] === undefined) {
       throw new Error(`Cannot import ${table} row ${index + 1}: ${column} is missing`);
     }
   }
 }
 
-async function prepareItems<R extends { category: string; description: string }, T extends { portfolioId: string }>(
+async function prepareItems<R extends ItemRow, T extends { portfolioId: string }>(
   kind: ItemKind<R, T>,
   records: readonly T[],
   portfolioId: string,
