@@ -1,7 +1,5 @@
 #include "pdf_service.hpp"
 
-// Use qpdf's std::shared_ptr interfaces, not its old PointerHolder.
-#define POINTERHOLDER_TRANSITION 4
 #include <cstdio>
 #include <exception>
 #include <qpdf/Buffer.hh>
