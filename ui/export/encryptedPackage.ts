@@ -30,7 +30,12 @@ export {
 } from './package/metadata';
 export type { OpenedBundle, PackagePortfolio } from './package/packageRecords';
 export { validatePackagePassword, type PackagePasswordValidation } from './package/password';
-export type { PortfolioBundle } from './package/payload';
+export type {
+  BulkPackageEntry,
+  BulkPackagePayload,
+  PackagePayload,
+  PortfolioBundle,
+} from './package/payload';
 export {
   exportEncryptedPackage,
   importEncryptedPackage,

@@ -15,15 +15,31 @@ export interface PortfolioBundle {
   expenses: Expense[];
 }
 
-export interface SinglePayloadInput extends PortfolioBundle {
+/** Plaintext of a single package's data.enc. */
+export interface PackagePayload extends PortfolioBundle {
+  version: string;
   exportedAt: string;
+  /** Also in the plain metadata; kept here so that editing metadata.json cannot lift it. */
   expiresAt?: string;
   appVersion?: string;
   taxRateOverrides?: TaxRateOverrides;
 }
 
-/** Bundle entry of a backup: version, export instant and writer with the records. */
-function bundleEntry(bundle: PortfolioBundle, exportedAt: string, appVersion: string | undefined) {
+/** One portfolio of a backup: version, export instant and writer with the records, never overrides. */
+export type BulkPackageEntry = Omit<PackagePayload, 'expiresAt' | 'taxRateOverrides'>;
+
+/** Plaintext of a bulk backup's data.enc. */
+export interface BulkPackagePayload {
+  version: string;
+  exportedAt: string;
+  isBulk: true;
+  appVersion?: string;
+  portfolios: BulkPackageEntry[];
+}
+
+export type SinglePayloadInput = Omit<PackagePayload, 'version'>;
+
+function bundleEntry(bundle: PortfolioBundle, exportedAt: string, appVersion: string | undefined): BulkPackageEntry {
   return {
     version: PACKAGE_FORMAT_VERSION,
     exportedAt,
@@ -42,22 +58,19 @@ function bundleEntry(bundle: PortfolioBundle, exportedAt: string, appVersion: st
  * readers that do not know the member ignore it.
  */
 export function serializeSinglePayload(input: SinglePayloadInput): string {
-  return JSON.stringify(
-    {
-      version: PACKAGE_FORMAT_VERSION,
-      exportedAt: input.exportedAt,
-      expiresAt: input.expiresAt,
-      appVersion: input.appVersion,
-      portfolio: input.portfolio,
-      assets: input.assets,
-      liabilities: input.liabilities,
-      incomes: input.incomes,
-      expenses: input.expenses,
-      taxRateOverrides: input.taxRateOverrides,
-    },
-    null,
-    2,
-  );
+  const payload: PackagePayload = {
+    version: PACKAGE_FORMAT_VERSION,
+    exportedAt: input.exportedAt,
+    expiresAt: input.expiresAt,
+    appVersion: input.appVersion,
+    portfolio: input.portfolio,
+    assets: input.assets,
+    liabilities: input.liabilities,
+    incomes: input.incomes,
+    expenses: input.expenses,
+    taxRateOverrides: input.taxRateOverrides,
+  };
+  return JSON.stringify(payload, null, 2);
 }
 
 /** Compact JSON. */
@@ -66,11 +79,12 @@ export function serializeBulkPayload(
   exportedAt: string,
   appVersion: string | undefined,
 ): string {
-  return JSON.stringify({
+  const payload: BulkPackagePayload = {
     version: PACKAGE_FORMAT_VERSION,
     exportedAt,
     isBulk: true,
     appVersion,
     portfolios: bundles.map((bundle) => bundleEntry(bundle, exportedAt, appVersion)),
-  });
+  };
+  return JSON.stringify(payload);
 }
