@@ -5,6 +5,7 @@
 // the check reveals nothing the key itself would not.
 
 import { deriveKey } from '../crypto';
+import { bytesToHex, hexToBytes } from '../crypto/bytes';
 import { keyValueStore, STORAGE_KEYS } from './storage';
 
 export const PIN_MIN_LENGTH = 4;
@@ -44,16 +45,6 @@ export function calculateLockoutRemaining(start: number | null | undefined, now:
   const elapsedSeconds = (now - start) / 1000;
   const remaining = Math.ceil(LOCKOUT_DURATION_SECONDS - elapsedSeconds);
   return Math.min(LOCKOUT_DURATION_SECONDS, Math.max(0, remaining));
-}
-
-function hexToBytes(hex: string): Uint8Array<ArrayBuffer> {
-  const bytes = new Uint8Array(hex.length / 2);
-  for (let i = 0; i < bytes.length; i++) bytes[i] = parseInt(hex.slice(i * 2, i * 2 + 2), 16);
-  return bytes;
-}
-
-function bytesToHex(bytes: Uint8Array): string {
-  return Array.from(bytes, (byte) => byte.toString(16).padStart(2, '0')).join('');
 }
 
 /** The stored PIN check for an already derived key (64 lowercase hex characters). */

@@ -17,8 +17,6 @@ export const STORAGE_KEYS = {
   DB_VERSION: 'ridgeward_db_version',
 } as const;
 
-export type StorageKey = (typeof STORAGE_KEYS)[keyof typeof STORAGE_KEYS];
-
 async function hostStore<T>(command: string, args: object): Promise<{ value: T } | undefined> {
   try {
     return { value: await invoke<T>(command, args) };
