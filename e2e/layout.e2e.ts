@@ -1,0 +1,128 @@
+// The unlocked frame in a real browser against the real services: the empty
+// state, creating and switching portfolios, the dialog's rules, the Help
+// menu's event and a dropped package file.
+
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+
+import { testEndpoint } from '../tests/page/devhost';
+import { pathOf, setUpPin, showsAppLoadError, startAppSession, type AppSession } from './support/appSession';
+
+let session: AppSession;
+
+beforeAll(async () => {
+  session = await startAppSession();
+  await session.open('/');
+  await setUpPin(session.page, '2580');
+});
+
+afterAll(async () => {
+  expect(await showsAppLoadError(session.page)).toBe(false);
+  await session.close();
+});
+
+const header = () => session.page.locator('.ridgeward-name').textContent();
+const navLink = (label: string) => session.page.locator('.nav-link', { hasText: label });
+const emit = (event: string, payload: unknown) => testEndpoint(session.host, '/__test/emit', { event, payload });
+const PORTFOLIO_LINE = (name: string) => new RegExp(`^${name} - \\d{1,2} [A-Z][a-z]{2} \\d{4} \\d{1,2}:\\d{2}(am|pm)$`);
+
+async function createPortfolio(typedName: string): Promise<void> {
+  const { page } = session;
+  await page.getByRole('button', { name: 'Switch Portfolio' }).click();
+  await page.getByRole('menuitem', { name: '+ Create New Portfolio' }).click();
+  await page.locator('#portfolio-name').fill(typedName);
+  await page.getByRole('dialog').getByRole('button', { name: 'Create Portfolio' }).click();
+  await page.getByRole('dialog').waitFor({ state: 'detached' });
+}
+
+describe('application layout', () => {
+  it('shows the empty state: no portfolio, dimmed entries that do not navigate, only the create entry', async () => {
+    const { page } = session;
+    expect(await header()).toBe('No Portfolio');
+    for (const label of ['Assets', 'Liabilities', 'Income', 'Expenses', 'Compare']) {
+      expect(await navLink(label).getAttribute('class')).toContain('disabled');
+      await navLink(label).dispatchEvent('click');
+      expect(pathOf(page)).toBe('/');
+    }
+    for (const label of ['Dashboard', 'Settings', 'Help']) {
+      expect(await navLink(label).getAttribute('class')).not.toContain('disabled');
+    }
+    await page.getByRole('button', { name: 'Switch Portfolio' }).click();
+    expect(await page.getByRole('menuitem').allTextContents()).toEqual(['+ Create New Portfolio']);
+    await page.getByRole('button', { name: 'Switch Portfolio' }).click();
+    expect(await page.getByRole('menuitem').count()).toBe(0);
+  });
+
+  it('refuses an empty name, keeps the limits, and saves the name trimmed', async () => {
+    const { page } = session;
+    await page.getByRole('button', { name: 'Switch Portfolio' }).click();
+    await page.getByRole('menuitem', { name: '+ Create New Portfolio' }).click();
+    const dialog = page.getByRole('dialog');
+    await dialog.getByRole('button', { name: 'Create Portfolio' }).click();
+    await dialog.getByText('Portfolio name is required').waitFor();
+    // Filled up to one below the limit, then typed past it: the field stops at the limit.
+    for (const [field, limit] of [['#portfolio-name', 100], ['#portfolio-description', 500]] as const) {
+      await page.locator(field).fill('x'.repeat(limit - 1));
+      await page.locator(field).pressSequentially('yz');
+      expect(await page.locator(field).inputValue()).toBe(`${'x'.repeat(limit - 1)}y`);
+    }
+    await page.keyboard.press('Escape');
+    await dialog.waitFor({ state: 'detached' });
+
+    await createPortfolio('   Alpha   ');
+    await expect.poll(header).toMatch(PORTFOLIO_LINE('Alpha'));
+    expect(await navLink('Assets').getAttribute('class')).not.toContain('disabled');
+  });
+
+  it('adds Beta without making it current, and switches to it', async () => {
+    const { page } = session;
+    await createPortfolio('Beta');
+    await page.getByRole('button', { name: 'Switch Portfolio' }).click();
+    await expect.poll(() => page.locator('.switcher-item-name').allTextContents()).toEqual(['Beta', 'Alpha']);
+    expect(await header()).toMatch(PORTFOLIO_LINE('Alpha'));
+    expect(await page.locator('.switcher-item-current .switcher-item-name').textContent()).toBe('Alpha');
+
+    await navLink('Assets').click();
+    expect(pathOf(page)).toBe('/assets');
+    await page.getByRole('menuitem', { name: /^Beta/ }).click();
+    await expect.poll(header).toMatch(PORTFOLIO_LINE('Beta'));
+    expect(pathOf(page)).toBe('/');
+    expect(await page.getByRole('menuitem').count()).toBe(0);
+  });
+
+  it('opens the guide for the Help menu\'s "user-guide" and ignores "about"', async () => {
+    const { page } = session;
+    await navLink('Assets').click();
+    await emit('menu-event', 'about');
+    await emit('menu-event', 'user-guide');
+    await expect.poll(() => pathOf(page)).toBe('/help');
+    await navLink('Assets').click();
+    await emit('menu-event', 'about');
+    await page.waitForTimeout(300);
+    expect(pathOf(page)).toBe('/assets');
+  });
+
+  it('opens the settings page with the first package file of a drop, and ignores a drop without one', async () => {
+    const { page } = session;
+    await emit('file-drop', { kind: 'drop', paths: ['/home/u/report.pdf'], position: { x: 5, y: 5 } });
+    await emit('file-drop', { kind: 'over', paths: ['/home/u/Q1.RWPX'], position: { x: 5, y: 5 } });
+    await page.waitForTimeout(300);
+    expect(pathOf(page)).toBe('/assets');
+
+    const navigations: string[] = [];
+    await page.exposeFunction('__recordNavigation', (entry: string) => navigations.push(entry));
+    await page.evaluate(() => {
+      const record = (window as unknown as { __recordNavigation: (entry: string) => void }).__recordNavigation;
+      const original = history.pushState.bind(history);
+      history.pushState = (state: unknown, unused: string, url?: string | URL | null) => {
+        record(JSON.stringify({ url: String(url), state }));
+        original(state, unused, url);
+      };
+    });
+    await emit('file-drop', { kind: 'drop', paths: ['/home/u/a.txt', '/home/u/Q1.RWPX'], position: { x: 5, y: 5 } });
+    await expect.poll(() => pathOf(page)).toBe('/settings');
+    expect(navigations).toHaveLength(1);
+    const { url, state } = JSON.parse(navigations[0]!) as { url: string; state: { usr: unknown } };
+    expect(url).toBe('/settings');
+    expect(state.usr).toEqual({ droppedFilePath: '/home/u/Q1.RWPX' });
+  });
+});
