@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <cstdlib>
+#include <functional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -148,7 +149,8 @@ int on_progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 // The transfer's own thread: runs it to its end and settles every waiter.
-void perform(transfer& t) {
+// `settled` runs once nothing is left to read, before the last answer goes out.
+void perform(transfer& t, const std::function<void()>& settled) {
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
     char failure_text[CURL_ERROR_SIZE] = {};
     CURLcode code = CURLE_FAILED_INIT;
@@ -219,6 +221,12 @@ void perform(transfer& t) {
             body_waiter = std::exchange(t.body_waiter, nullptr);
         }
     }
+    bool finished = false;
+    {
+        std::lock_guard lock(t.mutex);
+        finished = t.settled;
+    }
+    if (finished) settled();
     if (head_waiter) head_waiter(std::move(*head_answer));
     if (body_waiter && body_answer) body_waiter(std::move(*body_answer));
 }
@@ -348,13 +356,7 @@ void http_service::send(const json& args, respond_fn respond) {
         ++running_threads_;
     }
     std::thread([this, transfer] {
-        perform(*transfer);
-        bool settled = false;
-        {
-            std::lock_guard lock(transfer->mutex);
-            settled = transfer->settled;
-        }
-        if (settled) forget(transfer->rid);
+        perform(*transfer, [this, rid = transfer->rid] { forget(rid); });
         std::lock_guard lock(threads_mutex_);
         --running_threads_;
         threads_done_.notify_all();

@@ -6,7 +6,13 @@
 #include <optional>
 #include <regex>
 
+#ifndef RIDGEWARD_UPDATE_ORIGIN
+#define RIDGEWARD_UPDATE_ORIGIN "https://updates.kelvane.com"
+#endif
+
 namespace ridgeward::shell {
+
+const char* const update_origin = RIDGEWARD_UPDATE_ORIGIN;
 
 namespace {
 

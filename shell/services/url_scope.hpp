@@ -8,11 +8,8 @@
 namespace ridgeward::shell {
 
 // The update service's https origin, a build setting shared with the page
-// (RIDGEWARD_UPDATE_ORIGIN in CMake, VITE_UPDATE_BASE_URL for the page).
-#ifndef RIDGEWARD_UPDATE_ORIGIN
-#define RIDGEWARD_UPDATE_ORIGIN "https://updates.kelvane.com"
-#endif
-inline constexpr const char* update_origin = RIDGEWARD_UPDATE_ORIGIN;
+// (RIDGEWARD_UPDATE_ORIGIN in CMake, VITE_VERSION_SERVICE_URL for the page).
+extern const char* const update_origin;
 
 class http_url_scope {
 public:
