@@ -82,7 +82,9 @@ export async function invokeWithBytes<T = unknown>(
   bytes: Uint8Array,
   headers: Record<string, string>,
 ): Promise<T> {
-  const response = await post(command, new Blob([bytes as BlobPart]), {
+  // The bytes go as they are: WebKitGTK's scheme handler crashes the window
+  // when it reads a Blob body, while a byte-array body arrives intact.
+  const response = await post(command, bytes as Uint8Array<ArrayBuffer>, {
     ...headers,
     'Content-Type': 'application/octet-stream',
   });
