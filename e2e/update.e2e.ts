@@ -1,0 +1,89 @@
+// The update notice on the unlock screen with the real host HTTP service
+// asking a loopback stub: the banner for a newer version, its dismissal, its
+// return on the next focus gain, and the confirmation's keyboard rules.
+// "Continue" is not pressed here: it would hand an address to the desktop.
+
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+
+import { testEndpoint } from '../tests/page/devhost';
+import { setUpPin, showsAppLoadError, startAppSession, type AppSession } from './support/appSession';
+import { startUpdateStub, type UpdateStub } from './support/updateStub';
+
+let stub: UpdateStub;
+let session: AppSession;
+
+beforeAll(async () => {
+  stub = await startUpdateStub({ version: '9.0.0', platform: 'default', updateUrl: 'https://updates.example.test/get' });
+  session = await startAppSession();
+  await session.open('/');
+  await setUpPin(session.page, '2580');
+  await session.page.reload();
+  await session.page.getByText('Enter your PIN to unlock').waitFor();
+});
+
+afterAll(async () => {
+  expect(await showsAppLoadError(session.page)).toBe(false);
+  await session.close();
+  await stub.close();
+});
+
+const banner = () => session.page.getByRole('alert').filter({ hasText: 'Version 9.0.0 available' });
+const focused = () => session.page.evaluate(() => document.activeElement?.textContent ?? null);
+
+describe('update notification', () => {
+  it('asks the service for the generic platform and shows the banner on the unlock screen', async () => {
+    await banner().waitFor();
+    expect(stub.requests.at(-1)).toBe('/api/v1/ridgeward/production/version?platform=default');
+  });
+
+  it('hides the banner on ✕ and shows it again on the next focus gain without asking again within the hour', async () => {
+    const asked = stub.requests.length;
+    await session.page.getByRole('button', { name: 'Dismiss update banner' }).click();
+    await banner().waitFor({ state: 'detached' });
+    await testEndpoint(session.host, '/__test/emit', { event: 'window-focus', payload: false });
+    await session.page.waitForTimeout(300);
+    expect(await banner().count()).toBe(0);
+    await testEndpoint(session.host, '/__test/emit', { event: 'window-focus', payload: true });
+    await banner().waitFor();
+    expect(stub.requests.length).toBe(asked);
+  });
+
+  it('keeps the keyboard inside the confirmation and closes it with Escape without opening anything', async () => {
+    const { page } = session;
+    await banner().getByRole('button', { name: 'Update', exact: true }).click();
+    const dialog = page.getByRole('dialog', { name: 'Update Available' });
+    await dialog.waitFor();
+    expect(await dialog.getAttribute('aria-modal')).toBe('true');
+    await dialog.getByText("You'll be taken to the download page. Continue?").waitFor();
+    await expect.poll(focused).toBe('Continue');
+
+    const order: Array<string | null> = [];
+    for (let i = 0; i < 3; i++) {
+      await page.keyboard.press('Tab');
+      order.push(await focused());
+    }
+    expect(order).toEqual(['Cancel', 'Continue', 'Cancel']);
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Shift+Tab');
+    expect(await focused()).toBe('Cancel');
+
+    await page.keyboard.press('Escape');
+    await dialog.waitFor({ state: 'detached' });
+    const log = (await testEndpoint(session.host, '/__test/log')) as Array<{ command: string }>;
+    expect(log.some((entry) => entry.command === 'plugin:shell|open')).toBe(false);
+    expect(await banner().isVisible()).toBe(true);
+  });
+
+  it('closes the confirmation on a backdrop click and on Cancel', async () => {
+    const { page } = session;
+    for (const close of [
+      () => page.locator('.update-confirm-backdrop').click({ position: { x: 5, y: 5 } }),
+      () => page.getByRole('dialog').getByRole('button', { name: 'Cancel' }).click(),
+    ]) {
+      await banner().getByRole('button', { name: 'Update', exact: true }).click();
+      await page.getByRole('dialog').waitFor();
+      await close();
+      await page.getByRole('dialog').waitFor({ state: 'detached' });
+    }
+  });
+});
