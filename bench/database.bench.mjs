@@ -60,12 +60,15 @@ try {
   );
   const reads = [];
   for (let i = 0; i < rounds; i++) reads.push(await page.evaluate(() => window.databaseBench.readPortfolio()));
+  const selects = [];
+  for (let i = 0; i < rounds; i++) selects.push(await page.evaluate(() => window.databaseBench.selectOnly()));
   const saves = [];
   for (let i = 0; i < rounds * 3; i++) saves.push(await page.evaluate(() => window.databaseBench.saveOneAsset()));
   console.log(`portfolio: ${counts.assets} assets, ${counts.others} liabilities, incomes and expenses each; key set`);
   console.log(`derive key (PBKDF2, 100000 iterations): ${setup.deriveMs.toFixed(1)} ms`);
   console.log(`write the portfolio (one import transaction): ${setup.importMs.toFixed(1)} ms`);
   console.log(`read the portfolio and its four item lists: ${summary(reads)}`);
+  console.log(`  of which the same rows fetched without decryption: ${summary(selects)}`);
   console.log(`save one asset into it: ${summary(saves)}`);
 } finally {
   await context.close();

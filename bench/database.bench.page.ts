@@ -5,7 +5,7 @@
 import type { Asset, Expense, Income, Liability, Portfolio } from '../ui/shared/domain';
 import { configureBridge } from '../ui/services/bridge';
 import { deriveKey } from '../ui/services/crypto';
-import { databaseService, initializeDatabase, setEncryptionKey } from '../ui/services/database';
+import { databaseService, getDatabase, initializeDatabase, setEncryptionKey } from '../ui/services/database';
 
 export interface BenchCounts {
   assets: number;
@@ -112,6 +112,18 @@ const bench = {
         databaseService.getIncomes(PORTFOLIO_ID),
         databaseService.getExpenses(PORTFOLIO_ID),
       ]),
+    );
+  },
+
+  /** The same rows fetched without decryption or mapping: the host's share of a read. */
+  async selectOnly(): Promise<number> {
+    const db = await getDatabase();
+    return time(() =>
+      Promise.all(
+        ['portfolios', 'assets', 'liabilities', 'incomes', 'expenses'].map((table) =>
+          db.select(`SELECT * FROM ${table} WHERE ${table === 'portfolios' ? 'id' : 'portfolio_id'} = $1`, [PORTFOLIO_ID]),
+        ),
+      ),
     );
   },
 
