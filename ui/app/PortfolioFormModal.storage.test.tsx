@@ -1,0 +1,58 @@
+// @vitest-environment jsdom
+// The dialog over the real store and database (ridgeward-devhost): what a
+// save leaves in the portfolios table.
+import { cleanup, render, screen, waitFor } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
+
+import { startDevhost, type Devhost } from '../../tests/page/devhost';
+import { invoke } from '../services/bridge';
+import { DATABASE_URL, databaseService } from '../services/database';
+import { getStore, initializeStore } from '../shared/store';
+import { PortfolioFormModal } from './PortfolioFormModal';
+
+let host: Devhost;
+
+beforeAll(async () => {
+  host = await startDevhost();
+  await databaseService.initialize();
+  initializeStore(databaseService);
+});
+
+afterAll(async () => {
+  cleanup();
+  await host.stop();
+});
+
+async function storedRow(id: string) {
+  const rows = await invoke<Array<Record<string, unknown>>>('plugin:sql|select', {
+    db: DATABASE_URL,
+    query: 'SELECT name, description, currency FROM portfolios WHERE id = $1',
+    values: [id],
+  });
+  return rows[0];
+}
+
+describe('PortfolioFormModal with the real store', () => {
+  // Guards against a cleared description surviving the store's merge.
+  it('stores no description after the text was cleared, and the trimmed name', async () => {
+    const created = await getStore().getState().createPortfolio({
+      name: 'Alpha',
+      description: 'Old text',
+      baseCurrency: 'EUR',
+      isActive: true,
+      isLocked: false,
+      asOfDate: new Date(),
+    });
+    expect(await storedRow(created.id)).toMatchObject({ description: 'Old text' });
+
+    const onClose = vi.fn();
+    render(<PortfolioFormModal isOpen portfolio={created} onClose={onClose} />);
+    await userEvent.clear(screen.getByLabelText('Description'));
+    await userEvent.type(screen.getByLabelText(/^Name/), '  ');
+    await userEvent.click(screen.getByRole('button', { name: 'Save Changes' }));
+    await waitFor(() => expect(onClose).toHaveBeenCalled());
+
+    expect(await storedRow(created.id)).toEqual({ name: 'Alpha', description: null, currency: 'EUR' });
+  });
+});
