@@ -1,0 +1,101 @@
+// Bridge round trip of "plugin:app|version": 10,000 calls, each awaited
+// before the next, from Chromium through ridgeward-devhost (median and 99th
+// percentile per call), and from a page in the real window when a display is
+// there (the window's clock is coarse, so only the mean). Prints figures;
+// asserts nothing.
+//
+//   node bench/bridge_roundtrip.bench.mjs [--calls N]
+//   xvfb-run -a node bench/bridge_roundtrip.bench.mjs   (adds the window)
+
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { createInterface } from 'node:readline';
+import { chromium } from 'playwright-core';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+const at = process.argv.indexOf('--calls');
+const calls = at > 0 ? Number(process.argv[at + 1]) : 10_000;
+
+function percentile(sorted, p) {
+  return sorted[Math.min(sorted.length - 1, Math.floor((sorted.length * p) / 100))];
+}
+
+async function startDevhost(home) {
+  const child = spawn(join(root, 'build/ridgeward-devhost'), ['--port', '0'], {
+    env: { ...process.env, HOME: home, XDG_DATA_HOME: join(home, 'data') },
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  const lines = createInterface({ input: child.stdout });
+  for await (const line of lines) {
+    if (line.startsWith('ridgeward-devhost listening on ')) return { child, url: line.slice(31) };
+  }
+  throw new Error('ridgeward-devhost did not start');
+}
+
+async function throughDevhost() {
+  const home = mkdtempSync(join(tmpdir(), 'rw-bench-home-'));
+  const profile = mkdtempSync(join(tmpdir(), 'rw-bench-chromium-'));
+  const host = await startDevhost(home);
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic', '--no-first-run'],
+  });
+  try {
+    const page = context.pages()[0] ?? (await context.newPage());
+    await page.goto(host.url);
+    const times = await page.evaluate(async (count) => {
+      const url = `/ipc/${encodeURIComponent('plugin:app|version')}`;
+      const each = [];
+      for (let i = 0; i < count; i++) {
+        const started = performance.now();
+        const response = await fetch(url, { method: 'POST', body: '{}', headers: { 'Content-Type': 'application/json' } });
+        await response.json();
+        each.push(performance.now() - started);
+      }
+      return each;
+    }, calls);
+    times.sort((a, b) => a - b);
+    console.log(`Chromium -> ridgeward-devhost, ${calls} calls: median ${percentile(times, 50).toFixed(3)} ms, ` +
+      `p99 ${percentile(times, 99).toFixed(3)} ms`);
+  } finally {
+    await context.close();
+    host.child.kill('SIGTERM');
+    rmSync(profile, { recursive: true, force: true });
+    rmSync(home, { recursive: true, force: true });
+  }
+}
+
+// The window probe build runs 10,000 calls itself and reports the total.
+async function inTheWindow() {
+  if (!process.env.DISPLAY) {
+    console.log('real window: skipped (no DISPLAY; run under xvfb-run)');
+    return;
+  }
+  const home = mkdtempSync(join(tmpdir(), 'rw-bench-window-'));
+  const child = spawn(join(root, 'build/ridgeward-window-probe'), [], {
+    env: { ...process.env, HOME: home, XDG_DATA_HOME: join(home, 'data'), RIDGEWARD_ECHO_CONSOLE: '1' },
+    stdio: ['ignore', 'ignore', 'pipe'],
+  });
+  try {
+    for await (const line of createInterface({ input: child.stderr })) {
+      const found = line.indexOf('[probe] roundtrip ');
+      if (found >= 0) {
+        const { calls: made, totalMs } = JSON.parse(line.slice(found + 18));
+        console.log(`page in the real window, ${made} calls: mean ${(totalMs / made).toFixed(3)} ms ` +
+          `(total ${totalMs.toFixed(0)} ms)`);
+        return;
+      }
+      if (line.includes('[probe] failure')) throw new Error(line);
+    }
+  } finally {
+    child.kill('SIGTERM');
+    rmSync(home, { recursive: true, force: true });
+  }
+}
+
+await throughDevhost();
+await inTheWindow();
