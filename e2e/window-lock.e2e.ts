@@ -1,0 +1,130 @@
+// The lock screens and the Help menu in the real window under Xvfb: a first
+// start asks for a new PIN; after setting one, closing and starting again
+// shows the unlock screen (local storage survived); once unlocked, the Help
+// menu's accelerator opens the guide.
+
+import { execFile, spawn, type ChildProcess } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { promisify } from 'node:util';
+
+import { afterAll, describe, expect, it } from 'vitest';
+
+const run = promisify(execFile);
+const WINDOW_PROGRAM = resolve(__dirname, '../build/ridgeward');
+const CLOSE_WINDOW = resolve(__dirname, '../build/close_window');
+const GOLD = [184, 149, 106];
+
+interface Running {
+  child: ChildProcess;
+  console(): string;
+  exited: Promise<number | null>;
+}
+
+const home = mkdtempSync(join(tmpdir(), 'rw-window-lock-'));
+const running: Running[] = [];
+
+function startWindow(): Running {
+  const child = spawn(WINDOW_PROGRAM, [], {
+    env: {
+      ...process.env,
+      HOME: home,
+      XDG_DATA_HOME: join(home, '.local', 'share'),
+      TZ: 'UTC',
+      LANG: 'en_US.UTF-8',
+      RIDGEWARD_ECHO_CONSOLE: '1',
+    },
+    stdio: ['ignore', 'ignore', 'pipe'],
+  });
+  let lines = '';
+  child.stderr!.on('data', (chunk: Buffer) => (lines += chunk.toString()));
+  const entry = { child, console: () => lines, exited: new Promise<number | null>((done) => child.once('exit', done)) };
+  running.push(entry);
+  return entry;
+}
+
+async function waitFor<T>(what: string, probe: () => Promise<T | undefined> | T | undefined, ms = 30_000): Promise<T> {
+  const deadline = Date.now() + ms;
+  for (;;) {
+    const value = await probe();
+    if (value !== undefined) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((done) => setTimeout(done, 100));
+  }
+}
+
+const waitForLine = (app: Running, line: string, ms?: number) =>
+  waitFor(`"${line}"`, () => (app.console().includes(line) ? true : undefined), ms);
+
+async function findWindow(): Promise<string | undefined> {
+  const found = await run('xdotool', ['search', '--onlyvisible', '--name', '^Ridgeward$']).catch(() => undefined);
+  for (const id of found?.stdout.split('\n').filter(Boolean) ?? []) {
+    const { stdout } = await run('xprop', ['-id', id, 'WM_NAME']);
+    if (stdout.includes('"Ridgeward"')) return id;
+  }
+  return undefined;
+}
+
+/** Keys go to the window under the pointer: Xvfb has no window manager. */
+async function keys(id: string, ...args: string[]): Promise<void> {
+  await run('xdotool', ['mousemove', '--window', id, '700', '450']);
+  await run('xdotool', args);
+}
+
+/**
+ * The rows of the window's leftmost pixel column painted in the gold of the
+ * active navigation entry's left border: where the active entry is.
+ */
+async function goldRows(id: string): Promise<number[]> {
+  const shot = join(home, 'shot.png');
+  await run('import', ['-window', id, shot]);
+  const { stdout } = await run('convert', [shot, '-crop', '1x10000+1+0', '+repage', 'txt:-'], { maxBuffer: 1 << 24 });
+  const rows: number[] = [];
+  for (const line of stdout.split('\n')) {
+    const match = /^0,(\d+): \((\d+),(\d+),(\d+)/.exec(line);
+    if (match && [2, 3, 4].every((at, i) => Math.abs(Number(match[at]) - GOLD[i]!) <= 6)) rows.push(Number(match[1]));
+  }
+  return rows;
+}
+
+afterAll(() => {
+  for (const entry of running) if (entry.child.exitCode === null) entry.child.kill('SIGKILL');
+  rmSync(home, { recursive: true, force: true });
+});
+
+describe.skipIf(!process.env.DISPLAY)('lock screens in the real window', () => {
+  it('sets up a PIN at the first start, asks for it after a restart, and opens the guide from the Help menu', async () => {
+    const first = startWindow();
+    await waitForLine(first, '[KLV-DIAG] [App] Setting authStatus to needs-setup');
+    const firstId = await waitFor('window "Ridgeward"', findWindow);
+    await waitForLine(first, '[KLV-DIAG] [App] Component mounted, authStatus=needs-setup');
+    await new Promise((done) => setTimeout(done, 1_000));
+    await keys(firstId, 'type', '--delay', '80', '2580');
+    await keys(firstId, 'key', 'Return');
+    await new Promise((done) => setTimeout(done, 1_000));
+    await keys(firstId, 'type', '--delay', '80', '2580');
+    await keys(firstId, 'key', 'Return');
+    await waitForLine(first, '[KLV-DIAG] [App] Component mounted, authStatus=authenticated', 60_000);
+    await run(CLOSE_WINDOW, [firstId]);
+    expect(await first.exited).toBe(0);
+
+    const second = startWindow();
+    await waitForLine(second, '[KLV-DIAG] [App] Setting authStatus to needs-unlock');
+    const id = await waitFor('window "Ridgeward"', findWindow);
+    await new Promise((done) => setTimeout(done, 1_000));
+    await keys(id, 'type', '--delay', '80', '2580');
+    await waitForLine(second, '[KLV-DIAG] [App] Component mounted, authStatus=authenticated', 60_000);
+
+    const onDashboard = await waitFor('the active entry', async () => ((await goldRows(id)).length > 0 ? goldRows(id) : undefined));
+    await keys(id, 'key', 'ctrl+shift+slash');
+    const onHelp = await waitFor('the guide to open', async () => {
+      const rows = await goldRows(id);
+      return rows.length > 0 && rows[0]! > onDashboard.at(-1)! ? rows : undefined;
+    });
+    // Help is the eighth entry, seven rows below the dashboard.
+    expect(onHelp[0]! - onDashboard[0]!).toBeGreaterThan(300);
+    await run(CLOSE_WINDOW, [id]);
+    expect(await second.exited).toBe(0);
+  });
+});
