@@ -2,7 +2,7 @@
 // token, the origin check, the page's path rule, the bridge, events over the
 // stream into a real page in Chromium, the test endpoints and a clean exit.
 
-import { mkdtempSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
@@ -159,6 +159,30 @@ describe('ridgeward-devhost limits and lifetime', () => {
       expect(await after.json()).toBe('1.14.0');
     } finally {
       await small.stop();
+    }
+  });
+
+  it('serves a page build from --page-dir by the same rule', async () => {
+    const root = mkdtempSync(join(tmpdir(), 'rw-page-dir-'));
+    const pageDir = join(root, 'dist');
+    mkdirSync(join(pageDir, 'assets'), { recursive: true });
+    writeFileSync(join(pageDir, 'index.html'), '<html><head><title>test build</title></head></html>');
+    writeFileSync(join(pageDir, 'assets', 'app-1.js'), 'export {};');
+    writeFileSync(join(root, 'outside.txt'), 'kept-outside-the-page');
+    const dirHost = await startDevhost({ extraArgs: ['--page-dir', pageDir] });
+    try {
+      const get = (path: string) => fetch(`${dirHost.origin}${path}`, { headers: { 'X-Ridgeward-Token': dirHost.token } });
+      const index = await get('/settings');
+      expect(await index.text()).toMatch(/^<html><head><script>.*__events.*<title>test build/s);
+      const script = await get('/assets/app-1.js');
+      expect(script.headers.get('content-type')).toMatch(/^text\/javascript/);
+      expect(await script.text()).toBe('export {};');
+      expect((await get('/assets/missing.js')).status).toBe(404);
+      for (const path of ['/assets/%2e%2e/%2e%2e/outside.txt', '/../outside.txt', '/assets/..%2f..%2foutside.txt']) {
+        expect(await (await get(path)).text(), path).not.toContain('kept-outside-the-page');
+      }
+    } finally {
+      await dirHost.stop();
     }
   });
 

@@ -41,9 +41,21 @@ function startWindow(env: NodeJS.ProcessEnv, program = WINDOW_PROGRAM, reuseHome
 }
 
 // The probe page's findings: console lines "[probe] <name> <JSON value>".
+function probeValues(app: Started, name: string): unknown[] {
+  const marker = `[probe] ${name} `;
+  return app
+    .stderr()
+    .split('\n')
+    .filter((line) => line.includes(marker))
+    .map((line) => JSON.parse(line.slice(line.indexOf(marker) + marker.length)));
+}
+
 function probeValue(app: Started, name: string): unknown {
-  const line = app.stderr().split('\n').find((each) => each.includes(`[probe] ${name} `));
-  return line === undefined ? undefined : JSON.parse(line.slice(line.indexOf(`[probe] ${name} `) + name.length + 9));
+  return probeValues(app, name)[0];
+}
+
+function probeEvent(app: Started, event: string): unknown {
+  return probeValues(app, 'event').find((value) => Array.isArray(value) && value[1] === event);
 }
 
 async function waitFor<T>(what: string, probe: () => Promise<T | undefined> | T | undefined, ms = 30_000): Promise<T> {
@@ -114,7 +126,11 @@ describe.skipIf(!process.env.DISPLAY)('the real window', () => {
     const id = await waitFor('window "Ridgeward"', findWindow);
     await run('xdotool', ['mousemove', '--window', id, '600', '400']);
     await run('xdotool', ['key', 'ctrl+shift+slash']);
-    expect(await waitFor('the event', () => probeValue(first, 'event'))).toEqual([7, 'menu-event', 'user-guide']);
+    expect(await waitFor('the menu event', () => probeEvent(first, 'menu-event'))).toEqual([7, 'menu-event', 'user-guide']);
+    await run('xdotool', ['windowfocus', '--sync', id]);
+    await waitFor('the focus event', () =>
+      probeValues(first, 'event').some((value) => JSON.stringify(value) === '[8,"window-focus",true]') ? true : undefined,
+    );
     await run(CLOSE_WINDOW, [id]);
     expect(await first.exited).toBe(0);
 
