@@ -4,7 +4,7 @@
 // normal close with exit code 0; and exit code 101 without a display.
 
 import { execFile, spawn, type ChildProcess } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { promisify } from 'node:util';
@@ -15,6 +15,7 @@ const run = promisify(execFile);
 const WINDOW_PROGRAM = resolve(__dirname, '../build/ridgeward');
 const PROBE_PROGRAM = resolve(__dirname, '../build/ridgeward-window-probe');
 const CLOSE_WINDOW = resolve(__dirname, '../build/close_window');
+const DRAG_SOURCE = resolve(__dirname, '../build/drag_source');
 
 interface Started {
   child: ChildProcess;
@@ -131,6 +132,37 @@ describe.skipIf(!process.env.DISPLAY)('the real window', () => {
     await waitFor('the focus event', () =>
       probeValues(first, 'event').some((value) => JSON.stringify(value) === '[8,"window-focus",true]') ? true : undefined,
     );
+
+    // A file dragged from another program: enter, over, then the drop with
+    // its path, which the page may then read although it lies outside the
+    // file scope; the web view does not open the file itself.
+    const outside = mkdtempSync(join(tmpdir(), 'rw-dropped-'));
+    const file = join(outside, 'backup.rwpx');
+    writeFileSync(file, 'PK-dropped');
+    await run('xdotool', ['windowmove', id, '300', '200']);
+    const source = spawn(DRAG_SOURCE, [file], { stdio: 'ignore' });
+    try {
+      await waitFor('the drag source', async () => {
+        const found = await run('xdotool', ['search', '--onlyvisible', '--name', '^drag source$']).catch(() => undefined);
+        return found?.stdout.trim() ? true : undefined;
+      });
+      await run('xdotool', ['mousemove', '50', '50', 'mousedown', '1']);
+      for (const x of [60, 90, 150, 300, 500, 700]) await run('xdotool', ['mousemove', String(x), '400', 'sleep', '0.1']);
+      await run('xdotool', ['mouseup', '1']);
+      const dropped = await waitFor('the dropped file', () => probeValue(first, 'dropped'));
+      expect(dropped).toEqual([200, 'PK-dropped']);
+    } finally {
+      source.kill();
+      rmSync(outside, { recursive: true, force: true });
+    }
+    const kinds = probeValues(first, 'event')
+      .filter((value): value is [number, string, { kind: string }] => Array.isArray(value) && value[1] === 'file-drop')
+      .map((value) => value[2].kind);
+    expect(kinds[0]).toBe('enter');
+    expect(kinds).toContain('over');
+    expect(kinds.at(-1)).toBe('drop');
+    expect(probeValues(first, 'event')).toContainEqual([9, 'file-drop', { kind: 'drop', paths: [file], position: { x: 400, y: expect.any(Number) } }]);
+
     await run(CLOSE_WINDOW, [id]);
     expect(await first.exited).toBe(0);
 
