@@ -73,9 +73,22 @@ async function keys(id: string, ...args: string[]): Promise<void> {
 }
 
 /**
- * The rows of the window's leftmost pixel column painted in the gold of the
- * active navigation entry's left border: where the active entry is.
+ * Where the active navigation entry is: the middle of the longest run of rows
+ * of the window's leftmost pixel column painted in the gold of its left
+ * border (a focus ring leaves short runs of the same gold), or undefined.
  */
+async function activeEntryAt(id: string): Promise<number | undefined> {
+  let best: [number, number] | undefined;
+  let current: [number, number] | undefined;
+  for (const row of await goldRows(id)) {
+    current = current && row === current[1] + 1 ? [current[0], row] : [row, row];
+    if (!best || current[1] - current[0] > best[1] - best[0]) best = current;
+  }
+  return best && best[1] - best[0] >= 20 ? (best[0] + best[1]) / 2 : undefined;
+}
+
+const near = (a: number | undefined, b: number) => a !== undefined && Math.abs(a - b) <= 8;
+
 async function goldRows(id: string): Promise<number[]> {
   const shot = join(home, 'shot.png');
   await run('import', ['-window', id, shot]);
@@ -116,14 +129,22 @@ describe.skipIf(!process.env.DISPLAY)('lock screens in the real window', () => {
     await keys(id, 'type', '--delay', '80', '2580');
     await waitForLine(second, '[KLV-DIAG] [App] Component mounted, authStatus=authenticated', 60_000);
 
-    const onDashboard = await waitFor('the active entry', async () => ((await goldRows(id)).length > 0 ? goldRows(id) : undefined));
+    const onDashboard = await waitFor('the active entry', () => activeEntryAt(id));
     await keys(id, 'key', 'ctrl+shift+slash');
     const onHelp = await waitFor('the guide to open', async () => {
-      const rows = await goldRows(id);
-      return rows.length > 0 && rows[0]! > onDashboard.at(-1)! ? rows : undefined;
+      const at = await activeEntryAt(id);
+      return at !== undefined && at > onDashboard + 20 ? at : undefined;
     });
     // Help is the eighth entry, seven rows below the dashboard.
-    expect(onHelp[0]! - onDashboard[0]!).toBeGreaterThan(300);
+    expect(onHelp - onDashboard).toBeGreaterThan(300);
+
+    // Back on the dashboard, the same through the menu: "Help", then "User Guide".
+    await run('xdotool', ['mousemove', '--window', id, '100', String(onDashboard), 'click', '1']);
+    await waitFor('the dashboard', async () => (near(await activeEntryAt(id), onDashboard) ? true : undefined));
+    await run('xdotool', ['mousemove', '--window', id, '20', '12', 'click', '1']);
+    await new Promise((done) => setTimeout(done, 500));
+    await run('xdotool', ['mousemove', '--window', id, '70', '37', 'click', '1']);
+    await waitFor('the guide from the menu', async () => (near(await activeEntryAt(id), onHelp) ? true : undefined));
     await run(CLOSE_WINDOW, [id]);
     expect(await second.exited).toBe(0);
   });
