@@ -25,7 +25,7 @@ application_context generated_context() {
     application_context context;
     context.config.product_name = "Ridgeward";
     context.config.version = "1.14.0";
-    context.config.identifier = "com.kelvane.ridgeward";
+    context.config.identifier = app_identifier;
     context.config.page_scheme = "ridgeward";
     context.config.page_host = "localhost";
 

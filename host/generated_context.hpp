@@ -61,6 +61,10 @@ struct application_context {
     [[nodiscard]] std::string page_origin() const { return config.page_scheme + "://" + config.page_host; }
 };
 
+// Names the per-user application folder. The services need it before the
+// context is built, so it also stands on its own.
+inline constexpr const char* app_identifier = "com.kelvane.ridgeward";
+
 // Builds the whole context. Runs on the context thread at start-up.
 [[nodiscard]] application_context generated_context();
 

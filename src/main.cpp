@@ -28,7 +28,6 @@ using namespace ridgeward;
 
 constexpr int fatal_exit = 101;
 constexpr std::size_t context_stack_size = 8 * 1024 * 1024;
-constexpr const char* app_identifier = "com.kelvane.ridgeward";
 
 [[noreturn]] void fatal(const std::string& message) {
     std::cerr << message << std::endl;
@@ -69,7 +68,7 @@ host::application_context build_context() {
 
 int main() {
     // 1. The shell's parts, with their defaults.
-    auto paths = shell::app_paths::from_environment(app_identifier);
+    auto paths = shell::app_paths::from_environment(host::app_identifier);
     shell::picked_paths picked;
     shell::event_bus events;
     shell::deferred_dialogs dialogs;
