@@ -210,10 +210,11 @@ void http_server::serve_connection(int fd) {
                 break;
             }
         }
-        if (head_end == std::string::npos) {
+        if (head_end == std::string::npos || head_end > max_header_bytes) {
             if (buffer.size() > max_header_bytes) {
-                auto head = head_of(http_response::text(431, "Request headers too large"), false);
-                send_all(fd, head.data(), head.size());
+                auto answer = http_response::text(431, "Request headers too large");
+                auto bytes = head_of(answer, false) + answer.body;
+                send_all(fd, bytes.data(), bytes.size());
             }
             break;
         }
