@@ -46,4 +46,11 @@ struct gstrv_free {
 };
 using gstrv_ptr = std::unique_ptr<gchar*, gstrv_free>;
 
+struct guri_unref {
+    void operator()(GUri* uri) const {
+        if (uri != nullptr) g_uri_unref(uri);
+    }
+};
+using guri_ptr = std::unique_ptr<GUri, guri_unref>;
+
 }  // namespace ridgeward::gtk

@@ -12,6 +12,11 @@ namespace {
 
 using shell::json;
 
+struct user_script_unref {
+    void operator()(WebKitUserScript* script) const { webkit_user_script_unref(script); }
+};
+using user_script_ptr = std::unique_ptr<WebKitUserScript, user_script_unref>;
+
 // "CmdOrCtrl+Shift+/" -> key and modifiers; false for a form GTK cannot take.
 bool parse_accelerator(const std::string& spec, guint& key, GdkModifierType& modifiers) {
     std::string gtk_form;
@@ -70,11 +75,10 @@ shell::status gtk_backend::open_window(const shell::window_options& options, con
     std::string allowed = scheme_->origin() + "/*";
     const gchar* allow_list[] = {allowed.c_str(), nullptr};
     for (const auto& source : page_->scripts) {
-        WebKitUserScript* script =
-            webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
-        webkit_user_content_manager_add_script(content.get(), script);
-        webkit_user_script_unref(script);
+        user_script_ptr script(webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list,
+                                                      nullptr));
+        webkit_user_content_manager_add_script(content.get(), script.get());
     }
 
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "user-content-manager",
@@ -99,9 +103,9 @@ shell::status gtk_backend::open_window(const shell::window_options& options, con
                                                              options.icon.width * 4, nullptr, nullptr));
         gtk_window_set_icon(GTK_WINDOW(window_), icon.get());
     }
-    accelerators_ = gtk_accel_group_new();
-    gtk_window_add_accel_group(GTK_WINDOW(window_), accelerators_);
-    g_object_unref(accelerators_);  // the window holds it
+    gobject_ptr<GtkAccelGroup> accelerators(gtk_accel_group_new());
+    gtk_window_add_accel_group(GTK_WINDOW(window_), accelerators.get());
+    accelerators_ = accelerators.get();  // the window keeps its own reference
 
     layout_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     drop_area_ = gtk_event_box_new();

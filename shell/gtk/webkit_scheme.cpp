@@ -81,12 +81,9 @@ void page_scheme::on_request(WebKitURISchemeRequest* request, gpointer self) {
 }
 
 void page_scheme::serve(WebKitURISchemeRequest* request) {
-    gchar_ptr host;
-    if (GUri* uri = g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_ENCODED, nullptr)) {
-        host.reset(g_strdup(g_uri_get_host(uri)));
-        g_uri_unref(uri);
-    }
-    if (!host || host_ != host.get()) return refuse(request, 404, "Unknown host");
+    guri_ptr uri(g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_ENCODED, nullptr));
+    const char* host = uri ? g_uri_get_host(uri.get()) : nullptr;
+    if (host == nullptr || host_ != host) return refuse(request, 404, "Unknown host");
     std::string path = webkit_uri_scheme_request_get_path(request);
     if (path.starts_with("/ipc/")) return run_command(request, path);
     auto page = shell::serve_page(page_.page, path);
