@@ -132,4 +132,19 @@ describe('inTransaction', () => {
     await outside;
     expect(await rawRows('app_settings')).toEqual([{ key: 'outside', value: 'kept' }]);
   });
+
+  // Guards against two callers released together both sending BEGIN.
+  it('runs transactions started together one after another', async () => {
+    const db = await getDatabase();
+    const keys = ['first', 'second', 'third'];
+    await Promise.all(
+      keys.map((key) =>
+        inTransaction(db, async (tx) => {
+          await tx.execute('INSERT INTO app_settings (key, value) VALUES ($1, $2)', [key, 'a']);
+          await tx.execute('UPDATE app_settings SET value = $2 WHERE key = $1', [key, 'b']);
+        }),
+      ),
+    );
+    expect(await rawRows('app_settings')).toEqual(keys.map((key) => ({ key, value: 'b' })));
+  });
 });

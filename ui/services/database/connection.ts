@@ -26,12 +26,10 @@ export interface Connection extends Statements {
 
 // While a transaction runs, statements from other callers wait for it: the
 // SQL service orders statements per database, so an outside write would
-// otherwise land inside the transaction and share its rollback.
+// otherwise land inside the transaction and share its rollback. Each waiter
+// re-checks and then sends (or claims the slot) in the same turn, so two
+// callers released together cannot both go ahead.
 let transactionDone: Promise<void> | null = null;
-
-async function outsideTransactions(): Promise<void> {
-  while (transactionDone) await transactionDone;
-}
 
 function directStatements(db: string): Statements {
   return {
@@ -49,11 +47,11 @@ function gatedConnection(db: string): Connection {
   return {
     db,
     async execute(query, values) {
-      await outsideTransactions();
+      while (transactionDone) await transactionDone;
       await direct.execute(query, values);
     },
     async select<T extends object>(query: string, values?: readonly SqlValue[]) {
-      await outsideTransactions();
+      while (transactionDone) await transactionDone;
       return direct.select<T>(query, values);
     },
   };
@@ -65,7 +63,7 @@ function gatedConnection(db: string): Connection {
  * other callers wait until the transaction has ended.
  */
 export async function inTransaction<T>(connection: Connection, work: (tx: Statements) => Promise<T>): Promise<T> {
-  await outsideTransactions();
+  while (transactionDone) await transactionDone;
   let finish!: () => void;
   transactionDone = new Promise((resolve) => (finish = resolve));
   const tx = directStatements(connection.db);
