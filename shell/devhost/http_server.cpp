@@ -165,9 +165,10 @@ shell::result<std::uint16_t> http_server::start(std::uint16_t port) {
     }
     socklen_t length = sizeof address;
     ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&address), &length);
-    acceptor_ = std::thread([this] { accept_loop(); });
     return ntohs(address.sin_port);
 }
+
+void http_server::serve() { acceptor_ = std::thread([this] { accept_loop(); }); }
 
 bool http_server::stop(std::chrono::milliseconds grace) {
     if (stopping_.exchange(true)) return true;

@@ -66,8 +66,11 @@ public:
     http_server(const http_server&) = delete;
     http_server& operator=(const http_server&) = delete;
 
-    // Binds 127.0.0.1:port (0: a free port) and starts accepting.
+    // Binds 127.0.0.1:port (0: a free port). Connections wait in the
+    // kernel's queue until serve() is called.
     [[nodiscard]] shell::result<std::uint16_t> start(std::uint16_t port);
+    // Starts accepting, on a thread of its own.
+    void serve();
     // Stops accepting, closes every connection and waits up to `grace` for
     // their threads; answers whether all of them ended.
     bool stop(std::chrono::milliseconds grace);

@@ -128,7 +128,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string origin = "http://127.0.0.1:" + std::to_string(*port);
-    app.set_origin(origin);
+    app.set_origin(origin);  // before the first request can arrive
+    server.serve();
     std::cout << "ridgeward-devhost listening on " << origin << "/?token=" << token << std::endl;
 
     int received = 0;

@@ -36,6 +36,7 @@ protected:
         auto started = server_.start(0);
         ASSERT_TRUE(started.ok());
         port_ = *started;
+        server_.serve();
     }
     void TearDown() override { server_.stop(std::chrono::seconds(2)); }
 
