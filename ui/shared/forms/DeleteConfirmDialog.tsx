@@ -1,0 +1,97 @@
+// Confirmation before one record is deleted. The dialog never closes itself:
+// the page sets `isOpen` to false from its callbacks.
+
+import { useEffect } from 'react';
+
+import { Icon } from '../icons';
+
+import './forms.css';
+
+export type DeleteItemType = 'portfolio' | 'asset' | 'liability' | 'income' | 'expense';
+
+export interface DeleteConfirmDialogProps {
+  isOpen: boolean;
+  itemName: string;
+  itemType?: DeleteItemType | (string & {});
+  impactDescription?: string;
+  onCancel: () => void;
+  onConfirm: () => void;
+}
+
+const ITEM_WORDS: Readonly<Record<DeleteItemType, string>> = {
+  portfolio: 'Portfolio',
+  asset: 'Asset',
+  liability: 'Liability',
+  income: 'Income',
+  expense: 'Expense',
+};
+
+function itemWord(itemType: string | undefined): string {
+  return itemType !== undefined && Object.hasOwn(ITEM_WORDS, itemType) ? ITEM_WORDS[itemType as DeleteItemType] : 'Item';
+}
+
+export function DeleteConfirmDialog({
+  isOpen,
+  itemName,
+  itemType,
+  impactDescription,
+  onCancel,
+  onConfirm,
+}: DeleteConfirmDialogProps) {
+  useEffect(() => {
+    if (!isOpen) return;
+    const onKeyDown = (event: KeyboardEvent) => {
+      if (event.key === 'Escape') {
+        onCancel();
+      } else if (event.key === 'Enter') {
+        // Enter on a focused button is that button's press ("Cancel" must not
+        // also delete); everywhere else Enter confirms.
+        if (event.target instanceof HTMLButtonElement) return;
+        onConfirm();
+      }
+    };
+    window.addEventListener('keydown', onKeyDown);
+    return () => window.removeEventListener('keydown', onKeyDown);
+  }, [isOpen, onCancel, onConfirm]);
+
+  if (!isOpen) return null;
+
+  return (
+    <div className="delete-confirm-overlay" onClick={onCancel}>
+      <div
+        className="delete-confirm-dialog"
+        role="alertdialog"
+        aria-modal="true"
+        aria-labelledby="delete-confirm-title"
+        onClick={(event) => event.stopPropagation()}
+      >
+        <div className="delete-confirm-header">
+          <Icon name="warning" size={32} color="var(--color-status-negative)" />
+          <h2 id="delete-confirm-title" className="delete-confirm-title">
+            Delete {itemWord(itemType)}
+          </h2>
+        </div>
+        <div className="delete-confirm-body">
+          <p className="delete-confirm-question">
+            Are you sure you want to delete <strong className="delete-confirm-name">{itemName}</strong>?
+          </p>
+          {impactDescription && (
+            <div className="delete-confirm-impact">
+              <span className="delete-confirm-impact-label">Impact:</span>
+              <p className="delete-confirm-impact-text">{impactDescription}</p>
+            </div>
+          )}
+          <p className="delete-confirm-warning">This action cannot be undone.</p>
+        </div>
+        <div className="delete-confirm-footer">
+          <button type="button" className="delete-confirm-cancel" onClick={onCancel}>
+            Cancel
+          </button>
+          <button type="button" className="delete-confirm-delete" onClick={onConfirm}>
+            Delete
+          </button>
+        </div>
+      </div>
+    </div>
+  );
+}
