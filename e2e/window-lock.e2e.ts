@@ -11,6 +11,8 @@ import { promisify } from 'node:util';
 
 import { afterAll, describe, expect, it } from 'vitest';
 
+import { OFFLINE_ENV } from './support/offline';
+
 const run = promisify(execFile);
 const WINDOW_PROGRAM = resolve(__dirname, '../build/ridgeward');
 const CLOSE_WINDOW = resolve(__dirname, '../build/close_window');
@@ -29,6 +31,8 @@ function startWindow(): Running {
   const child = spawn(WINDOW_PROGRAM, [], {
     env: {
       ...process.env,
+      // The release page checks for updates at start; it must fail locally.
+      ...OFFLINE_ENV,
       HOME: home,
       XDG_DATA_HOME: join(home, '.local', 'share'),
       TZ: 'UTC',

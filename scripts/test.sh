@@ -10,6 +10,11 @@ export TZ=UTC LANG=en_US.UTF-8 LC_ALL=C.UTF-8
 
 npm run typecheck
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+# No page or host test may reach the network: whatever is not for loopback
+# goes to a proxy that does not exist (the release page checks for updates).
+export http_proxy=http://127.0.0.1:9 https_proxy=http://127.0.0.1:9 all_proxy=http://127.0.0.1:9
+export HTTP_PROXY=$http_proxy HTTPS_PROXY=$https_proxy ALL_PROXY=$all_proxy
+export no_proxy=127.0.0.1,localhost,::1 NO_PROXY=127.0.0.1,localhost,::1
 npx vitest run
 # Date formatting again west of UTC, where a date-only text is easy to show as the day before.
 TZ=America/New_York npx vitest run ui/shared/format

@@ -6,6 +6,7 @@ import type { Page } from 'playwright-core';
 
 import { startDevhost, type Devhost, type DevhostOptions } from '../../tests/page/devhost';
 import { launchChromium, type Browser } from '../chromium';
+import { OFFLINE_ENV } from './offline';
 import { testPageDir } from './testPage';
 
 export interface AppSession {
@@ -19,7 +20,11 @@ export interface AppSession {
 }
 
 export async function startAppSession(options: DevhostOptions = {}): Promise<AppSession> {
-  const host = await startDevhost({ ...options, extraArgs: ['--page-dir', testPageDir(), ...(options.extraArgs ?? [])] });
+  const host = await startDevhost({
+    ...options,
+    env: { ...OFFLINE_ENV, ...options.env },
+    extraArgs: ['--page-dir', testPageDir(), ...(options.extraArgs ?? [])],
+  });
   const browser = await launchChromium();
   const page = await browser.context.newPage();
   // ridgeward-devhost answers an unknown path with index.html and takes that
