@@ -75,6 +75,7 @@ void ask_replace(GtkWindow* parent, const std::string& path, std::function<void(
     GtkWidget* box = gtk_message_dialog_new(
         parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), GTK_MESSAGE_QUESTION,
         GTK_BUTTONS_NONE, "A file named \"%s\" already exists. Do you want to replace it?", name.c_str());
+    gtk_window_set_title(GTK_WINDOW(box), "Replace File");
     gtk_dialog_add_buttons(GTK_DIALOG(box), "_Cancel", GTK_RESPONSE_CANCEL, "_Replace", GTK_RESPONSE_ACCEPT, nullptr);
     auto* held = new std::function<void(bool)>(std::move(done));
     g_signal_connect(
