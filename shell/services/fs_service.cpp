@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "options_header.hpp"
+
 namespace ridgeward::shell {
 
 namespace {
@@ -93,13 +95,15 @@ result<reply> fs_service::write_file(const request& req) const {
     if (!encoded) return error::bad_request("X-Ridgeward-Path header is missing", where);
     auto path = percent_decode(*encoded);
     if (!path) return path.err();
-    json options = json::object();
-    if (auto text = req.header("x-ridgeward-options"); text && !text->empty()) {
-        options = json::parse(*text, nullptr, false);
-        if (!options.is_object()) return error::bad_request("X-Ridgeward-Options must be a JSON object", where);
+    auto options = options_header(req, where);
+    if (!options) return options.err();
+    for (const char* flag : {"append", "create"}) {
+        if (options->contains(flag) && !(*options)[flag].is_boolean()) {
+            return error::bad_request(std::string(flag) + " must be true or false", where);
+        }
     }
-    bool append = options.value("append", false);
-    bool create = options.value("create", true);
+    bool append = options->value("append", false);
+    bool create = options->value("create", true);
 
     auto target = scope_.check(*path);
     if (!target) return target.err();

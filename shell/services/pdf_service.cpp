@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "fs_scope.hpp"
+#include "options_header.hpp"
 
 namespace ridgeward::shell {
 
@@ -16,16 +16,16 @@ namespace {
 constexpr const char* where = "pdf";
 
 result<std::string> password_of(const request& req) {
-    auto header = req.header("x-ridgeward-options");
-    if (!header) return error::bad_request("X-Ridgeward-Options with the password is missing", where);
-    json options = json::parse(*header, nullptr, false);
-    if (options.is_discarded()) {
-        if (auto decoded = percent_decode(*header)) options = json::parse(*decoded, nullptr, false);
+    if (!req.header("x-ridgeward-options")) {
+        return error::bad_request("X-Ridgeward-Options with the password is missing", where);
     }
-    if (!options.is_object() || !options.contains("password") || !options["password"].is_string()) {
+    auto options = options_header(req, where);
+    if (!options) return options.err();
+    auto found = options->find("password");
+    if (found == options->end() || !found->is_string()) {
         return error::bad_request("X-Ridgeward-Options must be a JSON object with a text password", where);
     }
-    auto password = options["password"].get<std::string>();
+    auto password = found->get<std::string>();
     if (password.empty()) return error::bad_request("The password must not be empty", where);
     return password;
 }

@@ -105,6 +105,8 @@ TEST_F(fs_fixture, WriteThenReadRoundTripsBytesWithAnEncodedPath) {
 
     ASSERT_EQ(write(path, "tail", R"({"append": true})").status, 200);
     EXPECT_EQ(slurp(path), bytes + "tail");
+    ASSERT_EQ(write(path, "!", "%7B%22append%22%3Atrue%7D").status, 200) << "options may come percent-encoded";
+    EXPECT_EQ(slurp(path), bytes + "tail!");
 }
 
 TEST_F(fs_fixture, RefusedOrFailedWritesChangeNothing) {
@@ -112,6 +114,9 @@ TEST_F(fs_fixture, RefusedOrFailedWritesChangeNothing) {
     EXPECT_EQ(refused.status, 403);
     EXPECT_FALSE(fs::exists(outside / "x.pdf"));
     EXPECT_EQ(write((home.paths.documents / "missing/x.pdf").string(), "data").status, 404);
+    EXPECT_EQ(write((home.paths.documents / "opt.pdf").string(), "data", R"({"append": "yes"})").status, 400);
+    EXPECT_EQ(write((home.paths.documents / "opt.pdf").string(), "data", "[1]").status, 400);
+    EXPECT_FALSE(fs::exists(home.paths.documents / "opt.pdf"));
     EXPECT_EQ(test::call(router, "plugin:fs|write_file", "data", {}).status, 400) << "no path header";
     EXPECT_EQ(test::call(router, "plugin:fs|write_file", "data",
                          {{"x-ridgeward-path", home.paths.documents.string() + "/bad%zz"}})
