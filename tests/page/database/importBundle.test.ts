@@ -133,6 +133,21 @@ describe('inTransaction', () => {
     expect(await rawRows('app_settings')).toEqual([{ key: 'outside', value: 'kept' }]);
   });
 
+  // Guards against a write sent just before BEGIN arriving after it and being rolled back with it.
+  it('keeps a write sent just before a transaction out of its rollback', async () => {
+    const db = await getDatabase();
+    for (let round = 0; round < 30; round++) {
+      const outside = db.execute('INSERT INTO app_settings (key, value) VALUES ($1, $2)', [`k${round}`, 'kept']);
+      const failing = inTransaction(db, async (tx) => {
+        await tx.execute("INSERT INTO app_settings (key, value) VALUES ('inside', 'x')");
+        throw new Error('refused');
+      });
+      await expect(failing).rejects.toThrow('refused');
+      await outside;
+    }
+    expect(await rawRows('app_settings')).toHaveLength(30);
+  });
+
   // Guards against two callers released together both sending BEGIN.
   it('runs transactions started together one after another', async () => {
     const db = await getDatabase();

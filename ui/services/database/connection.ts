@@ -25,11 +25,21 @@ export interface Connection extends Statements {
 }
 
 // While a transaction runs, statements from other callers wait for it: the
-// SQL service orders statements per database, so an outside write would
-// otherwise land inside the transaction and share its rollback. Each waiter
-// re-checks and then sends (or claims the slot) in the same turn, so two
-// callers released together cannot both go ahead.
+// SQL service runs statements per database as they arrive, so an outside
+// write would otherwise land inside the transaction and share its rollback.
+// Each waiter re-checks and then sends (or claims the slot) in the same turn,
+// so two callers released together cannot both go ahead; and a transaction
+// lets statements already sent finish first, since requests in flight
+// together may arrive in either order.
 let transactionDone: Promise<void> | null = null;
+const inFlight = new Set<Promise<unknown>>();
+
+function tracked<T>(sent: Promise<T>): Promise<T> {
+  inFlight.add(sent);
+  const settle = () => inFlight.delete(sent);
+  sent.then(settle, settle);
+  return sent;
+}
 
 function directStatements(db: string): Statements {
   return {
@@ -48,11 +58,11 @@ function gatedConnection(db: string): Connection {
     db,
     async execute(query, values) {
       while (transactionDone) await transactionDone;
-      await direct.execute(query, values);
+      await tracked(direct.execute(query, values));
     },
     async select<T extends object>(query: string, values?: readonly SqlValue[]) {
       while (transactionDone) await transactionDone;
-      return direct.select<T>(query, values);
+      return tracked(direct.select<T>(query, values));
     },
   };
 }
@@ -68,6 +78,7 @@ export async function inTransaction<T>(connection: Connection, work: (tx: Statem
   transactionDone = new Promise((resolve) => (finish = resolve));
   const tx = directStatements(connection.db);
   try {
+    await Promise.allSettled(inFlight);
     await tx.execute('BEGIN IMMEDIATE');
     try {
       const result = await work(tx);
