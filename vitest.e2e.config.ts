@@ -13,5 +13,7 @@ export default defineConfig({
     testTimeout: 120_000,
     hookTimeout: 120_000,
     fileParallelism: false,
+    // A browser under load can take seconds to redraw; polls wait for it.
+    expect: { poll: { timeout: 15_000 } },
   },
 });

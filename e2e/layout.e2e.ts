@@ -4,8 +4,9 @@
 
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
+import { databaseService } from '../ui/services/database';
 import { testEndpoint } from '../tests/page/devhost';
-import { pathOf, setUpPin, showsAppLoadError, startAppSession, type AppSession } from './support/appSession';
+import { pathOf, setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
 
 let session: AppSession;
 
@@ -124,5 +125,41 @@ describe('application layout', () => {
     const { url, state } = JSON.parse(navigations[0]!) as { url: string; state: { usr: unknown } };
     expect(url).toBe('/settings');
     expect(state.usr).toEqual({ droppedFilePath: '/home/u/Q1.RWPX' });
+  });
+
+  it('marks imported portfolios after a restart, with their expiry, and removes the expired one at start', async () => {
+    const { page } = session;
+    // Written beside the page through the same host, as a package import would.
+    await databaseService.initialize();
+    const now = Date.now();
+    const imported = (id: string, name: string, expiresInHours: number) =>
+      databaseService.savePortfolio({
+        id,
+        name,
+        baseCurrency: 'USD',
+        isActive: true,
+        isLocked: false,
+        isImported: true,
+        importedAt: new Date(now),
+        expiresAt: new Date(now + expiresInHours * 3_600_000),
+        createdAt: new Date(now - 86_400_000),
+        updatedAt: new Date(now - 86_400_000),
+        asOfDate: new Date(now),
+      });
+    await imported('8b0c6a43-54a1-4c1e-9a55-0f7d2b9e6c11', 'Soon', 36);
+    await imported('1d4f7e0a-2b3c-4d5e-8f90-a1b2c3d4e5f6', 'Gone', -1);
+
+    await page.reload();
+    await expect.poll(() => page.locator('.pin-dot').count()).toBe(4);
+    await typePin(page, '2580');
+    await page.locator('.sidebar').waitFor();
+    expect(session.console).toContain('[KLV-DIAG] [App] Cleaned up 1 expired portfolio(s)');
+
+    await page.getByRole('button', { name: 'Switch Portfolio' }).click();
+    const soon = page.getByRole('menuitem', { name: /^Soon/ });
+    await soon.waitFor();
+    expect(await soon.locator('.switcher-badge').textContent()).toBe('IMPORTED');
+    expect(await soon.locator('.switcher-item-expiry-urgent').textContent()).toBe('Expires in 2 days');
+    expect(await page.getByRole('menuitem', { name: /^Gone/ }).count()).toBe(0);
   });
 });
