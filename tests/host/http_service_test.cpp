@@ -152,4 +152,37 @@ TEST_F(http_fixture, ScopeIsCheckedBeforeAnyTraffic) {
     EXPECT_EQ(server.requests, 0);
 }
 
+// libcurl itself reads only the lower-case http_proxy; the upper-case form
+// must count as well.
+TEST(HttpProxy, UpperCaseHttpProxyIsUsedAndNoProxyBypassesIt) {
+    std::promise<std::string> seen;
+    test::loopback_server proxy{[&](int fd, const std::string& head) {
+        seen.set_value(head.substr(0, head.find("\r\n")));
+        test::loopback_server::send_all(fd, "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n");
+    }};
+    unsetenv("http_proxy");
+    unsetenv("no_proxy");
+    unsetenv("NO_PROXY");
+    setenv("HTTP_PROXY", proxy.url("").c_str(), 1);
+    shell::command_router router;
+    shell::http_service http;
+    http.register_commands(router);
+    auto run = [&](const std::string& url) {
+        auto rid = test::body_json(
+            test::call_json(router, "plugin:http|fetch", {{"clientConfig", {{"method", "GET"}, {"url", url}}}}));
+        return test::call_json(router, "plugin:http|fetch_send", {{"rid", rid}});
+    };
+    auto answer = run("http://localhost:9/through-proxy");
+    EXPECT_EQ(test::body_json(answer)["status"], 204) << answer.body;
+    auto request_line = seen.get_future();
+    ASSERT_EQ(request_line.wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(request_line.get(), "GET http://localhost:9/through-proxy HTTP/1.1");
+
+    setenv("NO_PROXY", "localhost", 1);
+    EXPECT_EQ(run("http://localhost:9/direct").status, 500) << "straight to the closed port, not the proxy";
+    EXPECT_EQ(proxy.requests, 1);
+    unsetenv("HTTP_PROXY");
+    unsetenv("NO_PROXY");
+}
+
 }  // namespace

@@ -44,11 +44,16 @@ int main(int argc, char** argv) {
             };
             auto call = request.value("call", std::string());
             json args = request.value("args", json::object());
-            if (call == "open") dialogs->open(args, done);
-            else if (call == "save") dialogs->save(args, done);
-            else if (call == "confirm") dialogs->confirm(args, done);
-            else if (call == "message") dialogs->message(args, done);
-            else print({{"error", "unknown call"}});
+            if (call == "open")
+                dialogs->open(args, done);
+            else if (call == "save")
+                dialogs->save(args, done);
+            else if (call == "confirm")
+                dialogs->confirm(args, done);
+            else if (call == "message")
+                dialogs->message(args, done);
+            else
+                print({{"error", "unknown call"}});
         }
         g_idle_add(
             [](gpointer) -> gboolean {
