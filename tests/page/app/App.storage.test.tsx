@@ -1,0 +1,54 @@
+// @vitest-environment jsdom
+// The root view over the real services of ridgeward-devhost, drawn the way
+// development builds draw it (effects run twice): the start-up chain runs
+// once and the focus listener is registered once.
+import { cleanup, render, screen, waitFor } from '@testing-library/react';
+import { StrictMode } from 'react';
+import { MemoryRouter, useLocation } from 'react-router-dom';
+import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
+
+import { OFFLINE_ENV } from '../../../e2e/support/offline';
+import { App } from '../../../ui/app/App';
+import { startDevhost, testEndpoint, type Devhost } from '../devhost';
+
+let host: Devhost;
+
+beforeAll(async () => {
+  host = await startDevhost({ env: OFFLINE_ENV });
+});
+
+afterAll(async () => {
+  cleanup();
+  await host.stop();
+});
+
+function Where() {
+  return <output data-testid="path">{useLocation().pathname}</output>;
+}
+
+describe('App', () => {
+  // Guards against a second start-up chain (and a second listener) where effects run twice.
+  it('starts once under StrictMode and routes a first start to set-up', async () => {
+    const lines = vi.spyOn(console, 'error').mockImplementation(() => {});
+    render(
+      <StrictMode>
+        <MemoryRouter initialEntries={['/settings']}>
+          <App />
+          <Where />
+        </MemoryRouter>
+      </StrictMode>,
+    );
+    await screen.findByText('Create PIN', {}, { timeout: 10_000 });
+    await waitFor(() => expect(screen.getByTestId('path').textContent).toBe('/setup'));
+
+    const diag = lines.mock.calls.map((call) => String(call[0]));
+    expect(diag.filter((line) => line === '[KLV-DIAG] [App] initialize() starting...')).toHaveLength(1);
+    expect(diag).toContain('[KLV-DIAG] [App] No expired portfolios to clean up');
+
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    const log = (await testEndpoint(host, '/__test/log')) as Array<{ command: string; args: { event?: string } }>;
+    const focusListeners = log.filter((entry) => entry.command === 'plugin:event|listen' && entry.args.event === 'window-focus');
+    expect(focusListeners).toHaveLength(1);
+    lines.mockRestore();
+  });
+});
