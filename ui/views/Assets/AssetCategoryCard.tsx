@@ -1,0 +1,131 @@
+// One asset category on the assets page: its totals and buttons, and, when
+// expanded, one card per asset.
+
+import type { MouseEvent } from 'react';
+
+import { calculateAssetUnrealizedGain, getAssetValue } from '../../shared/analytics';
+import { getAssetCategoryLabel, type Asset, type AssetCategory, type CurrencyCode } from '../../shared/domain';
+import { formatCurrency } from '../../shared/format';
+import { countOf, notesPreview, type CategoryGroup } from './assetOverview';
+
+// Buttons on a clickable card act alone, without the card's own click.
+const stopThen = (action: () => void) => (event: MouseEvent) => {
+  event.stopPropagation();
+  action();
+};
+
+const money = (value: number, currency: CurrencyCode) => formatCurrency(value, currency, { decimals: 0 });
+
+function Gain({ gain, currency }: { gain: number; currency: CurrencyCode }) {
+  const positive = gain >= 0;
+  return (
+    <div className={positive ? 'asset-gain asset-gain--positive' : 'asset-gain asset-gain--negative'}>
+      {positive ? '+' : ''}
+      {money(gain, currency)} gain
+    </div>
+  );
+}
+
+interface AssetCardProps {
+  asset: Asset;
+  onEdit: (asset: Asset) => void;
+  onDelete: (asset: Asset) => void;
+}
+
+function AssetCard({ asset, onEdit, onDelete }: AssetCardProps) {
+  const gain = calculateAssetUnrealizedGain(asset);
+  const debt = asset.associatedDebt ?? 0;
+  return (
+    <div className="card asset-card" onClick={() => onEdit(asset)}>
+      <div className="asset-card-main">
+        <div className="asset-card-name">{asset.description}</div>
+        <div className="asset-card-kind">
+          {getAssetCategoryLabel(asset.category)}
+          {asset.assetType ? ` • ${asset.assetType}` : ''}
+        </div>
+        {asset.notes && <div className="asset-card-notes">{notesPreview(asset.notes)}</div>}
+      </div>
+      <div className="asset-card-figures">
+        <div className="asset-card-value">{money(getAssetValue(asset), asset.currency)}</div>
+        {debt > 0 && <div className="asset-card-debt">Debt: {money(debt, asset.currency)}</div>}
+        {gain !== undefined && <Gain gain={gain} currency={asset.currency} />}
+        <button type="button" className="asset-delete-button" title="Delete asset" onClick={stopThen(() => onDelete(asset))}>
+          Delete
+        </button>
+      </div>
+    </div>
+  );
+}
+
+export interface AssetCategoryCardProps {
+  group: CategoryGroup;
+  baseCurrency: CurrencyCode;
+  isExpanded: boolean;
+  onToggle: (category: AssetCategory) => void;
+  onAdd: (category: AssetCategory) => void;
+  onBulkEdit: (category: AssetCategory) => void;
+  onEdit: (asset: Asset) => void;
+  onDelete: (asset: Asset) => void;
+}
+
+export function AssetCategoryCard({
+  group,
+  baseCurrency,
+  isExpanded,
+  onToggle,
+  onAdd,
+  onBulkEdit,
+  onEdit,
+  onDelete,
+}: AssetCategoryCardProps) {
+  const { category, assets, total, unconverted, gain } = group;
+  const hasAssets = assets.length > 0;
+  const toggle = () => {
+    if (hasAssets) onToggle(category);
+  };
+  return (
+    <section className="asset-category" data-category={category}>
+      <div
+        className={hasAssets ? 'card asset-category-card asset-category-card--expandable' : 'card asset-category-card'}
+        onClick={toggle}
+      >
+        <div className="asset-category-heading">
+          <div className="asset-category-label">
+            {hasAssets && <span className="asset-category-arrow">{isExpanded ? '▼' : '▶'}</span>}
+            {getAssetCategoryLabel(category)}
+          </div>
+          <div className={hasAssets ? 'asset-category-count' : 'asset-category-count asset-muted'}>
+            {hasAssets ? countOf(assets.length, 'asset', 'assets') : 'No assets added'}
+          </div>
+        </div>
+        <div className="asset-category-side">
+          <div className="asset-category-figures">
+            <div className={hasAssets ? 'asset-category-total' : 'asset-category-total asset-muted'}>
+              {money(total, baseCurrency)}
+            </div>
+            {unconverted > 0 && <div className="asset-category-unconverted">⚠ {unconverted} not converted</div>}
+            {gain !== undefined && <Gain gain={gain} currency={baseCurrency} />}
+          </div>
+          <button
+            type="button"
+            className="btn btn-secondary"
+            title={hasAssets ? 'Edit multiple assets at once' : 'Add multiple assets at once'}
+            onClick={stopThen(() => onBulkEdit(category))}
+          >
+            Bulk Edit
+          </button>
+          <button type="button" className="btn btn-primary" onClick={stopThen(() => onAdd(category))}>
+            + Add
+          </button>
+        </div>
+      </div>
+      {isExpanded && hasAssets && (
+        <div className="asset-category-list">
+          {assets.map((asset) => (
+            <AssetCard key={asset.id} asset={asset} onEdit={onEdit} onDelete={onDelete} />
+          ))}
+        </div>
+      )}
+    </section>
+  );
+}

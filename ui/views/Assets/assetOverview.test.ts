@@ -1,0 +1,93 @@
+import { describe, expect, it } from 'vitest';
+
+import type { ExchangeRateMap } from '../../shared/analytics';
+import type { Asset } from '../../shared/domain';
+import { buildAssetOverview, categoryGain, notesPreview, valueInBaseCurrency } from './assetOverview';
+
+let serial = 0;
+function asset(fields: Partial<Asset>): Asset {
+  serial += 1;
+  return {
+    id: `a${serial}`,
+    portfolioId: 'p',
+    description: `asset ${serial}`,
+    category: 'CASH',
+    liquidity: 'LIQUID',
+    marketValue: 100,
+    currency: 'USD',
+    createdAt: new Date(0),
+    updatedAt: new Date(0),
+    ...fields,
+  };
+}
+
+const RATES: ExchangeRateMap = { USD: 1, EUR: 0.5 };
+
+describe('valueInBaseCurrency', () => {
+  it.each([
+    ['same currency, no rates', asset({ marketValue: 70 }), {}, 70],
+    ['other currency, converted', asset({ marketValue: 50, currency: 'EUR' }), RATES, 100],
+    ['other currency, empty rate map', asset({ currency: 'EUR' }), {}, undefined],
+    ['other currency, its rate missing', asset({ currency: 'GBP' }), RATES, undefined],
+    ['no currency at all: added as it stands', asset({ marketValue: 30, currency: undefined as unknown as Asset['currency'] }), {}, 30],
+    ['private equity counts its equity value', asset({ category: 'PRIVATE_EQUITY', marketValue: 10, equityMarketValue: 40 }), {}, 40],
+  ])('%s', (_case, item, rates, expected) => {
+    expect(valueInBaseCurrency(item, 'USD', rates)).toBe(expected);
+  });
+});
+
+describe('buildAssetOverview', () => {
+  it('has all thirteen categories in order, totals what converts and counts what does not', () => {
+    const assets = [
+      asset({ marketValue: 1000 }),
+      asset({ marketValue: 10, currency: 'EUR' }),
+      asset({ category: 'STOCKS', marketValue: 5, currency: 'JPY' }),
+    ];
+    const overview = buildAssetOverview(assets, 'USD', RATES);
+    expect(overview.groups.map((group) => group.category)).toEqual([
+      'CASH',
+      'STOCKS',
+      'REAL_ESTATE',
+      'PRIVATE_EQUITY',
+      'VENTURE_CAPITAL',
+      'BUSINESS_OWNERSHIP',
+      'FIXED_INCOME',
+      'PRIVATE_CREDIT',
+      'CRYPTOCURRENCY',
+      'COMMODITIES',
+      'HEDGE_FUNDS',
+      'USE_ASSETS',
+      'OTHERS',
+    ]);
+    expect(overview).toMatchObject({ total: 1020, unconverted: 1 });
+    expect(overview.groups[0]).toMatchObject({ total: 1020, unconverted: 0 });
+    expect(overview.groups[1]).toMatchObject({ total: 0, unconverted: 1 });
+    expect(overview.groups[2]).toMatchObject({ assets: [], total: 0, unconverted: 0, gain: undefined });
+  });
+
+  it('orders a category by display order and keeps the store order among equals', () => {
+    const [first, second, third] = [asset({ displayOrder: 2 }), asset({}), asset({ displayOrder: 0 })];
+    const cash = buildAssetOverview([first!, second!, third!], 'USD', {}).groups[0]!;
+    expect(cash.assets.map((item) => item.id)).toEqual([second!.id, third!.id, first!.id]);
+  });
+});
+
+describe('categoryGain', () => {
+  it.each([
+    ['no asset has a cost', [asset({}), asset({})], undefined],
+    ['exactly zero', [asset({ marketValue: 100, cost: 100 })], 0],
+    ['only assets with a cost count, at face value', [asset({ marketValue: 150, cost: 100 }), asset({ marketValue: 9, cost: 20, currency: 'EUR' }), asset({ marketValue: 500 })], 39],
+    ['a cost of 0 makes the whole value a gain', [asset({ marketValue: 80, cost: 0 })], 80],
+  ])('%s', (_case, assets, expected) => {
+    expect(categoryGain(assets)).toBe(expected);
+  });
+});
+
+describe('notesPreview', () => {
+  it.each([
+    ['100 characters stay whole', 'n'.repeat(100), 'n'.repeat(100)],
+    ['101 characters are cut after 100', 'n'.repeat(101), `${'n'.repeat(100)}...`],
+  ])('%s', (_case, notes, expected) => {
+    expect(notesPreview(notes)).toBe(expected);
+  });
+});

@@ -1,0 +1,68 @@
+// What the assets page shows, derived from the store's assets: the groups by
+// category with their totals converted into the base currency, and the gains.
+
+import { calculateAssetUnrealizedGain, convertCurrency, getAssetValue, type ExchangeRateMap } from '../../shared/analytics';
+import { ASSET_CATEGORIES, type Asset, type AssetCategory, type CurrencyCode } from '../../shared/domain';
+
+export interface ConvertedSum {
+  total: number;
+  /** Assets left out for want of a rate. */
+  unconverted: number;
+}
+
+export interface CategoryGroup extends ConvertedSum {
+  category: AssetCategory;
+  assets: Asset[];
+  /** Value minus cost over the assets that have a cost, at face value; none when no asset has one. */
+  gain: number | undefined;
+}
+
+export interface AssetOverview extends ConvertedSum {
+  groups: CategoryGroup[];
+}
+
+/** The asset's value in the base currency; none when it cannot be converted. */
+export function valueInBaseCurrency(asset: Asset, base: CurrencyCode, rates: ExchangeRateMap): number | undefined {
+  const value = getAssetValue(asset);
+  if (!asset.currency || asset.currency === base) return value;
+  if (Object.keys(rates).length === 0) return undefined;
+  return convertCurrency(value, asset.currency, base, rates);
+}
+
+function convertedSum(assets: readonly Asset[], base: CurrencyCode, rates: ExchangeRateMap): ConvertedSum {
+  const sum: ConvertedSum = { total: 0, unconverted: 0 };
+  for (const asset of assets) {
+    const value = valueInBaseCurrency(asset, base, rates);
+    if (value === undefined) sum.unconverted += 1;
+    else sum.total += value;
+  }
+  return sum;
+}
+
+export function categoryGain(assets: readonly Asset[]): number | undefined {
+  let gain: number | undefined;
+  for (const asset of assets) {
+    const assetGain = calculateAssetUnrealizedGain(asset);
+    if (assetGain !== undefined) gain = (gain ?? 0) + assetGain;
+  }
+  return gain;
+}
+
+// Array.prototype.sort is stable, so equal orders keep the store's order.
+const byDisplayOrder = (a: Asset, b: Asset) => (a.displayOrder ?? 0) - (b.displayOrder ?? 0);
+
+export function buildAssetOverview(assets: readonly Asset[], base: CurrencyCode, rates: ExchangeRateMap): AssetOverview {
+  const groups = ASSET_CATEGORIES.map((category): CategoryGroup => {
+    const members = assets.filter((asset) => asset.category === category).sort(byDisplayOrder);
+    return { category, assets: members, ...convertedSum(members, base, rates), gain: categoryGain(members) };
+  });
+  return { groups, ...convertedSum(assets, base, rates) };
+}
+
+const NOTES_PREVIEW_LENGTH = 100;
+
+export function notesPreview(notes: string): string {
+  return notes.length > NOTES_PREVIEW_LENGTH ? `${notes.slice(0, NOTES_PREVIEW_LENGTH)}...` : notes;
+}
+
+export const countOf = (count: number, singular: string, plural: string) => `${count} ${count === 1 ? singular : plural}`;
