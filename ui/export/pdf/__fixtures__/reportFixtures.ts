@@ -1,0 +1,39 @@
+// Records and a text reader for the report's tests.
+
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+import type { Portfolio } from '../../../shared/domain';
+
+export { asset, expense, income, liability } from '../../../shared/analytics/__fixtures__/records';
+
+export function portfolio(fields: Partial<Portfolio> = {}): Portfolio {
+  const at = new Date('2026-12-14T12:00:00.000Z');
+  return {
+    id: '00000000-0000-4000-8000-0000000000aa',
+    name: 'Family 2026',
+    baseCurrency: 'USD',
+    isActive: true,
+    isLocked: false,
+    isImported: false,
+    createdAt: at,
+    updatedAt: at,
+    asOfDate: at,
+    ...fields,
+  };
+}
+
+/** Each page's text as pdftotext reads it in layout mode. */
+export function pdfPages(bytes: Uint8Array, password?: string): string[] {
+  const dir = mkdtempSync(join(tmpdir(), 'rw-pdf-'));
+  try {
+    const file = join(dir, 'report.pdf');
+    writeFileSync(file, bytes);
+    const args = ['-layout', ...(password ? ['-upw', password] : []), file, '-'];
+    return execFileSync('pdftotext', args, { encoding: 'utf8' }).split('\f').slice(0, -1);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}

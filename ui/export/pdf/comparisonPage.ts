@@ -1,0 +1,106 @@
+// The comparison page: the current portfolio (A) against the chosen one (B),
+// metric by metric, and the first asset-by-asset differences.
+
+import type { jsPDF } from 'jspdf';
+
+import type { CurrencyCode } from '../../shared/domain';
+import type { ComparisonReportData } from '../reportTypes';
+import type { ReportContext } from './reportContext';
+import { BOLD, drawHeading, drawTable, PAGE_CENTER_X, PAGE_TOP, PDF_COLORS, RIGHT, setFont } from './reportLayout';
+import { formatOneDecimal, formatReportCurrency, formatReportPercent, sanitizePdfText } from './reportText';
+
+const MAX_ASSET_DIFFS = 30;
+const COMPARISON_MARGIN = 15;
+/** The Asset Changes heading moves to a new page below this (page height less 60). */
+const ASSET_CHANGES_LIMIT = 237;
+
+/** "+12.5%", "-3.0%", or "N/A" for a change from zero. */
+export function formatPercentChange(percent: number): string {
+  if (!Number.isFinite(percent)) return 'N/A';
+  return `${percent >= 0 ? '+' : ''}${formatOneDecimal(percent)}%`;
+}
+
+/** A change of a ratio (a fraction) in percentage points: 0.025 gives "+2.5pp". */
+export function formatPointsChange(delta: number): string {
+  return `${delta >= 0 ? '+' : ''}${formatReportPercent(delta).replace('%', 'pp')}`;
+}
+
+function metricRows(context: ReportContext, comparison: ComparisonReportData, comparisonBase: CurrencyCode): string[][] {
+  const { summary: a, base } = context;
+  const { result: r, comparisonSummary: b } = comparison;
+  const current = (amount: number): string => formatReportCurrency(amount, base);
+  const other = (amount: number): string => formatReportCurrency(amount, comparisonBase);
+  const change = current;
+  return [
+    ['Net Worth', current(a.netWorth), other(b.netWorth), change(r.netWorthDelta), formatPercentChange(r.netWorthPercentChange)],
+    ['Total Assets', current(a.totalAssets), other(b.totalAssets), change(r.totalAssetsDelta), formatPercentChange(r.totalAssetsPercentChange)],
+    [
+      'Total Liabilities',
+      `(${current(a.totalLiabilities + a.totalAssociatedDebt)})`,
+      `(${other(b.totalLiabilities + b.totalAssociatedDebt)})`,
+      change(r.totalLiabilitiesDelta),
+      formatPercentChange(r.totalLiabilitiesPercentChange),
+    ],
+    ['Liquid Assets', current(a.liquidAssets), other(b.liquidAssets), change(r.liquidAssetsDelta), formatPercentChange(r.liquidAssetsPercentChange)],
+    ['Liquidity Ratio', formatReportPercent(a.liquidityRatio), formatReportPercent(b.liquidityRatio), formatPointsChange(r.liquidityRatioDelta), ''],
+    ['Annual Income', current(a.totalIncome), other(b.totalIncome), change(r.annualIncomeDelta), formatPercentChange(r.annualIncomePercentChange)],
+    [
+      'Annual Expenses',
+      `(${current(a.totalExpenses)})`,
+      `(${other(b.totalExpenses)})`,
+      change(r.annualExpensesDelta),
+      formatPercentChange(r.annualExpensesPercentChange),
+    ],
+    ['Net Cash Flow', current(a.netCashFlow), other(b.netCashFlow), change(r.netCashFlowDelta), formatPercentChange(r.netCashFlowPercentChange)],
+  ];
+}
+
+export function drawComparisonPage(doc: jsPDF, context: ReportContext, comparison: ComparisonReportData): number {
+  const { portfolio, base } = context;
+  const currentName = sanitizePdfText(portfolio.name);
+  const otherName = sanitizePdfText(comparison.comparisonPortfolio.name);
+  const comparisonBase = comparison.comparisonPortfolio.baseCurrency || base;
+
+  doc.addPage();
+  setFont(doc, 16, 'normal', PDF_COLORS.primary);
+  doc.text('Portfolio Comparison', PAGE_CENTER_X, PAGE_TOP, { align: 'center' });
+  setFont(doc, 11);
+  doc.text(`${currentName} vs ${otherName}`, PAGE_CENTER_X, 30, { align: 'center' });
+
+  let y = drawTable(doc, {
+    startY: 42,
+    head: ['Metric', currentName, otherName, 'Change', '% Change'],
+    body: metricRows(context, comparison, comparisonBase),
+    headFill: PDF_COLORS.headerBg,
+    fontSize: 9,
+    margin: COMPARISON_MARGIN,
+    columns: { 0: BOLD, 1: RIGHT, 2: RIGHT, 3: RIGHT, 4: RIGHT },
+  });
+  y += 12;
+
+  if (comparison.assetDiffs.length === 0) return y;
+  if (y > ASSET_CHANGES_LIMIT) {
+    doc.addPage();
+    y = PAGE_TOP;
+  }
+  drawHeading(doc, y, 'Asset Changes');
+  const money = (value: number | null): string => (value === null ? '-' : formatReportCurrency(value, base));
+  return drawTable(doc, {
+    startY: y + 8,
+    head: ['Asset', 'Category', 'Status', 'Base', 'Comparison', 'Change'],
+    body: comparison.assetDiffs
+      .slice(0, MAX_ASSET_DIFFS)
+      .map((diff) => [
+        sanitizePdfText(diff.description),
+        diff.category,
+        diff.status,
+        money(diff.oldValue),
+        money(diff.newValue),
+        money(diff.valueDelta),
+      ]),
+    headFill: PDF_COLORS.headerBg,
+    fontSize: 8,
+    margin: COMPARISON_MARGIN,
+    columns: { 3: RIGHT, 4: RIGHT, 5: RIGHT },
+  });
+}

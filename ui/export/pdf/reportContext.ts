@@ -1,0 +1,27 @@
+// What every page of the report reads: the portfolio's records, its summary,
+// the report currency and the page's rates.
+
+import type { ExchangeRateMap, PortfolioSummary } from '../../shared/analytics';
+import type { Asset, CurrencyCode, Expense, Income, Liability, Portfolio } from '../../shared/domain';
+
+export interface ReportContext {
+  portfolio: Portfolio;
+  assets: readonly Asset[];
+  liabilities: readonly Liability[];
+  incomes: readonly Income[];
+  expenses: readonly Expense[];
+  summary: PortfolioSummary;
+  /** The portfolio's base currency, or USD when it has none. */
+  base: CurrencyCode;
+  rates: ExchangeRateMap;
+  /** True when the rate map holds at least one entry; otherwise amounts are used as stored. */
+  withRates: boolean;
+}
+
+export function reportBaseCurrency(portfolio: Portfolio): CurrencyCode {
+  return portfolio.baseCurrency || 'USD';
+}
+
+export function hasRates(rates: ExchangeRateMap | null | undefined): rates is ExchangeRateMap {
+  return !!rates && Object.keys(rates).length > 0;
+}

@@ -1,0 +1,137 @@
+// The report's colours, page geometry and the drawing helpers that every
+// section shares: tables, bars, notes and page-break tests. Coordinates are
+// millimetres from the top-left corner of a portrait A4 page.
+
+import type { jsPDF } from 'jspdf';
+import autoTable, { type CellInput, type RowInput, type Styles } from 'jspdf-autotable';
+
+import type { Rgb } from './reportText';
+
+export const PDF_COLORS = {
+  primary: [184, 149, 106],
+  headerBg: [26, 26, 26],
+  headerText: [255, 255, 255],
+  black: [0, 0, 0],
+  gray: [128, 128, 128],
+} as const satisfies Record<string, Rgb>;
+
+export const WARNING_COLOR: Rgb = [245, 158, 11];
+export const SUBTOTAL_FILL: Rgb = [240, 240, 240];
+export const ASSET_FLOW_FILL: Rgb = [136, 136, 136];
+export const USE_ASSET_BOX_FILL: Rgb = [250, 250, 248];
+export const USE_ASSET_BOX_BORDER: Rgb = [200, 200, 200];
+export const WHITE: Rgb = [255, 255, 255];
+
+export const PAGE_CENTER_X = 105;
+export const LEFT = 20;
+export const BAR_WIDTH = 170;
+export const BAR_RIGHT = 185;
+export const PAGE_BOTTOM_LIMIT = 267;
+export const PAGE_TOP = 20;
+
+export type FontStyle = 'normal' | 'bold' | 'italic';
+
+export function setFont(doc: jsPDF, size: number, style: FontStyle = 'normal', color: Rgb = PDF_COLORS.black): void {
+  doc.setFont('helvetica', style);
+  doc.setFontSize(size);
+  doc.setTextColor(color[0], color[1], color[2]);
+}
+
+export function setFill(doc: jsPDF, color: Rgb): void {
+  doc.setFillColor(color[0], color[1], color[2]);
+}
+
+export function setStroke(doc: jsPDF, color: Rgb): void {
+  doc.setDrawColor(color[0], color[1], color[2]);
+}
+
+/** Starts a new page when `needed` mm below y would pass the bottom limit; answers the cursor. */
+export function ensureRoom(doc: jsPDF, y: number, needed: number): number {
+  if (y + needed <= PAGE_BOTTOM_LIMIT) return y;
+  doc.addPage();
+  return PAGE_TOP;
+}
+
+export interface TableSpec {
+  startY: number;
+  head: string[];
+  body: RowInput[];
+  headFill: Rgb;
+  fontSize?: number;
+  headFontSize?: number;
+  margin: number;
+  /** Column index to body-cell style (alignment, bold). */
+  columns?: Record<number, Partial<Styles>>;
+}
+
+interface AutoTableState {
+  lastAutoTable?: { finalY?: number } | false;
+}
+
+/**
+ * Striped table between the side margins; it continues on a new page with its
+ * head repeated. Answers the cursor at the table's end.
+ */
+export function drawTable(doc: jsPDF, spec: TableSpec): number {
+  autoTable(doc, {
+    startY: spec.startY,
+    head: [spec.head],
+    body: spec.body,
+    theme: 'striped',
+    margin: { left: spec.margin, right: spec.margin },
+    showHead: 'everyPage',
+    styles: { font: 'helvetica', fontSize: spec.fontSize ?? 10, textColor: 80, lineWidth: 0, overflow: 'linebreak' },
+    headStyles: {
+      fillColor: [...spec.headFill],
+      textColor: 255,
+      fontStyle: 'bold',
+      halign: 'left',
+      fontSize: spec.headFontSize ?? spec.fontSize ?? 10,
+    },
+    alternateRowStyles: { fillColor: 245 },
+    columnStyles: spec.columns ?? {},
+  });
+  const last = (doc as unknown as AutoTableState).lastAutoTable;
+  return last && last.finalY !== undefined ? last.finalY : spec.startY;
+}
+
+/** A body row drawn as a subtotal: light grey fill, bold. */
+export function subtotalRow(cells: string[]): CellInput[] {
+  return cells.map((content) => ({ content, styles: { fillColor: [...SUBTOTAL_FILL], fontStyle: 'bold' } }));
+}
+
+export const RIGHT: Partial<Styles> = { halign: 'right' };
+export const BOLD: Partial<Styles> = { fontStyle: 'bold' };
+
+/** A 170 x 10 bar with its caption and amount; answers the cursor below it. */
+function drawBar(doc: jsPDF, y: number, caption: string, amount: string, fill: Rgb, textStyle: FontStyle, text: Rgb) {
+  setFill(doc, fill);
+  doc.rect(LEFT, y, BAR_WIDTH, 10, 'F');
+  setFont(doc, 10, textStyle, text);
+  doc.text(caption, 25, y + 7);
+  doc.text(amount, BAR_RIGHT, y + 7, { align: 'right' });
+  setFont(doc, 10);
+  return y + 12;
+}
+
+export function drawTotalBar(doc: jsPDF, y: number, caption: string, amount: string): number {
+  return drawBar(doc, y, caption, amount, PDF_COLORS.headerBg, 'normal', PDF_COLORS.headerText);
+}
+
+export function drawSubtotalBar(doc: jsPDF, y: number, caption: string, amount: string): number {
+  return drawBar(doc, y, caption, amount, SUBTOTAL_FILL, 'bold', PDF_COLORS.black);
+}
+
+/** An amber note below the cursor; answers the cursor below it. */
+export function drawExclusionNote(doc: jsPDF, y: number, text: string): number {
+  setFont(doc, 9, 'normal', WARNING_COLOR);
+  doc.text(text, LEFT, y + 3);
+  setFont(doc, 10);
+  return y + 10;
+}
+
+/** A section heading in size 14 at the left margin. */
+export function drawHeading(doc: jsPDF, y: number, text: string): void {
+  setFont(doc, 14);
+  doc.text(text, LEFT, y);
+}

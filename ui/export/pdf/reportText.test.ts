@@ -1,0 +1,78 @@
+import { describe, expect, it } from 'vitest';
+
+import { getPdfReportFilename } from '../pdfReport';
+import { formatReportCurrency, formatReportDate, formatReportPercent, hexToRgb, itemText, sanitizePdfText } from './reportText';
+
+describe('sanitizePdfText', () => {
+  it.each([
+    ['curly quotes become straight', '\u201CMain\u201D \u2018A\u2019 \u201Ax\u201E', '"Main" \'A\' \'x"'],
+    ['dashes and ellipsis', 'a\u2013b\u2014c\u2026', 'a-b--c...'],
+    ['odd spaces become plain spaces', 'a\u00A0b\u2002c\u2003d\u2009e', 'a b c d e'],
+    ['named currency signs become codes', '\u20AC5 \u20A95 \u20B95 \u20B15 \u20AB5 \u20BA5 \u20BD5', 'EUR 5 KRW 5 INR 5 PHP 5 VND 5 TRY 5 RUB 5'],
+    ['symbols', '\u2022 \u26A0 \u22121 2\u00D73 \u22644 \u22655', '* (!) -1 2x3 <=4 >=5'],
+    ['an unnamed sign outside Latin-1 is removed', '\u20AA1,200', '1,200'],
+    ['Latin-1 letters, tab and line feed stay', 'M\u00FCller\t\u00C9\n\u00A3', 'M\u00FCller\t\u00C9\n\u00A3'],
+    ['carriage returns, emoji and CJK go', 'a\r\nb \u{1F600}\u4E2D', 'a\nb '],
+  ])('%s', (_, input, expected) => {
+    expect(sanitizePdfText(input)).toBe(expected);
+  });
+
+  it('gives empty text for an absent one', () => {
+    expect(sanitizePdfText(undefined)).toBe('');
+    expect(sanitizePdfText(null)).toBe('');
+  });
+});
+
+describe('report formatters', () => {
+  it.each([
+    [1234.6, 'EUR', 'EUR 1,235'],
+    [-1234.6, 'USD', '-$1,235'],
+    [0.5, 'USD', '$1'],
+    [-0.5, 'USD', '-$1'],
+    [1234, 'CHF', 'CHF 1,234'],
+    [1234, 'INR', 'INR 1,234'],
+    [1234, 'JPY', '\u00A51,234'],
+  ] as const)('formatReportCurrency(%s, %s) is %s', (amount, code, expected) => {
+    expect(formatReportCurrency(amount, code)).toBe(expected);
+  });
+
+  it('formats in dollars when no currency is given', () => {
+    expect(formatReportCurrency(99)).toBe('$99');
+  });
+
+  it.each([
+    [0.2345, '23.5%'],
+    [0, '0.0%'],
+    [1, '100.0%'],
+  ])('formatReportPercent(%s) is %s', (fraction, expected) => {
+    expect(formatReportPercent(fraction)).toBe(expected);
+  });
+
+  it('formats dates in the en-US medium form', () => {
+    expect(formatReportDate(new Date('2026-12-14T12:00:00Z'))).toBe('Dec 14, 2026');
+    expect(formatReportDate('2026-03-05T12:00:00.000Z')).toBe('Mar 5, 2026');
+  });
+
+  it('reads a hexadecimal colour with or without the hash sign', () => {
+    expect(hexToRgb('#B8956A')).toEqual([184, 149, 106]);
+    expect(hexToRgb('009688')).toEqual([0, 150, 136]);
+  });
+
+  it.each([
+    ['exactly 35 characters stay whole', 'x'.repeat(35), 'x'.repeat(35)],
+    ['36 characters are cut to 32 and an ellipsis', 'y'.repeat(36), `${'y'.repeat(32)}...`],
+    ['filtered before measuring', `${'z'.repeat(34)}\u2014`, `${'z'.repeat(32)}...`],
+  ])('item text: %s', (_, input, expected) => {
+    expect(itemText(input)).toBe(expected);
+  });
+});
+
+describe('getPdfReportFilename', () => {
+  it.each([
+    ['Smith & Co. 2026', 'Smith___Co__2026_Report.pdf'],
+    ['Caf\u00E9', 'Caf__Report.pdf'],
+    ['A\u{1F600}', 'A___Report.pdf'],
+  ])('%s gives %s', (name, expected) => {
+    expect(getPdfReportFilename({ name })).toBe(expected);
+  });
+});

@@ -1,0 +1,111 @@
+// Text and number forms of the PDF report. The report's fonts are the
+// standard Helvetica faces, which carry Latin-1 only, so everything drawn
+// passes through `sanitizePdfText` first.
+
+const REPLACEMENTS: ReadonlyArray<readonly [RegExp, string]> = [
+  [/[\u2018\u2019\u201A]/g, "'"],
+  [/[\u201C\u201D\u201E]/g, '"'],
+  [/\u2013/g, '-'],
+  [/\u2014/g, '--'],
+  [/\u2026/g, '...'],
+  [/\u00A0/g, ' '],
+  [/[\u2002\u2003\u2009]/g, ' '],
+  [/\u2022/g, '*'],
+  [/\u20AC/g, 'EUR '],
+  [/\u20A9/g, 'KRW '],
+  [/\u20B9/g, 'INR '],
+  [/\u20B1/g, 'PHP '],
+  [/\u20AB/g, 'VND '],
+  [/\u20BA/g, 'TRY '],
+  [/\u20BD/g, 'RUB '],
+  [/\u26A0/g, '(!)'],
+  [/\u2212/g, '-'],
+  [/\u00D7/g, 'x'],
+  [/\u2264/g, '<='],
+  [/\u2265/g, '>='],
+];
+
+const OUTSIDE_LATIN1 = /[^\t\n\u0020-\u007E\u0080-\u00FF]/g;
+
+export function sanitizePdfText(text: string | null | undefined): string {
+  if (text === null || text === undefined) return '';
+  let result = String(text);
+  for (const [pattern, replacement] of REPLACEMENTS) result = result.replace(pattern, replacement);
+  return result.replace(OUTSIDE_LATIN1, '');
+}
+
+const currencyFormats = new Map<string, Intl.NumberFormat>();
+
+function currencyFormat(code: string): Intl.NumberFormat {
+  let format = currencyFormats.get(code);
+  if (!format) {
+    // Intl's default rounding takes halves away from zero: 0.5 -> 1, -0.5 -> -1.
+    format = new Intl.NumberFormat('en-US', {
+      style: 'currency',
+      currency: code,
+      minimumFractionDigits: 0,
+      maximumFractionDigits: 0,
+    });
+    currencyFormats.set(code, format);
+  }
+  return format;
+}
+
+/** Whole units in the en-US style of the currency: 1234.6 euros read "EUR 1,235". */
+export function formatReportCurrency(amount: number, currency = 'USD'): string {
+  return sanitizePdfText(currencyFormat(currency || 'USD').format(amount));
+}
+
+// "negative" (ES2023) is known to every engine the page runs in, but not to the ES2022 typings.
+declare global {
+  namespace Intl {
+    interface NumberFormatOptionsSignDisplayRegistry {
+      negative: never;
+    }
+  }
+}
+
+// Intl rounds the decimal value as written, so 0.2345 reads 23.5% where
+// toFixed on the binary product would give 23.4; no minus sign on a zero.
+const ONE_DECIMAL: Intl.NumberFormatOptions = {
+  minimumFractionDigits: 1,
+  maximumFractionDigits: 1,
+  useGrouping: false,
+  signDisplay: 'negative',
+};
+const ONE_DECIMAL_NUMBER = new Intl.NumberFormat('en-US', ONE_DECIMAL);
+const ONE_DECIMAL_PERCENT = new Intl.NumberFormat('en-US', { ...ONE_DECIMAL, style: 'percent' });
+
+/** A fraction as a percentage with one decimal: 0.2345 gives "23.5%". */
+export function formatReportPercent(fraction: number): string {
+  return ONE_DECIMAL_PERCENT.format(fraction);
+}
+
+/** A number with one decimal, e.g. a field that already holds a percentage. */
+export function formatOneDecimal(value: number): string {
+  return ONE_DECIMAL_NUMBER.format(value);
+}
+
+const MEDIUM_DATE = new Intl.DateTimeFormat('en-US', { month: 'short', day: 'numeric', year: 'numeric' });
+
+/** The en-US medium date in local time, e.g. "Dec 14, 2026". */
+export function formatReportDate(date: Date | string): string {
+  return MEDIUM_DATE.format(typeof date === 'string' ? new Date(date) : date);
+}
+
+export type Rgb = readonly [number, number, number];
+
+/** "#B8956A" gives [184, 149, 106]. */
+export function hexToRgb(hex: string): Rgb {
+  const digits = hex.replace(/^#/, '');
+  const pair = (at: number): number => parseInt(digits.slice(at, at + 2), 16);
+  return [pair(0), pair(2), pair(4)];
+}
+
+const MAX_ITEM_TEXT = 35;
+
+/** Item names and descriptions in the tables: filtered, and cut past 35 characters. */
+export function itemText(text: string | null | undefined): string {
+  const clean = sanitizePdfText(text);
+  return clean.length > MAX_ITEM_TEXT ? `${clean.slice(0, 32)}...` : clean;
+}

@@ -1,0 +1,96 @@
+// First page of the report: title block, the net-worth bar and the summary
+// tables. Its figures are the summary's, not converted again.
+
+import type { jsPDF } from 'jspdf';
+
+import type { ReportContext } from './reportContext';
+import { BOLD, drawHeading, drawTable, LEFT, PAGE_CENTER_X, PDF_COLORS, RIGHT, setFill, setFont } from './reportLayout';
+import { formatOneDecimal, formatReportCurrency, formatReportDate, formatReportPercent, sanitizePdfText } from './reportText';
+
+interface SummaryTable {
+  heading: string;
+  head: [string, string];
+  rows: Array<[string, string]>;
+}
+
+function summaryTables({ portfolio, summary, base }: ReportContext): SummaryTable[] {
+  const money = (amount: number): string => formatReportCurrency(amount, base);
+  const inParentheses = (amount: number): string => `(${money(amount)})`;
+  const ratio = (value: number | undefined): string => formatReportPercent(value ?? 0);
+  const tables: SummaryTable[] = [
+    {
+      heading: 'Balance Sheet Summary',
+      head: ['Item', 'Value'],
+      rows: [
+        ['Total Assets', money(summary.totalAssets)],
+        ['Total Liabilities', inParentheses(summary.totalLiabilities + summary.totalAssociatedDebt)],
+        ['Net Worth', money(summary.netWorth)],
+      ],
+    },
+    {
+      heading: 'Annual Cash Flow',
+      head: ['Item', 'Value'],
+      rows: [
+        ['Total Income', money(summary.totalIncome)],
+        ['Total Expenses', inParentheses(summary.totalExpenses)],
+        ['Net Cash Flow', money(summary.netCashFlow)],
+      ],
+    },
+    {
+      heading: 'Liquidity & Financial Ratios',
+      head: ['Metric', 'Value'],
+      rows: [
+        ['Liquid Assets', money(summary.liquidAssets)],
+        ['Illiquid Assets', money(summary.illiquidAssets)],
+        ['Liquidity Ratio', ratio(summary.liquidityRatio)],
+        ['Debt-to-Asset Ratio', ratio(summary.debtToAssetRatio)],
+        ['Debt-to-Equity Ratio', ratio(summary.debtToEquityRatio)],
+      ],
+    },
+  ];
+  const philanthropy = portfolio.philanthropyPercent;
+  if (typeof philanthropy === 'number') {
+    tables.push({
+      heading: 'Philanthropy',
+      head: ['Metric', 'Value'],
+      rows: [['Philanthropy (% of Earnings)', `${formatOneDecimal(philanthropy)}%`]],
+    });
+  }
+  return tables;
+}
+
+/** Draws the first page. */
+export function drawSummaryPage(doc: jsPDF, context: ReportContext): void {
+  const { portfolio, summary, base } = context;
+  setFont(doc, 22, 'normal', PDF_COLORS.primary);
+  doc.text('Ridgeward', PAGE_CENTER_X, 20, { align: 'center' });
+  setFont(doc, 16);
+  doc.text('Quantitative Package Report', PAGE_CENTER_X, 30, { align: 'center' });
+
+  setFont(doc, 12);
+  doc.text(`Portfolio: ${sanitizePdfText(portfolio.name)}`, LEFT, 42);
+  doc.text(`As of: ${formatReportDate(portfolio.asOfDate)}`, LEFT, 48);
+  doc.text(`Owner: ${sanitizePdfText(portfolio.ownerName) || 'N/A'}`, LEFT, 54);
+  doc.text(`Currency: ${base}`, LEFT, 60);
+
+  setFill(doc, PDF_COLORS.headerBg);
+  doc.rect(LEFT, 72, 170, 20, 'F');
+  setFont(doc, 14, 'normal', PDF_COLORS.headerText);
+  doc.text('NET WORTH', 25, 85);
+  setFont(doc, 18, 'normal', PDF_COLORS.headerText);
+  doc.text(formatReportCurrency(summary.netWorth, base), 185, 85, { align: 'right' });
+
+  let y = 100;
+  for (const table of summaryTables(context)) {
+    drawHeading(doc, y, table.heading);
+    const end = drawTable(doc, {
+      startY: y + 8,
+      head: table.head,
+      body: table.rows,
+      headFill: PDF_COLORS.headerBg,
+      margin: LEFT,
+      columns: { 0: BOLD, 1: RIGHT },
+    });
+    y = end + 10;
+  }
+}

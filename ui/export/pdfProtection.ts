@@ -1,0 +1,22 @@
+// Password protection of a finished PDF, done by the host: 256-bit AES with
+// the standard security handler, the same password for user and owner, and no
+// permissions granted.
+
+import { invokeWithBytes } from '../services/bridge';
+import type { PasswordProtectionSettings } from './reportTypes';
+
+/**
+ * Answers the protected bytes, or the input unchanged when protection is off
+ * or has no password. Rejects when the document cannot be read or encrypted.
+ */
+export async function addPasswordProtection(
+  pdfBytes: Uint8Array,
+  protection: PasswordProtectionSettings,
+): Promise<Uint8Array> {
+  if (!protection.enabled || !protection.password) return pdfBytes;
+  // Header values must be ASCII; the host decodes a percent-encoded value.
+  const options = encodeURIComponent(JSON.stringify({ password: protection.password }));
+  const answer = await invokeWithBytes<unknown>('plugin:pdf|protect', pdfBytes, { 'X-Ridgeward-Options': options });
+  if (!(answer instanceof Uint8Array)) throw new Error('The host answered no document');
+  return answer;
+}

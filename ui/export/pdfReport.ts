@@ -1,0 +1,80 @@
+// The PDF report of one portfolio: built in memory, optionally password
+// protected, then saved where the user chooses. `exportPdfReport` never
+// throws; it answers an `ExportResult` for the calling page to show.
+
+import type { ExchangeRateMap, PortfolioSummary } from '../shared/analytics';
+import type { Asset, Expense, Income, Liability, Portfolio } from '../shared/domain';
+import { logger } from '../shared/logger';
+import { askSavePath, writeFileBytes } from './hostFiles';
+import { buildPdfReportDocument } from './pdf/reportDocument';
+import { addPasswordProtection } from './pdfProtection';
+import type { ComparisonReportData, ExportResult, PasswordProtectionSettings } from './reportTypes';
+
+export type { ComparisonReportData, ExportResult, PasswordProtectionSettings } from './reportTypes';
+export { buildAllocationEntries, drawAllocationPieChart, type AllocationEntry } from './pdf/allocationPage';
+export { PDF_COLORS } from './pdf/reportLayout';
+export {
+  formatReportCurrency,
+  formatReportDate,
+  formatReportPercent,
+  hexToRgb,
+  sanitizePdfText,
+} from './pdf/reportText';
+export { buildPdfReportDocument, type PdfReportInput } from './pdf/reportDocument';
+
+/** The same bytes as a byte array. */
+export function toUint8Array(buffer: ArrayBuffer | ArrayBufferView): Uint8Array {
+  if (buffer instanceof Uint8Array) return buffer;
+  if (ArrayBuffer.isView(buffer)) return new Uint8Array(buffer.buffer, buffer.byteOffset, buffer.byteLength);
+  return new Uint8Array(buffer);
+}
+
+/** The portfolio's name as stored, every character but A-Z, a-z and 0-9 made "_". */
+export function getPdfReportFilename(portfolio: Pick<Portfolio, 'name'>): string {
+  return `${portfolio.name.replace(/[^A-Za-z0-9]/g, '_')}_Report.pdf`;
+}
+
+function causeText(cause: unknown): string {
+  return cause instanceof Error ? cause.message : String(cause);
+}
+
+async function protect(bytes: Uint8Array, protection: PasswordProtectionSettings): Promise<Uint8Array> {
+  try {
+    return await addPasswordProtection(bytes, protection);
+  } catch (cause) {
+    logger.error('Password protection failed:', cause);
+    throw cause;
+  }
+}
+
+export async function exportPdfReport(
+  portfolio: Portfolio,
+  assets: readonly Asset[],
+  liabilities: readonly Liability[],
+  incomes: readonly Income[],
+  expenses: readonly Expense[],
+  summary: PortfolioSummary,
+  protection: PasswordProtectionSettings,
+  exchangeRates: ExchangeRateMap | null | undefined,
+  comparison?: ComparisonReportData | null,
+): Promise<ExportResult> {
+  try {
+    const doc = buildPdfReportDocument({ portfolio, assets, liabilities, incomes, expenses, summary, exchangeRates, comparison });
+    let bytes = toUint8Array(doc.output('arraybuffer'));
+    // The success message claims protection only when it was applied.
+    const protectedFile = protection.enabled && !!protection.password;
+    if (protectedFile) bytes = await protect(bytes, protection);
+
+    const path = await askSavePath({
+      defaultPath: getPdfReportFilename(portfolio),
+      filters: [{ name: 'PDF Document', extensions: ['pdf'] }],
+      title: 'Save PDF Report',
+    });
+    if (!path) return { success: false, cancelled: true };
+    await writeFileBytes(path, bytes);
+    return { success: true, message: `PDF report saved to ${path}${protectedFile ? ' (password protected)' : ''}` };
+  } catch (cause) {
+    logger.error('PDF export with password error:', cause);
+    return { success: false, error: `Failed to export PDF: ${causeText(cause)}` };
+  }
+}
