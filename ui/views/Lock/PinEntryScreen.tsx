@@ -80,11 +80,12 @@ export function PinEntryScreen() {
     return () => clearTimeout(timer);
   }, [lockoutSeconds]);
 
-  // The field comes back when a lock-out ends; give it the keyboard.
+  // The field is enabled again after a verification and shown again after a
+  // lock-out; only then can it take the keyboard back.
   const lockedOut = lockoutSeconds > 0;
   useEffect(() => {
-    if (!lockedOut) fieldRef.current?.focus();
-  }, [lockedOut]);
+    if (!isVerifying && !lockedOut) fieldRef.current?.focus();
+  }, [isVerifying, lockedOut]);
 
   const unlock = async (candidate: string) => {
     if (verifying.current) return;
@@ -107,7 +108,6 @@ export function PinEntryScreen() {
     } finally {
       verifying.current = false;
       setIsVerifying(false);
-      fieldRef.current?.focus();
     }
   };
 

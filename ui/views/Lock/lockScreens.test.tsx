@@ -150,6 +150,7 @@ describe('PinEntryScreen', () => {
     await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Unlock' })));
     expect(screen.getByRole('alert').textContent).toBe('Incorrect PIN4 attempts remaining');
     expect(field().value).toBe('');
+    expect(document.activeElement).toBe(field());
     type('1');
     expect(screen.queryByRole('alert')).toBeNull();
   });
