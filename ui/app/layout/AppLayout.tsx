@@ -33,14 +33,17 @@ export function AppLayout() {
   const [createOpen, setCreateOpen] = useState(false);
   const [switcherOpen, setSwitcherOpen] = useState(false);
 
+  // Both actions record their own failures in the store; the catch only
+  // keeps an unexpected one from going unobserved.
   useEffect(() => {
-    void loadPortfolios();
+    loadPortfolios().catch((failure: unknown) => logger.error('[AppLayout] Failed to load portfolios:', failure));
   }, [loadPortfolios]);
 
   const firstId = portfolios[0]?.id;
   const hasCurrent = currentPortfolio !== null;
   useEffect(() => {
-    if (firstId !== undefined && !hasCurrent) void selectPortfolio(firstId);
+    if (firstId === undefined || hasCurrent) return;
+    selectPortfolio(firstId).catch((failure: unknown) => logger.error('[AppLayout] Failed to select a portfolio:', failure));
   }, [firstId, hasCurrent, selectPortfolio]);
 
   useHostEvent<string>(
