@@ -102,6 +102,18 @@ describe('application layout', () => {
     expect(pathOf(page)).toBe('/assets');
   });
 
+  it('shows the sidebar with an empty main area for a path that names no page', async () => {
+    const { page } = session;
+    await page.evaluate(() => {
+      history.pushState(null, '', '/no-such-page');
+      dispatchEvent(new PopStateEvent('popstate'));
+    });
+    await expect.poll(() => pathOf(page)).toBe('/no-such-page');
+    expect(await page.locator('.sidebar').isVisible()).toBe(true);
+    expect(await page.locator('.main-content').innerHTML()).toBe('');
+    await navLink('Assets').click();
+  });
+
   it('opens the settings page with the first package file of a drop, and ignores a drop without one', async () => {
     const { page } = session;
     await emit('file-drop', { kind: 'drop', paths: ['/home/u/report.pdf'], position: { x: 5, y: 5 } });
