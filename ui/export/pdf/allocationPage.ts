@@ -10,6 +10,7 @@ import { getChartColor } from '../../shared/theme';
 import type { ReportContext } from './reportContext';
 import {
   drawHeading,
+  ensureRoom,
   LEFT,
   PDF_COLORS,
   setFill,
@@ -146,6 +147,7 @@ export function drawAllocationPieChart(
   y += 10;
 
   if (useAssetsValue > 0) {
+    y = ensureRoom(doc, y, 18);
     setFill(doc, USE_ASSET_BOX_FILL);
     setStroke(doc, USE_ASSET_BOX_BORDER);
     doc.setLineWidth(0.2);
@@ -162,6 +164,7 @@ export function drawAllocationPieChart(
   }
 
   if (!conversionComplete) {
+    y = ensureRoom(doc, y, 5);
     setFont(doc, 9, 'normal', WARNING_COLOR);
     doc.text('(!) Some assets excluded due to missing exchange rates', LEFT, y + 5);
     y += 12;

@@ -103,8 +103,12 @@ export function subtotalRow(cells: string[]): CellInput[] {
 export const RIGHT: Partial<Styles> = { halign: 'right' };
 export const BOLD: Partial<Styles> = { fontStyle: 'bold' };
 
+// Bars and notes never test for room themselves in the layout rules; one that
+// would run past the bottom limit moves to a new page instead of being cut off.
+
 /** A 170 x 10 bar with its caption and amount; answers the cursor below it. */
-function drawBar(doc: jsPDF, y: number, caption: string, amount: string, fill: Rgb, textStyle: FontStyle, text: Rgb) {
+function drawBar(doc: jsPDF, at: number, caption: string, amount: string, fill: Rgb, textStyle: FontStyle, text: Rgb) {
+  const y = ensureRoom(doc, at, 10);
   setFill(doc, fill);
   doc.rect(LEFT, y, BAR_WIDTH, 10, 'F');
   setFont(doc, 10, textStyle, text);
@@ -123,7 +127,8 @@ export function drawSubtotalBar(doc: jsPDF, y: number, caption: string, amount: 
 }
 
 /** An amber note below the cursor; answers the cursor below it. */
-export function drawExclusionNote(doc: jsPDF, y: number, text: string): number {
+export function drawExclusionNote(doc: jsPDF, at: number, text: string): number {
+  const y = ensureRoom(doc, at, 3);
   setFont(doc, 9, 'normal', WARNING_COLOR);
   doc.text(text, LEFT, y + 3);
   setFont(doc, 10);
