@@ -1,7 +1,7 @@
 // Confirmation before one record is deleted. The dialog never closes itself:
 // the page sets `isOpen` to false from its callbacks.
 
-import { useEffect } from 'react';
+import { useEffect, useRef } from 'react';
 
 import { Icon } from '../icons';
 
@@ -38,15 +38,20 @@ export function DeleteConfirmDialog({
   onCancel,
   onConfirm,
 }: DeleteConfirmDialogProps) {
+  const boxRef = useRef<HTMLDivElement>(null);
+
   useEffect(() => {
     if (!isOpen) return;
     const onKeyDown = (event: KeyboardEvent) => {
       if (event.key === 'Escape') {
         onCancel();
       } else if (event.key === 'Enter') {
-        // Enter on a focused button is that button's press ("Cancel" must not
-        // also delete); everywhere else Enter confirms.
-        if (event.target instanceof HTMLButtonElement) return;
+        // Enter on one of the dialog's buttons is that button's press ("Cancel"
+        // must not also delete). Anywhere else Enter confirms, and only
+        // confirms: the page element that has the focus does not act as well.
+        const target = event.target;
+        if (target instanceof HTMLButtonElement && boxRef.current?.contains(target)) return;
+        event.preventDefault();
         onConfirm();
       }
     };
@@ -59,6 +64,7 @@ export function DeleteConfirmDialog({
   return (
     <div className="delete-confirm-overlay" onClick={onCancel}>
       <div
+        ref={boxRef}
         className="delete-confirm-dialog"
         role="alertdialog"
         aria-modal="true"

@@ -92,6 +92,24 @@ describe('DeleteConfirmDialog', () => {
     expect(onConfirm).not.toHaveBeenCalled();
   });
 
+  it('Enter while a page button outside the dialog has the focus confirms, without pressing that button', async () => {
+    const outside = vi.fn();
+    const onCancel = vi.fn();
+    const onConfirm = vi.fn();
+    render(
+      <>
+        <button type="button" onClick={outside}>
+          Delete asset
+        </button>
+        <DeleteConfirmDialog isOpen itemName="Checking" onCancel={onCancel} onConfirm={onConfirm} />
+      </>,
+    );
+    screen.getByRole('button', { name: 'Delete asset' }).focus();
+    await userEvent.keyboard('{Enter}');
+    expect(onConfirm).toHaveBeenCalledTimes(1);
+    expect(outside).not.toHaveBeenCalled();
+  });
+
   it('renders nothing and hears no key while closed', () => {
     const { onCancel, onConfirm, container } = renderDialog({ isOpen: false });
     expect(container.innerHTML).toBe('');

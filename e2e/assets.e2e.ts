@@ -1,0 +1,117 @@
+// The assets page in a real browser against the real services: the empty
+// state, adding through the dialog with fields that follow the category,
+// totals that leave out what cannot be converted, persistence across an
+// unlock, and deleting from the keyboard.
+
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+
+import { pathOf, setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
+
+const PIN = '4826';
+let session: AppSession;
+
+beforeAll(async () => {
+  session = await startAppSession();
+  await session.open('/');
+  await setUpPin(session.page, PIN);
+  const { page } = session;
+  await page.getByRole('button', { name: 'Switch Portfolio' }).click();
+  await page.getByRole('menuitem', { name: '+ Create New Portfolio' }).click();
+  await page.locator('#portfolio-name').fill('Home');
+  await page.getByRole('dialog').getByRole('button', { name: 'Create Portfolio' }).click();
+  await page.getByRole('dialog').waitFor({ state: 'detached' });
+  await page.locator('.nav-link', { hasText: 'Assets' }).click();
+  expect(pathOf(page)).toBe('/assets');
+});
+
+afterAll(async () => {
+  expect(await showsAppLoadError(session.page)).toBe(false);
+  await session.close();
+});
+
+const totalAssets = () => session.page.locator('.assets-total-value').textContent();
+const category = (code: string) => session.page.locator(`[data-category="${code}"]`);
+
+describe('assets page', () => {
+  it('adds a private equity asset from the empty state; the dialog follows the category', async () => {
+    const { page } = session;
+    await page.getByRole('heading', { name: 'No Assets Yet' }).waitFor();
+    await page.getByRole('button', { name: 'Add First Asset' }).click();
+    const dialog = page.getByRole('dialog');
+    await expect.poll(() => page.evaluate(() => document.activeElement?.id)).toBe('asset-description');
+    expect(await page.locator('#asset-market-value').count()).toBe(1);
+
+    await page.locator('#asset-category').selectOption('PRIVATE_EQUITY');
+    expect(await page.locator('#asset-market-value').count()).toBe(0);
+    expect(await page.locator('#asset-liquidity').inputValue()).toBe('ILLIQUID');
+    await page.locator('#asset-type').selectOption('Other');
+    expect(await dialog.getByLabel(/^Custom Asset Type/).count()).toBe(1);
+    expect(await page.locator('label[for="asset-type-description"]').textContent()).toBe('Custom Asset Type (Private Equity)');
+
+    await page.locator('#asset-description').fill('Fund I');
+    await page.locator('#asset-equity-value').pressSequentially('250000');
+    expect(await page.locator('#asset-equity-value').inputValue()).toBe('250,000');
+    await page.locator('#asset-ownership').fill('150');
+    await dialog.getByRole('button', { name: 'Create Asset' }).click();
+    await dialog.getByText('Enter a percentage from 0 to 100 with at most two decimals').waitFor();
+    await page.locator('#asset-ownership').fill('12.5');
+    await page.locator('#asset-ownership').press('Enter');
+    await dialog.waitFor({ state: 'detached' });
+
+    await expect.poll(totalAssets).toBe('$250,000');
+    expect(await category('PRIVATE_EQUITY').locator('.asset-category-count').textContent()).toBe('1 asset');
+  });
+
+  it('leaves an asset in another currency out of the total while no rates are cached', async () => {
+    const { page } = session;
+    await category('CASH').getByRole('button', { name: '+ Add' }).click();
+    const dialog = page.getByRole('dialog');
+    expect(await page.locator('#asset-category').inputValue()).toBe('CASH');
+    await page.locator('#asset-description').fill('Euro savings');
+    await page.locator('#asset-market-value').pressSequentially('900');
+    await page.locator('#asset-currency').selectOption('EUR');
+    await dialog.getByRole('button', { name: 'Create Asset' }).click();
+    await dialog.waitFor({ state: 'detached' });
+
+    await page.getByText('⚠ 1 asset not included (exchange rates unavailable)').waitFor();
+    expect(await totalAssets()).toBe('$250,000');
+    expect(await category('CASH').locator('.asset-category-unconverted').textContent()).toBe('⚠ 1 not converted');
+  });
+
+  it('keeps the assets across a reload and unlock, and edits one', async () => {
+    const { page } = session;
+    await page.reload();
+    await expect.poll(() => page.locator('.pin-dot').count()).toBe(4);
+    await typePin(page, PIN);
+    await page.locator('.sidebar').waitFor();
+    await page.locator('.nav-link', { hasText: 'Assets' }).click();
+    await expect.poll(totalAssets).toBe('$250,000');
+
+    await category('PRIVATE_EQUITY').locator('.asset-category-label').click();
+    await category('PRIVATE_EQUITY').getByText('Fund I').click();
+    const dialog = page.getByRole('dialog');
+    expect(await page.locator('#asset-equity-value').inputValue()).toBe('250,000');
+    expect(await page.locator('#asset-ownership').inputValue()).toBe('12.5');
+    await page.locator('#asset-equity-value').fill('300000');
+    await dialog.getByRole('button', { name: 'Save Changes' }).click();
+    await dialog.waitFor({ state: 'detached' });
+    await expect.poll(totalAssets).toBe('$300,000');
+
+    await category('PRIVATE_EQUITY').getByText('Fund I').click();
+    await page.keyboard.press('Escape');
+    await dialog.waitFor({ state: 'detached' });
+  });
+
+  it('deletes an asset with Enter in the confirmation', async () => {
+    const { page } = session;
+    await category('PRIVATE_EQUITY').getByTitle('Delete asset').click();
+    const confirm = page.getByRole('alertdialog');
+    expect(await confirm.textContent()).toContain('Are you sure you want to delete Fund I?');
+    expect(await confirm.getByText('Impact:').count()).toBe(0);
+    // The focus is still on the card's "Delete" button behind the backdrop.
+    await page.keyboard.press('Enter');
+    await confirm.waitFor({ state: 'detached' });
+    await expect.poll(totalAssets).toBe('$0');
+    expect(await category('PRIVATE_EQUITY').locator('.asset-category-count').textContent()).toBe('No assets added');
+  });
+});
