@@ -34,3 +34,10 @@ export const DESKTOP_DOWNLOAD_URL = setting(
   import.meta.env.VITE_DESKTOP_DOWNLOAD_URL,
   'https://kelvane.com/ridgeward/download',
 );
+
+// The maker's contact addresses shown in the support dialog.
+export const SUPPORT_EMAIL_IT = setting(import.meta.env.VITE_SUPPORT_EMAIL_IT, 'support@kelvane.com');
+export const SUPPORT_EMAIL_MEMBERSHIP = setting(
+  import.meta.env.VITE_SUPPORT_EMAIL_MEMBERSHIP,
+  'membership@kelvane.com',
+);

@@ -2,6 +2,8 @@
 // the maker's two contact addresses. Kept apart from the user guide so that
 // the settings page does not load the guide.
 
+import { SUPPORT_EMAIL_IT, SUPPORT_EMAIL_MEMBERSHIP } from '../build-settings';
+
 export interface SupportSection {
   title: string;
   content: string[];
@@ -13,10 +15,6 @@ export interface SupportContent {
     itSupport: string;
     membership: string;
   };
-}
-
-function buildSetting(value: unknown, fallback: string): string {
-  return typeof value === 'string' && value.trim() !== '' ? value.trim() : fallback;
 }
 
 export const SUPPORT_CONTENT: SupportContent = {
@@ -63,8 +61,8 @@ export const SUPPORT_CONTENT: SupportContent = {
     },
   ],
   contactEmails: {
-    itSupport: buildSetting(import.meta.env.VITE_SUPPORT_EMAIL_IT, 'support@kelvane.com'),
-    membership: buildSetting(import.meta.env.VITE_SUPPORT_EMAIL_MEMBERSHIP, 'membership@kelvane.com'),
+    itSupport: SUPPORT_EMAIL_IT,
+    membership: SUPPORT_EMAIL_MEMBERSHIP,
   },
 };
 
