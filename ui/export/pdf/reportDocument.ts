@@ -46,7 +46,7 @@ export function buildPdfReportDocument(input: PdfReportInput): jsPDF {
     rates: input.exchangeRates ?? {},
     withRates: hasRates(input.exchangeRates),
   };
-  const doc = new jsPDF({ orientation: 'portrait', unit: 'mm', format: 'a4' });
+  const doc = new jsPDF({ orientation: 'portrait', unit: 'mm', format: 'a4', compress: true });
   drawSummaryPage(doc, context);
   let y = drawAllocationPage(doc, context);
   if (context.assets.length > 0) y = drawAssetsSection(doc, context);
