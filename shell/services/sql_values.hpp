@@ -10,7 +10,8 @@
 // Reading: each value by its stored type: TEXT as a string, INTEGER as an
 // integer, REAL as a number (shortest text that reads back the same), NULL as
 // null, BLOB as an array of byte values. A non-finite REAL (SQLite can hold
-// infinities) reads as null, so an answer is always valid JSON.
+// infinities) reads as null, and TEXT that is not valid UTF-8 has its bad
+// bytes replaced by U+FFFD, so an answer is always valid JSON.
 
 #include <sqlite3.h>
 
