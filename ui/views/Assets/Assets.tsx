@@ -184,5 +184,3 @@ export function Assets() {
     </div>
   );
 }
-
-export default Assets;
