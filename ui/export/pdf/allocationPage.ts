@@ -7,7 +7,7 @@ import type { jsPDF } from 'jspdf';
 import { convertCurrency, getAssetValue, type ExchangeRateMap } from '../../shared/analytics';
 import { AssetCategory, getAssetCategoryLabel, type Asset, type CurrencyCode } from '../../shared/domain';
 import { getChartColor } from '../../shared/theme';
-import type { ReportContext } from './reportContext';
+import { hasRates, type ReportContext } from './reportContext';
 import {
   drawHeading,
   ensureRoom,
@@ -49,7 +49,7 @@ export function buildAllocationEntries(
   base: CurrencyCode,
   rates: ExchangeRateMap | null | undefined,
 ): AllocationEntries {
-  const withRates = !!rates && Object.keys(rates).length > 0;
+  const withRates = hasRates(rates);
   const sums = new Map<string, number>();
   let total = 0;
   let conversionComplete = true;
