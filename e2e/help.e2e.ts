@@ -41,6 +41,7 @@ describe('user guide', () => {
   it('filters by a search, clears it with Escape, and shows when nothing matches', async () => {
     const { page } = session;
     await search().fill('currency');
+    await page.locator('.help-nav-item', { hasText: 'Bulk Edit Mode' }).waitFor({ state: 'detached' });
     const found = await guideEntries();
     expect(found).toContain('Managing Assets');
     expect(found).toContain('Multi-Currency Support');
@@ -52,7 +53,7 @@ describe('user guide', () => {
 
     await search().press('Escape');
     expect(await search().inputValue()).toBe('');
-    expect(await guideEntries()).toHaveLength(13);
+    await expect.poll(async () => (await guideEntries()).length).toBe(13);
   });
 
   it('follows a cross-reference to its section and back to the top of the reading area', async () => {
