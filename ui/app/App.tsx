@@ -2,7 +2,7 @@
 // what the user may reach (set-up, unlock, or the application), and keeps the
 // update check running on every focus gain of the window.
 
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { useLocation, useNavigate } from 'react-router-dom';
 
 import { authService } from '../services/lock';
@@ -45,8 +45,12 @@ export function App() {
     else if (step.kind === 'navigate') navigate(step.to, { replace: true });
   }, [isReady, authStatus, location.pathname, navigate]);
 
+  // Once when ready, also where effects run twice; then on every focus gain.
+  const checkedWhenReady = useRef(false);
   useEffect(() => {
-    if (isReady) void runUpdateCheck();
+    if (!isReady || checkedWhenReady.current) return;
+    checkedWhenReady.current = true;
+    void runUpdateCheck();
   }, [isReady]);
 
   useHostEvent<boolean>(

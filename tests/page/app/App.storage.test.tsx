@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 // The root view over the real services of ridgeward-devhost, drawn the way
 // development builds draw it (effects run twice): the start-up chain runs
-// once and the focus listener is registered once.
+// once, the update check runs once and the focus listener is registered once.
 import { cleanup, render, screen, waitFor } from '@testing-library/react';
 import { StrictMode } from 'react';
 import { MemoryRouter, useLocation } from 'react-router-dom';
@@ -49,6 +49,7 @@ describe('App', () => {
     const log = (await testEndpoint(host, '/__test/log')) as Array<{ command: string; args: { event?: string } }>;
     const focusListeners = log.filter((entry) => entry.command === 'plugin:event|listen' && entry.args.event === 'window-focus');
     expect(focusListeners).toHaveLength(1);
+    expect(log.filter((entry) => entry.command === 'plugin:app|version')).toHaveLength(1);
     lines.mockRestore();
   });
 });
