@@ -60,6 +60,8 @@ describe('assets page', () => {
 
     await expect.poll(totalAssets).toBe('$250,000');
     expect(await category('PRIVATE_EQUITY').locator('.asset-category-count').textContent()).toBe('1 asset');
+    // No cost was entered, so there is no gain to show.
+    expect(await category('PRIVATE_EQUITY').locator('.asset-gain').count()).toBe(0);
   });
 
   it('leaves an asset in another currency out of the total while no rates are cached', async () => {

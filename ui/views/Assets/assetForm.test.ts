@@ -119,10 +119,19 @@ describe('the record sent to the store', () => {
       currency: 'USD',
       displayOrder: 0,
       ownershipPercentage: undefined,
-      cost: 0,
       associatedDebt: 0,
       annualIncome: 0,
     });
+  });
+
+  // Guards against an empty cost stored as 0, which makes the whole value a
+  // gain, and an empty equity value stored as 0, which makes the asset worth 0.
+  it('sends an empty cost and an empty equity value as absent', () => {
+    const form = { ...initialAssetForm(stored, undefined, 'USD'), cost: null, equityMarketValue: null };
+    const record = buildAssetRecord(form, 'p1', stored);
+    expect(record).toHaveProperty('cost', undefined);
+    expect(record).toHaveProperty('equityMarketValue', undefined);
+    expect(record.marketValue).toBe(300);
   });
 
   it('keeps an edited private equity asset\'s stored market value and takes the equity value from the form', () => {

@@ -151,11 +151,14 @@ export function buildAssetRecord(form: AssetFormState, portfolioId: string, edit
     const text = form.ownershipPercentage.trim();
     record.ownershipPercentage = text === '' || isOwnershipOutOfRange(text) ? undefined : Number(text);
   }
-  if (flags.cost) record.cost = form.cost ?? 0;
+  // An empty cost means no cost basis (a cost of 0 would make the whole value
+  // a taxable gain), and an empty equity value lets the market value count;
+  // the other amounts mean the same whether empty or 0.
+  if (flags.cost) record.cost = form.cost ?? undefined;
   if (flags.associatedDebt) record.associatedDebt = form.associatedDebt ?? 0;
   if (flags.annualIncome) record.annualIncome = form.annualIncome ?? 0;
   if (flags.annualExpense) record.annualExpense = form.annualExpense ?? 0;
-  if (flags.equityMarketValue) record.equityMarketValue = form.equityMarketValue ?? 0;
+  if (flags.equityMarketValue) record.equityMarketValue = form.equityMarketValue ?? undefined;
   record.notes = form.notes.trim() || undefined;
   return record;
 }
