@@ -27,25 +27,55 @@ const assets = Array.from({ length: 1000 }, (_, i) =>
   }),
 );
 const liabilities = Array.from({ length: 200 }, (_, i) =>
-  liability({ name: `Loan ${i + 1}`, currentBalance: 5000 + i, interestRate: 3.5, monthlyPayment: 90, currency: currencyOf(i) }),
+  liability({
+    name: `Loan ${i + 1}`,
+    currentBalance: 5000 + i,
+    interestRate: 3.5,
+    monthlyPayment: 90,
+    currency: currencyOf(i),
+  }),
 );
-const incomes = Array.from({ length: 200 }, (_, i) => income({ name: `Income ${i + 1}`, amount: 100 + i, frequency: 'MONTHLY', currency: currencyOf(i) }));
-const expenses = Array.from({ length: 200 }, (_, i) => expense({ name: `Expense ${i + 1}`, amount: 50 + i, currency: currencyOf(i) }));
+const incomes = Array.from({ length: 200 }, (_, i) =>
+  income({ name: `Income ${i + 1}`, amount: 100 + i, frequency: 'MONTHLY', currency: currencyOf(i) }),
+);
+const expenses = Array.from({ length: 200 }, (_, i) =>
+  expense({ name: `Expense ${i + 1}`, amount: 50 + i, currency: currencyOf(i) }),
+);
 const owner = portfolio({ philanthropyPercent: 3 });
 const summary = computeSummary(assets, liabilities, incomes, expenses, undefined, 'USD', rates);
 
 function report(): Uint8Array {
-  const doc = buildPdfReportDocument({ portfolio: owner, assets, liabilities, incomes, expenses, summary, exchangeRates: rates });
+  const doc = buildPdfReportDocument({
+    portfolio: owner,
+    assets,
+    liabilities,
+    incomes,
+    expenses,
+    summary,
+    exchangeRates: rates,
+  });
   return toUint8Array(doc.output('arraybuffer'));
 }
 
-const sample = buildPdfReportDocument({ portfolio: owner, assets, liabilities, incomes, expenses, summary, exchangeRates: rates });
+const sample = buildPdfReportDocument({
+  portfolio: owner,
+  assets,
+  liabilities,
+  incomes,
+  expenses,
+  summary,
+  exchangeRates: rates,
+});
 console.log(
   `report: ${sample.getNumberOfPages()} pages, ${(toUint8Array(sample.output('arraybuffer')).byteLength / 1024).toFixed(0)} KiB`,
 );
 
 describe('PDF report', () => {
-  bench('build and render', () => {
-    report();
-  }, { iterations: 5 });
+  bench(
+    'build and render',
+    () => {
+      report();
+    },
+    { iterations: 5 },
+  );
 });

@@ -52,7 +52,9 @@ describe('PDF report from the page', () => {
     const result = await page.evaluate(() => window.runPdfExport!({ enabled: true, password: 'correct horse' }));
     expect(result).toEqual({ success: true, message: `PDF report saved to ${target} (password protected)` });
 
-    const text = pdfPages(readFileSync(target), 'correct horse').join('\n').replace(/[ \t]+/g, ' ');
+    const text = pdfPages(readFileSync(target), 'correct horse')
+      .join('\n')
+      .replace(/[ \t]+/g, ' ');
     for (const expected of [
       'Portfolio: Family "2026"',
       'Owner: Ana M\u00FCller',

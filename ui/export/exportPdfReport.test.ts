@@ -69,7 +69,9 @@ describe('exportPdfReport', () => {
     const result = await exportTo(target, { enabled: true, password, hint: 'umlauts' });
     expect(result).toEqual({ success: true, message: `PDF report saved to ${target} (password protected)` });
 
-    const encryption = execFileSync('qpdf', ['--show-encryption', `--password=${password}`, target], { encoding: 'utf8' });
+    const encryption = execFileSync('qpdf', ['--show-encryption', `--password=${password}`, target], {
+      encoding: 'utf8',
+    });
     expect(encryption).toMatch(/R = 6/);
     expect(encryption).toMatch(/AESv3/);
     expect(pdfPages(readFileSync(target), password)[0]).toContain('Quantitative Package Report');

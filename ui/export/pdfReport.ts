@@ -59,7 +59,16 @@ export async function exportPdfReport(
   comparison?: ComparisonReportData | null,
 ): Promise<ExportResult> {
   try {
-    const doc = buildPdfReportDocument({ portfolio, assets, liabilities, incomes, expenses, summary, exchangeRates, comparison });
+    const doc = buildPdfReportDocument({
+      portfolio,
+      assets,
+      liabilities,
+      incomes,
+      expenses,
+      summary,
+      exchangeRates,
+      comparison,
+    });
     let bytes = toUint8Array(doc.output('arraybuffer'));
     // The success message claims protection only when it was applied.
     const protectedFile = protection.enabled && !!protection.password;

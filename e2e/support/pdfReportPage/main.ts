@@ -36,7 +36,13 @@ const rates = { USD: 1, EUR: 0.9 };
 const assets = [
   asset({ category: 'CASH', description: 'Checking', marketValue: 12000, liquidity: 'LIQUID', annualIncome: 300 }),
   asset({ category: 'STOCKS', description: 'Euro shares', marketValue: 9000, currency: 'EUR', liquidity: 'LIQUID' }),
-  asset({ category: 'REAL_ESTATE', description: 'Home', marketValue: 450000, associatedDebt: 200000, annualExpense: 4000 }),
+  asset({
+    category: 'REAL_ESTATE',
+    description: 'Home',
+    marketValue: 450000,
+    associatedDebt: 200000,
+    annualExpense: 4000,
+  }),
   asset({ category: 'USE_ASSETS', description: 'Car', marketValue: 30000 }),
 ];
 const liabilities = [liability({ name: 'Car loan', currentBalance: 15000, interestRate: 4.25, monthlyPayment: 450 })];

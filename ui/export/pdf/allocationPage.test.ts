@@ -21,22 +21,39 @@ describe('buildAllocationEntries', () => {
       ],
       rates: {},
       expected: {
-        order: [['STOCKS', 300, 0.6], ['CASH', 100, 0.2], ['COMMODITIES', 100, 0.2]],
+        order: [
+          ['STOCKS', 300, 0.6],
+          ['CASH', 100, 0.2],
+          ['COMMODITIES', 100, 0.2],
+        ],
         total: 500,
         conversionComplete: true,
       },
     },
     {
       name: 'a foreign asset without rates is left out',
-      assets: [asset({ category: 'CASH', marketValue: 100 }), asset({ category: 'STOCKS', marketValue: 90, currency: 'EUR' })],
+      assets: [
+        asset({ category: 'CASH', marketValue: 100 }),
+        asset({ category: 'STOCKS', marketValue: 90, currency: 'EUR' }),
+      ],
       rates: {},
       expected: { order: [['CASH', 100, 1]], total: 100, conversionComplete: false },
     },
     {
       name: 'a foreign asset is converted with its rate',
-      assets: [asset({ category: 'CASH', marketValue: 100 }), asset({ category: 'STOCKS', marketValue: 150, currency: 'EUR' })],
+      assets: [
+        asset({ category: 'CASH', marketValue: 100 }),
+        asset({ category: 'STOCKS', marketValue: 150, currency: 'EUR' }),
+      ],
       rates: { USD: 1, EUR: 0.5 },
-      expected: { order: [['STOCKS', 300, 0.75], ['CASH', 100, 0.25]], total: 400, conversionComplete: true },
+      expected: {
+        order: [
+          ['STOCKS', 300, 0.75],
+          ['CASH', 100, 0.25],
+        ],
+        total: 400,
+        conversionComplete: true,
+      },
     },
     {
       name: 'categories that sum to zero are not entries',

@@ -21,7 +21,14 @@ import {
   WARNING_COLOR,
   WHITE,
 } from './reportLayout';
-import { formatOneDecimal, formatReportCurrency, formatReportPercent, hexToRgb, sanitizePdfText, type Rgb } from './reportText';
+import {
+  formatOneDecimal,
+  formatReportCurrency,
+  formatReportPercent,
+  hexToRgb,
+  sanitizePdfText,
+  type Rgb,
+} from './reportText';
 
 export interface AllocationEntry {
   category: string;

@@ -60,7 +60,12 @@ export function drawAssetsSection(doc: jsPDF, context: ReportContext): number {
   const groups = groupByCategory(withCategory, getAssetCategoryLabel, (_, members) => sumShown(members));
   let y = drawCategoryTables(doc, 30, groups, {
     head: ['Type', 'Liquidity', 'Value'],
-    row: ({ item, shown }) => [itemText(item.description), typeText(item), item.liquidity, formatReportCurrency(shown, base)],
+    row: ({ item, shown }) => [
+      itemText(item.description),
+      typeText(item),
+      item.liquidity,
+      formatReportCurrency(shown, base),
+    ],
     subtotal: (group) => ['', '', formatReportCurrency(group.total, base)],
     columns: { 3: RIGHT },
   });
@@ -79,7 +84,12 @@ export function drawLiabilitiesSection(doc: jsPDF, context: ReportContext): numb
   doc.addPage();
   drawHeading(doc, 20, `Liabilities (${liabilities.length})`);
   const values = liabilities.map((liability) =>
-    valued(liability, liability.currentBalance || 0, () => getLiabilityValueInCurrency(liability, base, rates), withRates),
+    valued(
+      liability,
+      liability.currentBalance || 0,
+      () => getLiabilityValueInCurrency(liability, base, rates),
+      withRates,
+    ),
   );
   const withCategory = values.map((value) => ({ ...value, category: value.item.category }));
   const groups = groupByCategory(withCategory, getLiabilityCategoryLabel, (_, members) => sumShown(members));
@@ -96,7 +106,8 @@ export function drawLiabilitiesSection(doc: jsPDF, context: ReportContext): numb
   });
   const { total, excluded } = sectionTotal(values, withRates);
   y = drawTotalBar(doc, y, 'TOTAL LIABILITIES', formatReportCurrency(total, base));
-  if (excluded > 0) y = drawExclusionNote(doc, y, `(!) ${excluded} liability(ies) excluded due to missing exchange rates`);
+  if (excluded > 0)
+    y = drawExclusionNote(doc, y, `(!) ${excluded} liability(ies) excluded due to missing exchange rates`);
   return y + 6;
 }
 

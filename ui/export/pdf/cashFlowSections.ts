@@ -51,7 +51,11 @@ type PeriodicItem = Income | Expense;
 interface FlowKind<T extends PeriodicItem> {
   assetByCategory: (assets: readonly Asset[]) => CategoryMap<number>;
   assetTotal: (assets: readonly Asset[]) => number;
-  manualByCategoryInCurrency: (items: readonly T[], base: CurrencyCode, rates: ExchangeRateMap) => ConvertedCategoryTotals;
+  manualByCategoryInCurrency: (
+    items: readonly T[],
+    base: CurrencyCode,
+    rates: ExchangeRateMap,
+  ) => ConvertedCategoryTotals;
   categoryLabel: (code: string) => string;
   assetHeading: string;
   assetBarSuffix: string;
@@ -126,12 +130,21 @@ interface ManualFlows<T> {
   excluded: number;
 }
 
-function manualFlows<T extends PeriodicItem>(items: readonly T[], kind: FlowKind<T>, context: ReportContext): ManualFlows<T> {
+function manualFlows<T extends PeriodicItem>(
+  items: readonly T[],
+  kind: FlowKind<T>,
+  context: ReportContext,
+): ManualFlows<T> {
   const { base, rates, withRates } = context;
   const annual = (item: T): number => annualizeAmount(item.amount, item.frequency);
   if (!withRates) {
     const sumAnnual = (members: readonly T[]): number => members.reduce((sum, item) => sum + annual(item), 0);
-    return { annualOf: annual, categoryTotal: (_, members) => sumAnnual(members), total: sumAnnual(items), excluded: 0 };
+    return {
+      annualOf: annual,
+      categoryTotal: (_, members) => sumAnnual(members),
+      total: sumAnnual(items),
+      excluded: 0,
+    };
   }
   const converted = (item: T): number | undefined => convertCurrency(annual(item), item.currency, base, rates);
   const { byCategory } = kind.manualByCategoryInCurrency(items, base, rates);
@@ -143,7 +156,14 @@ function manualFlows<T extends PeriodicItem>(items: readonly T[], kind: FlowKind
   };
 }
 
-function drawManualFlows<T extends PeriodicItem>(doc: jsPDF, y: number, items: readonly T[], flows: ManualFlows<T>, kind: FlowKind<T>, base: CurrencyCode): number {
+function drawManualFlows<T extends PeriodicItem>(
+  doc: jsPDF,
+  y: number,
+  items: readonly T[],
+  flows: ManualFlows<T>,
+  kind: FlowKind<T>,
+  base: CurrencyCode,
+): number {
   y = ensureRoom(doc, y, 40);
   drawHeading(doc, y, `${kind.manualHeading} (${items.length})`);
   y += 10;
@@ -164,7 +184,13 @@ function drawManualFlows<T extends PeriodicItem>(doc: jsPDF, y: number, items: r
   return y + 6;
 }
 
-function drawFlowSection<T extends PeriodicItem>(doc: jsPDF, y: number, items: readonly T[], kind: FlowKind<T>, context: ReportContext): number {
+function drawFlowSection<T extends PeriodicItem>(
+  doc: jsPDF,
+  y: number,
+  items: readonly T[],
+  kind: FlowKind<T>,
+  context: ReportContext,
+): number {
   const { assets, base } = context;
   const byCategory = kind.assetByCategory(assets);
   const assetTotal = kind.assetTotal(assets);

@@ -25,15 +25,31 @@ export function formatPointsChange(delta: number): string {
   return `${delta >= 0 ? '+' : ''}${formatReportPercent(delta).replace('%', 'pp')}`;
 }
 
-function metricRows(context: ReportContext, comparison: ComparisonReportData, comparisonBase: CurrencyCode): string[][] {
+function metricRows(
+  context: ReportContext,
+  comparison: ComparisonReportData,
+  comparisonBase: CurrencyCode,
+): string[][] {
   const { summary: a, base } = context;
   const { result: r, comparisonSummary: b } = comparison;
   const current = (amount: number): string => formatReportCurrency(amount, base);
   const other = (amount: number): string => formatReportCurrency(amount, comparisonBase);
   const change = current;
   return [
-    ['Net Worth', current(a.netWorth), other(b.netWorth), change(r.netWorthDelta), formatPercentChange(r.netWorthPercentChange)],
-    ['Total Assets', current(a.totalAssets), other(b.totalAssets), change(r.totalAssetsDelta), formatPercentChange(r.totalAssetsPercentChange)],
+    [
+      'Net Worth',
+      current(a.netWorth),
+      other(b.netWorth),
+      change(r.netWorthDelta),
+      formatPercentChange(r.netWorthPercentChange),
+    ],
+    [
+      'Total Assets',
+      current(a.totalAssets),
+      other(b.totalAssets),
+      change(r.totalAssetsDelta),
+      formatPercentChange(r.totalAssetsPercentChange),
+    ],
     [
       'Total Liabilities',
       `(${current(a.totalLiabilities + a.totalAssociatedDebt)})`,
@@ -41,9 +57,27 @@ function metricRows(context: ReportContext, comparison: ComparisonReportData, co
       change(r.totalLiabilitiesDelta),
       formatPercentChange(r.totalLiabilitiesPercentChange),
     ],
-    ['Liquid Assets', current(a.liquidAssets), other(b.liquidAssets), change(r.liquidAssetsDelta), formatPercentChange(r.liquidAssetsPercentChange)],
-    ['Liquidity Ratio', formatReportPercent(a.liquidityRatio), formatReportPercent(b.liquidityRatio), formatPointsChange(r.liquidityRatioDelta), ''],
-    ['Annual Income', current(a.totalIncome), other(b.totalIncome), change(r.annualIncomeDelta), formatPercentChange(r.annualIncomePercentChange)],
+    [
+      'Liquid Assets',
+      current(a.liquidAssets),
+      other(b.liquidAssets),
+      change(r.liquidAssetsDelta),
+      formatPercentChange(r.liquidAssetsPercentChange),
+    ],
+    [
+      'Liquidity Ratio',
+      formatReportPercent(a.liquidityRatio),
+      formatReportPercent(b.liquidityRatio),
+      formatPointsChange(r.liquidityRatioDelta),
+      '',
+    ],
+    [
+      'Annual Income',
+      current(a.totalIncome),
+      other(b.totalIncome),
+      change(r.annualIncomeDelta),
+      formatPercentChange(r.annualIncomePercentChange),
+    ],
     [
       'Annual Expenses',
       `(${current(a.totalExpenses)})`,
@@ -51,7 +85,13 @@ function metricRows(context: ReportContext, comparison: ComparisonReportData, co
       change(r.annualExpensesDelta),
       formatPercentChange(r.annualExpensesPercentChange),
     ],
-    ['Net Cash Flow', current(a.netCashFlow), other(b.netCashFlow), change(r.netCashFlowDelta), formatPercentChange(r.netCashFlowPercentChange)],
+    [
+      'Net Cash Flow',
+      current(a.netCashFlow),
+      other(b.netCashFlow),
+      change(r.netCashFlowDelta),
+      formatPercentChange(r.netCashFlowPercentChange),
+    ],
   ];
 }
 

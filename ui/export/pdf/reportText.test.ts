@@ -1,14 +1,25 @@
 import { describe, expect, it } from 'vitest';
 
 import { getPdfReportFilename } from '../pdfReport';
-import { formatReportCurrency, formatReportDate, formatReportPercent, hexToRgb, itemText, sanitizePdfText } from './reportText';
+import {
+  formatReportCurrency,
+  formatReportDate,
+  formatReportPercent,
+  hexToRgb,
+  itemText,
+  sanitizePdfText,
+} from './reportText';
 
 describe('sanitizePdfText', () => {
   it.each([
     ['curly quotes become straight', '\u201CMain\u201D \u2018A\u2019 \u201Ax\u201E', '"Main" \'A\' \'x"'],
     ['dashes and ellipsis', 'a\u2013b\u2014c\u2026', 'a-b--c...'],
     ['odd spaces become plain spaces', 'a\u00A0b\u2002c\u2003d\u2009e', 'a b c d e'],
-    ['named currency signs become codes', '\u20AC5 \u20A95 \u20B95 \u20B15 \u20AB5 \u20BA5 \u20BD5', 'EUR 5 KRW 5 INR 5 PHP 5 VND 5 TRY 5 RUB 5'],
+    [
+      'named currency signs become codes',
+      '\u20AC5 \u20A95 \u20B95 \u20B15 \u20AB5 \u20BA5 \u20BD5',
+      'EUR 5 KRW 5 INR 5 PHP 5 VND 5 TRY 5 RUB 5',
+    ],
     ['symbols', '\u2022 \u26A0 \u22121 2\u00D73 \u22644 \u22655', '* (!) -1 2x3 <=4 >=5'],
     ['an unnamed sign outside Latin-1 is removed', '\u20AA1,200', '1,200'],
     ['Latin-1 letters, tab and line feed stay', 'M\u00FCller\t\u00C9\n\u00A3', 'M\u00FCller\t\u00C9\n\u00A3'],

@@ -5,7 +5,13 @@ import type { jsPDF } from 'jspdf';
 
 import type { ReportContext } from './reportContext';
 import { BOLD, drawHeading, drawTable, LEFT, PAGE_CENTER_X, PDF_COLORS, RIGHT, setFill, setFont } from './reportLayout';
-import { formatOneDecimal, formatReportCurrency, formatReportDate, formatReportPercent, sanitizePdfText } from './reportText';
+import {
+  formatOneDecimal,
+  formatReportCurrency,
+  formatReportDate,
+  formatReportPercent,
+  sanitizePdfText,
+} from './reportText';
 
 interface SummaryTable {
   heading: string;
