@@ -62,11 +62,7 @@ function Field({ id, caption, error, full = false, children }: FieldProps) {
         {caption}
       </label>
       {children}
-      {error && (
-        <div className="form-modal-field-error" id={`${id}-error`}>
-          {error}
-        </div>
-      )}
+      {error && <div className="form-modal-field-error">{error}</div>}
     </div>
   );
 }
