@@ -68,9 +68,11 @@ status replace_file_atomically(const fs::path& target, const std::string& bytes)
 }
 
 void fs_service::register_commands(command_router& router) {
-    router.add("plugin:fs|read_file", sync_request_handler([this](const request& r) { return read_file(r); }));
-    router.add("plugin:fs|write_file", sync_request_handler([this](const request& r) { return write_file(r); }));
-    router.add("plugin:fs|remove", sync_request_handler([this](const request& r) { return remove(r); }));
+    router.add("plugin:fs|read_file",
+               queued_request_handler(worker_, [this](const request& r) { return read_file(r); }));
+    router.add("plugin:fs|write_file",
+               queued_request_handler(worker_, [this](const request& r) { return write_file(r); }));
+    router.add("plugin:fs|remove", queued_request_handler(worker_, [this](const request& r) { return remove(r); }));
 }
 
 result<reply> fs_service::read_file(const request& req) const {

@@ -5,10 +5,12 @@
 //   ({"append": bool, "create": bool}; both optional);
 // "plugin:fs|remove" {path, options: {recursive}}.
 // Every path passes the file scope first. A write replaces the file
-// atomically, so a failed write leaves the old file as it was.
+// atomically, so a failed write leaves the old file as it was. Commands run
+// one after another on the service's own thread.
 
 #include "fs_scope.hpp"
 #include "shell/core/service.hpp"
+#include "task_queue.hpp"
 
 namespace ridgeward::shell {
 
@@ -25,6 +27,7 @@ private:
     [[nodiscard]] result<reply> remove(const request& req) const;
 
     fs_scope scope_;
+    task_queue worker_;  // last: joined before the scope goes
 };
 
 // Writes `bytes` to a new file beside `target` and renames it over the

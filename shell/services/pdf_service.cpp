@@ -115,7 +115,7 @@ result<std::string> protect_pdf(const std::string& pdf, const std::string& passw
 }
 
 void pdf_service::register_commands(command_router& router) {
-    router.add("plugin:pdf|protect", sync_request_handler([](const request& req) -> result<reply> {
+    router.add("plugin:pdf|protect", queued_request_handler(worker_, [](const request& req) -> result<reply> {
                    auto password = password_of(req);
                    if (!password) return password.err();
                    auto protected_pdf = protect_pdf(req.body, *password);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "shell/core/service.hpp"
+#include "task_queue.hpp"
 
 namespace ridgeward::shell {
 
@@ -18,6 +19,9 @@ class pdf_service : public service {
 public:
     [[nodiscard]] std::string_view name() const override { return "pdf"; }
     void register_commands(command_router& router) override;
+
+private:
+    task_queue worker_;  // encryption runs here, off the caller's thread
 };
 
 }  // namespace ridgeward::shell
