@@ -42,7 +42,7 @@ describe('start-up', () => {
     await page.reload();
     await page.getByText('Enter your PIN to unlock').waitFor();
     expect(pathOf(page)).toBe('/unlock');
-    expect(await page.locator('.pin-dot').count()).toBe(4);
+    await expect.poll(() => page.locator('.pin-dot').count()).toBe(4);
 
     await page.evaluate(() => Object.assign(window, { __sameLoad: true }));
     await typePin(page, '2580');
@@ -67,7 +67,7 @@ describe('start-up', () => {
     expect(readFileSync(file).equals(garbage)).toBe(true);
   });
 
-  it('offers only the reset when a PIN exists but the stored database version is below 2', async () => {
+  it('offers only the reset when a PIN exists but the stored database version is below 2, which starts over', async () => {
     session = await startAppSession();
     const { page } = session;
     await session.open('/');
@@ -76,6 +76,8 @@ describe('start-up', () => {
     await page.reload();
     await page.getByRole('heading', { name: 'Database Update Required' }).waitFor();
     expect(await pinField(page).count()).toBe(0);
-    expect(await page.getByRole('button', { name: 'Reset Database & Continue' }).isVisible()).toBe(true);
+    await page.getByRole('button', { name: 'Reset Database & Continue' }).click();
+    await page.getByRole('heading', { name: 'Create PIN' }).waitFor();
+    expect(pathOf(page)).toBe('/setup');
   });
 });
