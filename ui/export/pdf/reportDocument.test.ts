@@ -63,9 +63,11 @@ describe('report pages', () => {
     [0, '0.0%'],
     [2.75, '2.8%'],
   ])('a philanthropy share of %s reads %s', (share, shown) => {
-    const text = render({ owner: { philanthropyPercent: share, ownerName: 'Ana M\u00FCller' } }).join('\n');
-    expect(text).toContain(`Philanthropy (% of Earnings) ${shown}`);
-    expect(text).toContain('Owner: Ana M\u00FCller');
+    const pages = render({ owner: { philanthropyPercent: share, ownerName: 'Ana M\u00FCller' } });
+    const table = pageWith(pages, `Philanthropy (% of Earnings) ${shown}`);
+    // The heading is not left behind at the foot of the first page.
+    expect(table).toMatch(/^\s*Philanthropy\s*$/m);
+    expect(pages[0]).toContain('Owner: Ana M\u00FCller');
   });
 
   it('only use assets: the allocation page shows its heading alone', () => {

@@ -4,7 +4,7 @@
 import type { jsPDF } from 'jspdf';
 
 import type { ReportContext } from './reportContext';
-import { BOLD, drawHeading, drawTable, LEFT, PAGE_CENTER_X, PDF_COLORS, RIGHT, setFill, setFont } from './reportLayout';
+import { BOLD, drawHeading, drawTable, ensureRoom, LEFT, PAGE_CENTER_X, PDF_COLORS, RIGHT, setFill, setFont } from './reportLayout';
 import {
   formatOneDecimal,
   formatReportCurrency,
@@ -12,6 +12,9 @@ import {
   formatReportPercent,
   sanitizePdfText,
 } from './reportText';
+
+/** Heading to table (8 mm) plus the head row and one body row. */
+const HEADING_WITH_FIRST_ROWS = 24;
 
 interface SummaryTable {
   heading: string;
@@ -88,6 +91,8 @@ export function drawSummaryPage(doc: jsPDF, context: ReportContext): void {
 
   let y = 100;
   for (const table of summaryTables(context)) {
+    // A heading stays with its table's head row and first line.
+    y = ensureRoom(doc, y, HEADING_WITH_FIRST_ROWS);
     drawHeading(doc, y, table.heading);
     const end = drawTable(doc, {
       startY: y + 8,
