@@ -23,6 +23,11 @@ bool is_blank_tail(sqlite3* db, const char* tail) {
 std::string sql_handle::last_error() const { return db_ ? sqlite3_errmsg(db_) : "database is not open"; }
 
 result<sqlite3_stmt*> sql_handle::prepare(const std::string& query) {
+    // SQLite stops reading at a NUL, so whatever follows one would be
+    // dropped without a word (and with it the check for a second statement).
+    if (query.find('\0') != std::string::npos) {
+        return error::bad_request("The query must not hold a NUL character", where);
+    }
     if (auto hit = cache_.find(query); hit != cache_.end()) {
         lru_.splice(lru_.end(), lru_, hit->second);
         return hit->second->second;
@@ -123,7 +128,9 @@ void sql_connection::loop() {
             continue;
         }
         if (stopping_) break;
-        if (handle_.db()) {
+        // An open transaction keeps the handle however long it idles, so
+        // there is no deadline to wake for until a command ends it.
+        if (handle_.db() && !handle_.in_transaction()) {
             auto deadline = std::min(last_used_ + limits_.idle_timeout, opened_at_ + limits_.max_lifetime);
             wake_.wait_until(lock, deadline);
             if (queue_.empty()) close_if_stale(std::chrono::steady_clock::now());

@@ -1,5 +1,6 @@
 #include "shell/services/sql_service.hpp"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <thread>
@@ -14,6 +15,13 @@ using test::call_json;
 namespace {
 
 const std::string db = "sqlite:ridgeward.db";
+
+std::chrono::microseconds cpu_time_used() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto total = [](const timeval& t) { return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec); };
+    return total(usage.ru_utime) + total(usage.ru_stime);
+}
 
 struct sql_fixture : ::testing::Test {
     test::temp_home home;
@@ -160,7 +168,10 @@ TEST_F(sql_fixture, IdleConnectionClosesAndReopensButNotInsideATransaction) {
     // A TEMP table lives only as long as its connection.
     exec("CREATE TEMP TABLE scratch (n INTEGER)");
     exec("BEGIN");
+    auto cpu_before = cpu_time_used();
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // Guards against the connection thread spinning while the transaction idles past the timeout.
+    EXPECT_LT(cpu_time_used() - cpu_before, std::chrono::milliseconds(100));
     EXPECT_EQ(exec("INSERT INTO scratch VALUES (1)").status, 200) << "open transaction kept the connection";
     exec("COMMIT");
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
