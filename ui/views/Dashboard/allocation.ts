@@ -1,0 +1,122 @@
+// The dashboard's own asset figures: the allocation pie over the assets other
+// than use assets, and the share of use assets. Unlike the store's summary
+// these are built per asset, each value converted into the base currency.
+
+import { convertCurrency, getAssetValue, type ExchangeRateMap } from '../../shared/analytics';
+import { AssetCategory, getAssetCategoryLabel, type Asset, type CurrencyCode } from '../../shared/domain';
+import { getChartColor } from '../../shared/theme';
+
+export interface AllocationEntry {
+  category: AssetCategory;
+  label: string;
+  /** Sum in the base currency. */
+  value: number;
+  /** 0 to 100 of the grand total. */
+  percentage: number;
+  /** Six-digit hexadecimal colour. */
+  color: string;
+}
+
+export interface Allocation {
+  entries: AllocationEntry[];
+  total: number;
+  /** Assets left out for want of a rate. */
+  leftOut: number;
+}
+
+/**
+ * The asset's value in the base currency, or nothing when it cannot be
+ * converted. An asset in the base currency, or without one, counts as it is;
+ * an empty rate map converts nothing.
+ */
+function valueInBase(asset: Asset, base: CurrencyCode, rates: ExchangeRateMap): number | undefined {
+  const value = getAssetValue(asset);
+  if (!asset.currency || asset.currency === base) return value;
+  if (Object.keys(rates).length === 0) return undefined;
+  return convertCurrency(value, asset.currency, base, rates);
+}
+
+export function buildAllocation(assets: readonly Asset[], base: CurrencyCode, rates: ExchangeRateMap): Allocation {
+  // A Map keeps the order in which categories first occur, and the sort below
+  // is stable, so equal sums stay in that order.
+  const sums = new Map<AssetCategory, number>();
+  let total = 0;
+  let leftOut = 0;
+  for (const asset of assets) {
+    if (asset.category === AssetCategory.USE_ASSETS) continue;
+    const value = valueInBase(asset, base, rates);
+    if (value === undefined) {
+      leftOut += 1;
+      continue;
+    }
+    sums.set(asset.category, (sums.get(asset.category) ?? 0) + value);
+    total += value;
+  }
+  const entries = [...sums]
+    .filter(([, sum]) => sum > 0)
+    .sort(([, a], [, b]) => b - a)
+    .map(([category, sum]) => ({
+      category,
+      label: getAssetCategoryLabel(category),
+      value: sum,
+      percentage: total > 0 ? (sum / total) * 100 : 0,
+      color: getChartColor(category),
+    }));
+  return { entries, total, leftOut };
+}
+
+export interface UseAssetShare {
+  /** Sum of the use assets in the base currency. */
+  value: number;
+  /** 0 to 100 of all assets, use assets included. */
+  percentage: number;
+}
+
+/**
+ * Use assets against all assets. Both sums are taken in the base currency
+ * (an asset that cannot be converted is in neither), so that amounts in
+ * different currencies are never added as they stand.
+ */
+export function buildUseAssetShare(assets: readonly Asset[], base: CurrencyCode, rates: ExchangeRateMap): UseAssetShare {
+  let value = 0;
+  let all = 0;
+  for (const asset of assets) {
+    const converted = valueInBase(asset, base, rates);
+    if (converted === undefined) continue;
+    all += converted;
+    if (asset.category === AssetCategory.USE_ASSETS) value += converted;
+  }
+  return { value, percentage: all > 0 ? (value / all) * 100 : 0 };
+}
+
+const point = (fraction: number): string => {
+  const angle = 2 * Math.PI * fraction;
+  return `${Math.cos(angle)} ${Math.sin(angle)}`;
+};
+
+/**
+ * The SVG path of one slice on the unit circle, from the centre along the arc
+ * between two fractions of the full turn. A slice of more than half takes the
+ * large arc.
+ */
+export function slicePath(start: number, end: number, percentage: number): string {
+  const largeArc = percentage > 50 ? 1 : 0;
+  return `M 0 0 L ${point(start)} A 1 1 0 ${largeArc} 1 ${point(end)} Z`;
+}
+
+export interface PieSlice {
+  entry: AllocationEntry;
+  /** Absent for a single entry of 100 %, drawn as a full disc. */
+  path?: string;
+}
+
+export function pieSlices(entries: readonly AllocationEntry[]): PieSlice[] {
+  const only = entries.length === 1 ? entries[0] : undefined;
+  if (only && only.percentage >= 100) return [{ entry: only }];
+  let running = 0;
+  return entries.map((entry) => {
+    const start = running;
+    running += entry.percentage / 100;
+    return { entry, path: slicePath(start, running, entry.percentage) };
+  });
+}
