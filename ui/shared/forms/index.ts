@@ -10,3 +10,8 @@ export {
   type BulkSaveRecord,
   type BulkSaveResult,
 } from './bulkSave';
+export { bulkRequestOf, bulkStartingRows, type BulkRequest, type BulkStartingRow } from './bulkRows';
+export { ItemFormModal, type ItemFormModalProps } from './ItemFormModal';
+export { itemFormValues, validateItemForm, type ItemFieldErrors, type ItemFormState, type ItemFormValues } from './itemForm';
+export { ClosingTotal, RecordCard, RecordPageHeader, RecordTotalCard, RollupLine, type AmountTone } from './RecordList';
+export { assetRollup, type AssetRollup, type RollupEntry } from './assetRollup';

@@ -2,16 +2,11 @@
 // of edit mode and the grid's properties. The grid itself is not part of this
 // build yet, so nothing is shown while the page holds a bulk request.
 
-import type { Asset, AssetCategory, CurrencyCode, ValidationResult } from '../../shared/domain';
-import type { BulkSaveEntry, BulkSaveResult } from '../../shared/forms';
+import type { Asset, AssetCategory, CurrencyCode } from '../../shared/domain';
+import { bulkStartingRows, type BulkSaveEntry, type BulkSaveResult, type BulkStartingRow } from '../../shared/forms';
 
 /** An existing asset as a grid row: keyed by its id, unchecked and unchanged. */
-export type AssetStartingRow = Asset & {
-  rowId: string;
-  entityId: string;
-  validationErrors: ValidationResult[];
-  isDirty: boolean;
-};
+export type AssetStartingRow = BulkStartingRow<Asset>;
 
 export interface AssetBulkRequest {
   category: AssetCategory;
@@ -21,14 +16,7 @@ export interface AssetBulkRequest {
 
 export function bulkRequestFor(category: AssetCategory, categoryAssets: readonly Asset[]): AssetBulkRequest {
   if (categoryAssets.length === 0) return { category, isEditMode: false, rows: [] };
-  const rows = categoryAssets.map((asset) => ({
-    ...asset,
-    rowId: asset.id,
-    entityId: asset.id,
-    validationErrors: [],
-    isDirty: false,
-  }));
-  return { category, isEditMode: true, rows };
+  return { category, isEditMode: true, rows: bulkStartingRows(categoryAssets) };
 }
 
 export interface AssetBulkEditorProps {

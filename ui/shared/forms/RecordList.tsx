@@ -1,0 +1,83 @@
+// The building blocks of the liabilities, income and expenses pages: header,
+// total card, lines calculated from the assets, one card per record and the
+// closing total.
+
+import type { MouseEvent, ReactNode } from 'react';
+
+import './recordList.css';
+
+export type AmountTone = 'positive' | 'negative';
+
+export function RecordPageHeader({ title, subtitle, actions }: { title: string; subtitle: string; actions?: ReactNode }) {
+  return (
+    <div className="page-header record-page-header">
+      <div>
+        <h1 className="page-title">{title}</h1>
+        <p className="page-subtitle">{subtitle}</p>
+      </div>
+      {actions && <div className="record-page-actions">{actions}</div>}
+    </div>
+  );
+}
+
+export function RecordTotalCard({ label, value, tone }: { label: string; value: string; tone: AmountTone }) {
+  return (
+    <div className="card card-accent record-total">
+      <div className="record-total-label">{label}</div>
+      <div className={`record-total-value record-amount--${tone}`}>{value}</div>
+    </div>
+  );
+}
+
+/** A line whose figure comes from the assets rather than from a record. */
+export function RollupLine({ label, value, title }: { label: string; value: string; title?: string }) {
+  return (
+    <div className="rollup-row record-rollup" title={title}>
+      <span>
+        {label} <span className="record-rollup-note">(Calculated from Assets)</span>
+      </span>
+      <span className="record-rollup-value">{value}</span>
+    </div>
+  );
+}
+
+export interface RecordCardProps {
+  name: string;
+  detail: ReactNode;
+  amount: string;
+  tone: AmountTone;
+  deleteTitle: string;
+  onEdit: () => void;
+  onDelete: () => void;
+}
+
+export function RecordCard({ name, detail, amount, tone, deleteTitle, onEdit, onDelete }: RecordCardProps) {
+  // The button acts alone, without the card's own click.
+  const remove = (event: MouseEvent) => {
+    event.stopPropagation();
+    onDelete();
+  };
+  return (
+    <div className="card record-card" onClick={onEdit}>
+      <div className="record-card-main">
+        <div className="record-card-name">{name}</div>
+        {detail && <div className="record-card-detail">{detail}</div>}
+      </div>
+      <div className="record-card-side">
+        <div className={`record-card-amount record-amount--${tone}`}>{amount}</div>
+        <button type="button" className="record-delete-button" title={deleteTitle} onClick={remove}>
+          Delete
+        </button>
+      </div>
+    </div>
+  );
+}
+
+export function ClosingTotal({ label, value }: { label: string; value: string }) {
+  return (
+    <div className="card record-closing-total">
+      <span>{label}</span>
+      <span>{value}</span>
+    </div>
+  );
+}

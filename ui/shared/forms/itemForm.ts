@@ -1,0 +1,45 @@
+// The form of the liability, income and expense dialogs: a described item of
+// one category with one amount, a currency and notes.
+
+import type { CurrencyCode } from '../domain';
+
+export interface ItemFormState<C extends string> {
+  name: string;
+  /** Empty while "Select One" is chosen. */
+  category: C | '';
+  amount: number | null;
+  currency: CurrencyCode;
+  notes: string;
+}
+
+export type ItemFieldErrors = Partial<Record<'name' | 'category' | 'amount', string>>;
+
+/** What a valid form hands to the kind's dialog for its record. */
+export interface ItemFormValues<C extends string> {
+  name: string;
+  category: C;
+  amount: number;
+  currency: CurrencyCode;
+  notes: string | undefined;
+}
+
+export function validateItemForm<C extends string>(form: ItemFormState<C>): ItemFieldErrors {
+  const errors: ItemFieldErrors = {};
+  if (form.name.trim() === '') errors.name = 'Description is required';
+  if (form.category === '') errors.category = 'Category is required';
+  if (form.amount === null || !Number.isFinite(form.amount) || form.amount < 0) errors.amount = 'Valid amount is required';
+  return errors;
+}
+
+/** The trimmed values of a form that `validateItemForm` found valid; null otherwise. */
+export function itemFormValues<C extends string>(form: ItemFormState<C>): ItemFormValues<C> | null {
+  if (Object.keys(validateItemForm(form)).length > 0 || form.category === '' || form.amount === null) return null;
+  return {
+    name: form.name.trim(),
+    category: form.category,
+    amount: form.amount,
+    currency: form.currency,
+    // Sent as absent when emptied, so that an edit clears the stored notes.
+    notes: form.notes.trim() || undefined,
+  };
+}

@@ -1,0 +1,60 @@
+import { describe, expect, it } from 'vitest';
+
+import type { Liability } from '../../shared/domain';
+import { buildLiabilityOverview, liabilityTerms } from './liabilityOverview';
+
+let serial = 0;
+function liability(fields: Partial<Liability>): Liability {
+  serial += 1;
+  return {
+    id: `l${serial}`,
+    portfolioId: 'p',
+    name: `liability ${serial}`,
+    category: 'DEBT',
+    currentBalance: 100,
+    currency: 'USD',
+    interestType: 'FIXED',
+    createdAt: new Date(0),
+    updatedAt: new Date(0),
+    ...fields,
+  };
+}
+
+describe('liability terms line', () => {
+  it.each<[string, Partial<Liability>, string]>([
+    ['rate and payment', { interestRate: 4.5, monthlyPayment: 1234.5, currency: 'EUR' }, '4.5% interest • €1,234.5/mo'],
+    ['payment to three decimals', { monthlyPayment: 1000.12345, currency: 'USD' }, '$1,000.123/mo'],
+    ['a rate of 0 shows no interest', { interestRate: 0, monthlyPayment: 10 }, '$10/mo'],
+    ['nothing set', {}, ''],
+    ['rate only', { interestRate: 7 }, '7% interest'],
+  ])('%s', (_case, fields, text) => {
+    expect(liabilityTerms(liability(fields))).toBe(text);
+  });
+});
+
+describe('liabilities overview', () => {
+  it('groups by category in category order with face-value subtotals, and adds the asset debt', () => {
+    const list = [
+      liability({ category: 'MORTGAGES', currentBalance: 1000 }),
+      liability({ category: 'LOANS', currentBalance: 100, name: 'first loan' }),
+      liability({ category: 'LOANS', currentBalance: 50, currency: 'EUR' }),
+    ];
+    const overview = buildLiabilityOverview(list, { totalLiabilities: 1150, totalAssociatedDebt: 300 });
+    expect(overview.groups.map((group) => [group.category, group.liabilities.length, group.subtotal])).toEqual([
+      ['LOANS', 2, 150],
+      ['MORTGAGES', 1, 1000],
+    ]);
+    expect(overview.groups[0]?.liabilities[0]?.name).toBe('first loan');
+    expect([overview.total, overview.assetDebt, overview.isEmpty]).toEqual([1450, 300, false]);
+  });
+
+  it.each<[string, Liability[], number | undefined, boolean]>([
+    ['nothing at all', [], 0, true],
+    ['no summary yet', [], undefined, true],
+    ['only asset debt', [], 250, false],
+    ['one liability', [liability({})], 0, false],
+  ])('is empty: %s', (_case, list, debt, empty) => {
+    const summary = debt === undefined ? null : { totalLiabilities: 0, totalAssociatedDebt: debt };
+    expect(buildLiabilityOverview(list, summary).isEmpty).toBe(empty);
+  });
+});
