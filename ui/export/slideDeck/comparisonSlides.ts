@@ -1,0 +1,172 @@
+// The comparison slides: a title slide, the key metrics side by side, the
+// allocation drift and the assets that changed. Values are the two
+// summaries'; changes come from the comparison result (B minus A).
+
+import type PptxGenJS from 'pptxgenjs';
+
+import type { PortfolioSummary } from '../../shared/analytics';
+import type { AssetDiff, PortfolioComparison } from '../../shared/comparison';
+import { getAssetCategoryLabel, type Portfolio } from '../../shared/domain';
+import { formatDate } from '../../shared/format';
+import type { ComparisonReportData } from '../reportTypes';
+import {
+  DECK_COLORS,
+  formatDeckNumber,
+  formatDeckPercent,
+  headerCell,
+  numberCell,
+  percentCell,
+  sectionRow,
+  signColor,
+  textCell,
+  type DeckCell,
+  type DeckRow,
+} from './deckCells';
+import { addPaginatedTableSlides, addSlideTitle, addTable } from './deckTables';
+
+const right = { align: 'right' } as const;
+
+export function addComparisonTitleSlide(presentation: PptxGenJS, current: Portfolio, other: Portfolio): void {
+  const slide = presentation.addSlide();
+  slide.addText('Portfolio Comparison', { x: 0.5, y: 1.5, w: 9, h: 1, fontSize: 28, bold: true, color: DECK_COLORS.gold, align: 'center' });
+  const subtitle = `${current.name} (${formatDate(current.asOfDate)}) vs ${other.name} (${formatDate(other.asOfDate)})`;
+  slide.addText(subtitle, { x: 0.5, y: 2.6, w: 9, h: 0.6, fontSize: 14, color: DECK_COLORS.textPrimary, align: 'center' });
+}
+
+function percentChangeCell(change: number): DeckCell {
+  return Number.isFinite(change) ? percentCell(change, { color: signColor(change) }) : numberCell('N/A');
+}
+
+function moneyRow(label: string, current: number, other: number, delta: number, percentChange: number): DeckRow {
+  return [
+    textCell(label),
+    numberCell(current),
+    numberCell(other),
+    numberCell(delta, { color: signColor(delta) }),
+    percentChangeCell(percentChange),
+  ];
+}
+
+/** Ratios are fractions; they read as percentages and have no percent change. */
+function ratioRow(label: string, current: number, other: number, delta: number): DeckRow {
+  return [
+    textCell(label),
+    percentCell(current * 100),
+    percentCell(other * 100),
+    percentCell(delta * 100, { color: signColor(delta) }),
+    numberCell(''),
+  ];
+}
+
+export function addKeyMetricsSlides(
+  presentation: PptxGenJS,
+  current: { portfolio: Portfolio; summary: PortfolioSummary },
+  comparison: ComparisonReportData,
+): void {
+  const a = current.summary;
+  const b = comparison.comparisonSummary;
+  const r: PortfolioComparison = comparison.result;
+  const body: DeckRow[] = [
+    sectionRow('NET WORTH', 5),
+    moneyRow('Net Worth', a.netWorth, b.netWorth, r.netWorthDelta, r.netWorthPercentChange),
+    moneyRow('Total Assets', a.totalAssets, b.totalAssets, r.totalAssetsDelta, r.totalAssetsPercentChange),
+    moneyRow(
+      'Total Liabilities',
+      a.totalLiabilities + a.totalAssociatedDebt,
+      b.totalLiabilities + b.totalAssociatedDebt,
+      r.totalLiabilitiesDelta,
+      r.totalLiabilitiesPercentChange,
+    ),
+    sectionRow('LIQUIDITY', 5),
+    moneyRow('Liquid Assets', a.liquidAssets, b.liquidAssets, r.liquidAssetsDelta, r.liquidAssetsPercentChange),
+    moneyRow('Illiquid Assets', a.illiquidAssets, b.illiquidAssets, r.illiquidAssetsDelta, r.illiquidAssetsPercentChange),
+    ratioRow('Liquidity Ratio', a.liquidityRatio, b.liquidityRatio, r.liquidityRatioDelta),
+    sectionRow('CASH FLOW', 5),
+    moneyRow('Annual Income', a.totalIncome, b.totalIncome, r.annualIncomeDelta, r.annualIncomePercentChange),
+    moneyRow('Annual Expenses', a.totalExpenses, b.totalExpenses, r.annualExpensesDelta, r.annualExpensesPercentChange),
+    moneyRow('Net Cash Flow', a.netCashFlow, b.netCashFlow, r.netCashFlowDelta, r.netCashFlowPercentChange),
+    sectionRow('LEVERAGE', 5),
+    ratioRow('Debt-to-Asset Ratio', a.debtToAssetRatio, b.debtToAssetRatio, r.debtToAssetRatioDelta),
+    ratioRow('Debt-to-Equity Ratio', a.debtToEquityRatio, b.debtToEquityRatio, r.debtToEquityRatioDelta),
+  ];
+  const delta = r.philanthropyPercentDelta;
+  const currentShare = current.portfolio.philanthropyPercent;
+  if (typeof delta === 'number' && typeof currentShare === 'number') {
+    body.push(sectionRow('PHILANTHROPY', 5), [
+      textCell('Philanthropy %'),
+      percentCell(currentShare),
+      percentCell(comparison.comparisonPortfolio.philanthropyPercent ?? 0),
+      percentCell(delta, { color: signColor(delta) }),
+      numberCell(''),
+    ]);
+  }
+  const header = [
+    headerCell('Metric'),
+    headerCell(current.portfolio.name, right),
+    headerCell(comparison.comparisonPortfolio.name, right),
+    headerCell('Change', right),
+    headerCell('% Change', right),
+  ];
+  addPaginatedTableSlides(presentation, 'Key Metrics Comparison', header, body, [2.2, 1.8, 1.8, 1.8, 1.8], 16);
+}
+
+function driftColor(drift: number): string {
+  if (drift > 0) return DECK_COLORS.positive;
+  if (drift < 0) return DECK_COLORS.negative;
+  return DECK_COLORS.textMuted;
+}
+
+export function addAllocationChangesSlide(presentation: PptxGenJS, drift: Record<string, number>): void {
+  const entries = Object.entries(drift).sort((x, y) => Math.abs(y[1]) - Math.abs(x[1]));
+  const rows: DeckRow[] = [
+    [headerCell('Category'), headerCell('Change (pp)', right)],
+    ...entries.map(([category, change]): DeckRow => [
+      textCell(getAssetCategoryLabel(category)),
+      numberCell(`${change > 0 ? '+' : ''}${change.toFixed(1)} pp`, { color: driftColor(change) }),
+    ]),
+  ];
+  const slide = presentation.addSlide();
+  addSlideTitle(slide, 'Asset Allocation Changes');
+  addTable(slide, rows, { x: 0.5, y: 1.0, w: 9, colW: [5, 4] });
+}
+
+const STATUS_COLORS: Record<string, string> = {
+  ADDED: DECK_COLORS.positive,
+  REMOVED: DECK_COLORS.negative,
+  CHANGED: DECK_COLORS.gold,
+};
+
+export function addAssetChangesSlides(presentation: PptxGenJS, diffs: readonly AssetDiff[]): void {
+  const changed = diffs.filter((diff) => diff.status !== 'UNCHANGED');
+  const header = [
+    headerCell('Description'),
+    headerCell('Category'),
+    headerCell('Status'),
+    headerCell('Old Value', right),
+    headerCell('New Value', right),
+    headerCell('Change', right),
+    headerCell('% Change', right),
+  ];
+  const body = changed.map((diff): DeckRow => {
+    const color = signColor(diff.valueDelta);
+    const percent = diff.percentChange;
+    return [
+      textCell(diff.description),
+      textCell(getAssetCategoryLabel(diff.category)),
+      textCell(diff.status, { bold: true, color: STATUS_COLORS[diff.status] ?? DECK_COLORS.textPrimary }),
+      numberCell(diff.oldValue ?? '-'),
+      numberCell(diff.newValue ?? '-'),
+      numberCell(diff.valueDelta === null ? '-' : formatDeckNumber(diff.valueDelta), { color }),
+      numberCell(percent !== null && Number.isFinite(percent) ? formatDeckPercent(percent) : '-', { color }),
+    ];
+  });
+  addPaginatedTableSlides(presentation, 'Asset-Level Changes', header, body, [2.2, 1.2, 1.0, 1.2, 1.2, 1.2, 1.2]);
+}
+
+/** Whether the comparison adds the drift slide and the asset-changes slides. */
+export function comparisonHas(comparison: ComparisonReportData): { drift: boolean; assetChanges: boolean } {
+  return {
+    drift: Object.keys(comparison.result.assetAllocationDrift).length > 0,
+    assetChanges: comparison.assetDiffs.some((diff) => diff.status !== 'UNCHANGED'),
+  };
+}

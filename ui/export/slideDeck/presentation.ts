@@ -1,0 +1,130 @@
+// The slide deck of one portfolio: built in memory, then saved where the user
+// chooses. The deck is not encrypted; the pages that start it warn first.
+
+import PptxGenJS from 'pptxgenjs';
+
+import type { ExchangeRateMap, PortfolioSummary } from '../../shared/analytics';
+import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/domain';
+import { formatDate } from '../../shared/format';
+import { logger } from '../../shared/logger';
+import { askSavePath, writeFileBytes } from '../hostFiles';
+import { toUint8Array } from '../pdfReport';
+import type { ComparisonReportData, ExportResult } from '../reportTypes';
+import {
+  addAllocationChangesSlide,
+  addAssetChangesSlides,
+  addComparisonTitleSlide,
+  addKeyMetricsSlides,
+  comparisonHas,
+} from './comparisonSlides';
+import { usableRates, type DeckInput } from './deckInput';
+import { addAssetSlides, addExpenseSlides, addIncomeSlides, addLiabilitySlides } from './itemSlides';
+import { addAllocationSlide, addSummarySlides, addTitleSlide } from './overviewSlides';
+
+export interface PptxExportOptions {
+  includeSummary?: boolean;
+  includeAllocation?: boolean;
+  includeAssets?: boolean;
+  includeLiabilities?: boolean;
+  includeIncome?: boolean;
+  includeExpenses?: boolean;
+  exchangeRates?: ExchangeRateMap | null;
+  comparison?: ComparisonReportData | null;
+}
+
+export const DEFAULT_PPTX_OPTIONS = {
+  includeSummary: true,
+  includeAllocation: true,
+  includeAssets: true,
+  includeLiabilities: true,
+  includeIncome: true,
+  includeExpenses: true,
+} as const satisfies PptxExportOptions;
+
+/** The deck's bytes; rejects when the writer fails. */
+export async function generatePptxPresentation(
+  portfolio: Portfolio,
+  assets: readonly Asset[],
+  liabilities: readonly Liability[],
+  incomes: readonly Income[],
+  expenses: readonly Expense[],
+  summary: PortfolioSummary,
+  options: PptxExportOptions = {},
+): Promise<Uint8Array> {
+  const chosen = { ...DEFAULT_PPTX_OPTIONS, ...options };
+  const input: DeckInput = {
+    portfolio,
+    assets,
+    liabilities,
+    incomes,
+    expenses,
+    summary,
+    base: portfolio.baseCurrency,
+    rates: usableRates(options.exchangeRates),
+  };
+
+  const presentation = new PptxGenJS();
+  presentation.layout = 'LAYOUT_16x9';
+  presentation.author = 'Ridgeward';
+  presentation.title = portfolio.name;
+
+  addTitleSlide(presentation, input);
+  if (chosen.includeSummary) addSummarySlides(presentation, input);
+  if (chosen.includeAllocation && assets.length > 0) addAllocationSlide(presentation, input);
+  if (chosen.includeAssets && assets.length > 0) addAssetSlides(presentation, input);
+  if (chosen.includeLiabilities && (liabilities.length > 0 || summary.totalAssociatedDebt > 0)) {
+    addLiabilitySlides(presentation, input);
+  }
+  if (chosen.includeIncome && incomes.length > 0) addIncomeSlides(presentation, input);
+  if (chosen.includeExpenses && expenses.length > 0) addExpenseSlides(presentation, input);
+
+  const comparison = options.comparison;
+  if (comparison) {
+    const has = comparisonHas(comparison);
+    addComparisonTitleSlide(presentation, portfolio, comparison.comparisonPortfolio);
+    addKeyMetricsSlides(presentation, { portfolio, summary }, comparison);
+    if (has.drift) addAllocationChangesSlide(presentation, comparison.result.assetAllocationDrift);
+    if (has.assetChanges) addAssetChangesSlides(presentation, comparison.assetDiffs);
+  }
+
+  const written = await presentation.write({ outputType: 'uint8array', compression: true });
+  if (!(written instanceof Uint8Array) && !(written instanceof ArrayBuffer)) {
+    throw new Error('The slide-deck writer produced no bytes');
+  }
+  return toUint8Array(written);
+}
+
+/** The portfolio's name with every character but A-Z, a-z and 0-9 made "_", then today's medium date. */
+export function getPptxFilename(portfolio: Pick<Portfolio, 'name'>, today: Date = new Date()): string {
+  return `${portfolio.name.replace(/[^A-Za-z0-9]/g, '_')}_${formatDate(today, 'medium')}.pptx`;
+}
+
+export async function exportPowerPoint(
+  portfolio: Portfolio,
+  assets: readonly Asset[],
+  liabilities: readonly Liability[],
+  incomes: readonly Income[],
+  expenses: readonly Expense[],
+  summary: PortfolioSummary,
+  exchangeRates: ExchangeRateMap | null | undefined,
+  comparison?: ComparisonReportData | null,
+): Promise<ExportResult> {
+  try {
+    const bytes = await generatePptxPresentation(portfolio, assets, liabilities, incomes, expenses, summary, {
+      exchangeRates,
+      comparison,
+    });
+    const path = await askSavePath({
+      defaultPath: getPptxFilename(portfolio),
+      filters: [{ name: 'PowerPoint Files', extensions: ['pptx'] }],
+      title: 'Save PowerPoint File',
+    });
+    if (!path) return { success: false, cancelled: true };
+    await writeFileBytes(path, bytes);
+    return { success: true, message: `PowerPoint file saved to ${path}` };
+  } catch (cause) {
+    logger.error('PowerPoint export error:', cause);
+    const reason = cause instanceof Error ? cause.message : 'Unknown error';
+    return { success: false, error: `Failed to export PowerPoint: ${reason}` };
+  }
+}

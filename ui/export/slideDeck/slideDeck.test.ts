@@ -1,0 +1,226 @@
+// The deck read back from its written XML parts: which slides exist, their
+// titles and table rows, and the layouts with and without exchange rates.
+
+import { describe, expect, it } from 'vitest';
+
+import { computeSummary, type ExchangeRateMap } from '../../shared/analytics';
+import { comparePortfolios, compareAssets, buildPortfolioMetrics } from '../../shared/comparison';
+import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/domain';
+import { asset, expense, income, liability, portfolio } from '../pdf/__fixtures__/reportFixtures';
+import type { ComparisonReportData } from '../reportTypes';
+import { readDeck, type SlideText } from './__fixtures__/deckReader';
+import { formatDeckNumber, formatDeckPercent, generatePptxPresentation, getPptxFilename } from '.';
+
+interface Items {
+  assets?: Asset[];
+  liabilities?: Liability[];
+  incomes?: Income[];
+  expenses?: Expense[];
+}
+
+async function deckOf(items: Items, options: { rates?: ExchangeRateMap; comparison?: ComparisonReportData; owner?: Portfolio } = {}) {
+  const { assets = [], liabilities = [], incomes = [], expenses = [] } = items;
+  const owner = options.owner ?? portfolio();
+  const summary = computeSummary(assets, liabilities, incomes, expenses);
+  const bytes = await generatePptxPresentation(owner, assets, liabilities, incomes, expenses, summary, {
+    exchangeRates: options.rates,
+    comparison: options.comparison,
+  });
+  return readDeck(bytes);
+}
+
+const titles = (slides: SlideText[]) => slides.map((slide) => slide.title);
+const slideTitled = (slides: SlideText[], title: string): SlideText => {
+  const found = slides.find((slide) => slide.title === title);
+  if (!found) throw new Error(`no slide titled ${title}: ${titles(slides).join(', ')}`);
+  return found;
+};
+const rowStarting = (slide: SlideText, first: string) => slide.rows.find((row) => row[0] === first);
+
+describe('deck texts', () => {
+  it.each([
+    [1234.5, '1,234.50'],
+    [-1234567.891, '-1,234,567.89'],
+    [0, '0.00'],
+  ])('formatDeckNumber(%s) is %s', (value, text) => expect(formatDeckNumber(value)).toBe(text));
+
+  it('formatDeckPercent keeps one decimal', () => expect(formatDeckPercent(12.34)).toBe('12.3%'));
+
+  it.each([
+    ['Family Office', new Date(2026, 11, 14), 'Family_Office_Dec 14, 2026.pptx'],
+    ['A/B', new Date(2026, 2, 3), 'A_B_Mar 3, 2026.pptx'],
+    ['\u{1F4B0} Fund', new Date(2026, 0, 9), '___Fund_Jan 9, 2026.pptx'],
+  ])('getPptxFilename for %j', (name, today, file) => expect(getPptxFilename({ name }, today)).toBe(file));
+});
+
+describe('generatePptxPresentation', () => {
+  it('a portfolio without items has the title slide and the two summary slides', async () => {
+    const { slides, files } = await deckOf({}, { owner: portfolio({ name: 'Family 2026', ownerName: 'Ana', philanthropyPercent: 0 }) });
+    expect(titles(slides)).toEqual(['Ridgeward Report', 'Summary (1/2)', 'Summary (2/2)']);
+    expect(slides[0]?.texts).toEqual(['Ridgeward Report', 'Family 2026', 'As of: Dec 14, 2026', 'Currency: USD', 'Owner: Ana']);
+    const [first, second] = [slides[1]!, slides[2]!];
+    expect(first.rows.map((row) => row[0])).toEqual([
+      'NET WORTH SUMMARY',
+      'Total Assets',
+      'Total Liabilities',
+      'Net Worth',
+      'LIQUIDITY',
+      'Liquid Assets',
+      'Illiquid Assets',
+      'Liquidity Ratio',
+      'CASH FLOW',
+      'Annual Income',
+      'Annual Expenses',
+      'Net Cash Flow',
+      'PORTFOLIO RATIOS',
+      'Cash Ratio',
+      'Productive Assets',
+    ]);
+    expect(second.rows.map((row) => row[0])).toEqual([
+      'NET WORTH SUMMARY',
+      'Lifestyle Assets',
+      'Liability Ratio',
+      'LEVERAGE RATIOS',
+      'Debt-to-Asset Ratio',
+      'Debt-to-Equity Ratio',
+      'PHILANTHROPY',
+      'Philanthropy (% of Earnings)',
+    ]);
+    expect(rowStarting(second, 'Philanthropy (% of Earnings)')?.[1]).toBe('0.0%');
+    expect(files['docProps/core.xml']).toMatch(/<dc:creator>Ridgeward<\/dc:creator>/);
+    expect(files['docProps/core.xml']).toMatch(/<dc:title>Family 2026<\/dc:title>/);
+    expect(files['ppt/presentation.xml']).toMatch(/<p:sldSz cx="9144000" cy="5143500"/);
+  });
+
+  it('15 assets of one category take two slides: section and 14, then the last, subtotal and total', async () => {
+    const assets = Array.from({ length: 15 }, (_, i) => asset({ category: 'STOCKS', description: `Stock ${i + 1}`, marketValue: 100, liquidity: 'LIQUID' }));
+    const { slides } = await deckOf({ assets });
+    const first = slideTitled(slides, 'Assets (1/2)');
+    const second = slideTitled(slides, 'Assets (2/2)');
+    expect(first.rows[0]).toEqual(['Description', 'Type', 'Liquidity', 'Market Value', 'Assoc. Debt', 'Currency']);
+    expect(first.rows).toHaveLength(16);
+    expect(first.rows[1]?.[0]).toBe('Public Equity');
+    expect(first.rows[2]).toEqual(['Stock 1', '', 'LIQUID', '100.00', '0.00', 'USD']);
+    expect(second.rows.slice(1)).toEqual([
+      ['Stock 15', '', 'LIQUID', '100.00', '0.00', 'USD'],
+      ['Subtotal: Public Equity', '', '', '1,500.00', '', ''],
+      ['TOTAL ASSETS', '', '', '1,500.00', '', ''],
+    ]);
+    expect(slideTitled(slides, 'Asset Allocation').hasChart).toBe(true);
+  });
+
+  it('associated debt alone opens the liability slides, totalled at that debt', async () => {
+    const assets = [asset({ category: 'REAL_ESTATE', description: 'House', marketValue: 500_000, associatedDebt: 200_000 })];
+    const { slides } = await deckOf({ assets });
+    const table = slideTitled(slides, 'Liabilities');
+    expect(table.rows.slice(1)).toEqual([
+      ['Total Asset Debt (from Assets)', '200,000.00', '', '', '', ''],
+      ['TOTAL LIABILITIES', '200,000.00', '', '', '', ''],
+    ]);
+  });
+
+  it('with rates: converted columns, "N/A" for what has no rate, left out of the totals and counted', async () => {
+    const rates: ExchangeRateMap = { USD: 1, EUR: 0.5 };
+    const assets = [
+      asset({ category: 'CASH', description: 'Euro account', marketValue: 100, currency: 'EUR' }),
+      asset({ category: 'CASH', description: 'Yen account', marketValue: 1000, currency: 'JPY' }),
+      asset({ category: 'USE_ASSETS', description: 'Car', marketValue: 50 }),
+    ];
+    const incomes = [
+      income({ name: 'Rent', category: 'RENTAL', amount: 100, frequency: 'MONTHLY', currency: 'EUR' }),
+      income({ name: 'Royalty', category: 'RENTAL', amount: 10, frequency: 'ANNUAL', currency: 'JPY' }),
+    ];
+    const { slides } = await deckOf({ assets, incomes }, { rates });
+
+    const assetTable = slideTitled(slides, 'Assets');
+    expect(assetTable.rows[0]).toEqual(['Description', 'Type', 'Market Value', 'Value (USD)', 'Assoc. Debt', 'Currency']);
+    expect(rowStarting(assetTable, 'Euro account')).toEqual(['Euro account', '', '100.00', '200.00', '0.00', 'EUR']);
+    expect(rowStarting(assetTable, 'Yen account')?.[3]).toBe('N/A');
+    expect(rowStarting(assetTable, 'Subtotal: Cash')?.[3]).toBe('1,200.00');
+    expect(rowStarting(assetTable, 'TOTAL ASSETS')?.[3]).toBe('250.00');
+    expect(assetTable.rows.at(-1)?.[0]).toBe('Note: 1 asset(s) excluded from totals due to missing exchange rates');
+
+    const allocation = slideTitled(slides, 'Asset Allocation');
+    expect(allocation.rows.at(-1)?.[0]).toBe('Note: Some assets excluded due to missing exchange rates');
+
+    const incomeTable = slideTitled(slides, 'Income');
+    expect(incomeTable.rows[0]).toEqual(['Name', 'Amount', 'Frequency', 'Annualized', 'Annual (USD)', 'Currency']);
+    expect(rowStarting(incomeTable, 'Rent')).toEqual(['Rent', '100.00', 'MONTHLY', '1,200.00', '2,400.00', 'EUR']);
+    expect(rowStarting(incomeTable, 'Royalty')?.[4]).toBe('N/A');
+    expect(rowStarting(incomeTable, 'TOTAL ANNUAL INCOME')?.[4]).toBe('2,400.00');
+    expect(incomeTable.rows.at(-1)?.[0]).toBe('Note: 1 income item(s) excluded from totals due to missing exchange rates');
+  });
+
+  it('without rates foreign amounts count as stored and no note is shown', async () => {
+    const assets = [asset({ category: 'CASH', description: 'Yen account', marketValue: 1000, currency: 'JPY' })];
+    const expenses = [expense({ name: 'School', category: 'EDUCATION', amount: 10, frequency: 'QUARTERLY', isDiscretionary: true })];
+    const { slides } = await deckOf({ assets, expenses }, { rates: {} });
+    const assetTable = slideTitled(slides, 'Assets');
+    expect(rowStarting(assetTable, 'TOTAL ASSETS')?.[3]).toBe('1,000.00');
+    expect(slides.flatMap((slide) => slide.texts).some((text) => text === 'N/A' || text.startsWith('Note:'))).toBe(false);
+    const expenseTable = slideTitled(slides, 'Expenses');
+    expect(expenseTable.rows[0]?.[4]).toBe('Discretionary');
+    expect(rowStarting(expenseTable, 'School')).toEqual(['School', '10.00', 'QUARTERLY', '40.00', 'Yes', 'USD']);
+    expect(rowStarting(expenseTable, 'TOTAL ANNUAL EXPENSES')?.[3]).toBe('40.00');
+  });
+
+  it('allocation: a category under 0.5 % is listed without a slice; use assets over a negative net worth read 0.0%', async () => {
+    const assets = [
+      asset({ category: 'STOCKS', marketValue: 999 }),
+      asset({ category: 'FIXED_INCOME', marketValue: 1 }),
+      asset({ category: 'USE_ASSETS', marketValue: 10 }),
+    ];
+    const liabilities = [liability({ currentBalance: 5000 })];
+    const { slides, files } = await deckOf({ assets, liabilities });
+    const allocation = slideTitled(slides, 'Asset Allocation');
+    expect(allocation.rows.map((row) => row[0])).toEqual(['Category', 'Public Equity', 'Fixed Income', 'Total', 'USE ASSETS (% OF NET WORTH)', 'Use Assets']);
+    expect(rowStarting(allocation, 'Total')).toEqual(['Total', '1,000.00', '100.0%']);
+    expect(rowStarting(allocation, 'Use Assets')).toEqual(['Use Assets', '10.00', '0.0%']);
+    const chart = Object.entries(files).find(([name]) => /^ppt\/charts\/chart\d+\.xml$/.test(name))?.[1] ?? '';
+    expect(chart).toContain('Public Equity');
+    expect(chart).not.toContain('Fixed Income');
+  });
+});
+
+describe('comparison slides', () => {
+  function comparisonOf(current: { owner: Portfolio; assets: Asset[] }, other: { owner: Portfolio; assets: Asset[] }): ComparisonReportData {
+    const a = computeSummary(current.assets, [], [], []);
+    const b = computeSummary(other.assets, [], [], []);
+    return {
+      result: comparePortfolios(buildPortfolioMetrics(current.owner.id, a, current.owner), buildPortfolioMetrics(other.owner.id, b, other.owner)),
+      assetDiffs: compareAssets(current.assets, other.assets),
+      comparisonPortfolio: other.owner,
+      comparisonSummary: b,
+    };
+  }
+
+  it('a net worth from 0 reads "N/A"; ratio rows have no percent change; changed assets get their slide', async () => {
+    const owner = portfolio({ name: 'Now' });
+    const other = portfolio({ id: '00000000-0000-4000-8000-0000000000bb', name: 'Later', asOfDate: new Date('2027-01-31T12:00:00Z'), philanthropyPercent: 5 });
+    const later = [asset({ category: 'CASH', description: 'Savings', marketValue: 300, liquidity: 'LIQUID' })];
+    const comparison = comparisonOf({ owner, assets: [] }, { owner: other, assets: later });
+    const { slides } = await deckOf({}, { owner, comparison });
+
+    expect(titles(slides).slice(3)).toEqual(['Portfolio Comparison', 'Key Metrics Comparison', 'Asset Allocation Changes', 'Asset-Level Changes']);
+    expect(slides[3]?.texts).toEqual(['Portfolio Comparison', 'Now (Dec 14, 2026) vs Later (Jan 31, 2027)']);
+    const metrics = slideTitled(slides, 'Key Metrics Comparison');
+    expect(metrics.rows[0]).toEqual(['Metric', 'Now', 'Later', 'Change', '% Change']);
+    expect(rowStarting(metrics, 'Net Worth')).toEqual(['Net Worth', '0.00', '300.00', '300.00', 'N/A']);
+    expect(rowStarting(metrics, 'Liquidity Ratio')).toEqual(['Liquidity Ratio', '0.0%', '100.0%', '100.0%', '']);
+    // The current portfolio has no philanthropy share: no rows, whatever the other has.
+    expect(metrics.rows.some((row) => row[0] === 'PHILANTHROPY')).toBe(false);
+    expect(slideTitled(slides, 'Asset Allocation Changes').rows[1]).toEqual(['Cash', '+100.0 pp']);
+    expect(slideTitled(slides, 'Asset-Level Changes').rows[1]).toEqual(['Savings', 'Cash', 'ADDED', '-', '300.00', '-', '-']);
+  });
+
+  it('philanthropy on both sides adds a second metrics slide; unchanged assets add no changes slide', async () => {
+    const same = [asset({ category: 'CASH', description: 'Savings', marketValue: 300 })];
+    const owner = portfolio({ name: 'Now', philanthropyPercent: 2 });
+    const other = portfolio({ id: '00000000-0000-4000-8000-0000000000bb', name: 'Before', philanthropyPercent: 5 });
+    const comparison = comparisonOf({ owner, assets: same }, { owner: other, assets: same.map((a) => ({ ...a })) });
+    const { slides } = await deckOf({ assets: same }, { owner, comparison });
+    const last = slideTitled(slides, 'Key Metrics Comparison (2/2)');
+    expect(last.rows.slice(1)).toEqual([['Philanthropy %', '2.0%', '5.0%', '3.0%', '']]);
+    expect(titles(slides)).not.toContain('Asset-Level Changes');
+  });
+});
