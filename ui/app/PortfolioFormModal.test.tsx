@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 // The dialog's own rules with the store's actions scripted; the stored result
-// (trimmed name, NULL description) is checked end to end in e2e/layout.e2e.ts.
+// (trimmed name, NULL description) is checked over the real database in
+// PortfolioFormModal.storage.test.tsx.
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
@@ -103,5 +104,29 @@ describe('PortfolioFormModal', () => {
     await act(async () => finish());
     fireEvent.keyDown(window, { key: 'Escape' });
     expect(onClose).toHaveBeenCalledTimes(3);
+  });
+
+  // Guards against a save left running by a backdrop click closing the next opening.
+  it.each([
+    ['succeeds', (finish: (failure?: Error) => void) => finish()],
+    ['fails', (finish: (failure?: Error) => void) => finish(new Error('Portfolio not found: x'))],
+  ])('leaves a reopened dialog as it is when the earlier save %s', async (_name, settle) => {
+    let finish: (failure?: Error) => void = () => {};
+    store.createPortfolio.mockImplementation(
+      () => new Promise<void>((resolve, reject) => (finish = (failure) => (failure ? reject(failure) : resolve()))),
+    );
+    const onClose = vi.fn();
+    const { rerender } = render(<PortfolioFormModal isOpen onClose={onClose} />);
+    await userEvent.type(nameField(), 'Alpha{Enter}');
+    fireEvent.click(screen.getByRole('dialog').parentElement!);
+    rerender(<PortfolioFormModal isOpen={false} onClose={onClose} />);
+    rerender(<PortfolioFormModal isOpen onClose={onClose} />);
+    await userEvent.type(nameField(), 'Beta');
+
+    await act(async () => settle(finish));
+    expect(onClose).toHaveBeenCalledTimes(1);
+    expect(nameField().value).toBe('Beta');
+    expect(screen.getByRole('button', { name: 'Create Portfolio' })).toHaveProperty('disabled', false);
+    expect(screen.queryByRole('alert')).toBeNull();
   });
 });

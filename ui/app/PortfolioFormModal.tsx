@@ -32,6 +32,13 @@ export function PortfolioFormModal({ isOpen, portfolio, onClose }: PortfolioForm
   const [submitError, setSubmitError] = useState('');
   const onCloseRef = useRef(onClose);
   onCloseRef.current = onClose;
+  // Each opening is its own session: a save that a backdrop click left running
+  // must not close, re-enable or mark the dialog once it has been opened again.
+  const openings = useRef(0);
+
+  useEffect(() => {
+    if (isOpen) openings.current += 1;
+  }, [isOpen]);
 
   useEffect(() => {
     if (!isOpen) return;
@@ -70,6 +77,8 @@ export function PortfolioFormModal({ isOpen, portfolio, onClose }: PortfolioForm
     // An emptied description is sent as the key without a value, so that the
     // store's merge replaces the stored text instead of keeping it.
     const trimmedDescription = description.trim() || undefined;
+    const opening = openings.current;
+    const sameOpening = () => openings.current === opening;
     try {
       if (portfolio) {
         await updatePortfolio(portfolio.id, { name: trimmedName, description: trimmedDescription, baseCurrency });
@@ -83,11 +92,11 @@ export function PortfolioFormModal({ isOpen, portfolio, onClose }: PortfolioForm
           asOfDate: new Date(),
         });
       }
-      onClose();
+      if (sameOpening()) onClose();
     } catch (failure) {
-      setSubmitError(failureMessage(failure));
+      if (sameOpening()) setSubmitError(failureMessage(failure));
     } finally {
-      setIsSaving(false);
+      if (sameOpening()) setIsSaving(false);
     }
   };
 
