@@ -235,6 +235,9 @@ describe('ridgeward-devhost with a page in Chromium', () => {
         body: JSON.stringify({ event: 'menu-event', handler: 9001 }),
       });
     });
+    // A request that falls back to index.html without being a document load
+    // (the browser's own favicon fetch) must not drop the page's listeners.
+    await page.evaluate(() => fetch('/favicon.ico').then((response) => response.text()));
     await testEndpoint(host, '/__test/emit', { event: 'menu-event', payload: 'user-guide' });
     await testEndpoint(host, '/__test/emit', { event: 'window-focus', payload: true });  // nobody listens
     await page.waitForFunction(() => (window as unknown as { seen: unknown[] }).seen.length > 0);

@@ -27,10 +27,6 @@ export async function startAppSession(options: DevhostOptions = {}): Promise<App
   });
   const browser = await launchChromium();
   const page = await browser.context.newPage();
-  // ridgeward-devhost answers an unknown path with index.html and takes that
-  // for a page load, forgetting the page's event listeners; the browser's own
-  // favicon request must not look like one.
-  await page.route('**/favicon.ico', (route) => route.abort());
   const lines: string[] = [];
   page.on('console', (message) => lines.push(message.text()));
   return {

@@ -127,8 +127,11 @@ http_response devhost_app::serve_page(const http_request& request, bool set_cook
     response.status = page.status;
     response.content_type = page.content_type;
     if (page.is_html() && page.status == 200) {
-        // A page (re)load: listeners of the previous page are gone with it.
-        parts_.events.clear();
+        // A document (re)load: listeners of the previous page are gone with
+        // it. Other requests that fall back to index.html (the browser's own
+        // favicon fetch) leave the running page's listeners alone.
+        auto destination = request.header("sec-fetch-dest");
+        if (!destination || *destination == "document") parts_.events.clear();
         response.body = with_page_scripts(page.body);
     } else {
         response.body = std::move(page.body);
