@@ -1,0 +1,105 @@
+// The liabilities, income and expenses pages in a real browser against the
+// real services: adding from each empty state, the totals that follow, the
+// charitable share, persistence across an unlock, and deleting.
+
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+
+import { pathOf, setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
+
+const PIN = '5173';
+let session: AppSession;
+
+beforeAll(async () => {
+  session = await startAppSession();
+  await session.open('/');
+  await setUpPin(session.page, PIN);
+  const { page } = session;
+  await page.getByRole('button', { name: 'Switch Portfolio' }).click();
+  await page.getByRole('menuitem', { name: '+ Create New Portfolio' }).click();
+  await page.locator('#portfolio-name').fill('Home');
+  await page.getByRole('dialog').getByRole('button', { name: 'Create Portfolio' }).click();
+  await page.getByRole('dialog').waitFor({ state: 'detached' });
+});
+
+afterAll(async () => {
+  expect(await showsAppLoadError(session.page)).toBe(false);
+  await session.close();
+});
+
+async function openPage(label: string, path: string) {
+  await session.page.locator('.nav-link', { hasText: label }).click();
+  expect(pathOf(session.page)).toBe(path);
+}
+
+const totalOf = (label: string) => session.page.locator('.record-total', { hasText: label }).locator('.record-total-value').textContent();
+const percent = () => session.page.locator('.philanthropy-percent').textContent();
+
+describe('record pages', () => {
+  it('adds a liability from the empty state', async () => {
+    const { page } = session;
+    await openPage('Liabilities', '/liabilities');
+    await page.getByRole('button', { name: 'Add First Liability' }).click();
+    const dialog = page.getByRole('dialog');
+    await expect.poll(() => page.evaluate(() => document.activeElement?.id)).toBe('liability-description');
+    await page.locator('#liability-category').selectOption('');
+    await dialog.getByRole('button', { name: 'Add Liability' }).click();
+    await dialog.getByText('Category is required').waitFor();
+
+    await page.locator('#liability-description').fill('Home loan');
+    await page.locator('#liability-category').selectOption('MORTGAGES');
+    await page.locator('#liability-amount').pressSequentially('250000');
+    expect(await page.locator('#liability-amount').inputValue()).toBe('250,000');
+    await page.locator('#liability-amount').press('Enter');
+    await dialog.waitFor({ state: 'detached' });
+
+    await expect.poll(() => totalOf('Total Liabilities')).toBe('$250,000');
+    await page.getByRole('heading', { name: 'Mortgages (1)' }).waitFor();
+  });
+
+  it('adds an income and a charitable expense; the share follows', async () => {
+    const { page } = session;
+    await openPage('Income', '/income');
+    await page.getByRole('button', { name: 'Add First Income' }).click();
+    expect(await page.locator('#income-category').inputValue()).toBe('SALARY');
+    await page.locator('#income-description').fill('Day job');
+    await page.locator('#income-amount').pressSequentially('200000');
+    await page.getByRole('dialog').getByRole('button', { name: 'Add Income' }).click();
+    await page.getByRole('dialog').waitFor({ state: 'detached' });
+    await expect.poll(() => totalOf('Total Annual Income')).toBe('$200,000');
+
+    await openPage('Expenses', '/expenses');
+    await page.getByRole('heading', { name: 'No Expenses Yet' }).waitFor();
+    expect(await percent()).toBe('0.00');
+    await page.getByRole('button', { name: '+ Add Charitable Expense' }).click();
+    expect(await page.locator('#expense-category').inputValue()).toBe('CHARITABLE');
+    await page.locator('#expense-description').fill('Food bank');
+    await page.locator('#expense-amount').pressSequentially('12345');
+    await page.getByRole('dialog').getByRole('button', { name: 'Add Expense' }).click();
+    await page.getByRole('dialog').waitFor({ state: 'detached' });
+
+    await expect.poll(() => totalOf('Total Annual Expenses')).toBe('$12,345');
+    await expect.poll(percent).toBe('6.17');
+    await page.getByText('$12,345 annually').waitFor();
+  });
+
+  it('keeps the records across a reload and unlock, and deletes an expense with Enter', async () => {
+    const { page } = session;
+    await page.reload();
+    await expect.poll(() => page.locator('.pin-dot').count()).toBe(4);
+    await typePin(page, PIN);
+    await page.locator('.sidebar').waitFor();
+    await openPage('Expenses', '/expenses');
+    await expect.poll(percent).toBe('6.17');
+
+    await page.getByTitle('Delete expense').click();
+    const confirm = page.getByRole('alertdialog');
+    expect(await confirm.textContent()).toContain('Are you sure you want to delete Food bank?');
+    await page.keyboard.press('Enter');
+    await confirm.waitFor({ state: 'detached' });
+    await page.getByRole('heading', { name: 'No Expenses Yet' }).waitFor();
+    await expect.poll(percent).toBe('0.00');
+
+    await openPage('Liabilities', '/liabilities');
+    await expect.poll(() => totalOf('Total Liabilities')).toBe('$250,000');
+  });
+});
