@@ -8,11 +8,10 @@ import {
   AssetSchema,
   ExpenseSchema,
   IncomeSchema,
-  isCurrencyCode,
   LiabilitySchema,
   PortfolioSchema,
 } from '../../shared/domain';
-import type { TaxRateOverrides } from '../../shared/store/taxSettingsStore';
+import { usableTaxRateOverrides } from '../../shared/store/taxRateOverrides';
 import { isJsonObject } from './metadata';
 
 /** A date written as text, revived; a text that is no date fails. */
@@ -46,18 +45,6 @@ const PackageIncomeSchema = IncomeSchema.extend({
 });
 const PackageExpenseSchema = ExpenseSchema.extend({ createdAt: revivedDate, updatedAt: revivedDate });
 
-/** Keeps the overrides of supported codes with finite rates from 0 to 1; drops the rest. */
-function usableTaxRateOverrides(value: unknown): TaxRateOverrides | undefined {
-  if (!isJsonObject(value)) return undefined;
-  const usable: TaxRateOverrides = {};
-  for (const [code, rate] of Object.entries(value)) {
-    if (isCurrencyCode(code) && typeof rate === 'number' && Number.isFinite(rate) && rate >= 0 && rate <= 1) {
-      usable[code] = rate;
-    }
-  }
-  return usable;
-}
-
 const BundleEntrySchema = z.object({
   version: z.string(),
   exportedAt: z.string(),
@@ -71,7 +58,10 @@ const BundleEntrySchema = z.object({
 
 const SinglePayloadSchema = BundleEntrySchema.extend({
   expiresAt: z.string().optional(),
-  taxRateOverrides: z.unknown().optional().transform(usableTaxRateOverrides),
+  taxRateOverrides: z
+    .unknown()
+    .optional()
+    .transform((value) => (isJsonObject(value) ? usableTaxRateOverrides(value) : undefined)),
 });
 
 const BulkPayloadSchema = z.object({ portfolios: z.array(BundleEntrySchema) });

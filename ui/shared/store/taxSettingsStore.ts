@@ -8,10 +8,10 @@ import { createStore, type StateCreator } from 'zustand/vanilla';
 
 import type { TaxSettingsStorage } from '../../services/database';
 import { getDefaultTaxRateForCurrency } from '../analytics';
-import { isCurrencyCode, type CurrencyCode } from '../domain';
+import type { CurrencyCode } from '../domain';
+import { usableTaxRateOverrides, type TaxRateOverrides } from './taxRateOverrides';
 
-/** Overridden codes only; a present 0 means no tax. Rates are fractions. */
-export type TaxRateOverrides = Partial<Record<CurrencyCode, number>>;
+export type { TaxRateOverrides } from './taxRateOverrides';
 
 export interface TaxSettingsState {
   taxRateOverrides: TaxRateOverrides;
@@ -28,17 +28,6 @@ function isPlainObject(value: unknown): value is Record<string, unknown> {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
-/** Overrides from outside (storage, package files) may hold anything; keep the usable entries. */
-function usableOverrides(overrides: Readonly<Record<string, unknown>>): TaxRateOverrides {
-  const usable: TaxRateOverrides = {};
-  for (const [code, rate] of Object.entries(overrides)) {
-    if (isCurrencyCode(code) && typeof rate === 'number' && Number.isFinite(rate) && rate >= 0 && rate <= 1) {
-      usable[code] = rate;
-    }
-  }
-  return usable;
-}
-
 export const createTaxSettingsSlice: StateCreator<TaxSettingsState> = (set) => ({
   taxRateOverrides: {},
   setTaxRateOverride: (code, rate) => set((state) => ({ taxRateOverrides: { ...state.taxRateOverrides, [code]: rate } })),
@@ -48,7 +37,7 @@ export const createTaxSettingsSlice: StateCreator<TaxSettingsState> = (set) => (
       return { taxRateOverrides: rest };
     }),
   resetAllTaxRateOverrides: () => set({ taxRateOverrides: {} }),
-  loadTaxRateOverrides: (overrides) => set({ taxRateOverrides: usableOverrides(overrides) }),
+  loadTaxRateOverrides: (overrides) => set({ taxRateOverrides: usableTaxRateOverrides(overrides) }),
 });
 
 export const taxSettingsStore = createStore<TaxSettingsState>()(createTaxSettingsSlice);
