@@ -32,14 +32,16 @@ export interface PptxExportOptions {
   comparison?: ComparisonReportData | null;
 }
 
-export const DEFAULT_PPTX_OPTIONS = {
+type SectionSwitches = Required<Pick<PptxExportOptions, 'includeSummary' | 'includeAllocation' | 'includeAssets' | 'includeLiabilities' | 'includeIncome' | 'includeExpenses'>>;
+
+export const DEFAULT_PPTX_OPTIONS: Readonly<SectionSwitches> = {
   includeSummary: true,
   includeAllocation: true,
   includeAssets: true,
   includeLiabilities: true,
   includeIncome: true,
   includeExpenses: true,
-} as const satisfies PptxExportOptions;
+};
 
 /** The deck's bytes; rejects when the writer fails. */
 export async function generatePptxPresentation(
@@ -51,7 +53,12 @@ export async function generatePptxPresentation(
   summary: PortfolioSummary,
   options: PptxExportOptions = {},
 ): Promise<Uint8Array> {
-  const chosen = { ...DEFAULT_PPTX_OPTIONS, ...options };
+  // Each given switch overrides its default; one left undefined keeps it.
+  const chosen: SectionSwitches = { ...DEFAULT_PPTX_OPTIONS };
+  for (const key of Object.keys(DEFAULT_PPTX_OPTIONS) as (keyof SectionSwitches)[]) {
+    const given = options[key];
+    if (given !== undefined) chosen[key] = given;
+  }
   const input: DeckInput = {
     portfolio,
     assets,

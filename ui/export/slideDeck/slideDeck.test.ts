@@ -92,6 +92,16 @@ describe('generatePptxPresentation', () => {
     expect(files['ppt/presentation.xml']).toMatch(/<p:sldSz cx="9144000" cy="5143500"/);
   });
 
+  it('a switched-off section is left out; a switch given as undefined keeps its default', async () => {
+    const assets = [asset({ category: 'CASH', marketValue: 10 })];
+    const bytes = await generatePptxPresentation(portfolio(), assets, [], [], [], computeSummary(assets, [], [], []), {
+      includeSummary: false,
+      includeAssets: undefined,
+      includeAllocation: false,
+    });
+    expect(titles(readDeck(bytes).slides)).toEqual(['Ridgeward Report', 'Assets']);
+  });
+
   it('15 assets of one category take two slides: section and 14, then the last, subtotal and total', async () => {
     const assets = Array.from({ length: 15 }, (_, i) => asset({ category: 'STOCKS', description: `Stock ${i + 1}`, marketValue: 100, liquidity: 'LIQUID' }));
     const { slides } = await deckOf({ assets });
