@@ -1,14 +1,12 @@
-// Shared set-up of the storage tests: a devhost per test file, a fresh
-// database file per test, sample records, raw access to stored rows, and
-// the outside view of the file through the sqlite3 command-line tool.
+// Shared pieces of the storage tests: sample records, raw access to stored
+// rows, and the outside view of the file through the sqlite3 command-line tool.
 
 import { execFileSync } from 'node:child_process';
 import { createDecipheriv, pbkdf2Sync } from 'node:crypto';
-import { rmSync } from 'node:fs';
 import { join } from 'node:path';
 
 import type { Asset, Expense, Income, Liability, Portfolio } from '../../../ui/shared/domain';
-import { closeDatabase, getDatabase, initializeDatabase, type SqlRow } from '../../../ui/services/database';
+import { databaseService, getDatabase, type SqlRow } from '../../../ui/services/database';
 import type { Devhost } from '../devhost';
 
 export const PIN = '1357';
@@ -16,15 +14,8 @@ export const SALT = 'AAECAwQFBgcICQoLDA0ODw==';
 export const KEY = 'e76b56577a32661c86f4ad039730ef3754bedeb67db8f64c8dc2b4699d9c4aa2';
 export const OTHER_KEY = 'a1'.repeat(32);
 
-export function databaseFile(host: Devhost): string {
+function databaseFile(host: Devhost): string {
   return join(host.appData, 'ridgeward.db');
-}
-
-/** Drops the connection and the file, then sets the schema up on a new one (no key). */
-export async function freshDatabase(host: Devhost): Promise<void> {
-  await closeDatabase();
-  for (const suffix of ['', '-wal', '-shm', '-journal']) rmSync(databaseFile(host) + suffix, { force: true });
-  await initializeDatabase();
 }
 
 export async function rawRows(table: string, where = ''): Promise<SqlRow[]> {
@@ -162,4 +153,13 @@ export function sampleExpense(overrides: Partial<Expense> = {}): Expense {
     updatedAt: T1,
     ...overrides,
   };
+}
+
+/** Saves one sample of every record, portfolio first, under the key in force. */
+export async function saveSampleRecords(): Promise<void> {
+  await databaseService.savePortfolio(samplePortfolio());
+  await databaseService.saveAsset(sampleAsset());
+  await databaseService.saveLiability(sampleLiability());
+  await databaseService.saveIncome(sampleIncome());
+  await databaseService.saveExpense(sampleExpense());
 }

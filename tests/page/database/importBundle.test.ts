@@ -1,10 +1,9 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 
-import { appSettingsService, closeDatabase, databaseService, getDatabase, setEncryptionKey } from '../../../ui/services/database';
+import { appSettingsService, databaseService, getDatabase, setEncryptionKey } from '../../../ui/services/database';
 import { inTransaction } from '../../../ui/services/database/connection';
-import { startDevhost, type Devhost } from '../devhost';
+import { useStorageHost } from '../state/support';
 import {
-  freshDatabase,
   KEY,
   rawExecute,
   rawRows,
@@ -13,25 +12,13 @@ import {
   sampleIncome,
   sampleLiability,
   samplePortfolio,
+  saveSampleRecords,
 } from './fixtures';
 
-let host: Devhost;
-
-beforeAll(async () => {
-  host = await startDevhost();
-});
-afterAll(async () => {
-  await closeDatabase();
-  await host.stop();
-});
+useStorageHost();
 beforeEach(async () => {
-  await freshDatabase(host);
   setEncryptionKey(KEY);
-  await databaseService.savePortfolio(samplePortfolio());
-  await databaseService.saveAsset(sampleAsset());
-  await databaseService.saveLiability(sampleLiability());
-  await databaseService.saveIncome(sampleIncome());
-  await databaseService.saveExpense(sampleExpense());
+  await saveSampleRecords();
 });
 
 const TABLES = ['portfolios', 'assets', 'liabilities', 'incomes', 'expenses'];

@@ -1,39 +1,21 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 
 import { decryptValue, encryptValue, isEncryptedValue } from '../../../ui/services/crypto';
 import { closeDatabase, databaseService, initializeDatabase, setEncryptionKey } from '../../../ui/services/database';
-import { startDevhost, type Devhost } from '../devhost';
+import { useStorageHost } from '../state/support';
 import {
-  freshDatabase,
   KEY,
   OTHER_KEY,
   rawExecute,
   rawRows,
-  sampleAsset,
-  sampleExpense,
   sampleIncome,
-  sampleLiability,
   samplePortfolio,
+  saveSampleRecords,
 } from './fixtures';
 
-let host: Devhost;
-
-beforeAll(async () => {
-  host = await startDevhost();
-});
-afterAll(async () => {
-  await closeDatabase();
-  await host.stop();
-});
-beforeEach(async () => {
-  // Rows written before any PIN existed: every value plain.
-  await freshDatabase(host);
-  await databaseService.savePortfolio(samplePortfolio());
-  await databaseService.saveAsset(sampleAsset());
-  await databaseService.saveLiability(sampleLiability());
-  await databaseService.saveIncome(sampleIncome());
-  await databaseService.saveExpense(sampleExpense());
-});
+useStorageHost();
+// Rows written before any PIN existed: every value plain.
+beforeEach(saveSampleRecords);
 
 describe('the one-time encryption of plain item values', () => {
   it('encrypts every listed item value once, leaves portfolios, and records the marker', async () => {

@@ -1,40 +1,26 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { decryptValue, ENCRYPTED_FIELDS, encryptValue, reEncryptDatabase } from '../../../ui/services/crypto';
-import { closeDatabase, databaseService, setEncryptionKey, type SqlRow } from '../../../ui/services/database';
-import { startDevhost, type Devhost } from '../devhost';
+import { databaseService, setEncryptionKey, type SqlRow } from '../../../ui/services/database';
+import { freshDatabase, useStorageHost } from '../state/support';
 import {
-  freshDatabase,
   KEY,
   OTHER_KEY,
   rawExecute,
   rawRows,
   sampleAsset,
-  sampleExpense,
-  sampleIncome,
   sampleLiability,
   samplePortfolio,
+  saveSampleRecords,
 } from './fixtures';
 
-let host: Devhost;
 const TABLES = Object.keys(ENCRYPTED_FIELDS);
 
-beforeAll(async () => {
-  host = await startDevhost();
-});
-afterAll(async () => {
-  await closeDatabase();
-  await host.stop();
-});
+const host = useStorageHost();
 beforeEach(async () => {
-  await freshDatabase(host);
   setEncryptionKey(KEY);
-  await databaseService.savePortfolio(samplePortfolio());
-  await databaseService.saveAsset(sampleAsset());
+  await saveSampleRecords();
   await databaseService.saveAsset(sampleAsset({ id: 'a2', description: 'Second', notes: undefined }));
-  await databaseService.saveLiability(sampleLiability());
-  await databaseService.saveIncome(sampleIncome());
-  await databaseService.saveExpense(sampleExpense());
 });
 afterEach(() => vi.restoreAllMocks());
 
@@ -83,7 +69,7 @@ describe('reEncryptDatabase', () => {
   });
 
   it('re-encrypts an empty database without error', async () => {
-    await freshDatabase(host);
+    await freshDatabase(host());
     await reEncryptDatabase(KEY, OTHER_KEY);
     expect(await snapshot()).toEqual(TABLES.map(() => []));
   });

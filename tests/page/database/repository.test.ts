@@ -1,10 +1,9 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { ENCRYPTED_FIELDS, isEncryptedValue } from '../../../ui/services/crypto';
-import { closeDatabase, databaseService, setEncryptionKey } from '../../../ui/services/database';
-import { startDevhost, type Devhost } from '../devhost';
+import { databaseService, setEncryptionKey } from '../../../ui/services/database';
+import { useStorageHost } from '../state/support';
 import {
-  freshDatabase,
   KEY,
   outsideDecrypt,
   rawExecute,
@@ -14,28 +13,12 @@ import {
   sampleIncome,
   sampleLiability,
   samplePortfolio,
+  saveSampleRecords,
   sqliteCli,
 } from './fixtures';
 
-let host: Devhost;
-
-beforeAll(async () => {
-  host = await startDevhost();
-});
-afterAll(async () => {
-  await closeDatabase();
-  await host.stop();
-});
-beforeEach(() => freshDatabase(host));
+const host = useStorageHost();
 afterEach(() => vi.restoreAllMocks());
-
-async function saveSamples(): Promise<void> {
-  await databaseService.savePortfolio(samplePortfolio());
-  await databaseService.saveAsset(sampleAsset());
-  await databaseService.saveLiability(sampleLiability());
-  await databaseService.saveIncome(sampleIncome());
-  await databaseService.saveExpense(sampleExpense());
-}
 
 async function readSamples() {
   const id = samplePortfolio().id;
@@ -63,12 +46,12 @@ describe.each([
   beforeEach(() => setEncryptionKey(key));
 
   it('reads back every field a record carries', async () => {
-    await saveSamples();
+    await saveSampleRecords();
     expect(await readSamples()).toEqual(EXPECTED);
   });
 
   it('stores the listed columns encrypted only when a key is set', async () => {
-    await saveSamples();
+    await saveSampleRecords();
     for (const [table, columns] of Object.entries(ENCRYPTED_FIELDS)) {
       const [row] = await rawRows(table);
       for (const column of columns) {
@@ -83,21 +66,21 @@ describe.each([
 describe('databaseService', () => {
   it('writes values that an outside tool decrypts with the PIN and salt', async () => {
     setEncryptionKey(KEY);
-    await saveSamples();
+    await saveSampleRecords();
     const [asset] = sqliteCli<{ market_value: string; notes: string; typeof_value: string }>(
-      host,
+      host(),
       'SELECT market_value, notes, typeof(market_value) AS typeof_value FROM assets',
     );
     expect(asset?.typeof_value).toBe('text');
     expect(outsideDecrypt(asset!.market_value)).toBe('1250.5');
     expect(outsideDecrypt(asset!.notes)).toBe('Key: 🔑 in the shed');
-    const [portfolio] = sqliteCli<{ owner_name: string }>(host, 'SELECT owner_name FROM portfolios');
+    const [portfolio] = sqliteCli<{ owner_name: string }>(host(), 'SELECT owner_name FROM portfolios');
     expect(outsideDecrypt(portfolio!.owner_name)).toBe('Ada Example');
   });
 
   it('reads the stored text of encrypted columns when no key is set', async () => {
     setEncryptionKey(KEY);
-    await saveSamples();
+    await saveSampleRecords();
     setEncryptionKey(null);
     const [asset] = await databaseService.getAssets(samplePortfolio().id);
     expect(isEncryptedValue(asset?.marketValue)).toBe(true);
@@ -127,7 +110,7 @@ describe('databaseService', () => {
 
   it('updates a saved portfolio in place: created_at and items stay', async () => {
     setEncryptionKey(KEY);
-    await saveSamples();
+    await saveSampleRecords();
     const renamed = samplePortfolio({
       name: 'Renamed',
       description: undefined,
@@ -181,7 +164,7 @@ describe('databaseService', () => {
   });
 
   it('deletes single items and, with a portfolio, all its items', async () => {
-    await saveSamples();
+    await saveSampleRecords();
     await databaseService.deleteAsset(sampleAsset().id);
     expect(await rawRows('assets')).toEqual([]);
     await databaseService.deletePortfolio(samplePortfolio().id);
@@ -195,7 +178,7 @@ describe('databaseService', () => {
   it('reads a numeric value that no longer decrypts as 0 and keeps the rest of the row', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
     setEncryptionKey(KEY);
-    await saveSamples();
+    await saveSampleRecords();
     await rawExecute("UPDATE assets SET market_value = 'AAAAAAAAAAAAAAAA:AAAAAAAAAAAAAAAAAAAAAA==' WHERE id = $1", [sampleAsset().id]);
     const [asset] = await databaseService.getAssets(samplePortfolio().id);
     expect(asset).toMatchObject({ marketValue: 0, description: 'Lake house', cost: 300000 });

@@ -13,7 +13,8 @@ import {
   initializeDatabase,
 } from '../../../ui/services/database';
 import { startDevhost, testEndpoint, type Devhost } from '../devhost';
-import { freshDatabase, rawExecute, rawRows, sqliteCli } from './fixtures';
+import { freshDatabase } from '../state/support';
+import { rawExecute, rawRows, sqliteCli } from './fixtures';
 
 // A home of our own, so the host can be restarted on the same files.
 const home = mkdtempSync(join(tmpdir(), 'rw-schema-'));

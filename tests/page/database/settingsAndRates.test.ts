@@ -1,19 +1,9 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 
-import { appSettingsService, closeDatabase, exchangeRateCache, type ExchangeRate } from '../../../ui/services/database';
-import { startDevhost, type Devhost } from '../devhost';
-import { freshDatabase } from './fixtures';
+import { appSettingsService, exchangeRateCache, type ExchangeRate } from '../../../ui/services/database';
+import { useStorageHost } from '../state/support';
 
-let host: Devhost;
-
-beforeAll(async () => {
-  host = await startDevhost();
-});
-afterAll(async () => {
-  await closeDatabase();
-  await host.stop();
-});
-beforeEach(() => freshDatabase(host));
+useStorageHost();
 
 const OLDER = new Date('2026-01-01T08:00:00.000Z');
 const NEWER = new Date('2026-01-02T08:00:00.000Z');

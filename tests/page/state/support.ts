@@ -1,12 +1,14 @@
-// Shared set-up of the state and lock tests: one ridgeward-devhost per test
-// file, a fresh database file before each test, and small record builders.
+// Shared set-up of the tests that store anything: one ridgeward-devhost per
+// test file, a fresh database file before each test, and small record builders.
 
 import { rmSync } from 'node:fs';
 import { join } from 'node:path';
 
+import { afterAll, beforeAll, beforeEach } from 'vitest';
+
 import { closeDatabase, databaseService, getDatabase, setEncryptionKey } from '../../../ui/services/database';
 import type { Asset, CreatePortfolioInput, Expense, Income, Liability } from '../../../ui/shared/domain';
-import type { Devhost } from '../devhost';
+import { startDevhost, type Devhost } from '../devhost';
 
 const DATABASE_FILES = ['ridgeward.db', 'ridgeward.db-journal', 'ridgeward.db-wal', 'ridgeward.db-shm'];
 
@@ -16,6 +18,28 @@ export async function freshDatabase(host: Devhost): Promise<void> {
   setEncryptionKey(null);
   for (const name of DATABASE_FILES) rmSync(join(host.appData, name), { force: true, recursive: true });
   await databaseService.initialize();
+}
+
+/**
+ * Starts one devhost for the calling test file and gives every test a fresh
+ * database; the connection and the host close after the file. The host exists
+ * only once the file runs, hence the getter.
+ */
+export function useStorageHost(): () => Devhost {
+  let host: Devhost | undefined;
+  beforeAll(async () => {
+    host = await startDevhost();
+  });
+  afterAll(async () => {
+    await closeDatabase();
+    await host?.stop();
+  });
+  beforeEach(() => freshDatabase(running()));
+  function running(): Devhost {
+    if (!host) throw new Error('The test host has not started');
+    return host;
+  }
+  return running;
 }
 
 /** Runs one statement on the real database, e.g. to plant a failing trigger. */

@@ -4,36 +4,27 @@
 
 import { existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { deriveKey } from '../crypto';
 import { databaseService, setEncryptionKey } from '../database';
 import type { Portfolio } from '../../shared/domain';
-import { startDevhost, type Devhost } from '../../../tests/page/devhost';
 import {
   assetInput,
   execute,
   expenseInput,
-  freshDatabase,
   incomeInput,
   liabilityInput,
   portfolioInput,
+  useStorageHost,
 } from '../../../tests/page/state/support';
 import { AuthService, isDatabaseCompatible, resetAppData } from './AuthService';
 import { getPinLength, hashPin } from './pin';
 import { STORAGE_KEYS } from './storage';
 
-let host: Devhost;
-
-beforeAll(async () => {
-  host = await startDevhost();
-});
-afterAll(async () => {
-  await host?.stop();
-});
-beforeEach(async () => {
+const host = useStorageHost();
+beforeEach(() => {
   localStorage.clear();
-  await freshDatabase(host);
   vi.useFakeTimers({ toFake: ['Date'] });
   vi.setSystemTime(new Date('2026-06-01T12:00:00Z'));
 });
@@ -290,19 +281,19 @@ describe('isDatabaseCompatible', () => {
 describe('resetAppData', () => {
   it('keeps the lock data when a database file cannot be deleted for another reason than being absent', async () => {
     await setUp('135790');
-    const blocker = join(host.appData, 'ridgeward.db-journal');
+    const blocker = join(host().appData, 'ridgeward.db-journal');
     mkdirSync(blocker);
     writeFileSync(join(blocker, 'inside'), 'x');
 
     expect(await resetAppData()).toBe(false);
-    expect(existsSync(join(host.appData, 'ridgeward.db'))).toBe(true);
+    expect(existsSync(join(host().appData, 'ridgeward.db'))).toBe(true);
     expect(stored(STORAGE_KEYS.PIN_HASH)).not.toBeNull();
     expect(stored(STORAGE_KEYS.ENCRYPTION_SALT)).not.toBeNull();
 
     rmSync(blocker, { recursive: true });
     expect(await resetAppData()).toBe(true);
     expect(localStorage.length).toBe(0);
-    expect(existsSync(join(host.appData, 'ridgeward.db'))).toBe(false);
+    expect(existsSync(join(host().appData, 'ridgeward.db'))).toBe(false);
     expect(await (await restarted()).getState()).toMatchObject({ isPinSetup: false });
   });
 

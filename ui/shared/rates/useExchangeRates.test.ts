@@ -2,17 +2,15 @@
 // The rates hook over the real rate cache (ridgeward-devhost) and a scripted rate service.
 
 import { act, renderHook } from '@testing-library/react';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { EXCHANGE_RATE_API_URL } from '../../build-settings';
 import { exchangeRateCache } from '../../services/database';
-import { startDevhost, type Devhost } from '../../../tests/page/devhost';
-import { execute, freshDatabase } from '../../../tests/page/state/support';
+import { execute, useStorageHost } from '../../../tests/page/state/support';
 import { initializeExchangeRateStorage, useExchangeRates } from './useExchangeRates';
 
 const OFFLINE = 'Unable to fetch exchange rates. Please check your internet connection.';
 
-let host: Devhost;
 const realFetch = globalThis.fetch;
 
 /** Answers requests to the rate service from the script; everything else reaches the test host. */
@@ -40,14 +38,8 @@ async function failingRefresh(refresh: () => Promise<boolean>): Promise<boolean>
   }
 }
 
-beforeAll(async () => {
-  host = await startDevhost();
-});
-afterAll(async () => {
-  await host?.stop();
-});
+useStorageHost();
 beforeEach(async () => {
-  await freshDatabase(host);
   await initializeExchangeRateStorage(exchangeRateCache);
 });
 afterEach(() => {

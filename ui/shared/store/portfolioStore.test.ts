@@ -2,18 +2,17 @@
 // The store over the real repository and SQL service (ridgeward-devhost).
 
 import { act, renderHook } from '@testing-library/react';
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { databaseService, exchangeRateCache } from '../../services/database';
-import { startDevhost, type Devhost } from '../../../tests/page/devhost';
 import {
   assetInput,
   execute,
   expenseInput,
-  freshDatabase,
   incomeInput,
   liabilityInput,
   portfolioInput,
+  useStorageHost,
 } from '../../../tests/page/state/support';
 import { initializeExchangeRateStorage } from '../rates';
 import { useAssets } from './hooks';
@@ -26,17 +25,10 @@ import {
 } from './portfolioStore';
 import { getTaxSettingsStore } from './taxSettingsStore';
 
-let host: Devhost;
 let store: PortfolioStore;
 
-beforeAll(async () => {
-  host = await startDevhost();
-});
-afterAll(async () => {
-  await host?.stop();
-});
-beforeEach(async () => {
-  await freshDatabase(host);
+useStorageHost();
+beforeEach(() => {
   installStoreExchangeRates({});
   getTaxSettingsStore().getState().resetAllTaxRateOverrides();
   store = createPortfolioStore(databaseService);
