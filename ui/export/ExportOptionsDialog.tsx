@@ -100,9 +100,9 @@ export function ExportOptionsDialog({
   const onCloseRef = useRef(onClose);
   onCloseRef.current = onClose;
 
-  // Every opening, and a change of mode while open, starts from scratch.
+  // Every opening, and a change of mode while open, starts from scratch; the
+  // reset also runs on closing, so a reopened dialog never shows old texts.
   useEffect(() => {
-    if (!isOpen) return;
     setProtect(pdfMode);
     setPassword('');
     setConfirmation('');

@@ -1,8 +1,6 @@
 // The slide deck of one portfolio: built in memory, then saved where the user
 // chooses. The deck is not encrypted; the pages that start it warn first.
 
-import PptxGenJS from 'pptxgenjs';
-
 import type { ExchangeRateMap, PortfolioSummary } from '../../shared/analytics';
 import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/domain';
 import { formatDate } from '../../shared/format';
@@ -70,6 +68,8 @@ export async function generatePptxPresentation(
     rates: usableRates(options.exchangeRates),
   };
 
+  // The writer is large and only needed here, so it loads on the first export.
+  const { default: PptxGenJS } = await import('pptxgenjs');
   const presentation = new PptxGenJS();
   presentation.layout = 'LAYOUT_16x9';
   presentation.author = 'Ridgeward';
