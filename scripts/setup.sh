@@ -8,7 +8,7 @@ APT_PACKAGES=(
   build-essential cmake pkg-config git
   libwebkit2gtk-4.1-dev libsqlite3-dev libcurl4-openssl-dev libbrotli-dev libqpdf-dev
   nlohmann-json3-dev libgtest-dev googletest ca-certificates
-  chromium xvfb xauth xdotool x11-utils imagemagick qpdf poppler-utils sqlite3 librsvg2-bin
+  chromium xvfb xauth xdotool x11-utils imagemagick qpdf poppler-utils sqlite3 librsvg2-bin libxml2-utils
 )
 command -v node >/dev/null 2>&1 || APT_PACKAGES+=(nodejs npm)
 
