@@ -10,14 +10,12 @@
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join } from 'node:path';
 import { createInterface } from 'node:readline';
-import { chromium } from 'playwright-core';
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const at = process.argv.indexOf('--calls');
-const calls = at > 0 ? Number(process.argv[at + 1]) : 10_000;
+import { launchBrowser, numberOption, root } from './benchHost.mjs';
+
+const calls = numberOption('calls', 10_000);
 
 function percentile(sorted, p) {
   return sorted[Math.min(sorted.length - 1, Math.floor((sorted.length * p) / 100))];
@@ -37,15 +35,11 @@ async function startDevhost(home) {
 
 async function throughDevhost() {
   const home = mkdtempSync(join(tmpdir(), 'rw-bench-home-'));
-  const profile = mkdtempSync(join(tmpdir(), 'rw-bench-chromium-'));
   const host = await startDevhost(home);
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic', '--no-first-run'],
-  });
+  let browser;
   try {
-    const page = context.pages()[0] ?? (await context.newPage());
+    browser = await launchBrowser();
+    const { page } = browser;
     await page.goto(host.url);
     const times = await page.evaluate(async (count) => {
       const url = `/ipc/${encodeURIComponent('plugin:app|version')}`;
@@ -62,9 +56,8 @@ async function throughDevhost() {
     console.log(`Chromium -> ridgeward-devhost, ${calls} calls: median ${percentile(times, 50).toFixed(3)} ms, ` +
       `p99 ${percentile(times, 99).toFixed(3)} ms`);
   } finally {
-    await context.close();
+    await browser?.close();
     host.child.kill('SIGTERM');
-    rmSync(profile, { recursive: true, force: true });
     rmSync(home, { recursive: true, force: true });
   }
 }

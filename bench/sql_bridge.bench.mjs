@@ -7,17 +7,14 @@
 //
 //   node bench/sql_bridge.bench.mjs [--rows N]
 
-import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { runnerImport } from 'vite';
+import { join } from 'node:path';
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const at = process.argv.indexOf('--rows');
-const rows = at > 0 ? Number(process.argv[at + 1]) : 10_000;
+import { numberOption, onHostPage, root } from './benchHost.mjs';
+
+const rows = numberOption('rows', 10_000);
 
 function inProcess() {
   const work = mkdtempSync(join(tmpdir(), 'rw-sql-bench-'));
@@ -30,21 +27,9 @@ function inProcess() {
   }
 }
 
-async function throughBridge() {
-  process.env.RIDGEWARD_DEVHOST ??= join(root, 'build/ridgeward-devhost');
-  const { module: devhostModule } = await runnerImport(join(root, 'tests/page/devhost.ts'));
-  const host = await devhostModule.startDevhost();
-  const profile = mkdtempSync(join(tmpdir(), 'rw-bench-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic', '--no-first-run'],
-  });
-  try {
-    const page = context.pages()[0] ?? (await context.newPage());
-    // Any page of the host's origin will do; the application itself is not loaded.
-    await page.goto(`${host.origin}/bench-blank`);
-    return await page.evaluate(
+function throughBridge() {
+  return onHostPage((page, host) =>
+    page.evaluate(
       async ([token, count]) => {
         const db = 'sqlite:bench.db';
         const invoke = async (command, args) => {
@@ -74,12 +59,8 @@ async function throughBridge() {
         return { insertMs, selectMs, rows: all.length };
       },
       [host.token, rows],
-    );
-  } finally {
-    await context.close();
-    rmSync(profile, { recursive: true, force: true });
-    await host.stop();
-  }
+    ),
+  );
 }
 
 const local = inProcess();

@@ -5,17 +5,13 @@
 //
 //   node bench/summary.bench.mjs [--assets N] [--others N] [--rounds N]
 
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join } from 'node:path';
 import { build } from 'vite';
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const option = (name, fallback) => {
-  const at = process.argv.indexOf(`--${name}`);
-  return at > 0 ? Number(process.argv[at + 1]) : fallback;
-};
-const counts = { assets: option('assets', 10_000), others: option('others', 1_000) };
-const rounds = option('rounds', 50);
+import { numberOption, root } from './benchHost.mjs';
+
+const counts = { assets: numberOption('assets', 10_000), others: numberOption('others', 1_000) };
+const rounds = numberOption('rounds', 50);
 
 // Bundled as the page build bundles it, so calls between modules are plain
 // calls (a development module runner would route each through a getter).

@@ -1,0 +1,69 @@
+// What the browser benchmarks share: their command-line numbers, the page
+// code bundled for Chromium, and a headless Chromium on a test host's origin.
+
+import { chromium } from 'playwright-core';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { build, runnerImport } from 'vite';
+
+export const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+
+/** The number after `--name` on the command line, else the fallback. */
+export function numberOption(name, fallback) {
+  const at = process.argv.indexOf(`--${name}`);
+  return at > 0 ? Number(process.argv[at + 1]) : fallback;
+}
+
+/** The page module bundled as one script that sets `window[name]`. */
+export async function pageBundle(entry, name) {
+  const output = await build({
+    configFile: false,
+    root,
+    logLevel: 'warn',
+    build: {
+      write: false,
+      minify: false,
+      lib: { entry: join(root, entry), formats: ['iife'], name },
+    },
+  });
+  const [result] = Array.isArray(output) ? output : [output];
+  return result.output[0].code;
+}
+
+/** Headless Chromium on a fresh profile; close() also removes the profile. */
+export async function launchBrowser() {
+  const profile = mkdtempSync(join(tmpdir(), 'rw-bench-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic', '--no-first-run'],
+  });
+  const page = context.pages()[0] ?? (await context.newPage());
+  return {
+    page,
+    async close() {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+/** Runs work(page, host) on a blank page of a fresh test host's origin, then stops both. */
+export async function onHostPage(work) {
+  // The helper finds the binary relative to its own file, which this runner does not provide.
+  process.env.RIDGEWARD_DEVHOST ??= join(root, 'build/ridgeward-devhost');
+  const { module: devhostModule } = await runnerImport(join(root, 'tests/page/devhost.ts'));
+  const host = await devhostModule.startDevhost();
+  let browser;
+  try {
+    browser = await launchBrowser();
+    // Any page of the host's origin will do; the application itself is not loaded.
+    await browser.page.goto(`${host.origin}/bench-blank`);
+    return await work(browser.page, host);
+  } finally {
+    await browser?.close();
+    await host.stop();
+  }
+}
