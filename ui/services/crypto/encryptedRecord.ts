@@ -7,23 +7,39 @@ import { decryptValue, encryptValue, isEncryptedValue } from './fieldCipher';
 
 export type RecordRow = object;
 
-/**
- * Encrypts the listed columns: a non-empty text as it stands, a number as its
- * shortest round-trip decimal text. NULL, empty and absent values stay.
- * An already encrypted text is encrypted again, so pass plain rows.
- */
-export async function encryptRecord<T extends RecordRow>(table: string, row: T, key: EncryptionKey | null | undefined): Promise<T> {
+/** The column's new value, or undefined to leave the column as it is (absent ones stay absent). */
+type ColumnChange = (column: string, value: unknown, key: EncryptionKey) => Promise<unknown>;
+
+/** A copy of the row with the table's listed columns changed; the row itself without columns or key. */
+async function changeListedColumns<T extends RecordRow>(
+  table: string,
+  row: T,
+  key: EncryptionKey | null | undefined,
+  change: ColumnChange,
+): Promise<T> {
   const columns = encryptedColumnsOf(table);
   if (!columns || !key) return row;
   const copy = { ...row } as Record<string, unknown>;
   await Promise.all(
     columns.map(async (column) => {
-      const value = copy[column];
-      if (typeof value === 'string' && value !== '') copy[column] = await encryptValue(value, key);
-      else if (typeof value === 'number') copy[column] = await encryptValue(String(value), key);
+      const changed = await change(column, copy[column], key);
+      if (changed !== undefined) copy[column] = changed;
     }),
   );
   return copy as T;
+}
+
+/**
+ * Encrypts the listed columns: a non-empty text as it stands, a number as its
+ * shortest round-trip decimal text. NULL, empty and absent values stay.
+ * An already encrypted text is encrypted again, so pass plain rows.
+ */
+export function encryptRecord<T extends RecordRow>(table: string, row: T, key: EncryptionKey | null | undefined): Promise<T> {
+  return changeListedColumns(table, row, key, async (_column, value, activeKey) => {
+    if (typeof value === 'string' && value !== '') return encryptValue(value, activeKey);
+    if (typeof value === 'number') return encryptValue(String(value), activeKey);
+    return undefined;
+  });
 }
 
 /** The number at the start of a decrypted text (parseFloat's prefix rule); 0 when there is none. */
@@ -34,29 +50,22 @@ function leadingNumber(text: string): number {
 
 type DecryptFailure = (column: string, failure: unknown) => unknown;
 
-async function decryptColumns<T extends RecordRow>(
+function decryptColumns<T extends RecordRow>(
   table: string,
   row: T,
   key: EncryptionKey | null | undefined,
   onFailure: DecryptFailure,
 ): Promise<T> {
-  const columns = encryptedColumnsOf(table);
-  if (!columns || !key) return row;
-  const copy = { ...row } as Record<string, unknown>;
-  await Promise.all(
-    columns.map(async (column) => {
-      const value = copy[column];
-      if (!isEncryptedValue(value)) return;
-      const numeric = isNumericEncryptedColumn(table, column);
-      try {
-        const plain = await decryptValue(value, key);
-        copy[column] = numeric ? leadingNumber(plain) : plain;
-      } catch (failure) {
-        copy[column] = onFailure(column, failure) ?? (numeric ? 0 : value);
-      }
-    }),
-  );
-  return copy as T;
+  return changeListedColumns(table, row, key, async (column, value, activeKey) => {
+    if (!isEncryptedValue(value)) return undefined;
+    const numeric = isNumericEncryptedColumn(table, column);
+    try {
+      const plain = await decryptValue(value, activeKey);
+      return numeric ? leadingNumber(plain) : plain;
+    } catch (failure) {
+      return onFailure(column, failure) ?? (numeric ? 0 : value);
+    }
+  });
 }
 
 /**
