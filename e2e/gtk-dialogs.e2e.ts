@@ -4,7 +4,7 @@
 // end-to-end tests under xvfb-run.
 
 import { execFileSync, spawn, type ChildProcess } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
@@ -83,7 +83,7 @@ async function ask(call: string, args: { title?: string; [argument: string]: unk
   return nextAnswer();
 }
 
-const haveDisplay = Boolean(process.env.DISPLAY) && existsSync(DRIVER);
+const haveDisplay = Boolean(process.env.DISPLAY);
 
 describe.skipIf(!haveDisplay)('GTK dialogs', () => {
   beforeAll(() => {
