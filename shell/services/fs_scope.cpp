@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "shell/core/stored_files.hpp"
+
 namespace ridgeward::shell {
 
 namespace {
@@ -18,13 +20,6 @@ fs::path resolve_parent(const fs::path& normal) {
 bool is_within(const fs::path& path, const fs::path& root) {
     auto [stop, unused] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
     return stop == root.end();
-}
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 }  // namespace
 
@@ -65,20 +60,9 @@ result<fs::path> fs_scope::check_target(const std::string& path) const {
 }
 
 result<std::string> percent_decode(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
-        int high = i + 2 < text.size() ? hex_value(text[i + 1]) : -1;
-        int low = i + 2 < text.size() ? hex_value(text[i + 2]) : -1;
-        if (high < 0 || low < 0) return error::bad_request("path has a malformed %-escape", where);
-        out += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
-    return out;
+    auto decoded = percent_decode(std::string_view(text));
+    if (!decoded) return error::bad_request("path has a malformed %-escape", where);
+    return std::move(*decoded);
 }
 
 }  // namespace ridgeward::shell
