@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "service_harness.hpp"
-#include "shell/core/event_bus.hpp"
-#include "shell/services/registry.hpp"
-#include "shell/services/scripted_dialogs.hpp"
+#include "service_stack.hpp"
 
 using namespace ridgeward;
 
@@ -43,17 +40,10 @@ TEST(MainCapability, GrantsThePageCommandsAndRefusesEverythingElse) {
 // Every granted command is answered by some service or by the shell's own
 // commands; nothing in the table points at a missing handler.
 TEST(MainCapability, EveryGrantedServiceCommandIsRegistered) {
-    test::temp_home home;
-    shell::picked_paths picked;
-    shell::event_bus events;
-    shell::scripted_dialogs dialogs;
-    shell::service_context ctx{home.paths, picked, events, dialogs};
-    shell::command_router router;
-    auto services = shell::make_services(ctx);
-    for (auto& service : services) service->register_commands(router);
-    events.register_commands(router);
+    test::service_stack stack;
+    stack.events.register_commands(stack.router);
     for (auto command : host::main_capability()) {
         if (command == "plugin:app|version") continue;  // the shell's own
-        EXPECT_TRUE(router.has(std::string(command))) << command;
+        EXPECT_TRUE(stack.router.has(std::string(command))) << command;
     }
 }

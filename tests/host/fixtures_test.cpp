@@ -5,10 +5,7 @@
 #include <fstream>
 
 #include "host/capabilities.hpp"
-#include "service_harness.hpp"
-#include "shell/core/event_bus.hpp"
-#include "shell/services/registry.hpp"
-#include "shell/services/scripted_dialogs.hpp"
+#include "service_stack.hpp"
 
 using namespace ridgeward;
 using shell::json;
@@ -27,21 +24,14 @@ TEST_P(host_commands, AnswersAsRecorded) {
     const json& fixture = fixtures["cases"][GetParam()];
     SCOPED_TRACE(fixture["name"].get<std::string>());
 
-    test::temp_home home;
-    shell::picked_paths picked;
-    shell::event_bus events;
-    shell::scripted_dialogs dialogs;
-    shell::service_context ctx{home.paths, picked, events, dialogs};
-    shell::command_router router;
-    router.set_capability_check(host::check_main_capability);
-    auto services = shell::make_services(ctx);
-    for (auto& service : services) service->register_commands(router);
+    test::service_stack stack;
+    stack.router.set_capability_check(host::check_main_capability);
 
     std::size_t index = 0;
     for (const auto& step : fixture["steps"]) {
         std::string where =
             "step " + std::to_string(index++) + ": " + step["command"].get<std::string>() + " " + step["args"].dump();
-        auto answer = test::call_json(router, step["command"], step["args"]);
+        auto answer = test::call_json(stack.router, step["command"], step["args"]);
         if (step.contains("status")) {
             EXPECT_EQ(answer.status, step["status"]) << where << " -> " << answer.body;
             if (step.contains("errorIncludes")) {
