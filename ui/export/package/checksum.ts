@@ -4,31 +4,13 @@
 
 import { bytesToHex, utf8Bytes } from './codec';
 import { BULK_BACKUP_CHECKSUM_KEY, SINGLE_PACKAGE_CHECKSUM_KEY } from './constants';
+import type { BulkPackageMetadata, PackageMetadata } from './metadata';
 
-/** The metadata fields of a single package that the checksum covers. */
-export interface SingleChecksumFields {
-  version: string;
-  portfolioName: string;
-  createdAt: string;
-  expiresAt?: string;
-  assetCount: number;
-  liabilityCount: number;
-  incomeCount: number;
-  expenseCount: number;
-}
+/** The metadata fields of a single package that the checksum covers: all but itself. */
+export type SingleChecksumFields = Omit<PackageMetadata, 'checksum'>;
 
-/** The metadata fields of a bulk backup that the checksum covers. */
-export interface BulkChecksumFields {
-  version: string;
-  portfolioCount: number;
-  portfolioNames: string[];
-  createdAt: string;
-  expiresAt: string;
-  totalAssetCount: number;
-  totalLiabilityCount: number;
-  totalIncomeCount: number;
-  totalExpenseCount: number;
-}
+/** The metadata fields of a bulk backup that the checksum covers ("bulk" stands for the flag). */
+export type BulkChecksumFields = Omit<BulkPackageMetadata, 'checksum' | 'isBulk'>;
 
 async function hmacSha256Hex(keyText: string, message: string): Promise<string> {
   const key = await crypto.subtle.importKey('raw', utf8Bytes(keyText), { name: 'HMAC', hash: 'SHA-256' }, false, [
