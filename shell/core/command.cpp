@@ -46,4 +46,12 @@ handler_fn sync_request_handler(std::function<result<reply>(const request& req)>
     };
 }
 
+handler_fn json_args_handler(std::function<void(const json& args, respond_fn respond)> fn) {
+    return [fn = std::move(fn)](request req, respond_fn respond) {
+        auto args = req.json_args();
+        if (!args) return respond(reply::of_error(args.err()));
+        fn(*args, std::move(respond));
+    };
+}
+
 }  // namespace ridgeward::shell

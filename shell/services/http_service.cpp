@@ -256,21 +256,15 @@ http_service::~http_service() {
 }
 
 void http_service::register_commands(command_router& router) {
-    auto with_args = [](auto method) {
-        return [method](request req, respond_fn respond) {
-            auto args = req.json_args();
-            if (!args) return respond(reply::of_error(args.err()));
-            method(*args, std::move(respond));
-        };
-    };
-    router.add("plugin:http|fetch", with_args([this](const json& a, respond_fn r) { fetch(a, std::move(r)); }));
-    router.add("plugin:http|fetch_send", with_args([this](const json& a, respond_fn r) { send(a, std::move(r)); }));
+    router.add("plugin:http|fetch", json_args_handler([this](const json& a, respond_fn r) { fetch(a, std::move(r)); }));
+    router.add("plugin:http|fetch_send",
+               json_args_handler([this](const json& a, respond_fn r) { send(a, std::move(r)); }));
     router.add("plugin:http|fetch_read_body",
-               with_args([this](const json& a, respond_fn r) { read_body(a, std::move(r)); }));
+               json_args_handler([this](const json& a, respond_fn r) { read_body(a, std::move(r)); }));
     router.add("plugin:http|fetch_cancel",
-               with_args([this](const json& a, respond_fn r) { cancel(a, std::move(r), false); }));
+               json_args_handler([this](const json& a, respond_fn r) { cancel(a, std::move(r), false); }));
     router.add("plugin:http|fetch_cancel_body",
-               with_args([this](const json& a, respond_fn r) { cancel(a, std::move(r), true); }));
+               json_args_handler([this](const json& a, respond_fn r) { cancel(a, std::move(r), true); }));
 }
 
 void http_service::fetch(const json& args, respond_fn respond) {

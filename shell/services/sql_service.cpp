@@ -65,17 +65,12 @@ sql_service::sql_service(const app_paths& paths, sql_limits limits) : paths_(pat
 sql_service::~sql_service() = default;
 
 void sql_service::register_commands(command_router& router) {
-    auto with_args = [](auto method) {
-        return [method](request req, respond_fn respond) {
-            auto args = req.json_args();
-            if (!args) return respond(reply::of_error(args.err()));
-            method(*args, std::move(respond));
-        };
-    };
-    router.add("plugin:sql|load", with_args([this](const json& a, respond_fn r) { load(a, std::move(r)); }));
-    router.add("plugin:sql|execute", with_args([this](const json& a, respond_fn r) { run(a, false, std::move(r)); }));
-    router.add("plugin:sql|select", with_args([this](const json& a, respond_fn r) { run(a, true, std::move(r)); }));
-    router.add("plugin:sql|close", with_args([this](const json& a, respond_fn r) { close(a, std::move(r)); }));
+    router.add("plugin:sql|load", json_args_handler([this](const json& a, respond_fn r) { load(a, std::move(r)); }));
+    router.add("plugin:sql|execute",
+               json_args_handler([this](const json& a, respond_fn r) { run(a, false, std::move(r)); }));
+    router.add("plugin:sql|select",
+               json_args_handler([this](const json& a, respond_fn r) { run(a, true, std::move(r)); }));
+    router.add("plugin:sql|close", json_args_handler([this](const json& a, respond_fn r) { close(a, std::move(r)); }));
 }
 
 void sql_service::load(const json& args, respond_fn respond) {
