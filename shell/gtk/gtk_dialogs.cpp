@@ -68,6 +68,23 @@ std::string chooser_path(GtkFileChooser* chooser) {
     return name ? std::string(name.get()) : std::string();
 }
 
+// Main thread only. Shows the box; once it answers, closes it and tells
+// `done` whether the answer was `yes`.
+void show_answering(GtkWidget* box, GtkResponseType yes, std::function<void(bool)> done) {
+    struct waiting {
+        GtkResponseType yes;
+        std::function<void(bool)> done;
+    };
+    auto* held = new waiting{yes, std::move(done)};
+    g_signal_connect(box, "response", G_CALLBACK(+[](GtkDialog* dialog, gint response, gpointer data) {
+                         std::unique_ptr<waiting> call(static_cast<waiting*>(data));
+                         gtk_widget_destroy(GTK_WIDGET(dialog));
+                         call->done(response == call->yes);
+                     }),
+                     held);
+    gtk_widget_show(box);
+}
+
 // Main thread only. Asks whether to replace a file the chooser did not ask
 // about (its name gained an extension after the chooser closed).
 void ask_replace(GtkWindow* parent, const std::string& path, std::function<void(bool)> done) {
@@ -77,15 +94,7 @@ void ask_replace(GtkWindow* parent, const std::string& path, std::function<void(
         GTK_BUTTONS_NONE, "A file named \"%s\" already exists. Do you want to replace it?", name.c_str());
     gtk_window_set_title(GTK_WINDOW(box), "Replace File");
     gtk_dialog_add_buttons(GTK_DIALOG(box), "_Cancel", GTK_RESPONSE_CANCEL, "_Replace", GTK_RESPONSE_ACCEPT, nullptr);
-    auto* held = new std::function<void(bool)>(std::move(done));
-    g_signal_connect(
-        box, "response", G_CALLBACK(+[](GtkDialog* dialog, gint response, gpointer data) {
-            std::unique_ptr<std::function<void(bool)>> callback(static_cast<std::function<void(bool)>*>(data));
-            gtk_widget_destroy(GTK_WIDGET(dialog));
-            (*callback)(response == GTK_RESPONSE_ACCEPT);
-        }),
-        held);
-    gtk_widget_show(box);
+    show_answering(box, GTK_RESPONSE_ACCEPT, std::move(done));
 }
 
 struct chooser_call {
@@ -169,15 +178,7 @@ GtkWidget* show_box(GtkWindow* parent, const json& args, bool asking, std::funct
                                message_type(args, asking ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO),
                                asking ? GTK_BUTTONS_OK_CANCEL : GTK_BUTTONS_OK, "%s", text_of(args, "message").c_str());
     gtk_window_set_title(GTK_WINDOW(box), text_of(args, "title", "Ridgeward").c_str());
-    auto* held = new std::function<void(bool)>(std::move(done));
-    g_signal_connect(
-        box, "response", G_CALLBACK(+[](GtkDialog* dialog, gint response, gpointer data) {
-            std::unique_ptr<std::function<void(bool)>> callback(static_cast<std::function<void(bool)>*>(data));
-            gtk_widget_destroy(GTK_WIDGET(dialog));
-            (*callback)(response == GTK_RESPONSE_OK);
-        }),
-        held);
-    gtk_widget_show(box);
+    show_answering(box, GTK_RESPONSE_OK, std::move(done));
     return box;
 }
 
