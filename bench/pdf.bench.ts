@@ -44,28 +44,13 @@ const expenses = Array.from({ length: 200 }, (_, i) =>
 const owner = portfolio({ philanthropyPercent: 3 });
 const summary = computeSummary(assets, liabilities, incomes, expenses, undefined, 'USD', rates);
 
+const reportInput = { portfolio: owner, assets, liabilities, incomes, expenses, summary, exchangeRates: rates };
+
 function report(): Uint8Array {
-  const doc = buildPdfReportDocument({
-    portfolio: owner,
-    assets,
-    liabilities,
-    incomes,
-    expenses,
-    summary,
-    exchangeRates: rates,
-  });
-  return toUint8Array(doc.output('arraybuffer'));
+  return toUint8Array(buildPdfReportDocument(reportInput).output('arraybuffer'));
 }
 
-const sample = buildPdfReportDocument({
-  portfolio: owner,
-  assets,
-  liabilities,
-  incomes,
-  expenses,
-  summary,
-  exchangeRates: rates,
-});
+const sample = buildPdfReportDocument(reportInput);
 console.log(
   `report: ${sample.getNumberOfPages()} pages, ${(toUint8Array(sample.output('arraybuffer')).byteLength / 1024).toFixed(0)} KiB`,
 );
