@@ -1,0 +1,169 @@
+// The side-by-side figures: three change cards, the two allocation donuts with
+// a shared legend, and the use-asset and philanthropy shares when either has one.
+
+import { Cell, Pie, PieChart, type PieLabelRenderProps } from 'recharts';
+
+import type { PortfolioComparison } from '../../shared/comparison';
+import { getChartColor } from '../../shared/theme';
+import { categoryLabel, formatPercentChange, formatPointChange, formatUsd } from './comparisonFormat';
+
+export interface ComparisonChartsProps {
+  comparison: PortfolioComparison;
+  portfolioAName: string;
+  portfolioBName: string;
+  portfolioAAllocation: Record<string, number>;
+  portfolioBAllocation: Record<string, number>;
+  useAssetsPercentA?: number;
+  useAssetsPercentB?: number;
+  philanthropyPercentA?: number;
+  philanthropyPercentB?: number;
+}
+
+const DONUT_SIZE = 400;
+const INNER_RADIUS = 100;
+const OUTER_RADIUS = 145;
+const LABEL_RADIUS = 160;
+const RADIAN = Math.PI / 180;
+
+const toneClass = (good: boolean) => (good ? 'tone-positive' : 'tone-negative');
+
+function MetricCard({ title, delta, percent, higherIsGood }: { title: string; delta: number; percent: number; higherIsGood: boolean }) {
+  // A rise in liabilities, and no change, reads as the unfavourable direction.
+  const good = higherIsGood ? percent >= 0 : percent < 0;
+  return (
+    <div className="comparison-card">
+      <div className="comparison-card-title">{title}</div>
+      <div className={`comparison-card-value ${toneClass(good)}`}>{formatUsd(delta)}</div>
+      <div className={`comparison-card-change ${toneClass(good)}`}>{formatPercentChange(percent)}</div>
+    </div>
+  );
+}
+
+function shownSlices(allocation: Record<string, number>) {
+  return Object.entries(allocation)
+    .filter(([, share]) => share > 0)
+    .map(([category, share]) => ({ category, share }));
+}
+
+function renderSliceLabel({ cx, cy, midAngle, value }: PieLabelRenderProps) {
+  const x = Number(cx) + LABEL_RADIUS * Math.cos(-Number(midAngle) * RADIAN);
+  const y = Number(cy) + LABEL_RADIUS * Math.sin(-Number(midAngle) * RADIAN);
+  return (
+    <text x={x} y={y} className="donut-label" textAnchor="middle" dominantBaseline="central">
+      {`${Number(value).toFixed(1)}%`}
+    </text>
+  );
+}
+
+function AllocationDonut({ title, allocation }: { title: string; allocation: Record<string, number> }) {
+  const slices = shownSlices(allocation);
+  return (
+    <div className="comparison-donut">
+      <h3>{title}</h3>
+      {slices.length === 0 ? (
+        <div className="comparison-donut-empty">No allocation data</div>
+      ) : (
+        <PieChart width={DONUT_SIZE} height={DONUT_SIZE} className="comparison-donut-chart">
+          <Pie
+            data={slices}
+            dataKey="share"
+            nameKey="category"
+            innerRadius={INNER_RADIUS}
+            outerRadius={OUTER_RADIUS}
+            paddingAngle={2}
+            label={renderSliceLabel}
+            labelLine={false}
+            animationDuration={500}
+            isAnimationActive
+          >
+            {slices.map(({ category }) => (
+              <Cell key={category} fill={getChartColor(category)} data-category={category} />
+            ))}
+          </Pie>
+        </PieChart>
+      )}
+    </div>
+  );
+}
+
+function ShareCard({ title, a, b }: { title: string; a: number; b: number }) {
+  const change = b - a;
+  return (
+    <div className="comparison-card">
+      <div className="comparison-card-title">{title}</div>
+      <div className="comparison-card-value">
+        {a.toFixed(1)}% → {b.toFixed(1)}%
+      </div>
+      <div className={`comparison-card-change ${toneClass(change >= 0)}`}>{formatPointChange(change)}</div>
+    </div>
+  );
+}
+
+export function ComparisonCharts({
+  comparison,
+  portfolioAName,
+  portfolioBName,
+  portfolioAAllocation,
+  portfolioBAllocation,
+  useAssetsPercentA = 0,
+  useAssetsPercentB = 0,
+  philanthropyPercentA,
+  philanthropyPercentB,
+}: ComparisonChartsProps) {
+  const legend = [
+    ...new Set([...shownSlices(portfolioAAllocation), ...shownSlices(portfolioBAllocation)].map((s) => s.category)),
+  ];
+  const showUseAssets = useAssetsPercentA > 0 || useAssetsPercentB > 0;
+  const showPhilanthropy = philanthropyPercentA !== undefined || philanthropyPercentB !== undefined;
+
+  return (
+    <div className="comparison-charts">
+      <div className="comparison-cards">
+        <MetricCard
+          title="Net Worth Change"
+          delta={comparison.netWorthDelta}
+          percent={comparison.netWorthPercentChange}
+          higherIsGood
+        />
+        <MetricCard
+          title="Total Assets Change"
+          delta={comparison.totalAssetsDelta}
+          percent={comparison.totalAssetsPercentChange}
+          higherIsGood
+        />
+        <MetricCard
+          title="Total Liabilities Change"
+          delta={comparison.totalLiabilitiesDelta}
+          percent={comparison.totalLiabilitiesPercentChange}
+          higherIsGood={false}
+        />
+      </div>
+
+      <div className="comparison-donuts">
+        <AllocationDonut title={portfolioAName} allocation={portfolioAAllocation} />
+        <div className="comparison-vs" aria-hidden="true">
+          VS
+        </div>
+        <AllocationDonut title={portfolioBName} allocation={portfolioBAllocation} />
+      </div>
+
+      <ul className="comparison-legend" aria-label="Categories">
+        {legend.map((category) => (
+          <li key={category}>
+            <span className="comparison-legend-swatch" style={{ background: getChartColor(category) }} />
+            {categoryLabel(category)}
+          </li>
+        ))}
+      </ul>
+
+      {(showUseAssets || showPhilanthropy) && (
+        <div className="comparison-cards">
+          {showUseAssets && <ShareCard title="Use Assets (% of net worth)" a={useAssetsPercentA} b={useAssetsPercentB} />}
+          {showPhilanthropy && (
+            <ShareCard title="Philanthropy (% of earnings)" a={philanthropyPercentA ?? 0} b={philanthropyPercentB ?? 0} />
+          )}
+        </div>
+      )}
+    </div>
+  );
+}

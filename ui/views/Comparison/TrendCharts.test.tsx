@@ -1,0 +1,69 @@
+// @vitest-environment jsdom
+import { cleanup, render, screen } from '@testing-library/react';
+import { afterEach, describe, expect, it } from 'vitest';
+
+import type { PortfolioSnapshot } from '../../shared/comparison';
+import { AllocationTrendChart, allocationCategories } from './AllocationTrendChart';
+import { TrendChart } from './TrendChart';
+
+afterEach(cleanup);
+
+const snapshot = (name: string, date: string, netWorth: number, assetAllocation: Record<string, number>): PortfolioSnapshot => ({
+  portfolioId: name,
+  date: new Date(date),
+  portfolioName: name,
+  netWorth,
+  totalAssets: netWorth,
+  totalLiabilities: 0,
+  liquidAssets: 0,
+  illiquidAssets: 0,
+  liquidityRatio: 0,
+  annualIncome: 0,
+  annualExpenses: 0,
+  netCashFlow: 0,
+  assetAllocation,
+});
+
+const THREE = [
+  snapshot('Y2023', '2023-12-31T12:00:00Z', 200_000, { STOCKS: 60, CASH: 40 }),
+  snapshot('Y2024', '2024-12-31T12:00:00Z', 400_000, { CASH: 100 }),
+  snapshot('Y2025', '2025-12-31T12:00:00Z', 800_000, { REAL_ESTATE: 50, CASH: 50 }),
+];
+
+describe('trend charts', () => {
+  it.each([
+    ['line', () => render(<TrendChart data={THREE.slice(0, 2)} title="Net" />)],
+    ['allocation', () => render(<AllocationTrendChart data={THREE.slice(0, 2)} title="Alloc" />)],
+  ])('the %s chart asks for at least 3 portfolios', (_kind, draw) => {
+    const { container } = draw();
+    expect(screen.getByText('⚠️ At least 3 portfolios required for trend analysis')).toBeTruthy();
+    expect(container.querySelector('svg')).toBeNull();
+  });
+
+  it('labels positions P1.. and the value axis in K below a million, with a legend of the points', () => {
+    const { container } = render(<TrendChart data={THREE} />);
+    expect(screen.getByText('Net Worth Trend')).toBeTruthy();
+    const ticks = [...container.querySelectorAll('.recharts-cartesian-axis-tick-value')].map((t) => t.textContent);
+    expect(ticks).toEqual(expect.arrayContaining(['P1', 'P2', 'P3', '$0K', '$800K']));
+    expect(ticks.some((t) => t?.endsWith('M'))).toBe(false);
+    expect(screen.getByText('Portfolio')).toBeTruthy();
+    expect(screen.getByText('Value')).toBeTruthy();
+    expect([...container.querySelectorAll('.trend-legend li')].map((li) => li.textContent)).toEqual([
+      'P1: Y2023 (12/31/2023)',
+      'P2: Y2024 (12/31/2024)',
+      'P3: Y2025 (12/31/2025)',
+    ]);
+  });
+
+  it('stacks every category of any snapshot in code order, with its legend and footer', () => {
+    expect(allocationCategories(THREE)).toEqual(['CASH', 'REAL_ESTATE', 'STOCKS']);
+    const { container } = render(<AllocationTrendChart data={THREE} />);
+    expect(container.querySelectorAll('.recharts-area').length).toBe(3);
+    expect([...container.querySelectorAll('.allocation-trend-legend li')].map((li) => li.textContent)).toEqual([
+      'CASH',
+      'REAL ESTATE',
+      'STOCKS',
+    ]);
+    expect(container.querySelector('.allocation-trend-footer')?.textContent).toBe('3 portfolios compared · Y2023 → Y2025');
+  });
+});

@@ -1,0 +1,56 @@
+import { describe, expect, it } from 'vitest';
+
+import type { AssetDiff } from '../../shared/comparison';
+import { sortDiffs, type SortDirection, type SortField } from './assetDiffRows';
+import { categoryLabel, formatAxisMoney, formatPercentChange, formatPointChange, formatUsd } from './comparisonFormat';
+
+describe('comparison display forms', () => {
+  it.each([
+    ['money, thousands grouped', formatUsd(1234567.4), '$1,234,567'],
+    ['money, minus ahead of the dollar sign', formatUsd(-2500), '-$2,500'],
+    ['category with underscores', categoryLabel('REAL_ESTATE'), 'REAL ESTATE'],
+    ['no change is positive', formatPercentChange(0), '+0.0%'],
+    ['a fall', formatPercentChange(-12.345), '-12.3%'],
+    ['change from zero', formatPercentChange(Number.POSITIVE_INFINITY), 'N/A'],
+    ['change from zero, downwards', formatPercentChange(Number.NEGATIVE_INFINITY), 'N/A'],
+    ['points', formatPointChange(1.5), '+1.5pp'],
+    ['points, negative', formatPointChange(-0.7), '-0.7pp'],
+    ['axis below a million', formatAxisMoney(999_999), '$1000K'],
+    ['axis at a million', formatAxisMoney(1_000_000), '$1.0M'],
+    ['axis negative', formatAxisMoney(-500_000), '$-500K'],
+  ])('%s', (_case, actual, expected) => {
+    expect(actual).toBe(expected);
+  });
+});
+
+const diff = (description: string, status: AssetDiff['status'], oldValue: number | null, newValue: number | null): AssetDiff => ({
+  assetId: description,
+  description,
+  category: 'CASH',
+  status,
+  oldValue,
+  newValue,
+  valueDelta: oldValue !== null && newValue !== null ? newValue - oldValue : null,
+  percentChange: null,
+});
+
+describe('sortDiffs', () => {
+  const rows = [
+    diff('b', 'UNCHANGED', 10, 10),
+    diff('new', 'ADDED', null, 5),
+    diff('a', 'CHANGED', 30, 40),
+    diff('gone', 'REMOVED', 20, null),
+    diff('c', 'CHANGED', 10, 20),
+  ];
+  const order = (field: SortField, direction: SortDirection) => sortDiffs(rows, field, direction).map((r) => r.description);
+
+  it.each<[string, SortField, SortDirection, string[]]>([
+    ['nulls last ascending', 'oldValue', 'asc', ['b', 'c', 'gone', 'a', 'new']],
+    ['nulls last descending too', 'oldValue', 'desc', ['a', 'gone', 'b', 'c', 'new']],
+    ['status by character code', 'status', 'asc', ['new', 'a', 'c', 'gone', 'b']],
+    ['text descending', 'description', 'desc', ['new', 'gone', 'c', 'b', 'a']],
+    ['delta with nulls last', 'valueDelta', 'asc', ['b', 'a', 'c', 'new', 'gone']],
+  ])('%s', (_case, field, direction, expected) => {
+    expect(order(field, direction)).toEqual(expected);
+  });
+});

@@ -1,0 +1,124 @@
+// The comparison page's state and its compare action: reads the picked
+// portfolios' items straight from the database, summarises them and hands
+// them to the comparison engine. Nothing is written.
+
+import { useCallback, useState } from 'react';
+
+import { databaseService } from '../../services/database';
+import { computeSummary, type ExchangeRateMap } from '../../shared/analytics';
+import {
+  buildPortfolioMetrics,
+  buildPortfolioSnapshot,
+  compareAssets,
+  comparePortfolios,
+  computeComparisonAllocation,
+  validateComparisonOptions,
+  type AssetDiff,
+  type ComparisonViewMode,
+  type PortfolioComparison,
+  type PortfolioSnapshot,
+} from '../../shared/comparison';
+import type { Portfolio } from '../../shared/domain';
+import { logger } from '../../shared/logger';
+import { pluralAssets } from './comparisonFormat';
+
+export const COMPARE_FAILED = 'Failed to compare portfolios. Please try again.';
+
+interface SideBySideResult {
+  comparison: PortfolioComparison;
+  assetDiffs: AssetDiff[];
+  allocationA: Record<string, number>;
+  allocationB: Record<string, number>;
+  useAssetsPercentA: number;
+  useAssetsPercentB: number;
+  allocationWarning: string | null;
+}
+
+async function loadItems(portfolioId: string) {
+  const [assets, liabilities, incomes, expenses] = await Promise.all([
+    databaseService.getAssets(portfolioId),
+    databaseService.getLiabilities(portfolioId),
+    databaseService.getIncomes(portfolioId),
+    databaseService.getExpenses(portfolioId),
+  ]);
+  return { assets, liabilities, incomes, expenses, summary: computeSummary(assets, liabilities, incomes, expenses) };
+}
+
+async function loadSnapshot(portfolios: readonly Portfolio[], id: string, rates: ExchangeRateMap) {
+  const portfolio = portfolios.find((p) => p.id === id);
+  if (!portfolio) throw new Error(`Portfolio ${id} not found`);
+  const { assets, summary } = await loadItems(id);
+  return buildPortfolioSnapshot(portfolio, summary, assets, rates);
+}
+
+/** Oldest first; Array.prototype.sort is stable, so equal dates keep their pick order. */
+function byDate(snapshots: PortfolioSnapshot[]): PortfolioSnapshot[] {
+  return [...snapshots].sort((a, b) => new Date(a.date).getTime() - new Date(b.date).getTime());
+}
+
+async function compareSideBySide(
+  portfolios: readonly Portfolio[],
+  [idA, idB]: readonly string[],
+  rates: ExchangeRateMap,
+): Promise<SideBySideResult> {
+  const portfolioA = portfolios.find((p) => p.id === idA);
+  const portfolioB = portfolios.find((p) => p.id === idB);
+  if (!portfolioA || !portfolioB) throw new Error('Selected portfolios not found');
+  const a = await loadItems(portfolioA.id);
+  const b = await loadItems(portfolioB.id);
+  const allocationA = computeComparisonAllocation(a.assets, portfolioA.baseCurrency, rates);
+  const allocationB = computeComparisonAllocation(b.assets, portfolioB.baseCurrency, rates);
+  const unconverted = allocationA.unconvertedCount + allocationB.unconvertedCount;
+  return {
+    comparison: comparePortfolios(
+      buildPortfolioMetrics(portfolioA.id, a.summary, portfolioA),
+      buildPortfolioMetrics(portfolioB.id, b.summary, portfolioB),
+    ),
+    assetDiffs: compareAssets(a.assets, b.assets),
+    allocationA: allocationA.allocation,
+    allocationB: allocationB.allocation,
+    useAssetsPercentA: allocationA.useAssetsPercent,
+    useAssetsPercentB: allocationB.useAssetsPercent,
+    allocationWarning:
+      unconverted > 0 ? `${pluralAssets(unconverted)} excluded from allocation (exchange rates unavailable)` : null,
+  };
+}
+
+export function useComparison(portfolios: readonly Portfolio[], rates: ExchangeRateMap) {
+  const [selectedIds, setSelectedIds] = useState<string[]>([]);
+  const [isComparing, setIsComparing] = useState(false);
+  const [viewMode, setViewMode] = useState<ComparisonViewMode>('side-by-side');
+  const [error, setError] = useState<string | null>(null);
+  const [sideBySide, setSideBySide] = useState<SideBySideResult | null>(null);
+  const [trendData, setTrendData] = useState<PortfolioSnapshot[]>([]);
+
+  const handleCompare = useCallback(async () => {
+    const ids = selectedIds;
+    const mode: ComparisonViewMode = ids.length >= 3 ? 'trend' : 'side-by-side';
+    const validation = validateComparisonOptions(ids.length, mode);
+    if (!validation.valid) {
+      setError(validation.error ?? 'Invalid portfolio selection');
+      return;
+    }
+    setError(null);
+    setIsComparing(true);
+    setViewMode(mode);
+    try {
+      if (mode === 'trend') {
+        const snapshots = await Promise.all(ids.map((id) => loadSnapshot(portfolios, id, rates)));
+        setTrendData(byDate(snapshots));
+        setSideBySide(null);
+      } else {
+        setSideBySide(await compareSideBySide(portfolios, ids, rates));
+        setTrendData([]);
+      }
+    } catch (cause) {
+      logger.error('[Comparison]', 'Failed to compare portfolios:', cause);
+      setError(COMPARE_FAILED);
+    } finally {
+      setIsComparing(false);
+    }
+  }, [selectedIds, portfolios, rates]);
+
+  return { selectedIds, setSelectedIds, isComparing, viewMode, error, sideBySide, trendData, handleCompare };
+}
