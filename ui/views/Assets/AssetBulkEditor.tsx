@@ -1,7 +1,8 @@
 // Where the page hands one category to the asset bulk grid: the starting rows
-// of edit mode and the grid's properties. The grid itself is not part of this
-// build yet, so nothing is shown while the page holds a bulk request.
+// of edit mode and the grid's properties; the grid shows in the full-window box.
 
+import { BulkEntryBox } from '../../bulk-entry/BulkEntryEditor';
+import { BulkAssetEntry } from '../../bulk-entry/BulkAssetEntry';
 import type { Asset, AssetCategory, CurrencyCode } from '../../shared/domain';
 import { bulkStartingRows, type BulkSaveEntry, type BulkSaveResult, type BulkStartingRow } from '../../shared/forms';
 
@@ -27,6 +28,10 @@ export interface AssetBulkEditorProps {
   onSave: (entries: BulkSaveEntry<Asset>[]) => Promise<BulkSaveResult>;
 }
 
-export function AssetBulkEditor(_props: AssetBulkEditorProps) {
-  return null;
+export function AssetBulkEditor({ request, ...props }: AssetBulkEditorProps) {
+  return (
+    <BulkEntryBox>
+      <BulkAssetEntry {...props} category={request.category} isEditMode={request.isEditMode} existingAssets={request.rows} />
+    </BulkEntryBox>
+  );
 }

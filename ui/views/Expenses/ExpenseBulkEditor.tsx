@@ -1,8 +1,8 @@
-// Where the page hands its expenses to the expense bulk grid. The grid
-// itself is not part of this build yet, so nothing is shown while the page
-// holds a bulk request.
+// Where the page hands its expenses to the expense bulk grid, shown in the full-window box.
 
 import type { CurrencyCode, Expense } from '../../shared/domain';
+import { BulkEntryBox } from '../../bulk-entry/BulkEntryEditor';
+import { BulkExpenseEntry } from '../../bulk-entry/BulkExpenseEntry';
 import type { BulkRequest, BulkSaveEntry, BulkSaveResult } from '../../shared/forms';
 
 export interface ExpenseBulkEditorProps {
@@ -13,6 +13,10 @@ export interface ExpenseBulkEditorProps {
   onSave: (entries: BulkSaveEntry<Expense>[]) => Promise<BulkSaveResult>;
 }
 
-export function ExpenseBulkEditor(_props: ExpenseBulkEditorProps) {
-  return null;
+export function ExpenseBulkEditor({ request, ...props }: ExpenseBulkEditorProps) {
+  return (
+    <BulkEntryBox>
+      <BulkExpenseEntry {...props} isEditMode={request.isEditMode} existingExpenses={request.rows} />
+    </BulkEntryBox>
+  );
 }

@@ -1,8 +1,8 @@
-// Where the page hands its incomes to the income bulk grid. The grid
-// itself is not part of this build yet, so nothing is shown while the page
-// holds a bulk request.
+// Where the page hands its incomes to the income bulk grid, shown in the full-window box.
 
 import type { CurrencyCode, Income } from '../../shared/domain';
+import { BulkEntryBox } from '../../bulk-entry/BulkEntryEditor';
+import { BulkIncomeEntry } from '../../bulk-entry/BulkIncomeEntry';
 import type { BulkRequest, BulkSaveEntry, BulkSaveResult } from '../../shared/forms';
 
 export interface IncomeBulkEditorProps {
@@ -13,6 +13,10 @@ export interface IncomeBulkEditorProps {
   onSave: (entries: BulkSaveEntry<Income>[]) => Promise<BulkSaveResult>;
 }
 
-export function IncomeBulkEditor(_props: IncomeBulkEditorProps) {
-  return null;
+export function IncomeBulkEditor({ request, ...props }: IncomeBulkEditorProps) {
+  return (
+    <BulkEntryBox>
+      <BulkIncomeEntry {...props} isEditMode={request.isEditMode} existingIncomes={request.rows} />
+    </BulkEntryBox>
+  );
 }

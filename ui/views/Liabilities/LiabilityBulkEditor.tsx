@@ -1,8 +1,8 @@
-// Where the page hands its liabilities to the liability bulk grid. The grid
-// itself is not part of this build yet, so nothing is shown while the page
-// holds a bulk request.
+// Where the page hands its liabilities to the liability bulk grid, shown in the full-window box.
 
 import type { CurrencyCode, Liability } from '../../shared/domain';
+import { BulkEntryBox } from '../../bulk-entry/BulkEntryEditor';
+import { BulkLiabilityEntry } from '../../bulk-entry/BulkLiabilityEntry';
 import type { BulkRequest, BulkSaveEntry, BulkSaveResult } from '../../shared/forms';
 
 export interface LiabilityBulkEditorProps {
@@ -13,6 +13,10 @@ export interface LiabilityBulkEditorProps {
   onSave: (entries: BulkSaveEntry<Liability>[]) => Promise<BulkSaveResult>;
 }
 
-export function LiabilityBulkEditor(_props: LiabilityBulkEditorProps) {
-  return null;
+export function LiabilityBulkEditor({ request, ...props }: LiabilityBulkEditorProps) {
+  return (
+    <BulkEntryBox>
+      <BulkLiabilityEntry {...props} isEditMode={request.isEditMode} existingLiabilities={request.rows} />
+    </BulkEntryBox>
+  );
 }

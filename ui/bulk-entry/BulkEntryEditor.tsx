@@ -1,0 +1,203 @@
+// The frame every bulk grid editor shares: header, toolbar, grid and exit
+// confirmation, with the add, copy, mark, save and cancel procedures and the
+// window-wide Ctrl+S / Escape keys.
+
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import type { AssetCategory, CurrencyCode } from '../shared/domain';
+import type { BulkSaveEntry, BulkSaveResult } from '../shared/forms';
+import { logger } from '../shared/logger';
+import { BulkEntryExitDialog } from './BulkEntryExitDialog';
+import { BulkEntryGrid } from './BulkEntryGrid';
+import { BulkEntryToolbar } from './BulkEntryToolbar';
+import type { BulkColumn } from './cells';
+import {
+  applyCommittedChange,
+  copySelectedRows,
+  createModeEntries,
+  dirtyCount,
+  editModeEntries,
+  isNamed,
+  isSavable,
+  markSelectedRows,
+  summarize,
+  type BulkEntryKind,
+  type BulkEntryRow,
+  type BulkEntrySession,
+} from './rowModel';
+import './bulkEntry.css';
+
+/** What the asset grid reports; the other grids report nothing. */
+export interface BulkEntryNotices {
+  marked: (count: number) => void;
+  copied: (count: number) => void;
+  nothingToSave: () => void;
+  saved: (count: number, isEditMode: boolean) => void;
+  refused: (error: string | undefined) => void;
+  failed: () => void;
+}
+
+export interface BulkEntryEditorProps<T> {
+  kind: BulkEntryKind<T>;
+  title: string;
+  columns: readonly BulkColumn<T>[];
+  portfolioId: string;
+  portfolioCurrency: CurrencyCode;
+  assetCategory?: AssetCategory;
+  isEditMode: boolean;
+  /** Rows of edit mode, already touched; empty starts five blank rows. */
+  startingRows: readonly BulkEntryRow<T>[];
+  newRow: () => BulkEntryRow<T>;
+  onClose: () => void;
+  onSave: (entries: BulkSaveEntry<T>[]) => Promise<BulkSaveResult>;
+  /** Text the failure of the save request itself is logged with. */
+  failureLogText: string;
+  notices?: BulkEntryNotices;
+}
+
+const BLANK_ROW_COUNT = 5;
+
+export function BulkEntryEditor<T>(props: BulkEntryEditorProps<T>) {
+  const { kind, title, columns, portfolioCurrency, isEditMode, newRow, onClose, onSave, notices } = props;
+  const [session] = useState<BulkEntrySession>(() => ({
+    sessionId: crypto.randomUUID(),
+    portfolioId: props.portfolioId,
+    entityType: kind.entityType,
+    ...(props.assetCategory ? { assetCategory: props.assetCategory } : {}),
+    startedAt: new Date().toISOString(),
+    isEditMode,
+  }));
+  const [rows, setRows] = useState<BulkEntryRow<T>[]>(() =>
+    props.startingRows.length > 0 ? [...props.startingRows] : Array.from({ length: BLANK_ROW_COUNT }, newRow),
+  );
+  const [selected, setSelected] = useState<ReadonlySet<string>>(() => new Set());
+  const [isSaving, setIsSaving] = useState(false);
+  const [exitOpen, setExitOpen] = useState(false);
+
+  const summary = useMemo(() => summarize(rows, kind, portfolioCurrency), [rows, kind, portfolioCurrency]);
+  const dirtyRows = dirtyCount(rows);
+
+  const commitRows = useCallback(
+    (next: BulkEntryRow<T>[]) => setRows((previous) => applyCommittedChange(previous, next, kind, portfolioCurrency)),
+    [kind, portfolioCurrency],
+  );
+  const addRow = () => setRows((current) => [...current, newRow()]);
+  const copySelected = () => {
+    if (selected.size === 0) return;
+    setRows((current) => copySelectedRows(current, selected, kind, portfolioCurrency));
+    notices?.copied(selected.size);
+    setSelected(new Set());
+  };
+  const markSelected = () => {
+    if (!isEditMode || selected.size === 0) return;
+    setRows((current) => markSelectedRows(current, selected));
+    notices?.marked(selected.size);
+    setSelected(new Set());
+  };
+
+  // The keys read the latest committed rows and state through this ref.
+  const latest = useRef({ rows, isSaving, exitOpen });
+  latest.current = { rows, isSaving, exitOpen };
+
+  const save = useCallback(async () => {
+    const current = latest.current.rows;
+    if (latest.current.isSaving) return;
+    if (isEditMode && dirtyCount(current) === 0) {
+      notices?.nothingToSave();
+      return;
+    }
+    const entries = isEditMode ? editModeEntries(current, kind) : createModeEntries(current, kind);
+    if (!isEditMode && entries.length === 0) return;
+    setIsSaving(true);
+    latest.current.isSaving = true;
+    try {
+      const result = await onSave(entries);
+      const recordsSent = entries.filter((entry) => !('isMarkedForDeletion' in entry)).length;
+      if (result.success) {
+        notices?.saved(recordsSent, isEditMode);
+        onClose();
+      } else {
+        notices?.refused(result.error);
+      }
+    } catch (failure) {
+      logger.error(props.failureLogText, failure);
+      notices?.failed();
+    } finally {
+      latest.current.isSaving = false;
+      setIsSaving(false);
+    }
+  }, [isEditMode, kind, notices, onClose, onSave, props.failureLogText]);
+
+  const cancel = useCallback(() => {
+    const current = latest.current.rows;
+    if (current.some((row) => row.isDirty || isNamed(row, kind))) setExitOpen(true);
+    else onClose();
+  }, [kind, onClose]);
+
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      if ((event.ctrlKey || event.metaKey) && event.key === 's') {
+        event.preventDefault();
+        const { rows: current, isSaving: busy } = latest.current;
+        if (!busy && current.some((row) => isSavable(row, kind))) void save();
+      } else if (event.key === 'Escape') {
+        event.preventDefault();
+        if (!latest.current.exitOpen) cancel();
+      }
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, [cancel, kind, save]);
+
+  return (
+    <div className="bulk-entry-container" data-session-id={session.sessionId}>
+      <div className="bulk-entry-header">
+        <h2 className="bulk-entry-title">
+          {title}
+          {isEditMode && ' (Edit Mode)'}
+          {dirtyRows > 0 && <span className="bulk-entry-unsaved-dot" title="Unsaved changes" />}
+        </h2>
+        <button type="button" className="bulk-entry-close" title="Close" onClick={cancel}>
+          ×
+        </button>
+      </div>
+      <BulkEntryToolbar
+        summary={summary}
+        isSaving={isSaving}
+        onSave={() => void save()}
+        onCancel={cancel}
+        onAddRow={addRow}
+        onDeleteSelected={markSelected}
+        onCopySelected={copySelected}
+        selectedRowCount={selected.size}
+        isEditMode={isEditMode}
+        dirtyRowCount={dirtyRows}
+      />
+      <div className="bulk-entry-grid-area">
+        <BulkEntryGrid
+          rows={rows}
+          columns={columns}
+          onRowsChange={commitRows}
+          selectedRows={selected}
+          onSelectedRowsChange={setSelected}
+          readOnly={isSaving}
+        />
+      </div>
+      <BulkEntryExitDialog
+        isOpen={exitOpen}
+        hasUnsavedChanges={dirtyRows > 0}
+        rowCount={dirtyRows}
+        onConfirm={onClose}
+        onCancel={() => setExitOpen(false)}
+      />
+    </div>
+  );
+}
+
+/** The full-window box a record page shows a bulk editor in. */
+export function BulkEntryBox({ children }: { children: React.ReactNode }) {
+  return (
+    <div className="bulk-entry-modal-overlay">
+      <div className="bulk-entry-modal-dialog">{children}</div>
+    </div>
+  );
+}

@@ -1,0 +1,50 @@
+// Asks before a bulk editor closes while it holds work.
+
+export interface BulkEntryExitDialogProps {
+  isOpen: boolean;
+  hasUnsavedChanges: boolean;
+  rowCount: number;
+  onConfirm: () => void;
+  onCancel: () => void;
+}
+
+export function BulkEntryExitDialog({ isOpen, hasUnsavedChanges, rowCount, onConfirm, onCancel }: BulkEntryExitDialogProps) {
+  if (!isOpen) return null;
+  const one = rowCount === 1;
+  return (
+    <div className="bulk-entry-modal-overlay" onClick={onCancel}>
+      <div className="bulk-entry-modal bulk-entry-cancel-confirmation" role="dialog" onClick={(event) => event.stopPropagation()}>
+        <div className="bulk-entry-modal-header">
+          <span aria-hidden="true">💾</span>
+          <h2>Exit Bulk Entry?</h2>
+          <button type="button" className="bulk-entry-close" aria-label="Close" onClick={onCancel}>
+            ×
+          </button>
+        </div>
+        <div className="bulk-entry-modal-body">
+          {hasUnsavedChanges ? (
+            <>
+              <p>
+                You have {rowCount} {one ? 'row' : 'rows'} that {one ? "hasn't" : "haven't"} been saved to the database yet.
+              </p>
+              <div className="bulk-entry-warning-box">
+                <strong>Warning:</strong> If you exit now, all unsaved changes will be lost. Click "Keep Editing" to
+                continue working, or "Save" to save your changes first.
+              </div>
+            </>
+          ) : (
+            <p>Are you sure you want to exit bulk entry mode?</p>
+          )}
+        </div>
+        <div className="bulk-entry-modal-footer">
+          <button type="button" className="btn btn-secondary" onClick={onCancel}>
+            Keep Editing
+          </button>
+          <button type="button" className="btn btn-primary" onClick={onConfirm}>
+            Exit
+          </button>
+        </div>
+      </div>
+    </div>
+  );
+}

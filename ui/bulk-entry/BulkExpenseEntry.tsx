@@ -1,0 +1,111 @@
+// The bulk grid for all expenses of the current portfolio.
+
+import { useMemo } from 'react';
+import { validateExpenseRow, type CurrencyCode, type Expense } from '../shared/domain';
+import type { BulkSaveEntry, BulkSaveResult } from '../shared/forms';
+import { getSupportedCurrencies } from '../shared/format';
+import { useLiabilities } from '../shared/store';
+import { BulkEntryEditor } from './BulkEntryEditor';
+import { amountColumn, codeOptions, createDropdownColumn, labelledOptions, leadingColumns, textColumn, type BulkColumn } from './cells';
+import { linkedLiabilityColumn } from './linkColumns';
+import { touchStartingRows, type BulkEntryKind, type BulkEntryRow } from './rowModel';
+
+const EXPENSE_KIND: BulkEntryKind<Expense> = {
+  entityType: 'EXPENSE',
+  nameField: 'name',
+  amountField: 'amount',
+  validate: validateExpenseRow,
+};
+
+const CATEGORIES = labelledOptions([
+  ['HOUSING', 'Housing'],
+  ['UTILITIES', 'Utilities'],
+  ['TRANSPORTATION', 'Transportation'],
+  ['FOOD', 'Food'],
+  ['HEALTHCARE', 'Healthcare'],
+  ['INSURANCE', 'Insurance'],
+  ['TAXES', 'Taxes'],
+  ['DEBT_SERVICE', 'Debt Service'],
+  ['EDUCATION', 'Education'],
+  ['ENTERTAINMENT', 'Entertainment'],
+  ['CHARITABLE', 'Charitable'],
+  ['PROFESSIONAL', 'Professional Fees'],
+  ['PERSONAL', 'Personal'],
+  ['HOUSEHOLD', 'Household'],
+  ['OTHER', 'Other'],
+]);
+
+const FREQUENCIES = labelledOptions([
+  ['ONE_TIME', 'One Time'],
+  ['MONTHLY', 'Monthly'],
+  ['QUARTERLY', 'Quarterly'],
+  ['SEMI_ANNUAL', 'Semi-Annual'],
+  ['ANNUAL', 'Annual'],
+  ['VARIABLE', 'Variable'],
+]);
+
+const YES_NO = labelledOptions([
+  ['true', 'Yes'],
+  ['false', 'No'],
+]);
+
+// The empty choice reads "No" and is stored as false, so an unset flag is never saved as missing.
+function flagColumn(key: 'isDiscretionary' | 'isDeductible', name: string): BulkColumn<Expense> {
+  return createDropdownColumn<Expense>(key, name, YES_NO, { width: 120, allowEmpty: true, placeholder: 'No' }, (text) => text === 'true');
+}
+
+export function createEmptyExpenseRow(currency: CurrencyCode): BulkEntryRow<Expense> {
+  return {
+    rowId: crypto.randomUUID(),
+    validationErrors: [],
+    isDirty: false,
+    isTouched: false,
+    name: '',
+    category: 'HOUSING',
+    amount: 0,
+    currency,
+    frequency: 'MONTHLY',
+  };
+}
+
+export interface BulkExpenseEntryProps {
+  portfolioId: string;
+  portfolioCurrency: CurrencyCode;
+  onClose: () => void;
+  onSave: (entries: BulkSaveEntry<Expense>[]) => Promise<BulkSaveResult>;
+  isEditMode?: boolean;
+  existingExpenses?: readonly Omit<BulkEntryRow<Expense>, 'isTouched'>[];
+}
+
+export function BulkExpenseEntry({ existingExpenses = [], isEditMode = false, ...props }: BulkExpenseEntryProps) {
+  const { liabilities } = useLiabilities();
+  const columns = useMemo(
+    () => [
+      ...leadingColumns<Expense>(),
+      textColumn<Expense>('name', 'Name *', 200),
+      createDropdownColumn<Expense>('category', 'Category *', CATEGORIES, { width: 150 }),
+      amountColumn<Expense>('amount', 'Amount *', 150),
+      createDropdownColumn<Expense>('currency', 'Currency *', codeOptions(getSupportedCurrencies()), { width: 100 }),
+      createDropdownColumn<Expense>('frequency', 'Frequency *', FREQUENCIES, { width: 120 }),
+      flagColumn('isDiscretionary', 'Discretionary'),
+      flagColumn('isDeductible', 'Tax Deductible'),
+      ...linkedLiabilityColumn<Expense>(liabilities),
+      textColumn<Expense>('description', 'Description', 200),
+      textColumn<Expense>('notes', 'Notes', 200),
+    ],
+    [liabilities],
+  );
+  const startingRows = useMemo(() => touchStartingRows(existingExpenses), [existingExpenses]);
+  return (
+    <BulkEntryEditor<Expense>
+      {...props}
+      kind={EXPENSE_KIND}
+      title="Bulk Expense Entry"
+      columns={columns}
+      isEditMode={isEditMode}
+      startingRows={startingRows}
+      newRow={() => createEmptyExpenseRow(props.portfolioCurrency)}
+      failureLogText="Failed to save expenses:"
+    />
+  );
+}

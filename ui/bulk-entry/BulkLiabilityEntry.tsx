@@ -1,0 +1,82 @@
+// The bulk grid for all liabilities of the current portfolio.
+
+import { useMemo } from 'react';
+import { validateLiabilityRow, type CurrencyCode, type Liability } from '../shared/domain';
+import type { BulkSaveEntry, BulkSaveResult } from '../shared/forms';
+import { getSupportedCurrencies } from '../shared/format';
+import { useAssets } from '../shared/store';
+import { BulkEntryEditor } from './BulkEntryEditor';
+import { amountColumn, codeOptions, createDropdownColumn, labelledOptions, leadingColumns, percentColumn, textColumn } from './cells';
+import { linkedAssetColumn } from './linkColumns';
+import { touchStartingRows, type BulkEntryKind, type BulkEntryRow } from './rowModel';
+
+const LIABILITY_KIND: BulkEntryKind<Liability> = {
+  entityType: 'LIABILITY',
+  nameField: 'name',
+  amountField: 'currentBalance',
+  validate: validateLiabilityRow,
+};
+
+const CATEGORIES = labelledOptions([
+  ['LOANS', 'Loans'],
+  ['MORTGAGES', 'Mortgages'],
+  ['DEBT', 'Debt'],
+  ['DEFERRED', 'Deferred'],
+  ['TAXES', 'Taxes'],
+  ['UNFUNDED_COMMITMENT', 'Unfunded Commitment'],
+  ['OTHER', 'Other'],
+]);
+
+export function createEmptyLiabilityRow(currency: CurrencyCode): BulkEntryRow<Liability> {
+  return {
+    rowId: crypto.randomUUID(),
+    validationErrors: [],
+    isDirty: false,
+    isTouched: false,
+    name: '',
+    category: 'LOANS',
+    currentBalance: 0,
+    currency,
+    interestType: 'NONE',
+  };
+}
+
+export interface BulkLiabilityEntryProps {
+  portfolioId: string;
+  portfolioCurrency: CurrencyCode;
+  onClose: () => void;
+  onSave: (entries: BulkSaveEntry<Liability>[]) => Promise<BulkSaveResult>;
+  isEditMode?: boolean;
+  existingLiabilities?: readonly Omit<BulkEntryRow<Liability>, 'isTouched'>[];
+}
+
+export function BulkLiabilityEntry({ existingLiabilities = [], isEditMode = false, ...props }: BulkLiabilityEntryProps) {
+  const { assets } = useAssets();
+  const columns = useMemo(
+    () => [
+      ...leadingColumns<Liability>(),
+      textColumn<Liability>('name', 'Name *', 200),
+      createDropdownColumn<Liability>('category', 'Category *', CATEGORIES, { width: 150 }),
+      amountColumn<Liability>('currentBalance', 'Balance *', 150),
+      createDropdownColumn<Liability>('currency', 'Currency *', codeOptions(getSupportedCurrencies()), { width: 100 }),
+      percentColumn<Liability>('interestRate', 'Interest Rate %', 130),
+      textColumn<Liability>('description', 'Description', 200),
+      ...linkedAssetColumn<Liability>(assets),
+      textColumn<Liability>('notes', 'Notes', 200),
+    ],
+    [assets],
+  );
+  const startingRows = useMemo(() => touchStartingRows(existingLiabilities), [existingLiabilities]);
+  return (
+    <BulkEntryEditor<Liability>
+      {...props}
+      kind={LIABILITY_KIND}
+      title="Bulk Liability Entry"
+      columns={columns}
+      isEditMode={isEditMode}
+      startingRows={startingRows}
+      newRow={() => createEmptyLiabilityRow(props.portfolioCurrency)}
+      failureLogText="Failed to save liabilities:"
+    />
+  );
+}

@@ -1,0 +1,142 @@
+// The grid's cell editors. A change without commit only updates the open
+// editor; Enter or a choice commits; Escape closes without committing.
+
+import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
+import type { RenderEditCellProps } from 'react-data-grid';
+import { parseCellAmount, parsePercentage } from './rowModel';
+
+type Props<R> = RenderEditCellProps<R>;
+
+const valueOf = <R,>(row: R, key: string): unknown => (row as Record<string, unknown>)[key];
+const withValue = <R,>(row: R, key: string, value: unknown): R => ({ ...row, [key]: value });
+const numberText = (value: unknown) => (typeof value === 'number' && Number.isFinite(value) ? String(value) : '');
+
+function useFocusAndSelect() {
+  const ref = useRef<HTMLInputElement>(null);
+  useEffect(() => {
+    ref.current?.focus();
+    ref.current?.select();
+  }, []);
+  return ref;
+}
+
+function escapeCloses(onClose: (commit?: boolean) => void) {
+  return (event: KeyboardEvent) => {
+    if (event.key !== 'Escape') return;
+    event.preventDefault();
+    onClose(false);
+  };
+}
+
+export function TextCellEditor<R>({ row, column, onRowChange, onClose }: Props<R>) {
+  const ref = useFocusAndSelect();
+  const current = valueOf(row, column.key);
+  return (
+    <input
+      ref={ref}
+      className="bulk-entry-text-editor"
+      autoComplete="off"
+      value={typeof current === 'string' ? current : ''}
+      onChange={(event) => onRowChange(withValue(row, column.key, event.target.value))}
+      onKeyDown={(event) => {
+        if (event.key === 'Enter') onRowChange(withValue(row, column.key, event.currentTarget.value), true);
+        else escapeCloses(onClose)(event);
+      }}
+    />
+  );
+}
+
+interface NumberEditorSettings {
+  className: string;
+  accepts: RegExp;
+  parse: (text: string) => number | null;
+}
+
+function NumberEditor<R>({ row, column, onRowChange, onClose, settings }: Props<R> & { settings: NumberEditorSettings }) {
+  const ref = useFocusAndSelect();
+  const [text, setText] = useState(() => numberText(valueOf(row, column.key)));
+  return (
+    <input
+      ref={ref}
+      className={settings.className}
+      inputMode="decimal"
+      placeholder="0.00"
+      autoComplete="off"
+      value={text}
+      onChange={(event) => {
+        const typed = event.target.value;
+        if (typed !== '' && !settings.accepts.test(typed)) return;
+        setText(typed);
+        onRowChange(withValue(row, column.key, settings.parse(typed)));
+      }}
+      onKeyDown={(event) => {
+        if (event.key === 'Enter') onRowChange(withValue(row, column.key, settings.parse(text)), true);
+        else escapeCloses(onClose)(event);
+      }}
+    />
+  );
+}
+
+const AMOUNT_SETTINGS: NumberEditorSettings = {
+  className: 'bulk-entry-currency-editor',
+  accepts: /^-?[\d,]*\.?\d*$/,
+  parse: parseCellAmount,
+};
+
+const PERCENT_SETTINGS: NumberEditorSettings = {
+  className: 'bulk-entry-percentage-editor',
+  accepts: /^-?\d*\.?\d*%?$/,
+  parse: parsePercentage,
+};
+
+export function CurrencyCellEditor<R>(props: Props<R>) {
+  return <NumberEditor {...props} settings={AMOUNT_SETTINGS} />;
+}
+
+export function PercentageEditor<R>(props: Props<R>) {
+  return (
+    <div className="bulk-entry-percentage-editor-wrapper">
+      <NumberEditor {...props} settings={PERCENT_SETTINGS} />
+      <span className="bulk-entry-percentage-symbol">%</span>
+    </div>
+  );
+}
+
+export interface DropdownOption {
+  value: string;
+  label: string;
+  disabled?: boolean;
+}
+
+export interface DropdownEditorProps<R> extends Props<R> {
+  options: readonly DropdownOption[];
+  allowEmpty: boolean;
+  placeholder: string;
+  /** Turns the chosen option's text into the stored value (e.g. "true" to true). */
+  toValue: (text: string) => unknown;
+  toText: (value: unknown) => string;
+}
+
+export function DropdownEditor<R>({ row, column, onRowChange, onClose, options, allowEmpty, placeholder, toValue, toText }: DropdownEditorProps<R>) {
+  const ref = useRef<HTMLSelectElement>(null);
+  useEffect(() => ref.current?.focus(), []);
+  return (
+    <select
+      ref={ref}
+      className="bulk-entry-dropdown-editor"
+      value={toText(valueOf(row, column.key))}
+      onChange={(event) => {
+        const chosen = event.target.value;
+        onRowChange(withValue(row, column.key, chosen === '' ? null : toValue(chosen)), true);
+      }}
+      onKeyDown={escapeCloses(onClose)}
+    >
+      {allowEmpty && <option value="">{placeholder}</option>}
+      {options.map((option) => (
+        <option key={option.value} value={option.value} disabled={option.disabled}>
+          {option.label}
+        </option>
+      ))}
+    </select>
+  );
+}

@@ -1,0 +1,129 @@
+// Cell formatters, the row error badge and the column builders the four grids share.
+
+import { useState } from 'react';
+import { SelectColumn, type Column, type RenderCellProps } from 'react-data-grid';
+import type { ValidationResult } from '../shared/domain';
+import { CurrencyCellEditor, DropdownEditor, PercentageEditor, TextCellEditor, type DropdownOption } from './cellEditors';
+import type { BulkEntryRow } from './rowModel';
+
+export type BulkColumn<T> = Column<BulkEntryRow<T>>;
+
+const valueOf = (row: object, key: string): unknown => (row as Record<string, unknown>)[key];
+const present = (value: unknown): value is number => typeof value === 'number' && Number.isFinite(value);
+
+export function CurrencyCell({ value, currency = 'USD' }: { value: number | null | undefined; currency?: string }) {
+  if (!present(value)) return <span className="bulk-entry-cell-empty">—</span>;
+  const text = new Intl.NumberFormat('en-US', { style: 'currency', currency, maximumFractionDigits: 0, minimumFractionDigits: 0 }).format(value);
+  return (
+    <span className="bulk-entry-cell-currency" title={String(value)}>
+      {text}
+    </span>
+  );
+}
+
+export function PercentageCell({ value }: { value: number | null | undefined }) {
+  if (!present(value)) return <span className="bulk-entry-cell-empty">—</span>;
+  const text = `${value.toFixed(2)}%`;
+  return (
+    <span className="bulk-entry-cell-percentage" title={text}>
+      {text}
+    </span>
+  );
+}
+
+export function RowErrorIndicator({ errors }: { errors: readonly ValidationResult[] }) {
+  const [showing, setShowing] = useState(false);
+  const messages = errors.filter((f) => f.severity === 'error').map((f) => f.message || 'Invalid value');
+  if (messages.length === 0) return null;
+  return (
+    <span
+      className="bulk-entry-row-error-indicator"
+      onMouseEnter={() => setShowing(true)}
+      onMouseLeave={() => setShowing(false)}
+    >
+      {messages.length}
+      {showing && (
+        <span className="bulk-entry-row-error-indicator-tooltip" role="tooltip">
+          <ul>
+            {messages.map((message, index) => (
+              <li key={index}>{message}</li>
+            ))}
+          </ul>
+        </span>
+      )}
+    </span>
+  );
+}
+
+/** The selection and error columns every grid begins with. */
+export function leadingColumns<T>(): BulkColumn<T>[] {
+  const selection = { ...(SelectColumn as BulkColumn<T>), width: 35, minWidth: 35, maxWidth: 35, frozen: true };
+  const errorColumn: BulkColumn<T> = {
+    key: '_errors',
+    name: '',
+    width: 36,
+    minWidth: 36,
+    maxWidth: 36,
+    resizable: false,
+    sortable: false,
+    renderCell: ({ row }) => <RowErrorIndicator errors={row.validationErrors} />,
+  };
+  return [selection, errorColumn];
+}
+
+export function textColumn<T>(key: string, name: string, width: number, renderCell?: BulkColumn<T>['renderCell']): BulkColumn<T> {
+  return { key, name, width, renderEditCell: TextCellEditor, ...(renderCell ? { renderCell } : {}) };
+}
+
+export function amountColumn<T>(key: string, name: string, width: number): BulkColumn<T> {
+  return {
+    key,
+    name,
+    width,
+    renderEditCell: CurrencyCellEditor,
+    renderCell: ({ row }: RenderCellProps<BulkEntryRow<T>>) => (
+      <CurrencyCell value={valueOf(row, key) as number | null | undefined} currency={String(valueOf(row, 'currency') ?? 'USD')} />
+    ),
+  };
+}
+
+export function percentColumn<T>(key: string, name: string, width: number): BulkColumn<T> {
+  return {
+    key,
+    name,
+    width,
+    renderEditCell: PercentageEditor,
+    renderCell: ({ row }: RenderCellProps<BulkEntryRow<T>>) => <PercentageCell value={valueOf(row, key) as number | null | undefined} />,
+  };
+}
+
+export interface DropdownSettings<T> {
+  width: number;
+  allowEmpty?: boolean;
+  placeholder?: string;
+  formatter?: BulkColumn<T>['renderCell'];
+}
+
+const asText = (value: unknown) => (value === null || value === undefined ? '' : String(value));
+
+export function createDropdownColumn<T>(
+  key: string,
+  name: string,
+  options: readonly DropdownOption[],
+  { width, allowEmpty = false, placeholder = 'Select...', formatter }: DropdownSettings<T>,
+  toValue: (text: string) => unknown = (text) => text,
+): BulkColumn<T> {
+  return {
+    key,
+    name,
+    width,
+    renderEditCell: (props) => (
+      <DropdownEditor {...props} options={options} allowEmpty={allowEmpty} placeholder={placeholder} toValue={toValue} toText={asText} />
+    ),
+    ...(formatter ? { renderCell: formatter } : { renderCell: ({ row }: RenderCellProps<BulkEntryRow<T>>) => asText(valueOf(row, key)) }),
+  };
+}
+
+export const codeOptions = (codes: readonly string[]): DropdownOption[] => codes.map((code) => ({ value: code, label: code }));
+export const labelledOptions = (pairs: readonly (readonly [string, string])[]): DropdownOption[] =>
+  pairs.map(([value, label]) => ({ value, label }));

@@ -1,0 +1,104 @@
+import { describe, expect, it } from 'vitest';
+import { validateExpenseRow, type Expense } from '../shared/domain';
+import { createEmptyExpenseRow } from './BulkExpenseEntry';
+import {
+  applyCommittedChange,
+  copySelectedRows,
+  editModeEntries,
+  parseCellAmount,
+  parsePercentage,
+  rowClassOf,
+  summarize,
+  type BulkEntryKind,
+  type BulkEntryRow,
+} from './rowModel';
+
+const KIND: BulkEntryKind<Expense> = { entityType: 'EXPENSE', nameField: 'name', amountField: 'amount', validate: validateExpenseRow };
+
+const row = (fields: Partial<BulkEntryRow<Expense>>): BulkEntryRow<Expense> => ({ ...createEmptyExpenseRow('USD'), ...fields });
+const commit = (rows: BulkEntryRow<Expense>[], index: number, fields: Partial<BulkEntryRow<Expense>>) =>
+  applyCommittedChange(rows, rows.map((r, i) => (i === index ? { ...r, ...fields } : r)), KIND, 'USD');
+
+describe('parseCellAmount', () => {
+  it.each([
+    ['grouping and a decimal', '1,250.5', 1250.5],
+    ['a dollar sign and blanks', ' $ 3 000 ', 3000],
+    ['a negative number passes', '-42', -42],
+    ['a lone minus sign', '-', null],
+    ['an empty text', '', null],
+    ['letters only', 'abc', null],
+    ['the number the text begins with', '12abc', 12],
+  ])('%s', (_case, text, expected) => expect(parseCellAmount(text)).toBe(expected));
+});
+
+describe('parsePercentage', () => {
+  it.each([
+    ['above 100 is clamped', '150', 100],
+    ['below 0 is clamped', '-5', 0],
+    ['a percent sign is dropped', '12.5%', 12.5],
+    ['a lone minus sign', '-', null],
+    ['empty', '', null],
+  ])('%s', (_case, text, expected) => expect(parsePercentage(text)).toBe(expected));
+});
+
+describe('committed change', () => {
+  it('a typed name makes only that row dirty, touched and validated', () => {
+    const rows = [row({ rowId: 'a' }), row({ rowId: 'b' })];
+    const next = commit(rows, 0, { name: 'Rent' });
+    expect(next[0]).toMatchObject({ isDirty: true, isTouched: true, validationErrors: [] });
+    expect(next[1]).toBe(rows[1]);
+    expect(summarize(next, KIND, 'USD')).toMatchObject({ totalRows: 2, validRows: 1, errorRows: 0 });
+  });
+
+  it('committing an unchanged value leaves the row as it was', () => {
+    const rows = [row({ rowId: 'a' })];
+    expect(commit(rows, 0, { name: '' })[0]).toBe(rows[0]);
+  });
+
+  it('clearing a touched name is an error counted in the toolbar and left out of the total', () => {
+    const named = commit([row({ rowId: 'a', amount: 100 })], 0, { name: 'Rent' });
+    const cleared = commit(named, 0, { name: '' });
+    expect(rowClassOf(cleared[0])).toContain('bulk-entry-row-error');
+    expect(summarize(cleared, KIND, 'USD')).toMatchObject({ errorRows: 1, validRows: 0, totalValue: 0 });
+  });
+
+  it('a foreign currency is a warning and still counts as valid', () => {
+    const next = commit([row({ rowId: 'a', amount: 10 })], 0, { name: 'Trip', currency: 'EUR' });
+    expect(rowClassOf(next[0])).toBe('bulk-entry-row-warning bulk-entry-row-dirty');
+    expect(summarize(next, KIND, 'USD')).toMatchObject({ validRows: 1, totalValue: 10 });
+  });
+});
+
+describe('copy selected', () => {
+  it('inserts each copy right below its row, new id, no stored id, dirty and validated', () => {
+    const rows = [row({ rowId: 'a', entityId: 'a', name: 'One' }), row({ rowId: 'b' }), row({ rowId: 'c', name: 'Three' })];
+    let n = 0;
+    const next = copySelectedRows(rows, new Set(['a', 'c']), KIND, 'USD', () => `copy-${++n}`);
+    expect(next.map((r) => r.rowId)).toEqual(['a', 'copy-1', 'b', 'c', 'copy-2']);
+    expect(next[1]).toMatchObject({ name: 'One', isDirty: true, isTouched: true, isMarkedForDeletion: false });
+    expect(next[1].entityId).toBeUndefined();
+  });
+});
+
+describe('edit-mode entries', () => {
+  it('sends dirty rows only: deletions by id, updates with id, new rows without; faulty and unsaved marks dropped', () => {
+    const stored = (id: string, fields: Partial<BulkEntryRow<Expense>> = {}) =>
+      row({ rowId: id, entityId: id, name: id, isTouched: true, ...fields });
+    const rows = [
+      stored('kept'),
+      stored('changed', { isDirty: true, amount: 5 }),
+      stored('gone', { isDirty: true, isMarkedForDeletion: true }),
+      row({ rowId: 'added-then-marked', name: 'x', isDirty: true, isMarkedForDeletion: true }),
+      row({ rowId: 'added', name: 'New', isDirty: true, isTouched: true }),
+      stored('faulty', { isDirty: true, validationErrors: [{ field: 'name', message: 'Name is required', severity: 'error' }] }),
+    ];
+    const entries = editModeEntries(rows, KIND);
+    expect(entries).toEqual([
+      expect.objectContaining({ id: 'changed', amount: 5 }),
+      { id: 'gone', isMarkedForDeletion: true },
+      expect.not.objectContaining({ id: expect.anything() }),
+    ]);
+    expect(entries[2]).toMatchObject({ name: 'New' });
+    expect(Object.keys(entries[0])).not.toContain('rowId');
+  });
+});

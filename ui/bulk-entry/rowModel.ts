@@ -1,0 +1,201 @@
+// The rows of a bulk grid and every rule that changes them: dirtiness, touch,
+// validation, copies, deletion marks, the toolbar figures and what a save sends.
+
+import type { AssetCategory, CurrencyCode, ValidationResult } from '../shared/domain';
+import type { RowDraft } from '../shared/domain/validation';
+import type { BulkSaveEntry } from '../shared/forms';
+
+export type BulkEntryEntityType = 'ASSET' | 'LIABILITY' | 'INCOME' | 'EXPENSE';
+
+export interface BulkEntrySession {
+  sessionId: string;
+  portfolioId: string;
+  entityType: BulkEntryEntityType;
+  assetCategory?: AssetCategory;
+  startedAt: string;
+  lastSavedAt?: string;
+  isEditMode: boolean;
+}
+
+export interface RowBookkeeping {
+  rowId: string;
+  entityId?: string;
+  validationErrors: ValidationResult[];
+  isDirty: boolean;
+  isTouched: boolean;
+  isMarkedForDeletion?: boolean;
+}
+
+export type BulkEntryRow<T> = RowDraft<T> & RowBookkeeping;
+
+const BOOKKEEPING_FIELDS: readonly string[] = [
+  'rowId',
+  'entityId',
+  'validationErrors',
+  'isDirty',
+  'isTouched',
+  'isMarkedForDeletion',
+];
+
+/** What sets one kind of record apart in the grid frame. */
+export interface BulkEntryKind<T> {
+  entityType: BulkEntryEntityType;
+  nameField: keyof T & string;
+  amountField: keyof T & string;
+  validate: (row: RowDraft<T>, portfolioCurrency: CurrencyCode) => ValidationResult[];
+}
+
+export interface BulkEntrySummary {
+  totalRows: number;
+  errorRows: number;
+  validRows: number;
+  totalValue: number;
+  deletedRows: number;
+}
+
+const field = <T>(row: BulkEntryRow<T>, key: string): unknown => (row as Record<string, unknown>)[key];
+
+export const hasErrors = (findings: readonly ValidationResult[]) => findings.some((f) => f.severity === 'error');
+const hasWarnings = (findings: readonly ValidationResult[]) => findings.some((f) => f.severity === 'warning');
+
+export function isNamed<T>(row: BulkEntryRow<T>, kind: BulkEntryKind<T>): boolean {
+  const name = field(row, kind.nameField);
+  return typeof name === 'string' && name.trim() !== '';
+}
+
+/** Named and without error findings as stored at its last change. */
+export function isSavable<T>(row: BulkEntryRow<T>, kind: BulkEntryKind<T>): boolean {
+  return isNamed(row, kind) && !hasErrors(row.validationErrors);
+}
+
+export function rowClassOf<T>(row: BulkEntryRow<T>): string | undefined {
+  const classes = [
+    hasErrors(row.validationErrors) && 'bulk-entry-row-error',
+    hasWarnings(row.validationErrors) && 'bulk-entry-row-warning',
+    row.isDirty && 'bulk-entry-row-dirty',
+    row.isMarkedForDeletion && 'bulk-entry-row-deleted',
+  ].filter(Boolean);
+  return classes.length > 0 ? classes.join(' ') : undefined;
+}
+
+/** Rows handed in for edit mode all take part in validation and the counts. */
+export function touchStartingRows<T>(rows: readonly Omit<BulkEntryRow<T>, 'isTouched'>[]): BulkEntryRow<T>[] {
+  return rows.map((row) => ({ ...row, isTouched: true }) as BulkEntryRow<T>);
+}
+
+function recordFields<T>(row: BulkEntryRow<T>): Record<string, unknown> {
+  return Object.fromEntries(Object.entries(row).filter(([key]) => !BOOKKEEPING_FIELDS.includes(key)));
+}
+
+function sameValue(a: unknown, b: unknown): boolean {
+  return a === b || JSON.stringify(a) === JSON.stringify(b);
+}
+
+function differs<T>(before: BulkEntryRow<T>, after: BulkEntryRow<T>): boolean {
+  const a = recordFields(before);
+  const b = recordFields(after);
+  const keys = new Set([...Object.keys(a), ...Object.keys(b)]);
+  return [...keys].some((key) => !sameValue(a[key], b[key]));
+}
+
+/** A committed change: each row is compared with the row that stood at its position before. */
+export function applyCommittedChange<T>(
+  previous: readonly BulkEntryRow<T>[],
+  next: readonly BulkEntryRow<T>[],
+  kind: BulkEntryKind<T>,
+  portfolioCurrency: CurrencyCode,
+): BulkEntryRow<T>[] {
+  return next.map((row, index) => {
+    const before = previous[index];
+    const changed = before === undefined || differs(before, row);
+    if (!changed) return before;
+    const isDirty = true;
+    const isTouched = true;
+    return { ...row, isDirty, isTouched, validationErrors: kind.validate(row, portfolioCurrency) };
+  });
+}
+
+export function copySelectedRows<T>(
+  rows: readonly BulkEntryRow<T>[],
+  selected: ReadonlySet<string>,
+  kind: BulkEntryKind<T>,
+  portfolioCurrency: CurrencyCode,
+  newRowId: () => string = () => crypto.randomUUID(),
+): BulkEntryRow<T>[] {
+  return rows.flatMap((row) => {
+    if (!selected.has(row.rowId)) return [row];
+    const { entityId: _entityId, ...fields } = row;
+    const copy = {
+      ...fields,
+      rowId: newRowId(),
+      isDirty: true,
+      isTouched: true,
+      isMarkedForDeletion: false,
+    } as BulkEntryRow<T>;
+    return [row, { ...copy, validationErrors: kind.validate(copy, portfolioCurrency) }];
+  });
+}
+
+export function markSelectedRows<T>(rows: readonly BulkEntryRow<T>[], selected: ReadonlySet<string>): BulkEntryRow<T>[] {
+  return rows.map((row) => (selected.has(row.rowId) ? { ...row, isMarkedForDeletion: true, isDirty: true } : row));
+}
+
+export function summarize<T>(
+  rows: readonly BulkEntryRow<T>[],
+  kind: BulkEntryKind<T>,
+  portfolioCurrency: CurrencyCode,
+): BulkEntrySummary {
+  let errorRows = 0;
+  let validRows = 0;
+  let totalValue = 0;
+  for (const row of rows) {
+    if (!row.isTouched) continue;
+    if (hasErrors(kind.validate(row, portfolioCurrency))) {
+      errorRows += 1;
+      continue;
+    }
+    if (isNamed(row, kind)) validRows += 1;
+    const amount = field(row, kind.amountField);
+    if (typeof amount === 'number' && Number.isFinite(amount)) totalValue += amount;
+  }
+  const deletedRows = rows.filter((row) => row.isMarkedForDeletion).length;
+  return { totalRows: rows.length, errorRows, validRows, totalValue, deletedRows };
+}
+
+export const dirtyCount = <T>(rows: readonly BulkEntryRow<T>[]) => rows.filter((row) => row.isDirty).length;
+
+/** A row as the record the page stores: the bookkeeping fields dropped. */
+export function toRecord<T>(row: BulkEntryRow<T>): BulkSaveEntry<T> {
+  return recordFields(row) as BulkSaveEntry<T>;
+}
+
+export function createModeEntries<T>(rows: readonly BulkEntryRow<T>[], kind: BulkEntryKind<T>): BulkSaveEntry<T>[] {
+  return rows.filter((row) => isSavable(row, kind)).map(toRecord);
+}
+
+export function editModeEntries<T>(rows: readonly BulkEntryRow<T>[], kind: BulkEntryKind<T>): BulkSaveEntry<T>[] {
+  return rows.flatMap((row): BulkSaveEntry<T>[] => {
+    if (!row.isDirty) return [];
+    if (row.isMarkedForDeletion) return row.entityId ? [{ id: row.entityId, isMarkedForDeletion: true }] : [];
+    if (!isSavable(row, kind)) return [];
+    const record = toRecord(row) as Record<string, unknown>;
+    return [(row.entityId ? { ...record, id: row.entityId } : record) as BulkSaveEntry<T>];
+  });
+}
+
+const DECIMAL_START = /^-?(\d+\.?\d*|\.\d+)/;
+
+function leadingNumber(text: string): number | null {
+  if (text === '' || text === '-') return null;
+  const match = DECIMAL_START.exec(text);
+  return match ? Number(match[0]) : null;
+}
+
+export function parseCellAmount(text: string): number | null {
+  return leadingNumber(text.replace(/[$,\s]/g, ''));
+}
+
+export function parsePercentage(text: string): number | null {
+  const value = leadingNumber(text.replace(/[%\s]/g, ''));
+  return value === null ? null : Math.min(100, Math.max(0, value));
+}
