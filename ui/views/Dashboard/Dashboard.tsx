@@ -25,7 +25,7 @@ import { buildAllocation, buildUseAssetShare } from './allocation';
 import { formatMoney } from './dashboardFormat';
 import { SummaryCards } from './SummaryCards';
 import { useDashboardExports } from './useDashboardExports';
-import type { PageToast } from './usePageToast';
+import type { PageToast } from '../../shared/notice/usePageToast';
 import { useRateRefresh } from './useRateRefresh';
 
 import './Dashboard.css';

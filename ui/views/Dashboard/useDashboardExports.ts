@@ -11,7 +11,7 @@ import type { ExchangeRateMap, PortfolioSummary } from '../../shared/analytics';
 import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/domain';
 import { logger } from '../../shared/logger';
 import { nativeConfirm } from './nativeConfirm';
-import { usePageToast, type PageToastSlot } from './usePageToast';
+import { usePageToast, type PageToastSlot } from '../../shared/notice/usePageToast';
 
 export const SLIDE_DECK_WARNING =
   'This PowerPoint file is NOT encrypted and NOT secure. It will contain your full portfolio data in plain text. ' +

@@ -6,7 +6,7 @@ import { useCallback, useEffect, useState } from 'react';
 
 import { logger } from '../../shared/logger';
 import type { ExchangeRatesState } from '../../shared/rates';
-import { usePageToast, type PageToastSlot } from './usePageToast';
+import { usePageToast, type PageToastSlot } from '../../shared/notice/usePageToast';
 
 export const RATES_UPDATED = 'Exchange rates updated successfully';
 

@@ -1,0 +1,16 @@
+// The package section of the settings page: the three dialogs of the flows.
+
+import { BulkImportDialog } from './BulkImportDialog';
+import { PackagePasswordDialog } from './PackagePasswordDialog';
+import { ReplacePortfolioDialog } from './ReplacePortfolioDialog';
+import type { PackageFlows } from './usePackageFlows';
+
+export function PackageFlowDialogs({ flows }: { flows: PackageFlows }) {
+  return (
+    <>
+      <PackagePasswordDialog flows={flows} />
+      <ReplacePortfolioDialog flows={flows} />
+      <BulkImportDialog flows={flows} />
+    </>
+  );
+}

@@ -1,0 +1,115 @@
+// The one password dialog of the package flows: set a password for an
+// export or a backup (with the expiry choice for an export), or enter the
+// password of a chosen package.
+
+import { PasswordInput } from '../../../export/PasswordInput';
+import { formatDate } from '../../../shared/format';
+import { PackageLayer } from './PackageLayer';
+import { daysFrom, packageDateText } from './packageDates';
+import { EXPIRY_PRESETS_DAYS, type PackageFlows } from './usePackageFlows';
+
+function PackageSummary({ flows }: { flows: PackageFlows }) {
+  const { isBulkFile, bulkMetadata, metadata } = flows;
+  if (isBulkFile && bulkMetadata) {
+    const names = Array.isArray(bulkMetadata.portfolioNames) ? bulkMetadata.portfolioNames.join(', ') : '';
+    return (
+      <div className="package-info-box">
+        <div className="package-info-box-title">Bulk Backup</div>
+        <div>{`${String(bulkMetadata.portfolioCount)} portfolios: ${names}`}</div>
+        <div>{`Created: ${packageDateText(bulkMetadata.createdAt)}`}</div>
+        <div>{`${String(bulkMetadata.totalAssetCount)} assets, ${String(bulkMetadata.totalLiabilityCount)} liabilities`}</div>
+      </div>
+    );
+  }
+  if (!isBulkFile && metadata) {
+    return (
+      <div className="package-info-box">
+        <div className="package-info-box-title">{String(metadata.portfolioName)}</div>
+        <div>{`Exported: ${packageDateText(metadata.exportedAt)}`}</div>
+        <div>{`${String(metadata.assetCount)} assets, ${String(metadata.liabilityCount)} liabilities`}</div>
+      </div>
+    );
+  }
+  return null;
+}
+
+function ExpiryChoice({ flows }: { flows: PackageFlows }) {
+  const { expiryDays, setExpiryDays, noExpiry, setNoExpiry } = flows;
+  return (
+    <div className="form-modal-field">
+      <span className="form-modal-label">Package Expiry</span>
+      <label>
+        <input type="checkbox" checked={noExpiry} onChange={(event) => setNoExpiry(event.target.checked)} /> No expiry (for backups)
+      </label>
+      <div className={`package-expiry-presets ${noExpiry ? 'package-expiry-presets-off' : ''}`} aria-disabled={noExpiry || undefined}>
+        {EXPIRY_PRESETS_DAYS.map((days) => (
+          <button
+            key={days}
+            type="button"
+            className={`package-expiry-preset ${days === expiryDays ? 'package-expiry-preset-chosen' : ''}`}
+            aria-pressed={days === expiryDays}
+            disabled={noExpiry}
+            onClick={() => setExpiryDays(days)}
+          >
+            {days === 1 ? '1 day' : `${days} days`}
+          </button>
+        ))}
+      </div>
+      <div className="package-hint">
+        {noExpiry ? 'No expiry date' : `Expires: ${formatDate(daysFrom(new Date(), expiryDays), 'medium')}`}
+      </div>
+    </div>
+  );
+}
+
+export function PackagePasswordDialog({ flows }: { flows: PackageFlows }) {
+  const { dialogMode: mode } = flows;
+  if (!mode) return null;
+  const importing = mode === 'import';
+  const title = importing ? 'Enter Password' : 'Set Package Password';
+  const confirm = () => void (importing ? flows.confirmImport() : flows.confirmExport());
+
+  return (
+    <PackageLayer label={title}>
+      <h2 className="package-dialog-title">{title}</h2>
+      {importing && <PackageSummary flows={flows} />}
+      <PasswordInput
+        value={flows.password}
+        onChange={flows.setPassword}
+        placeholder="Password"
+        showStrength={false}
+        showErrors={false}
+        minLength={1}
+        autoFocus
+        onKeyDown={(event) => {
+          if (importing && event.key === 'Enter') {
+            event.preventDefault();
+            confirm();
+          }
+        }}
+      />
+      {!importing && (
+        <>
+          <PasswordInput
+            value={flows.confirmPassword}
+            onChange={flows.setConfirmPassword}
+            placeholder="Confirm Password"
+            showStrength={false}
+            showErrors={false}
+            minLength={1}
+          />
+          <div className="package-hint">Password must be at least 8 characters</div>
+        </>
+      )}
+      {mode === 'export' && <ExpiryChoice flows={flows} />}
+      <div className="package-buttons">
+        <button type="button" className="btn btn-secondary" onClick={flows.cancelPasswordDialog}>
+          Cancel
+        </button>
+        <button type="button" className="btn btn-primary" onClick={confirm}>
+          {importing ? 'Import' : 'Export'}
+        </button>
+      </div>
+    </PackageLayer>
+  );
+}

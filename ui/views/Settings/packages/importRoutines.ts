@@ -1,0 +1,99 @@
+// Storing opened packages: one portfolio from a single package, or the
+// bundles of a backup as duplicates beside existing portfolios or over them.
+
+import type { OpenedBundle } from '../../../export/encryptedPackage';
+import type { ImportedPackage } from '../../../export/packageFiles';
+import { databaseService } from '../../../services/database';
+import type { Portfolio } from '../../../shared/domain';
+import { formatDate } from '../../../shared/format';
+import { logger } from '../../../shared/logger';
+import { getStore, getTaxSettingsStore, saveTaxSettingsToStorage } from '../../../shared/store';
+
+export type BulkImportMode = 'duplicate' | 'overwrite';
+
+/** The metadata's expiry as a date; a text that is no date counts as none. */
+function expiryDate(text: string | undefined): Date | undefined {
+  if (!text) return undefined;
+  const date = new Date(text);
+  return Number.isNaN(date.getTime()) ? undefined : date;
+}
+
+function importedRecord(portfolio: OpenedBundle['portfolio'], expiresAt: Date | undefined): Portfolio {
+  const { importedAt: _ownImportedAt, expiresAt: _ownExpiresAt, ...own } = portfolio;
+  const record: Portfolio = { ...own, isImported: true, importedAt: new Date() };
+  if (expiresAt) record.expiresAt = expiresAt;
+  return record;
+}
+
+function causeText(cause: unknown): string {
+  return cause instanceof Error && cause.message ? cause.message : 'Unknown error';
+}
+
+/**
+ * Stores the package's portfolio in place of one with the same id, takes its
+ * tax-rate overrides only while none are set here, and selects it. Answers
+ * the success notice; on a failure posts "Import failed: ..." and raises.
+ */
+export async function importSinglePackage(pkg: ImportedPackage, post: (text: string) => void): Promise<string> {
+  try {
+    const expiresAt = expiryDate(pkg.expiresAt);
+    const record = importedRecord(pkg.portfolio, expiresAt);
+    await databaseService.importPortfolioBundle(record, pkg.assets, pkg.liabilities, pkg.incomes, pkg.expenses);
+
+    const overrides = pkg.taxRateOverrides;
+    const taxSettings = getTaxSettingsStore().getState();
+    if (overrides && Object.keys(overrides).length > 0 && Object.keys(taxSettings.taxRateOverrides).length === 0) {
+      taxSettings.loadTaxRateOverrides(overrides);
+      await saveTaxSettingsToStorage();
+    }
+
+    const store = getStore().getState();
+    await store.loadPortfolios();
+    await getStore().getState().selectPortfolio(record.id);
+
+    const expiry = expiresAt ? ` (expires ${formatDate(expiresAt, 'medium')})` : '';
+    return `Successfully imported "${record.name}" with ${pkg.assets.length} assets and ${pkg.liabilities.length} liabilities${expiry}`;
+  } catch (cause) {
+    logger.error('[Settings] Import failed:', cause);
+    post(`Import failed: ${causeText(cause)}`);
+    throw cause;
+  }
+}
+
+/** The bundle as a copy beside an existing portfolio: new ids throughout. */
+function duplicated(bundle: OpenedBundle, record: Portfolio) {
+  const portfolioId = crypto.randomUUID();
+  const reown = <T extends { id: string; portfolioId: string }>(items: T[]): T[] =>
+    items.map((item) => ({ ...item, id: crypto.randomUUID(), portfolioId }));
+  return {
+    record: { ...record, id: portfolioId },
+    assets: reown(bundle.assets),
+    liabilities: reown(bundle.liabilities),
+    incomes: reown(bundle.incomes),
+    expenses: reown(bundle.expenses),
+  };
+}
+
+/**
+ * Stores the bundles in order, reporting "Importing i of n..." before each;
+ * a failure stops the loop and keeps what was stored before it. Answers the
+ * number of portfolios stored.
+ */
+export async function storeBackupBundles(
+  bundles: readonly OpenedBundle[],
+  mode: BulkImportMode,
+  progress: (text: string) => void,
+): Promise<number> {
+  const existing = getStore().getState().portfolios;
+  for (const [index, bundle] of bundles.entries()) {
+    progress(`Importing ${index + 1} of ${bundles.length}...`);
+    const record = importedRecord(bundle.portfolio, undefined);
+    const namesake = existing.find((portfolio) => portfolio.name === bundle.portfolio.name);
+    let stored = { record, assets: bundle.assets, liabilities: bundle.liabilities, incomes: bundle.incomes, expenses: bundle.expenses };
+    if (namesake && mode === 'overwrite') await databaseService.deletePortfolio(namesake.id);
+    if (namesake && mode === 'duplicate') stored = duplicated(bundle, record);
+    await databaseService.importPortfolioBundle(stored.record, stored.assets, stored.liabilities, stored.incomes, stored.expenses);
+  }
+  await getStore().getState().loadPortfolios();
+  return bundles.length;
+}

@@ -1,0 +1,22 @@
+// Package flows of the settings page (export, backup, import of .rwpx files).
+//
+// How the settings page uses them:
+//   const flows = usePackageFlows({ setBusy, post, appVersion });
+//   useDroppedPackageFile(flows.takeDroppedFile);
+//   cards: "Export Encrypted Package" -> flows.openExportDialog,
+//          "Backup All Ridgewards"    -> flows.openBackupDialog,
+//          "Import Ridgeward Package" -> flows.chooseFileToImport
+//   and render <PackageFlowDialogs flows={flows} /> once in the page.
+// setBusy(text | null) drives the page's busy overlay, post(toast) its notice slot.
+
+export { PackageFlowDialogs } from './PackageFlowDialogs';
+export { useDroppedPackageFile } from './useDroppedPackageFile';
+export {
+  DEFAULT_EXPIRY_DAYS,
+  EXPIRY_PRESETS_DAYS,
+  usePackageFlows,
+  type PackageDialogMode,
+  type PackageFlowControl,
+  type PackageFlows,
+} from './usePackageFlows';
+export type { BulkImportMode } from './importRoutines';

@@ -1,0 +1,208 @@
+// @vitest-environment jsdom
+// The package flows over the real store, SQL, dialog and file services
+// (ridgeward-devhost): export and import back, replace, backups with clashing
+// names, a dropped file, and the refusals.
+import { join } from 'node:path';
+
+import { cleanup, render, screen, waitFor, within } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { useCallback, useState } from 'react';
+import { MemoryRouter } from 'react-router-dom';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+
+import { startDevhost, testEndpoint, type Devhost } from '../../../../tests/page/devhost';
+import { assetInput, freshDatabase, liabilityInput, portfolioInput } from '../../../../tests/page/state/support';
+import { appSettingsService, databaseService } from '../../../services/database';
+import { formatDate } from '../../../shared/format';
+import type { PageToast } from '../../../shared/notice/usePageToast';
+import { logger } from '../../../shared/logger';
+import {
+  getStore,
+  getTaxSettingsStore,
+  initializeStore,
+  initializeTaxSettingsStorage,
+  installStoreExchangeRates,
+} from '../../../shared/store';
+import { PackageFlowDialogs, useDroppedPackageFile, usePackageFlows } from '.';
+import { daysFrom } from './packageDates';
+
+let host: Devhost;
+
+beforeAll(async () => {
+  host = await startDevhost();
+  await databaseService.initialize();
+  initializeStore(databaseService);
+  initializeTaxSettingsStorage(appSettingsService);
+});
+
+afterAll(async () => {
+  await host?.stop();
+});
+
+beforeEach(async () => {
+  await freshDatabase(host);
+  getStore().setState({
+    portfolios: [],
+    currentPortfolio: null,
+    assets: [],
+    liabilities: [],
+    incomes: [],
+    expenses: [],
+    computedSummary: null,
+  });
+  installStoreExchangeRates({});
+  getTaxSettingsStore().getState().resetAllTaxRateOverrides();
+});
+
+afterEach(() => {
+  cleanup();
+  vi.restoreAllMocks();
+});
+
+const store = () => getStore().getState();
+const PASSWORD = 'Harbor-Lights-2026';
+
+/** The settings page's part in the flows: three cards, the busy text and every posted notice. */
+function Harness({ appVersion = '1.14.0', notices }: { appVersion?: string; notices: PageToast[] }) {
+  const [busy, setBusy] = useState<string | null>(null);
+  const post = useCallback((toast: PageToast) => notices.push(toast), [notices]);
+  const flows = usePackageFlows({ setBusy, post, appVersion });
+  useDroppedPackageFile(flows.takeDroppedFile);
+  return (
+    <>
+      <button onClick={flows.openExportDialog}>Export Encrypted Package</button>
+      <button onClick={flows.openBackupDialog}>Backup All Ridgewards</button>
+      <button onClick={() => void flows.chooseFileToImport()}>Import Ridgeward Package</button>
+      {busy && <div role="status">{busy}</div>}
+      <PackageFlowDialogs flows={flows} />
+    </>
+  );
+}
+
+function renderFlows(options: { appVersion?: string; droppedFilePath?: string } = {}) {
+  const notices: PageToast[] = [];
+  const entry = { pathname: '/settings', state: options.droppedFilePath ? { droppedFilePath: options.droppedFilePath } : null };
+  render(
+    <MemoryRouter initialEntries={[entry]}>
+      <Harness appVersion={options.appVersion} notices={notices} />
+    </MemoryRouter>,
+  );
+  return { user: userEvent.setup(), notices };
+}
+
+async function answerDialogs(...answers: unknown[]) {
+  await testEndpoint(host, '/__test/dialogs', answers);
+}
+
+async function portfolioWithItems(name: string) {
+  const portfolio = await store().createPortfolio(portfolioInput(name, 'USD'));
+  await store().selectPortfolio(portfolio.id);
+  await store().addAsset(assetInput(portfolio.id, `${name} checking`, 1500));
+  await store().addLiability(liabilityInput(portfolio.id, `${name} card`, 300));
+  return portfolio;
+}
+
+type User = ReturnType<typeof userEvent.setup>;
+
+async function typePasswords(user: User, password: string, confirmation = password) {
+  await user.type(screen.getByPlaceholderText('Password'), password);
+  await user.type(screen.getByPlaceholderText('Confirm Password'), confirmation);
+}
+
+async function exportCurrent(user: User, target: string, notices: PageToast[]) {
+  await user.click(screen.getByText('Export Encrypted Package'));
+  await typePasswords(user, PASSWORD);
+  await user.click(screen.getByRole('button', { name: '30 days' }));
+  await answerDialogs(target);
+  await user.click(screen.getByRole('button', { name: 'Export' }));
+  await waitFor(() => expect(notices.at(-1)).toEqual({ type: 'success', text: `Encrypted package saved to ${target}` }));
+}
+
+async function importFile(user: User, path: string, password = PASSWORD) {
+  await answerDialogs(path);
+  await user.click(screen.getByText('Import Ridgeward Package'));
+  await screen.findByRole('dialog', { name: 'Enter Password' });
+  await user.type(screen.getByPlaceholderText('Password'), `${password}{Enter}`);
+}
+
+describe('single packages', () => {
+  it('exports with an expiry and imports back into a fresh installation with the expiry in the notice', async () => {
+    const family = await portfolioWithItems('Family 2026');
+    getTaxSettingsStore().getState().setTaxRateOverride('EUR', 0.2);
+    const { user, notices } = renderFlows();
+    const target = join(host.home, 'family.rwpx');
+    await exportCurrent(user, target, notices);
+    expect(screen.queryByRole('dialog')).toBeNull();
+
+    // A fresh installation: no portfolios and no overrides; the package's overrides are taken.
+    await freshDatabase(host);
+    getStore().setState({ portfolios: [], currentPortfolio: null });
+    getTaxSettingsStore().getState().resetAllTaxRateOverrides();
+
+    await answerDialogs(target);
+    await user.click(screen.getByText('Import Ridgeward Package'));
+    const dialog = await screen.findByRole('dialog', { name: 'Enter Password' });
+    expect(within(dialog).getByText('Family 2026')).toBeTruthy();
+    expect(within(dialog).getByText('1 assets, 1 liabilities')).toBeTruthy();
+    expect(within(dialog).getByText(`Exported: ${formatDate(new Date(), 'medium')}`)).toBeTruthy();
+    await user.type(screen.getByPlaceholderText('Password'), `${PASSWORD}{Enter}`);
+
+    const expires = formatDate(daysFrom(new Date(), 30), 'medium');
+    await waitFor(() =>
+      expect(notices.at(-1)).toEqual({
+        type: 'success',
+        text: `Successfully imported "Family 2026" with 1 assets and 1 liabilities (expires ${expires})`,
+      }),
+    );
+    expect(store().currentPortfolio?.id).toBe(family.id);
+    expect(store().assets.map((asset) => asset.description)).toEqual(['Family 2026 checking']);
+    expect(getTaxSettingsStore().getState().taxRateOverrides).toEqual({ EUR: 0.2 });
+    expect(JSON.parse((await appSettingsService.getAppSetting('tax_rate_overrides')) ?? '{}')).toEqual({ EUR: 0.2 });
+  });
+
+  it('an already imported portfolio asks before replacing; Replace stores the package, Cancel stores nothing', async () => {
+    const family = await portfolioWithItems('Family 2026');
+    const { user, notices } = renderFlows();
+    const target = join(host.home, 'again.rwpx');
+    await exportCurrent(user, target, notices);
+    await store().updatePortfolio(family.id, { name: 'Renamed here' });
+
+    await importFile(user, target);
+    const ask = await screen.findByRole('dialog', { name: 'Portfolio Already Exists' });
+    expect(within(ask).getByText('Family 2026')).toBeTruthy();
+    await user.click(within(ask).getByRole('button', { name: 'Cancel' }));
+    expect((await databaseService.getAllPortfolios()).map((p) => p.name)).toEqual(['Renamed here']);
+
+    await importFile(user, target);
+    await user.click(await screen.findByRole('button', { name: 'Replace' }));
+    await waitFor(() => expect(notices.at(-1)?.text).toMatch(/^Successfully imported "Family 2026"/));
+    expect((await databaseService.getAllPortfolios()).map((p) => p.name)).toEqual(['Family 2026']);
+  });
+
+  it('a wrong password is refused; a newer writer is named and the import goes on; a local override stays', async () => {
+    await portfolioWithItems('Travel');
+    getTaxSettingsStore().getState().setTaxRateOverride('EUR', 0.2);
+    const target = join(host.home, 'travel.rwpx');
+    const writer = renderFlows({ appVersion: '1.14.0' });
+    await exportCurrent(writer.user, target, writer.notices);
+    cleanup();
+
+    await freshDatabase(host);
+    getStore().setState({ portfolios: [], currentPortfolio: null });
+    getTaxSettingsStore().getState().resetAllTaxRateOverrides();
+    getTaxSettingsStore().getState().setTaxRateOverride('GBP', 0.3);
+    const { user, notices } = renderFlows({ appVersion: '1.9.0' });
+
+    await importFile(user, target, 'Wrong-Password-1');
+    await waitFor(() => expect(notices).toEqual([{ type: 'error', text: 'Incorrect password' }]));
+
+    await importFile(user, target);
+    await waitFor(() => expect(notices).toHaveLength(3));
+    expect(notices[1]).toEqual({
+      type: 'error',
+      text: 'This package was created with app version 1.14.0, but you are running version 1.9.0. Please update the app to ensure full compatibility.',
+    });
+    expect(notices[2]?.text).toMatch(/^Successfully imported "Travel"/);
+    expect(getTaxSettingsStore().getState().taxRateOverrides).toEqual({ GBP: 0.3 });
+  });
+});

@@ -1,0 +1,401 @@
+// The settings page's package flows: export of the current portfolio, a
+// backup of all portfolios, and the import of a chosen or dropped package
+// with its replace and merge decisions. The page owns the busy overlay and
+// the notice slot and hands both in.
+
+import { useCallback, useMemo, useRef, useState } from 'react';
+
+import { compareAppVersions, type BulkPackageMetadata, type OpenedBundle, type PortfolioBundle } from '../../../export/encryptedPackage';
+import {
+  decryptBulkBackupFile,
+  decryptPackageFile,
+  exportBulkBackupToFile,
+  exportPackageToFile,
+  peekPackageFile,
+  selectPackageFile,
+  type ImportedPackage,
+  type PackagePeekResult,
+  type PeekedPackageMetadata,
+} from '../../../export/packageFiles';
+import type { ExportResult } from '../../../export/reportTypes';
+import { databaseService } from '../../../services/database';
+import type { PageToast } from '../../../shared/notice/usePageToast';
+import { getStore, getTaxSettingsStore } from '../../../shared/store';
+import { importSinglePackage, storeBackupBundles, type BulkImportMode } from './importRoutines';
+
+export type PackageDialogMode = 'export' | 'backup' | 'import';
+
+export const DEFAULT_EXPIRY_DAYS = 90;
+export const EXPIRY_PRESETS_DAYS = [1, 7, 14, 30, 90] as const;
+export const MIN_PAGE_PASSWORD_LENGTH = 8;
+
+const UNEXPECTED = 'An unexpected error occurred';
+const SELECTION_CANCELLED = 'File selection cancelled';
+
+export interface PackageFlowControl {
+  setBusy: (text: string | null) => void;
+  post: (toast: PageToast) => void;
+  /** The running program's version text. */
+  appVersion: string;
+}
+
+export interface PackageFlows {
+  dialogMode: PackageDialogMode | null;
+  password: string;
+  confirmPassword: string;
+  setPassword: (text: string) => void;
+  setConfirmPassword: (text: string) => void;
+  metadata: PeekedPackageMetadata | null;
+  bulkMetadata: BulkPackageMetadata | null;
+  isBulkFile: boolean;
+  expiryDays: number;
+  setExpiryDays: (days: number) => void;
+  noExpiry: boolean;
+  setNoExpiry: (on: boolean) => void;
+  pendingReplace: ImportedPackage | null;
+  clashingNames: string[] | null;
+
+  openExportDialog: () => void;
+  openBackupDialog: () => void;
+  chooseFileToImport: () => Promise<void>;
+  takeDroppedFile: (path: string) => Promise<void>;
+  /** "Export" in export and backup modes. */
+  confirmExport: () => Promise<void>;
+  /** "Import" or Enter in import mode: bulk or single as the file is. */
+  confirmImport: () => Promise<void>;
+  cancelPasswordDialog: () => void;
+  replacePortfolio: () => Promise<void>;
+  cancelReplace: () => void;
+  importBackup: (mode: BulkImportMode) => Promise<void>;
+  cancelBulkImport: () => void;
+}
+
+function exportOutcome(result: ExportResult, success: string, failure: string): PageToast | null {
+  if (result.success) return { type: 'success', text: result.message || success };
+  if (result.cancelled) return null;
+  return { type: 'error', text: result.error || failure };
+}
+
+export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowControl): PackageFlows {
+  const [dialogMode, setDialogMode] = useState<PackageDialogMode | null>(null);
+  const [password, setPassword] = useState('');
+  const [confirmPassword, setConfirmPassword] = useState('');
+  const [filePath, setFilePath] = useState<string | null>(null);
+  const [metadata, setMetadata] = useState<PeekedPackageMetadata | null>(null);
+  const [isBulkFile, setIsBulkFile] = useState(false);
+  const [bulkMetadata, setBulkMetadata] = useState<BulkPackageMetadata | null>(null);
+  const [expiryDays, setExpiryDays] = useState(DEFAULT_EXPIRY_DAYS);
+  const [noExpiry, setNoExpiry] = useState(false);
+  const [pendingReplace, setPendingReplace] = useState<ImportedPackage | null>(null);
+  const [clashingNames, setClashingNames] = useState<string[] | null>(null);
+  // The opened bundles wait here for the merge decision; they are never drawn.
+  const pendingBundles = useRef<OpenedBundle[] | null>(null);
+
+  const postError = useCallback((text: string) => post({ type: 'error', text }), [post]);
+
+  const clearPasswords = useCallback(() => {
+    setPassword('');
+    setConfirmPassword('');
+  }, []);
+
+  const forgetFile = useCallback(() => {
+    setFilePath(null);
+    setMetadata(null);
+    setBulkMetadata(null);
+    setIsBulkFile(false);
+    clearPasswords();
+  }, [clearPasswords]);
+
+  const openExportDialog = useCallback(() => {
+    const portfolio = getStore().getState().currentPortfolio;
+    if (portfolio?.isImported && portfolio.expiresAt) {
+      postError('This portfolio was imported with an expiry date and cannot be exported.');
+    } else if (!portfolio) {
+      postError('No portfolio selected');
+    } else {
+      clearPasswords();
+      setExpiryDays(DEFAULT_EXPIRY_DAYS);
+      setNoExpiry(false);
+      setDialogMode('export');
+    }
+  }, [postError, clearPasswords]);
+
+  const openBackupDialog = useCallback(() => {
+    if (getStore().getState().portfolios.length === 0) {
+      postError('No portfolios to back up');
+      return;
+    }
+    clearPasswords();
+    setDialogMode('backup');
+  }, [postError, clearPasswords]);
+
+  const openPeeked = useCallback(
+    (peek: PackagePeekResult) => {
+      if (!peek.success || !peek.filePath) {
+        if (peek.error !== SELECTION_CANCELLED) postError(peek.error || 'Failed to read package');
+        return;
+      }
+      setFilePath(peek.filePath);
+      setPassword('');
+      setIsBulkFile(Boolean(peek.isBulk));
+      setBulkMetadata(peek.isBulk ? (peek.bulkMetadata ?? null) : null);
+      setMetadata(peek.isBulk ? null : (peek.metadata ?? null));
+      setDialogMode('import');
+    },
+    [postError],
+  );
+
+  const chooseFileToImport = useCallback(async () => {
+    setBusy('Selecting file...');
+    try {
+      openPeeked(await selectPackageFile());
+    } catch {
+      postError(UNEXPECTED);
+    } finally {
+      setBusy(null);
+    }
+  }, [setBusy, openPeeked, postError]);
+
+  const takeDroppedFile = useCallback(
+    async (path: string) => {
+      setBusy('Reading package...');
+      try {
+        openPeeked(await peekPackageFile(path));
+      } catch {
+        postError('Failed to read dropped file');
+      } finally {
+        setBusy(null);
+      }
+    },
+    [setBusy, openPeeked, postError],
+  );
+
+  /** The page's own check; the package export adds the remaining strength rules. */
+  const passwordsRefused = useCallback((): boolean => {
+    if (password !== confirmPassword) postError('Passwords do not match');
+    else if (password.length < MIN_PAGE_PASSWORD_LENGTH) postError('Password must be at least 8 characters');
+    else return false;
+    return true;
+  }, [password, confirmPassword, postError]);
+
+  const runExport = useCallback(
+    async (busyText: string, work: () => Promise<PageToast | null>) => {
+      setDialogMode(null);
+      setBusy(busyText);
+      try {
+        const outcome = await work();
+        if (outcome) post(outcome);
+      } catch {
+        postError(UNEXPECTED);
+      } finally {
+        setBusy(null);
+        clearPasswords();
+      }
+    },
+    [setBusy, post, postError, clearPasswords],
+  );
+
+  const confirmExport = useCallback(async () => {
+    const state = getStore().getState();
+    if (dialogMode === 'export') {
+      const portfolio = state.currentPortfolio;
+      if (!portfolio || passwordsRefused()) return;
+      const days = noExpiry ? undefined : expiryDays;
+      await runExport('Encrypting package...', async () => {
+        const result = await exportPackageToFile(
+          portfolio,
+          state.assets,
+          state.liabilities,
+          state.incomes,
+          state.expenses,
+          password,
+          days,
+          { taxRateOverrides: getTaxSettingsStore().getState().taxRateOverrides, appVersion },
+        );
+        return exportOutcome(result, 'Package exported successfully', 'Failed to export package');
+      });
+    } else if (dialogMode === 'backup') {
+      if (passwordsRefused()) return;
+      await runExport('Backing up all portfolios...', async () => {
+        const bundles: PortfolioBundle[] = await Promise.all(
+          getStore()
+            .getState()
+            .portfolios.map(async (portfolio) => {
+              const [assets, liabilities, incomes, expenses] = await Promise.all([
+                databaseService.getAssets(portfolio.id),
+                databaseService.getLiabilities(portfolio.id),
+                databaseService.getIncomes(portfolio.id),
+                databaseService.getExpenses(portfolio.id),
+              ]);
+              return { portfolio, assets, liabilities, incomes, expenses };
+            }),
+        );
+        const result = await exportBulkBackupToFile(bundles, password, { appVersion });
+        return exportOutcome(result, 'Backup exported successfully', 'Failed to export backup');
+      });
+    }
+  }, [dialogMode, passwordsRefused, noExpiry, expiryDays, password, appVersion, runExport]);
+
+  const importSingle = useCallback(
+    async (path: string) => {
+      setDialogMode(null);
+      setBusy('Decrypting package...');
+      try {
+        const opened = await decryptPackageFile(path, password);
+        if (!opened.success || !opened.data) {
+          postError(opened.error || 'Failed to decrypt package. Check your password.');
+          return;
+        }
+        const pkg = opened.data;
+        if (pkg.appVersion && compareAppVersions(pkg.appVersion, appVersion) === 1) {
+          postError(
+            `This package was created with app version ${pkg.appVersion}, but you are running version ${appVersion}. Please update the app to ensure full compatibility.`,
+          );
+        }
+        const existing = await databaseService.getAllPortfolios();
+        if (existing.some((portfolio) => portfolio.id === pkg.portfolio.id)) {
+          // Parked for the replace dialog; the file state is dropped all the same.
+          setPendingReplace(pkg);
+          return;
+        }
+        post({ type: 'success', text: await importSinglePackage(pkg, postError) });
+      } catch {
+        postError(UNEXPECTED);
+      } finally {
+        setBusy(null);
+        forgetFile();
+      }
+    },
+    [setBusy, password, postError, appVersion, post, forgetFile],
+  );
+
+  const finishBulk = useCallback(() => {
+    pendingBundles.current = null;
+    setClashingNames(null);
+    forgetFile();
+  }, [forgetFile]);
+
+  const importBackup = useCallback(
+    async (mode: BulkImportMode) => {
+      const bundles = pendingBundles.current ?? [];
+      setClashingNames(null);
+      try {
+        const count = await storeBackupBundles(bundles, mode, setBusy);
+        post({ type: 'success', text: `Successfully imported ${count} portfolios` });
+      } catch (cause) {
+        postError(cause instanceof Error && cause.message ? cause.message : 'Failed to import backup');
+      } finally {
+        setBusy(null);
+        finishBulk();
+      }
+    },
+    [setBusy, post, postError, finishBulk],
+  );
+
+  const importBulk = useCallback(
+    async (path: string) => {
+      setDialogMode(null);
+      setBusy('Decrypting backup...');
+      try {
+        const opened = await decryptBulkBackupFile(path, password);
+        if (!opened.success || !opened.packages) {
+          postError(opened.error || 'Failed to decrypt backup');
+          return;
+        }
+        const existingNames = new Set((await databaseService.getAllPortfolios()).map((portfolio) => portfolio.name));
+        const clashes = opened.packages.map((entry) => entry.portfolio.name).filter((name) => existingNames.has(name));
+        pendingBundles.current = opened.packages;
+        if (clashes.length > 0) setClashingNames(clashes);
+        else await importBackup('duplicate');
+      } catch {
+        postError(UNEXPECTED);
+      } finally {
+        setBusy(null);
+      }
+    },
+    [setBusy, password, postError, importBackup],
+  );
+
+  const confirmImport = useCallback(async () => {
+    if (!filePath) return;
+    await (isBulkFile ? importBulk(filePath) : importSingle(filePath));
+  }, [filePath, isBulkFile, importBulk, importSingle]);
+
+  const cancelPasswordDialog = useCallback(() => {
+    setDialogMode(null);
+    forgetFile();
+  }, [forgetFile]);
+
+  const cancelReplace = useCallback(() => {
+    setPendingReplace(null);
+    forgetFile();
+  }, [forgetFile]);
+
+  const replacePortfolio = useCallback(async () => {
+    const pkg = pendingReplace;
+    setPendingReplace(null);
+    if (!pkg) return;
+    setBusy('Replacing portfolio...');
+    try {
+      post({ type: 'success', text: await importSinglePackage(pkg, postError) });
+    } catch {
+      postError('Failed to replace portfolio');
+    } finally {
+      setBusy(null);
+      forgetFile();
+    }
+  }, [pendingReplace, setBusy, post, postError, forgetFile]);
+
+  return useMemo(
+    () => ({
+      dialogMode,
+      password,
+      confirmPassword,
+      setPassword,
+      setConfirmPassword,
+      metadata,
+      bulkMetadata,
+      isBulkFile,
+      expiryDays,
+      setExpiryDays,
+      noExpiry,
+      setNoExpiry,
+      pendingReplace,
+      clashingNames,
+      openExportDialog,
+      openBackupDialog,
+      chooseFileToImport,
+      takeDroppedFile,
+      confirmExport,
+      confirmImport,
+      cancelPasswordDialog,
+      replacePortfolio,
+      cancelReplace,
+      importBackup,
+      cancelBulkImport: finishBulk,
+    }),
+    [
+      dialogMode,
+      password,
+      confirmPassword,
+      metadata,
+      bulkMetadata,
+      isBulkFile,
+      expiryDays,
+      noExpiry,
+      pendingReplace,
+      clashingNames,
+      openExportDialog,
+      openBackupDialog,
+      chooseFileToImport,
+      takeDroppedFile,
+      confirmExport,
+      confirmImport,
+      cancelPasswordDialog,
+      replacePortfolio,
+      cancelReplace,
+      importBackup,
+      finishBulk,
+    ],
+  );
+}
