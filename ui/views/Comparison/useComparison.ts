@@ -34,20 +34,24 @@ interface SideBySideResult {
   allocationWarning: string | null;
 }
 
-async function loadItems(portfolioId: string) {
+// The summary converts into the currency it is given and leaves out what it
+// cannot convert, so each portfolio is summarised in its own base currency:
+// with the default (USD) every item of a EUR portfolio would drop out.
+async function loadItems(portfolio: Portfolio, rates: ExchangeRateMap) {
   const [assets, liabilities, incomes, expenses] = await Promise.all([
-    databaseService.getAssets(portfolioId),
-    databaseService.getLiabilities(portfolioId),
-    databaseService.getIncomes(portfolioId),
-    databaseService.getExpenses(portfolioId),
+    databaseService.getAssets(portfolio.id),
+    databaseService.getLiabilities(portfolio.id),
+    databaseService.getIncomes(portfolio.id),
+    databaseService.getExpenses(portfolio.id),
   ]);
-  return { assets, liabilities, incomes, expenses, summary: computeSummary(assets, liabilities, incomes, expenses) };
+  const summary = computeSummary(assets, liabilities, incomes, expenses, undefined, portfolio.baseCurrency, rates);
+  return { assets, summary };
 }
 
 async function loadSnapshot(portfolios: readonly Portfolio[], id: string, rates: ExchangeRateMap) {
   const portfolio = portfolios.find((p) => p.id === id);
   if (!portfolio) throw new Error(`Portfolio ${id} not found`);
-  const { assets, summary } = await loadItems(id);
+  const { assets, summary } = await loadItems(portfolio, rates);
   return buildPortfolioSnapshot(portfolio, summary, assets, rates);
 }
 
@@ -64,8 +68,8 @@ async function compareSideBySide(
   const portfolioA = portfolios.find((p) => p.id === idA);
   const portfolioB = portfolios.find((p) => p.id === idB);
   if (!portfolioA || !portfolioB) throw new Error('Selected portfolios not found');
-  const a = await loadItems(portfolioA.id);
-  const b = await loadItems(portfolioB.id);
+  const a = await loadItems(portfolioA, rates);
+  const b = await loadItems(portfolioB, rates);
   const allocationA = computeComparisonAllocation(a.assets, portfolioA.baseCurrency, rates);
   const allocationB = computeComparisonAllocation(b.assets, portfolioB.baseCurrency, rates);
   const unconverted = allocationA.unconvertedCount + allocationB.unconvertedCount;
