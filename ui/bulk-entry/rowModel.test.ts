@@ -58,13 +58,13 @@ describe('committed change', () => {
   it('clearing a touched name is an error counted in the toolbar and left out of the total', () => {
     const named = commit([row({ rowId: 'a', amount: 100 })], 0, { name: 'Rent' });
     const cleared = commit(named, 0, { name: '' });
-    expect(rowClassOf(cleared[0])).toContain('bulk-entry-row-error');
+    expect(rowClassOf(cleared[0]!)).toContain('bulk-entry-row-error');
     expect(summarize(cleared, KIND, 'USD')).toMatchObject({ errorRows: 1, validRows: 0, totalValue: 0 });
   });
 
   it('a foreign currency is a warning and still counts as valid', () => {
     const next = commit([row({ rowId: 'a', amount: 10 })], 0, { name: 'Trip', currency: 'EUR' });
-    expect(rowClassOf(next[0])).toBe('bulk-entry-row-warning bulk-entry-row-dirty');
+    expect(rowClassOf(next[0]!)).toBe('bulk-entry-row-warning bulk-entry-row-dirty');
     expect(summarize(next, KIND, 'USD')).toMatchObject({ validRows: 1, totalValue: 10 });
   });
 });
@@ -76,7 +76,7 @@ describe('copy selected', () => {
     const next = copySelectedRows(rows, new Set(['a', 'c']), KIND, 'USD', () => `copy-${++n}`);
     expect(next.map((r) => r.rowId)).toEqual(['a', 'copy-1', 'b', 'c', 'copy-2']);
     expect(next[1]).toMatchObject({ name: 'One', isDirty: true, isTouched: true, isMarkedForDeletion: false });
-    expect(next[1].entityId).toBeUndefined();
+    expect(next[1]!.entityId).toBeUndefined();
   });
 });
 
@@ -90,7 +90,7 @@ describe('edit-mode entries', () => {
       stored('gone', { isDirty: true, isMarkedForDeletion: true }),
       row({ rowId: 'added-then-marked', name: 'x', isDirty: true, isMarkedForDeletion: true }),
       row({ rowId: 'added', name: 'New', isDirty: true, isTouched: true }),
-      stored('faulty', { isDirty: true, validationErrors: [{ field: 'name', message: 'Name is required', severity: 'error' }] }),
+      stored('faulty', { isDirty: true, validationErrors: [{ field: 'name', isValid: false, message: 'Name is required', severity: 'error' }] }),
     ];
     const entries = editModeEntries(rows, KIND);
     expect(entries).toEqual([
@@ -99,6 +99,6 @@ describe('edit-mode entries', () => {
       expect.not.objectContaining({ id: expect.anything() }),
     ]);
     expect(entries[2]).toMatchObject({ name: 'New' });
-    expect(Object.keys(entries[0])).not.toContain('rowId');
+    expect(Object.keys(entries[0]!)).not.toContain('rowId');
   });
 });

@@ -1,0 +1,152 @@
+// @vitest-environment jsdom
+// The grid frame around the cells: toolbar, exit confirmation, window keys,
+// edit-mode deletion and the asset grid's notices. Cell typing runs in the
+// browser test, where the grid has a real layout.
+import './testing/iteratorHelpers';
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+
+import type { Asset } from '../shared/domain';
+import type { BulkSaveEntry, BulkSaveResult } from '../shared/forms';
+import { logger } from '../shared/logger';
+import { assetColumns, BulkAssetEntry, type BulkAssetEntryProps } from './BulkAssetEntry';
+import { BulkEntryExitDialog } from './BulkEntryExitDialog';
+import { useToast } from './toast';
+
+const OK: BulkSaveResult = { success: true, created: 0, updated: 0, deleted: 0 };
+
+function storedAsset(id: string, description: string): BulkAssetEntryProps['existingAssets'] extends readonly (infer R)[] | undefined ? R : never {
+  return { id, rowId: id, entityId: id, validationErrors: [], isDirty: false, description, category: 'CASH', liquidity: 'LIQUID', marketValue: 100, currency: 'USD' };
+}
+
+function open(props: Partial<BulkAssetEntryProps> = {}) {
+  const onClose = vi.fn();
+  const onSave = vi.fn<(entries: BulkSaveEntry<Asset>[]) => Promise<BulkSaveResult>>(async () => OK);
+  render(<BulkAssetEntry portfolioId="p1" category="CASH" portfolioCurrency="USD" onClose={onClose} onSave={onSave} {...props} />);
+  return { onClose, onSave };
+}
+
+const toolbar = () => within(document.querySelector<HTMLElement>('.bulk-entry-toolbar')!);
+const summaryValue = (label: string) =>
+  toolbar().getByText(label).closest('.bulk-entry-summary-item')?.querySelector('.bulk-entry-summary-value')?.textContent;
+const notices = () => [...document.querySelectorAll('.toast-message')].map((n) => n.textContent);
+
+afterEach(() => {
+  cleanup();
+  useToast().clearAll();
+  vi.useRealTimers();
+});
+
+describe('asset columns', () => {
+  it.each([
+    ['cash: type, custom type, income', 'CASH', ['Description *', 'Asset Type', 'Custom Asset Type (Cash)', 'Liquidity *', 'Market Value *', 'Currency *', 'Annual Income', 'Notes']],
+    ['real estate: the five money columns after the currency', 'REAL_ESTATE', ['Description *', 'Asset Type', 'Custom Asset Type (Real Estate)', 'Liquidity *', 'Market Value *', 'Currency *', 'Ownership %', 'Cost', 'Associated Debt', 'Annual Income', 'Annual Expense', 'Notes']],
+    ['others: no asset type at all', 'OTHERS', ['Description *', 'Liquidity *', 'Market Value *', 'Currency *', 'Ownership %', 'Cost', 'Associated Debt', 'Annual Income', 'Annual Expense', 'Notes']],
+    ['private equity: both market values', 'PRIVATE_EQUITY', ['Description *', 'Asset Type', 'Custom Asset Type (Private Equity)', 'Liquidity *', 'Market Value *', 'Currency *', 'Ownership %', 'Cost', 'Associated Debt', 'Annual Income', 'Equity Market Value', 'Notes']],
+  ] as const)('%s', (_case, category, headers) => {
+    const columns = assetColumns(category);
+    expect(columns.slice(1, 2).map((c) => [c.key, c.width])).toEqual([['_errors', 36]]);
+    expect(columns.slice(2).map((c) => c.name)).toEqual(headers);
+  });
+});
+
+describe('create mode', () => {
+  it('starts with five blank rows, no errors and Save disabled', () => {
+    open();
+    expect(screen.getByRole('heading', { name: 'Bulk Asset Entry - Cash' })).toBeTruthy();
+    expect(summaryValue('Total Rows:')).toBe('5');
+    expect(summaryValue('Valid:')).toBe('0');
+    expect(toolbar().queryByText('Errors:')).toBeNull();
+    expect(toolbar().getByRole('button', { name: 'Save' }).hasAttribute('disabled')).toBe(true);
+  });
+
+  it('Escape on a grid with nothing named closes at once; Ctrl+S still stops the window save', () => {
+    const { onClose, onSave } = open();
+    const ctrlS = new KeyboardEvent('keydown', { key: 's', ctrlKey: true, cancelable: true });
+    window.dispatchEvent(ctrlS);
+    expect(ctrlS.defaultPrevented).toBe(true);
+    expect(onSave).not.toHaveBeenCalled();
+    fireEvent.keyDown(window, { key: 'Escape' });
+    expect(onClose).toHaveBeenCalledOnce();
+  });
+});
+
+describe('edit mode', () => {
+  const three = [storedAsset('a1', 'Checking'), storedAsset('a2', 'Savings'), storedAsset('a3', 'Brokerage cash')];
+
+  it('Cancel asks before leaving named rows; Escape leaves the question open; Keep Editing closes it', async () => {
+    const { onClose } = open({ isEditMode: true, existingAssets: three });
+    expect(toolbar().getByRole('button', { name: 'Save' }).hasAttribute('disabled')).toBe(true);
+    await userEvent.click(toolbar().getByRole('button', { name: 'Cancel' }));
+    screen.getByText('Are you sure you want to exit bulk entry mode?');
+    fireEvent.keyDown(window, { key: 'Escape' });
+    screen.getByText('Are you sure you want to exit bulk entry mode?');
+    await userEvent.click(screen.getByRole('button', { name: 'Keep Editing' }));
+    expect(screen.queryByText('Exit Bulk Entry?')).toBeNull();
+    expect(onClose).not.toHaveBeenCalled();
+  });
+
+  it('Ctrl+S with no change sends nothing and says so', () => {
+    const { onSave } = open({ isEditMode: true, existingAssets: three });
+    fireEvent.keyDown(window, { key: 's', ctrlKey: true });
+    expect(onSave).not.toHaveBeenCalled();
+    expect(notices()).toEqual(['No changes to save.']);
+  });
+
+  it('marks every selected row and saves them as deletions, counting 0 saved assets', async () => {
+    const { onSave, onClose } = open({ isEditMode: true, existingAssets: three });
+    await userEvent.click(screen.getByRole('checkbox', { name: 'Select All' }));
+    await userEvent.click(toolbar().getByRole('button', { name: 'Delete Selected (3)' }));
+    expect(summaryValue('Marked for Deletion:')).toBe('3');
+    expect(document.querySelector('.bulk-entry-unsaved-dot')?.getAttribute('title')).toBe('Unsaved changes');
+    await userEvent.click(toolbar().getByRole('button', { name: 'Save (3)' }));
+    expect(onSave).toHaveBeenCalledWith([
+      { id: 'a1', isMarkedForDeletion: true },
+      { id: 'a2', isMarkedForDeletion: true },
+      { id: 'a3', isMarkedForDeletion: true },
+    ]);
+    expect(onClose).toHaveBeenCalledOnce();
+    expect(notices()).toEqual(['Marked 3 row(s) for deletion. Click Save to apply.', 'Saved 0 asset(s) successfully']);
+  });
+
+  it.each([
+    ['a refused save shows the handler text', async () => ({ ...OK, success: false, error: 'Failed to update 1 of 3 assets' }), 'Save failed: Failed to update 1 of 3 assets'],
+    ['a failing save request is logged and reported', async () => Promise.reject(new Error('disk gone')), 'Failed to save assets. Please try again.'],
+  ])('%s and keeps the grid open', async (_case, answer, notice) => {
+    const logged = vi.spyOn(logger, 'error').mockImplementation(() => {});
+    const { onClose } = open({ isEditMode: true, existingAssets: three, onSave: answer });
+    await userEvent.click(screen.getByRole('checkbox', { name: 'Select All' }));
+    await userEvent.click(toolbar().getByRole('button', { name: 'Delete Selected (3)' }));
+    await userEvent.click(toolbar().getByRole('button', { name: 'Save (3)' }));
+    expect(onClose).not.toHaveBeenCalled();
+    expect(notices()).toContain(notice);
+    expect(toolbar().getByRole('button', { name: 'Save (3)' }).hasAttribute('disabled')).toBe(false);
+    logged.mockRestore();
+  });
+});
+
+describe('exit confirmation', () => {
+  it.each([
+    [1, 'You have 1 row that hasn\'t been saved to the database yet.'],
+    [3, 'You have 3 rows that haven\'t been saved to the database yet.'],
+  ])('speaks of %i dirty rows', (rowCount, text) => {
+    render(<BulkEntryExitDialog isOpen hasUnsavedChanges rowCount={rowCount} onConfirm={() => {}} onCancel={() => {}} />);
+    expect(screen.getByText(/You have/).textContent).toBe(text);
+  });
+});
+
+describe('notices', () => {
+  it('stack oldest on top and each leaves 4000 ms after it was raised', () => {
+    vi.useFakeTimers();
+    const toast = useToast();
+    act(() => void toast.info('first'));
+    act(() => vi.advanceTimersByTime(1000));
+    act(() => void toast.success('second'));
+    expect(notices()).toEqual(['first', 'second']);
+    act(() => vi.advanceTimersByTime(3000));
+    expect(notices()).toEqual(['second']);
+    act(() => vi.advanceTimersByTime(1000));
+    expect(notices()).toEqual([]);
+  });
+});
