@@ -15,7 +15,6 @@ import { assetInput, freshDatabase, liabilityInput, portfolioInput } from '../..
 import { appSettingsService, databaseService } from '../../../services/database';
 import { formatDate } from '../../../shared/format';
 import type { PageToast } from '../../../shared/notice/usePageToast';
-import { logger } from '../../../shared/logger';
 import {
   getStore,
   getTaxSettingsStore,
