@@ -1,0 +1,176 @@
+// @vitest-environment jsdom
+// The settings page over the real store, SQL and lock services (ridgeward-devhost):
+// the empty state, duplicate, delete confirmation, PIN change, version and notices.
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { MemoryRouter } from 'react-router-dom';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+
+import { portfolioInput, useStorageHost } from '../../../tests/page/state/support';
+import { configureBridge } from '../../services/bridge';
+import { databaseService } from '../../services/database';
+import { authService } from '../../services/lock';
+import { getStore, initializeStore } from '../../shared/store';
+import { Settings } from './Settings';
+
+const host = useStorageHost();
+
+beforeAll(() => initializeStore(databaseService));
+
+beforeEach(() => {
+  localStorage.clear();
+  getStore().setState({ portfolios: [], currentPortfolio: null, assets: [], computedSummary: null, error: null });
+});
+
+afterEach(() => {
+  cleanup();
+  vi.useRealTimers();
+});
+
+const store = () => getStore().getState();
+const notice = () => screen.queryByRole('status')?.textContent ?? null;
+const dialog = (name: string) => screen.getByRole('dialog', { name });
+const card = (title: string) => screen.getByText(title).closest('.settings-action') as HTMLElement;
+
+async function current(name: string) {
+  const portfolio = await store().createPortfolio(portfolioInput(name, 'USD'));
+  await store().selectPortfolio(portfolio.id);
+  return portfolio;
+}
+
+function renderSettings() {
+  return render(
+    <MemoryRouter>
+      <Settings />
+    </MemoryRouter>,
+  );
+}
+
+describe('settings page', () => {
+  it('without any portfolio refuses the portfolio actions and shows the host version', async () => {
+    renderSettings();
+    expect(screen.getByText('No Portfolio Selected')).toBeTruthy();
+    await waitFor(() => expect(screen.getByText(/^Version /).textContent).not.toBe('Version 1.0.0'));
+
+    for (const title of ['Duplicate Ridgeward', 'Print Quantitative Package', 'Export to PowerPoint']) {
+      await userEvent.click(card(title));
+      expect(notice(), title).toBe('No portfolio selected');
+    }
+    await userEvent.click(card('Edit Ridgeward Settings'));
+    expect(screen.queryByRole('dialog')).toBeNull();
+
+    await userEvent.click(card('Delete Ridgeward'));
+    expect(within(dialog('Delete Ridgeward')).getByText('No ridgewards available to delete')).toBeTruthy();
+    await userEvent.click(screen.getByRole('button', { name: 'Cancel' }));
+
+    await userEvent.click(screen.getByRole('button', { name: 'Switch Ridgeward' }));
+    expect(within(dialog('Select Portfolio')).getAllByRole('button').map((b) => b.textContent)).toEqual(['Cancel']);
+  });
+
+  it('keeps the default version when the host does not answer', async () => {
+    configureBridge(host().origin, { 'X-Ridgeward-Token': 'wrong' });
+    try {
+      renderSettings();
+      await act(() => new Promise((resolve) => setTimeout(resolve, 200)));
+      expect(screen.getByText(/^Version /).textContent).toBe('Version 1.0.0');
+    } finally {
+      configureBridge(host().origin, { 'X-Ridgeward-Token': host().token });
+    }
+  });
+
+  it('duplicates the current portfolio without selecting the copy', async () => {
+    const main = await current('Main');
+    renderSettings();
+    await userEvent.click(card('Duplicate Ridgeward'));
+    expect(within(dialog('Duplicate Ridgeward')).getByText('Create a copy of "Main"?')).toBeTruthy();
+    await userEvent.click(screen.getByRole('button', { name: 'Duplicate' }));
+    await waitFor(() => expect(notice()).toBe('Created "Main (Copy)"'));
+    expect(store().portfolios.map((p) => p.name).sort()).toEqual(['Main', 'Main (Copy)']);
+    expect(store().currentPortfolio?.id).toBe(main.id);
+    expect(screen.queryByRole('alert')).toBeNull();
+  });
+
+  it('deletes only after the exact name is typed', async () => {
+    await store().createPortfolio(portfolioInput('Other', 'EUR'));
+    await current('Main');
+    renderSettings();
+    await userEvent.click(card('Delete Ridgeward'));
+    const panel = dialog('Delete Ridgeward');
+    expect(within(panel).getByText(/• Current$/).textContent).toContain('USD');
+    const confirm = within(panel).getByRole('button', { name: 'Delete Ridgeward' }) as HTMLButtonElement;
+    const field = within(panel).getByPlaceholderText('Type ridgeward name to confirm');
+
+    for (const typed of ['main', 'Main ', 'Mai', ' Main']) {
+      await userEvent.clear(field);
+      await userEvent.type(field, typed);
+      expect(confirm.disabled, JSON.stringify(typed)).toBe(true);
+    }
+    await userEvent.clear(field);
+    await userEvent.type(field, 'Main');
+    expect(confirm.disabled).toBe(false);
+
+    // Choosing another portfolio empties the typed text.
+    await userEvent.click(within(panel).getByText('Other'));
+    expect((within(panel).getByPlaceholderText('Type ridgeward name to confirm') as HTMLInputElement).value).toBe('');
+    await userEvent.click(within(panel).getByText('Main'));
+    await userEvent.type(within(panel).getByPlaceholderText('Type ridgeward name to confirm'), 'Main');
+    await userEvent.click(confirm);
+
+    await waitFor(() => expect(notice()).toBe('"Main" has been deleted'));
+    expect(store().portfolios.map((p) => p.name)).toEqual(['Other']);
+    expect(await databaseService.getAllPortfolios()).toHaveLength(1);
+  });
+
+  it('changes the PIN after its checks, and shows the lock service refusal in the dialog', async () => {
+    await authService.initialize();
+    expect(await authService.setupPin('1357')).toMatchObject({ success: true });
+    renderSettings();
+    await userEvent.click(card('Change PIN'));
+    const panel = dialog('Change PIN');
+    const [currentPin, newPin, confirmation] = ['Enter current PIN', 'Enter new PIN (4-6 digits)', 'Re-enter new PIN'].map(
+      (placeholder) => within(panel).getByPlaceholderText(placeholder) as HTMLInputElement,
+    );
+    const submit = within(panel).getByRole('button', { name: 'Change PIN' }) as HTMLButtonElement;
+    expect(submit.disabled).toBe(true);
+
+    await userEvent.type(currentPin!, '13a5b7');
+    expect(currentPin!.value).toBe('1357');
+    expect(currentPin!.type).toBe('password');
+    await userEvent.type(newPin!, '1357');
+    await userEvent.type(confirmation!, '1357');
+    await userEvent.click(submit);
+    expect(within(panel).getByRole('alert').textContent).toBe('New PIN must be different from current PIN');
+    await userEvent.click(within(panel).getAllByRole('button', { name: 'Show PIN' })[0]!);
+    expect(newPin!.type).toBe('text');
+
+    await userEvent.clear(currentPin!);
+    await userEvent.type(currentPin!, '9999');
+    expect(within(panel).queryByRole('alert')).toBeNull();
+    await userEvent.clear(newPin!);
+    await userEvent.type(newPin!, '2468');
+    await userEvent.clear(confirmation!);
+    await userEvent.type(confirmation!, '2468');
+    await userEvent.click(submit);
+    await waitFor(() => expect(within(panel).getByRole('alert').textContent).toMatch(/PIN/));
+    expect(notice()).toBeNull();
+
+    await userEvent.clear(currentPin!);
+    await userEvent.type(currentPin!, '1357');
+    await userEvent.click(submit);
+    await waitFor(() => expect(notice()).toBe('PIN changed successfully'));
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(await authService.verifyPin('2468')).toMatchObject({ success: true });
+  });
+
+  it('empties the notice slot when the oldest posting times out', async () => {
+    renderSettings();
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    fireEvent.click(card('Duplicate Ridgeward'));
+    act(() => vi.advanceTimersByTime(2000));
+    fireEvent.click(card('Print Quantitative Package'));
+    act(() => vi.advanceTimersByTime(2999));
+    expect(notice()).toBe('No portfolio selected');
+    act(() => vi.advanceTimersByTime(1));
+    expect(notice()).toBeNull();
+  });
+});
