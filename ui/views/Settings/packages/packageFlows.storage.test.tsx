@@ -205,3 +205,150 @@ describe('single packages', () => {
     expect(getTaxSettingsStore().getState().taxRateOverrides).toEqual({ GBP: 0.3 });
   });
 });
+
+describe('refusals before any dialog', () => {
+  it.each([
+    ['no portfolio selected', 'Export Encrypted Package', 'No portfolio selected'],
+    ['no portfolio at all', 'Backup All Ridgewards', 'No portfolios to back up'],
+  ])('%s', async (_case, card, text) => {
+    const { user, notices } = renderFlows();
+    await user.click(screen.getByText(card));
+    expect(notices).toEqual([{ type: 'error', text }]);
+    expect(screen.queryByRole('dialog')).toBeNull();
+  });
+
+  it('a portfolio imported with an expiry cannot be exported', async () => {
+    const portfolio = await portfolioWithItems('Shared with me');
+    getStore().setState({ currentPortfolio: { ...portfolio, isImported: true, expiresAt: new Date('2099-01-01') } });
+    const { user, notices } = renderFlows();
+    await user.click(screen.getByText('Export Encrypted Package'));
+    expect(notices).toEqual([{ type: 'error', text: 'This portfolio was imported with an expiry date and cannot be exported.' }]);
+  });
+
+  it.each([
+    ['different texts', 'Harbor-Lights-2026', 'Harbor-Lights-2027', 'Passwords do not match'],
+    ['fewer than 8 characters', 'Ab1', 'Ab1', 'Password must be at least 8 characters'],
+  ])('the dialog stays open on %s', async (_case, password, confirmation, text) => {
+    await portfolioWithItems('Family');
+    const { user, notices } = renderFlows();
+    await user.click(screen.getByText('Export Encrypted Package'));
+    await typePasswords(user, password, confirmation);
+    await user.click(screen.getByRole('button', { name: 'Export' }));
+    expect(notices).toEqual([{ type: 'error', text }]);
+    expect(screen.getByRole('dialog', { name: 'Set Package Password' })).toBeTruthy();
+  });
+
+  it('the remaining strength rules come back from the export as one notice; the passwords are emptied', async () => {
+    await portfolioWithItems('Family');
+    const { user, notices } = renderFlows();
+    await user.click(screen.getByText('Export Encrypted Package'));
+    await typePasswords(user, 'abcdefgh');
+    await user.click(screen.getByRole('button', { name: 'Export' }));
+    await waitFor(() =>
+      expect(notices).toEqual([
+        { type: 'error', text: 'Password must contain at least one uppercase letter\nPassword must contain at least one number' },
+      ]),
+    );
+    await user.click(screen.getByText('Export Encrypted Package'));
+    expect((screen.getByPlaceholderText('Password') as HTMLInputElement).value).toBe('');
+  });
+
+  it('cancelling the save or the open dialog posts nothing', async () => {
+    await portfolioWithItems('Family');
+    const { user, notices } = renderFlows();
+    await user.click(screen.getByText('Export Encrypted Package'));
+    await typePasswords(user, PASSWORD);
+    await answerDialogs(null);
+    await user.click(screen.getByRole('button', { name: 'Export' }));
+    await waitFor(() => expect(screen.queryByRole('status')).toBeNull());
+    await answerDialogs(null);
+    await user.click(screen.getByText('Import Ridgeward Package'));
+    await waitFor(() => expect(screen.queryByRole('status')).toBeNull());
+    expect(notices).toEqual([]);
+    expect(screen.queryByRole('dialog')).toBeNull();
+  });
+});
+
+describe('backups', () => {
+  async function backupOfTwo(user: User, notices: PageToast[]) {
+    await portfolioWithItems('Alpha');
+    await portfolioWithItems('Beta');
+    await store().loadPortfolios();
+    const target = join(host.home, 'all.rwpx');
+    await user.click(screen.getByText('Backup All Ridgewards'));
+    expect(screen.queryByText('Package Expiry')).toBeNull();
+    await typePasswords(user, 'backup-pw');
+    await answerDialogs(target);
+    await user.click(screen.getByRole('button', { name: 'Export' }));
+    await waitFor(() => expect(notices.at(-1)).toEqual({ type: 'success', text: 'Backup exported successfully' }));
+    return target;
+  }
+
+  it('a backup into an installation without those names imports at once, keeping ids', async () => {
+    const { user, notices } = renderFlows();
+    const target = await backupOfTwo(user, notices);
+    const before = await databaseService.getAllPortfolios();
+    await freshDatabase(host);
+    await store().loadPortfolios();
+
+    await importFile(user, target, 'backup-pw');
+    await waitFor(() => expect(notices.at(-1)).toEqual({ type: 'success', text: 'Successfully imported 2 portfolios' }));
+    const after = await databaseService.getAllPortfolios();
+    expect(after.map((p) => p.id).sort()).toEqual(before.map((p) => p.id).sort());
+    expect(store().portfolios).toHaveLength(2);
+  });
+
+  it.each([
+    ['Import as Duplicates', ['Alpha', 'Alpha', 'Beta', 'Beta'], 4],
+    ['Overwrite Existing', ['Alpha', 'Beta'], 2],
+  ])('clashing names ask first; %s', async (button, names, assetRows) => {
+    const { user, notices } = renderFlows();
+    const target = await backupOfTwo(user, notices);
+
+    await importFile(user, target, 'backup-pw');
+    const ask = await screen.findByRole('dialog', { name: 'Bulk Backup Import' });
+    expect(within(ask).getByText('This backup contains 2 portfolios:')).toBeTruthy();
+    expect(within(ask).getAllByText('(already exists)', { exact: false })).toHaveLength(2);
+    expect(ask.textContent).toContain('2 portfolios already exist.');
+    await user.click(within(ask).getByRole('button', { name: button }));
+
+    await waitFor(() => expect(notices.at(-1)).toEqual({ type: 'success', text: 'Successfully imported 2 portfolios' }));
+    const stored = await databaseService.getAllPortfolios();
+    expect(stored.map((p) => p.name).sort()).toEqual(names);
+    expect(new Set(stored.map((p) => p.id)).size).toBe(stored.length);
+    const assets = (await Promise.all(stored.map((p) => databaseService.getAssets(p.id)))).flat();
+    expect(assets).toHaveLength(assetRows);
+    expect(new Set(assets.map((asset) => asset.id)).size).toBe(assetRows);
+  });
+
+  it('Cancel in the merge dialog stores nothing', async () => {
+    const { user, notices } = renderFlows();
+    const target = await backupOfTwo(user, notices);
+    await importFile(user, target, 'backup-pw');
+    const ask = await screen.findByRole('dialog', { name: 'Bulk Backup Import' });
+    await user.click(within(ask).getByRole('button', { name: 'Cancel' }));
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(await databaseService.getAllPortfolios()).toHaveLength(2);
+  });
+});
+
+describe('a dropped file', () => {
+  it('opens the password dialog with the dropped package described', async () => {
+    await portfolioWithItems('Dropped');
+    const target = join(host.home, 'dropped.RWPX');
+    const writer = renderFlows();
+    await exportCurrent(writer.user, target, writer.notices);
+    cleanup();
+
+    const { notices } = renderFlows({ droppedFilePath: target });
+    const dialog = await screen.findByRole('dialog', { name: 'Enter Password' });
+    expect(within(dialog).getByText('Dropped')).toBeTruthy();
+    expect(notices).toEqual([]);
+  });
+
+  it('refuses a file that is not a package', async () => {
+    const { notices } = renderFlows({ droppedFilePath: join(host.home, 'photos.zip') });
+    await waitFor(() => expect(notices).toEqual([{ type: 'error', text: 'Not a Ridgeward Package (.rwpx) file' }]));
+    expect(screen.queryByRole('dialog')).toBeNull();
+  });
+});
