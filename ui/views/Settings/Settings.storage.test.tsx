@@ -52,10 +52,12 @@ describe('settings page', () => {
     expect(screen.getByText('No Portfolio Selected')).toBeTruthy();
     await waitFor(() => expect(screen.getByText(/^Version /).textContent).not.toBe('Version 1.0.0'));
 
-    for (const title of ['Duplicate Ridgeward', 'Print Quantitative Package', 'Export to PowerPoint']) {
+    for (const title of ['Duplicate Ridgeward', 'Print Quantitative Package', 'Export Encrypted Package', 'Export to PowerPoint']) {
       await userEvent.click(card(title));
       expect(notice(), title).toBe('No portfolio selected');
     }
+    await userEvent.click(card('Backup All Ridgewards'));
+    expect(notice()).toBe('No portfolios to back up');
     await userEvent.click(card('Edit Ridgeward Settings'));
     expect(screen.queryByRole('dialog')).toBeNull();
 

@@ -23,6 +23,7 @@ import { isExpiringImport, settingsDate } from './settingsFormat';
 import { SupportDialog } from './SupportDialog';
 import { TaxRatesModal } from './TaxRatesModal';
 import { NO_PORTFOLIO, UNEXPECTED, useSettingsExports } from './useSettingsExports';
+import { PackageFlowDialogs, useDroppedPackageFile, usePackageFlows } from './packages';
 import { useManualUpdateCheck } from './useManualUpdateCheck';
 
 import './Settings.css';
@@ -87,6 +88,8 @@ export function Settings() {
     { setBusy: setBusyText, post },
   );
   const update = useManualUpdateCheck(versionText, post);
+  const packages = usePackageFlows({ setBusy: setBusyText, post, appVersion: versionText });
+  useDroppedPackageFile(packages.takeDroppedFile);
 
   useEffect(() => {
     let active = true;
@@ -322,11 +325,33 @@ export function Settings() {
           onClick={() => exports.open('pdf')}
         />
         <ActionCard
+          icon="lock"
+          title="Export Encrypted Package"
+          subtitle={exportSubtitle('Share with another app user (.rwpx)')}
+          disabled={exportRefused}
+          onClick={packages.openExportDialog}
+        />
+        <ActionCard
           icon="powerpoint"
           title="Export to PowerPoint"
           subtitle={exportSubtitle('Download as .pptx file')}
           disabled={exportRefused}
           onClick={() => exports.open('deck')}
+        />
+        <ActionCard
+          icon="database"
+          title="Backup All Ridgewards"
+          subtitle="Export all portfolios in one encrypted file"
+          onClick={packages.openBackupDialog}
+        />
+      </Section>
+
+      <Section title="Import">
+        <ActionCard
+          icon="import"
+          title="Import Ridgeward Package"
+          subtitle="Import .rwpx file from another user"
+          onClick={() => void packages.chooseFileToImport()}
         />
       </Section>
 
@@ -439,6 +464,7 @@ export function Settings() {
         onExport={(protection, comparisonId) => void exports.run('deck', protection, comparisonId)}
         currentPortfolioId={currentPortfolio?.id}
       />
+      <PackageFlowDialogs flows={packages} />
       {busyText !== null && <BusyOverlay text={busyText} />}
     </div>
   );
