@@ -1,0 +1,98 @@
+// The comparison page in a real browser against the real services: two
+// portfolios side by side with the asset changes table, then three as a trend.
+
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+
+import { pathOf, setUpPin, showsAppLoadError, startAppSession, type AppSession } from './support/appSession';
+
+const PIN = '7319';
+let session: AppSession;
+
+async function createPortfolio(name: string) {
+  const { page } = session;
+  await page.getByRole('button', { name: 'Switch Portfolio' }).click();
+  await page.getByRole('menuitem', { name: '+ Create New Portfolio' }).click();
+  await page.locator('#portfolio-name').fill(name);
+  await page.getByRole('dialog').getByRole('button', { name: 'Create Portfolio' }).click();
+  await page.getByRole('dialog').waitFor({ state: 'detached' });
+}
+
+beforeAll(async () => {
+  session = await startAppSession();
+  await session.open('/');
+  await setUpPin(session.page, PIN);
+  const { page } = session;
+  // The only portfolio is the current one, so the asset lands in it.
+  await createPortfolio('Savings Plan');
+  await page.locator('.nav-link', { hasText: 'Assets' }).click();
+  await page.getByRole('button', { name: 'Add First Asset' }).click();
+  await page.locator('#asset-category').selectOption('CASH');
+  await page.locator('#asset-description').fill('Rainy day');
+  await page.locator('#asset-market-value').pressSequentially('12000');
+  await page.getByRole('dialog').getByRole('button', { name: 'Create Asset' }).click();
+  await page.getByRole('dialog').waitFor({ state: 'detached' });
+  await createPortfolio('Fresh Start');
+  await createPortfolio('Third Book');
+  await page.locator('.nav-link', { hasText: 'Compare' }).click();
+  expect(pathOf(page)).toBe('/comparison');
+});
+
+afterAll(async () => {
+  expect(await showsAppLoadError(session.page)).toBe(false);
+  await session.close();
+});
+
+const option = (name: string) => session.page.locator('.portfolio-option', { hasText: name });
+const cardChange = (title: string) => session.page.locator('.comparison-card', { hasText: title }).locator('.comparison-card-change');
+
+describe('comparison page', () => {
+  it('compares two portfolios side by side, the first pick as the reference', async () => {
+    const { page } = session;
+    await page.getByText('Select Portfolios to Compare').waitFor();
+    await option('Savings Plan').click();
+    await page.getByText('Select 1 more portfolio to compare').waitFor();
+    await option('Fresh Start').click();
+    await page.getByRole('button', { name: 'Compare Side-by-Side' }).click();
+
+    await page.getByText('Net Worth Change').waitFor();
+    expect(await page.locator('.comparison-card', { hasText: 'Net Worth Change' }).locator('.comparison-card-value').textContent()).toBe(
+      '-$12,000',
+    );
+    expect(await cardChange('Total Assets Change').textContent()).toBe('-100.0%');
+    expect(await cardChange('Total Liabilities Change').textContent()).toBe('+0.0%');
+    // One donut with the cash slice, the other empty.
+    expect(await page.locator('.comparison-donut svg .recharts-pie-sector').count()).toBe(1);
+    expect(await page.getByText('No allocation data').count()).toBe(1);
+    expect(await page.locator('.comparison-legend li').allTextContents()).toEqual(['CASH']);
+
+    const table = page.locator('.asset-diff-table');
+    expect(await table.locator('.asset-diff-chip').allTextContents()).toEqual(['1 Removed']);
+    const row = table.locator('.asset-diff-row');
+    expect(await row.locator('td').allTextContents()).toEqual(['Rainy day', 'CASH', '− Removed', '$12,000', '—', '']);
+    await table.getByRole('row', { name: 'CASH category, 1 asset' }).click();
+    expect(await row.count()).toBe(0);
+  });
+
+  it('follows three portfolios as a trend', async () => {
+    const { page } = session;
+    await option('Third Book').click();
+    await page.getByRole('button', { name: 'View Trends' }).click();
+    await page.getByRole('heading', { name: 'Portfolio Trends' }).waitFor();
+    for (const title of ['Net Worth Over Time', 'Total Assets Over Time', 'Total Liabilities Over Time', 'Asset Allocation Over Time']) {
+      await page.getByRole('heading', { name: title }).waitFor();
+    }
+    const netWorth = page.locator('.trend-chart', { hasText: 'Net Worth Over Time' });
+    expect(await netWorth.locator('.recharts-cartesian-axis-tick-value', { hasText: /^P\d$/ }).allTextContents()).toEqual(['P1', 'P2', 'P3']);
+    // Hovering the line shows every point's label at once.
+    const onLine = await netWorth.locator('.recharts-line-curve').evaluate((path: SVGPathElement) => {
+      const point = path.getPointAtLength(path.getTotalLength() / 4).matrixTransform(path.getScreenCTM()!);
+      return { x: point.x, y: point.y };
+    });
+    await page.mouse.move(onLine.x, onLine.y);
+    await expect.poll(() => netWorth.locator('.trend-point-tooltip').count()).toBe(3);
+    expect(await netWorth.locator('.trend-point-tooltip').first().textContent()).toContain('$0.01M');
+    await page.mouse.move(5, 5);
+    await expect.poll(() => netWorth.locator('.trend-point-tooltip').count()).toBe(0);
+    expect(await page.locator('.allocation-trend-footer').textContent()).toBe('3 portfolios compared · Savings Plan → Third Book');
+  });
+});
