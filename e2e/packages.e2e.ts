@@ -1,0 +1,102 @@
+// Encrypted packages as a user handles them in a real browser: an export from
+// the settings page written through the host's save dialog and file write, the
+// same file dropped on the window and imported over its own portfolio, and a
+// backup of all portfolios.
+
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+import { unzipSync } from 'fflate';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+
+import { testEndpoint } from '../tests/page/devhost';
+import { pathOf, setUpPin, showsAppLoadError, startAppSession, type AppSession } from './support/appSession';
+
+let session: AppSession;
+const PASSWORD = 'Harbor-Lights-2026';
+
+beforeAll(async () => {
+  session = await startAppSession();
+  await session.open('/');
+  await setUpPin(session.page, '7391');
+  const { page } = session;
+  await page.getByRole('button', { name: 'Create Portfolio' }).click();
+  await page.locator('#portfolio-name').fill('Household');
+  await page.getByRole('dialog').getByRole('button', { name: 'Create Portfolio' }).click();
+  await page.getByRole('heading', { name: 'Household' }).waitFor();
+  await page.locator('.nav-link', { hasText: 'Assets' }).click();
+  await page.getByRole('button', { name: 'Add First Asset' }).click();
+  await page.locator('#asset-description').fill('Checking');
+  await page.locator('#asset-market-value').pressSequentially('12500');
+  await page.getByRole('dialog').getByRole('button', { name: 'Create Asset' }).click();
+  await page.getByRole('dialog').waitFor({ state: 'detached' });
+  await page.locator('.nav-link', { hasText: 'Settings' }).click();
+});
+
+afterAll(async () => {
+  expect(await showsAppLoadError(session.page)).toBe(false);
+  await session?.close();
+});
+
+const notice = () => session.page.getByRole('status').filter({ hasNotText: /\.\.\.$/ });
+
+async function answerDialogs(...answers: unknown[]): Promise<void> {
+  await testEndpoint(session.host, '/__test/dialogs', answers);
+}
+
+async function setPasswords(): Promise<void> {
+  const dialog = session.page.getByRole('dialog', { name: 'Set Package Password' });
+  await dialog.getByPlaceholder('Password', { exact: true }).fill(PASSWORD);
+  await dialog.getByPlaceholder('Confirm Password').fill(PASSWORD);
+}
+
+describe('encrypted packages', () => {
+  const target = () => join(session.host.home, 'household.rwpx');
+
+  it('exports the current portfolio as a four-entry archive with a 7-day expiry', async () => {
+    const { page } = session;
+    await page.getByText('Export Encrypted Package').click();
+    await setPasswords();
+    await page.getByRole('button', { name: '7 days' }).click();
+    await answerDialogs(target());
+    await page.getByRole('button', { name: 'Export', exact: true }).click();
+    await notice().filter({ hasText: `Encrypted package saved to ${target()}` }).waitFor();
+
+    const entries = unzipSync(readFileSync(target()));
+    expect(Object.keys(entries)).toEqual(['metadata.json', 'data.enc', 'salt.txt', 'iv.txt']);
+    const metadata = JSON.parse(Buffer.from(entries['metadata.json']!).toString('utf8')) as Record<string, unknown>;
+    expect(metadata).toMatchObject({ portfolioName: 'Household', assetCount: 1, liabilityCount: 0 });
+    const days = (Date.parse(String(metadata.expiresAt)) - Date.parse(String(metadata.createdAt))) / 86_400_000;
+    expect(Math.round(days)).toBe(7);
+    expect(readFileSync(target()).includes(Buffer.from('Checking'))).toBe(false);
+  });
+
+  it('takes the file dropped on the window and replaces the portfolio after asking', async () => {
+    const { page } = session;
+    await page.locator('.nav-link', { hasText: 'Dashboard' }).click();
+    await testEndpoint(session.host, '/__test/emit', { event: 'file-drop', payload: { kind: 'drop', paths: [target()] } });
+    const dialog = page.getByRole('dialog', { name: 'Enter Password' });
+    await dialog.waitFor();
+    expect(pathOf(page)).toBe('/settings');
+    await dialog.getByText('1 assets, 0 liabilities').waitFor();
+    await dialog.getByPlaceholder('Password').fill(PASSWORD);
+    await dialog.getByPlaceholder('Password').press('Enter');
+
+    const ask = page.getByRole('dialog', { name: 'Portfolio Already Exists' });
+    await ask.getByRole('button', { name: 'Replace' }).click();
+    await notice().filter({ hasText: /^Successfully imported "Household" with 1 assets and 0 liabilities \(expires / }).waitFor();
+    expect(await page.getByRole('dialog').count()).toBe(0);
+  });
+
+  it('backs up every portfolio into one file', async () => {
+    const { page } = session;
+    const backup = join(session.host.home, 'everything.rwpx');
+    await page.getByText('Backup All Ridgewards').click();
+    await setPasswords();
+    await answerDialogs(backup);
+    await page.getByRole('button', { name: 'Export', exact: true }).click();
+    await notice().filter({ hasText: 'Backup exported successfully' }).waitFor();
+    const metadata = JSON.parse(Buffer.from(unzipSync(readFileSync(backup))['metadata.json']!).toString('utf8')) as Record<string, unknown>;
+    expect(metadata).toMatchObject({ isBulk: true, portfolioCount: 1, portfolioNames: ['Household'], expiresAt: 'never' });
+  });
+});
