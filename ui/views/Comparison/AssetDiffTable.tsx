@@ -137,7 +137,7 @@ export function AssetDiffTable({ diffs, title = 'Asset Changes' }: AssetDiffTabl
               </tr>,
               ...(open
                 ? rows.map((diff, index) => (
-                    <tr key={`${category}-${diff.assetId ?? index}-${diff.status}`} className="asset-diff-row">
+                    <tr key={`${category}-${index}-${diff.assetId ?? ''}`} className="asset-diff-row">
                       <td>{diff.description}</td>
                       <td>{categoryLabel(diff.category)}</td>
                       <td>

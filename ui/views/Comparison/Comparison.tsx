@@ -90,10 +90,7 @@ export function Comparison() {
                   philanthropyPercentA={philanthropyOf(sideBySide.comparison.portfolioAId)}
                   philanthropyPercentB={philanthropyOf(sideBySide.comparison.portfolioBId)}
                 />
-                {sideBySide.assetDiffs.length > 0 && (
-                  // A new comparison starts the table afresh, with its own categories open.
-                  <AssetDiffTable key={sideBySide.comparison.comparedAt.getTime()} diffs={sideBySide.assetDiffs} title="Asset Changes" />
-                )}
+                {sideBySide.assetDiffs.length > 0 && <AssetDiffTable diffs={sideBySide.assetDiffs} title="Asset Changes" />}
               </>
             )}
             {viewMode === 'trend' && trendData.length > 0 && (
