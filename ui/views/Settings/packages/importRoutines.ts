@@ -78,6 +78,10 @@ function duplicated(bundle: OpenedBundle, record: Portfolio) {
  * Stores the bundles in order, reporting "Importing i of n..." before each;
  * a failure stops the loop and keeps what was stored before it. Answers the
  * number of portfolios stored.
+ *
+ * "duplicate" never replaces anything: a bundle whose name or id is already
+ * taken is stored under new ids. "overwrite" removes the first namesake only
+ * after the bundle is stored, so a failed write loses nothing.
  */
 export async function storeBackupBundles(
   bundles: readonly OpenedBundle[],
@@ -89,10 +93,13 @@ export async function storeBackupBundles(
     progress(`Importing ${index + 1} of ${bundles.length}...`);
     const record = importedRecord(bundle.portfolio, undefined);
     const namesake = existing.find((portfolio) => portfolio.name === bundle.portfolio.name);
-    let stored = { record, assets: bundle.assets, liabilities: bundle.liabilities, incomes: bundle.incomes, expenses: bundle.expenses };
-    if (namesake && mode === 'overwrite') await databaseService.deletePortfolio(namesake.id);
-    if (namesake && mode === 'duplicate') stored = duplicated(bundle, record);
+    const idTaken = existing.some((portfolio) => portfolio.id === record.id);
+    const stored =
+      mode === 'duplicate' && (namesake || idTaken)
+        ? duplicated(bundle, record)
+        : { record, assets: bundle.assets, liabilities: bundle.liabilities, incomes: bundle.incomes, expenses: bundle.expenses };
     await databaseService.importPortfolioBundle(stored.record, stored.assets, stored.liabilities, stored.incomes, stored.expenses);
+    if (mode === 'overwrite' && namesake && namesake.id !== record.id) await databaseService.deletePortfolio(namesake.id);
   }
   await getStore().getState().loadPortfolios();
   return bundles.length;

@@ -11,9 +11,10 @@ import { MemoryRouter } from 'react-router-dom';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { startDevhost, testEndpoint, type Devhost } from '../../../../tests/page/devhost';
-import { assetInput, freshDatabase, liabilityInput, portfolioInput } from '../../../../tests/page/state/support';
+import { assetInput, execute, freshDatabase, liabilityInput, portfolioInput } from '../../../../tests/page/state/support';
 import { appSettingsService, databaseService } from '../../../services/database';
 import { formatDate } from '../../../shared/format';
+import { logger } from '../../../shared/logger';
 import type { PageToast } from '../../../shared/notice/usePageToast';
 import {
   getStore,
@@ -319,6 +320,44 @@ describe('backups', () => {
     const assets = (await Promise.all(stored.map((p) => databaseService.getAssets(p.id)))).flat();
     expect(assets).toHaveLength(assetRows);
     expect(new Set(assets.map((asset) => asset.id)).size).toBe(assetRows);
+  });
+
+  it('duplicates never replace a portfolio renamed since the backup', async () => {
+    const { user, notices } = renderFlows();
+    const target = await backupOfTwo(user, notices);
+    const alpha = store().portfolios.find((p) => p.name === 'Alpha');
+    await store().updatePortfolio(alpha!.id, { name: 'Alpha renamed' });
+    await store().loadPortfolios();
+
+    await importFile(user, target, 'backup-pw');
+    const ask = await screen.findByRole('dialog', { name: 'Bulk Backup Import' });
+    expect(ask.textContent).toContain('1 portfolio already exists.');
+    await user.click(within(ask).getByRole('button', { name: 'Import as Duplicates' }));
+    await waitFor(() => expect(notices.at(-1)).toEqual({ type: 'success', text: 'Successfully imported 2 portfolios' }));
+    const names = (await databaseService.getAllPortfolios()).map((p) => p.name).sort();
+    expect(names).toEqual(['Alpha', 'Alpha renamed', 'Beta', 'Beta']);
+  });
+
+  it('a failed overwrite keeps the portfolio it was to replace', async () => {
+    const { user, notices } = renderFlows();
+    const target = await backupOfTwo(user, notices);
+    const before = (await databaseService.getAllPortfolios()).map((p) => p.id).sort();
+    // Existing names under new ids, so that overwriting means deleting them.
+    await freshDatabase(host);
+    await portfolioWithItems('Alpha');
+    await store().loadPortfolios();
+    const kept = store().portfolios[0]!.id;
+    await execute("CREATE TRIGGER refuse_assets BEFORE INSERT ON assets BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    vi.spyOn(logger, 'error').mockImplementation(() => {});
+
+    await importFile(user, target, 'backup-pw');
+    const ask = await screen.findByRole('dialog', { name: 'Bulk Backup Import' });
+    await user.click(within(ask).getByRole('button', { name: 'Overwrite Existing' }));
+    await waitFor(() => expect(notices.at(-1)?.type).toBe('error'));
+    expect(notices.at(-1)?.text).toContain('disk full');
+    const after = (await databaseService.getAllPortfolios()).map((p) => p.id);
+    expect(after).toContain(kept);
+    expect(after.filter((id) => before.includes(id))).toEqual([]);
   });
 
   it('Cancel in the merge dialog stores nothing', async () => {
