@@ -97,6 +97,9 @@ interface LogEntry {
 }
 const hostLog = async () => (await testEndpoint(host, '/__test/log')) as LogEntry[];
 
+
+const DECK_WAIT = { timeout: 15_000 };
+
 describe('dashboard views', () => {
   it('without a portfolio offers to create one, then shows its overview', async () => {
     renderDashboard();
@@ -234,7 +237,8 @@ describe('slide-deck export', () => {
     from = (await hostLog()).length;
     await testEndpoint(host, '/__test/dialogs', [true, null]);
     await userEvent.click(slides);
-    await waitFor(async () => expect(await commandsSince(from, 'plugin:dialog|save')).toHaveLength(1));
+    // The deck writer loads on the first export, which can take a while on a busy machine.
+    await waitFor(async () => expect(await commandsSince(from, 'plugin:dialog|save')).toHaveLength(1), DECK_WAIT);
     await waitFor(() => expect(exportButtonsEnabled()).toBe(true));
     expect(notices()).toEqual([]);
   });
@@ -249,12 +253,12 @@ describe('slide-deck export', () => {
     const target = join(host.home, 'deck.pptx');
     await testEndpoint(host, '/__test/dialogs', [true, target]);
     await userEvent.click(slides);
-    await screen.findByText(`PowerPoint file saved to ${target}`);
+    await screen.findByText(`PowerPoint file saved to ${target}`, undefined, DECK_WAIT);
     expect(readFileSync(target).subarray(0, 2).toString()).toBe('PK');
 
     await testEndpoint(host, '/__test/dialogs', [true, join(host.home, 'no-such-folder', 'deck.pptx')]);
     await userEvent.click(slides);
-    await waitFor(() => expect(notices()[0]).toMatch(/^Failed to export PowerPoint: /));
+    await waitFor(() => expect(notices()[0]).toMatch(/^Failed to export PowerPoint: /), DECK_WAIT);
     expect(screen.getByRole('status').className).toBe('page-toast page-toast-error');
   });
 });
