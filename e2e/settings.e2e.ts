@@ -1,0 +1,107 @@
+// The settings page in a real browser against the real services: a tax-rate
+// override and a changed PIN that both survive a reload, and a duplicate
+// deleted again through the typed-name confirmation.
+
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+
+import { pathOf, setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
+
+const FIRST_PIN = '5173';
+const NEW_PIN = '8024';
+let session: AppSession;
+
+beforeAll(async () => {
+  session = await startAppSession();
+  await session.open('/');
+  await setUpPin(session.page, FIRST_PIN);
+  const { page } = session;
+  await page.getByRole('button', { name: 'Switch Portfolio' }).click();
+  await page.getByRole('menuitem', { name: '+ Create New Portfolio' }).click();
+  await page.locator('#portfolio-name').fill('Home');
+  await page.getByRole('dialog').getByRole('button', { name: 'Create Portfolio' }).click();
+  await page.getByRole('dialog').waitFor({ state: 'detached' });
+});
+
+afterAll(async () => {
+  expect(await showsAppLoadError(session.page)).toBe(false);
+  await session.close();
+});
+
+async function openSettings() {
+  await session.page.locator('.nav-link', { hasText: 'Settings' }).click();
+  expect(pathOf(session.page)).toBe('/settings');
+  await session.page.getByRole('heading', { name: 'Settings' }).waitFor();
+}
+
+async function reloadAndUnlock(pin: string) {
+  const { page } = session;
+  await page.reload();
+  await expect.poll(() => page.locator('.pin-dot').count()).toBe(4);
+  await typePin(page, pin);
+  await page.locator('.sidebar').waitFor();
+}
+
+const card = (title: string) => session.page.locator('.settings-action', { hasText: title });
+const notice = () => session.page.getByRole('status');
+
+describe('settings page', () => {
+  it('keeps a tax-rate override across a reload', async () => {
+    const { page } = session;
+    await openSettings();
+    await page.locator('.settings-current-name', { hasText: 'Home' }).waitFor();
+    await card('Capital Gains Tax Rates').click();
+    const usd = page.getByLabel('USD rate');
+    expect(await usd.inputValue()).toBe('23.8');
+    await usd.fill('15');
+    await usd.press('Tab');
+    await page.getByRole('button', { name: 'Reset USD to default' }).waitFor();
+    expect(await usd.inputValue()).toBe('15.0');
+    await page.keyboard.press('Escape');
+    await page.locator('.tax-rates-dialog').waitFor({ state: 'detached' });
+
+    await reloadAndUnlock(FIRST_PIN);
+    await openSettings();
+    await card('Capital Gains Tax Rates').click();
+    expect(await page.getByLabel('USD rate').inputValue()).toBe('15.0');
+    expect(await page.getByLabel('EUR rate').inputValue()).toBe('26.4');
+    await page.locator('.tax-rates-dialog').getByRole('button', { name: 'Done' }).click();
+    await page.locator('.tax-rates-dialog').waitFor({ state: 'detached' });
+  });
+
+  it('changes the PIN, which then unlocks the program', async () => {
+    const { page } = session;
+    await card('Change PIN').click();
+    const dialog = page.getByRole('dialog', { name: 'Change PIN' });
+    await dialog.getByPlaceholder('Enter current PIN').pressSequentially(FIRST_PIN);
+    await dialog.getByPlaceholder('Enter new PIN (4-6 digits)').pressSequentially(NEW_PIN);
+    await dialog.getByPlaceholder('Re-enter new PIN').pressSequentially(NEW_PIN);
+    await dialog.getByRole('button', { name: 'Change PIN' }).click();
+    await notice().filter({ hasText: 'PIN changed successfully' }).waitFor();
+    await dialog.waitFor({ state: 'detached' });
+
+    await reloadAndUnlock(NEW_PIN);
+    await openSettings();
+  });
+
+  it('duplicates the portfolio and deletes the copy after its name is typed', async () => {
+    const { page } = session;
+    await card('Duplicate Ridgeward').click();
+    await page.getByRole('dialog', { name: 'Duplicate Ridgeward' }).getByRole('button', { name: 'Duplicate' }).click();
+    await notice().filter({ hasText: 'Created "Home (Copy)"' }).waitFor();
+    await page.locator('.settings-current-name', { hasText: /^Home$/ }).waitFor();
+
+    await card('Delete Ridgeward').click();
+    const dialog = page.getByRole('dialog', { name: 'Delete Ridgeward' });
+    await dialog.getByRole('button', { name: /^Home \(Copy\)/ }).click();
+    const confirm = dialog.getByRole('button', { name: 'Delete Ridgeward' });
+    await dialog.getByPlaceholder('Type ridgeward name to confirm').fill('home (copy)');
+    expect(await confirm.isDisabled()).toBe(true);
+    await dialog.getByPlaceholder('Type ridgeward name to confirm').fill('Home (Copy)');
+    await confirm.click();
+    await notice().filter({ hasText: '"Home (Copy)" has been deleted' }).waitFor();
+
+    await page.getByRole('button', { name: 'Switch Ridgeward' }).click();
+    const choices = page.getByRole('dialog', { name: 'Select Portfolio' }).getByRole('button');
+    expect(await choices.allTextContents()).toEqual([expect.stringMatching(/^Home/), 'Cancel']);
+  });
+});
