@@ -97,7 +97,7 @@ interface LogEntry {
 }
 const hostLog = async () => (await testEndpoint(host, '/__test/log')) as LogEntry[];
 
-
+// The deck writer loads on first use, which can take seconds on a busy machine.
 const DECK_WAIT = { timeout: 15_000 };
 
 describe('dashboard views', () => {
@@ -237,7 +237,6 @@ describe('slide-deck export', () => {
     from = (await hostLog()).length;
     await testEndpoint(host, '/__test/dialogs', [true, null]);
     await userEvent.click(slides);
-    // The deck writer loads on the first export, which can take a while on a busy machine.
     await waitFor(async () => expect(await commandsSince(from, 'plugin:dialog|save')).toHaveLength(1), DECK_WAIT);
     await waitFor(() => expect(exportButtonsEnabled()).toBe(true));
     expect(notices()).toEqual([]);
