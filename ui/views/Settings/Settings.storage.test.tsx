@@ -1,15 +1,20 @@
 // @vitest-environment jsdom
 // The settings page over the real store, SQL and lock services (ridgeward-devhost):
 // the empty state, duplicate, delete confirmation, PIN change, version and notices.
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { MemoryRouter } from 'react-router-dom';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import { portfolioInput, useStorageHost } from '../../../tests/page/state/support';
+import { testEndpoint } from '../../../tests/page/devhost';
+import { assetInput, portfolioInput, useStorageHost } from '../../../tests/page/state/support';
 import { configureBridge } from '../../services/bridge';
 import { databaseService } from '../../services/database';
 import { authService } from '../../services/lock';
+import { logger } from '../../shared/logger';
 import { getStore, initializeStore } from '../../shared/store';
 import { Settings } from './Settings';
 
@@ -174,5 +179,45 @@ describe('settings page', () => {
     expect(notice()).toBe('No portfolio selected');
     act(() => vi.advanceTimersByTime(1));
     expect(notice()).toBeNull();
+  });
+
+  it('writes the slide deck with a comparison chosen in the options dialog; a dismissed save says nothing', async () => {
+    vi.spyOn(logger, 'error').mockImplementation(() => undefined);
+    await store().createPortfolio(portfolioInput('Older', 'USD'));
+    const main = await current('Main');
+    await store().addAsset({ ...assetInput(main.id, 'Savings', 1000), category: 'CASH' });
+    renderSettings();
+
+    await userEvent.click(card('Export to PowerPoint'));
+    let options = within(screen.getByRole('dialog'));
+    await userEvent.click(options.getByRole('switch', { name: 'Include Comparison' }));
+    await userEvent.selectOptions(options.getByRole('combobox') as HTMLSelectElement, 'Older (Jan 1, 2026)');
+    const target = join(host().home, 'deck.pptx');
+    await testEndpoint(host(), '/__test/dialogs', [target]);
+    await userEvent.click(options.getByRole('button', { name: 'Export PowerPoint' }));
+    await waitFor(() => expect(notice()).toBe(`PowerPoint file saved to ${target}`), { timeout: 15_000 });
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect(readFileSync(target).subarray(0, 2).toString()).toBe('PK');
+
+    await userEvent.click(card('Print Quantitative Package'));
+    options = within(screen.getByRole('dialog'));
+    await testEndpoint(host(), '/__test/dialogs', [null]);
+    await userEvent.click(options.getByRole('button', { name: 'Export PDF' }));
+    await waitFor(() => expect(screen.queryByRole('alert')).toBeNull());
+    expect(notice()).toBe(`PowerPoint file saved to ${target}`);
+  });
+
+  it('refuses the exports of an imported portfolio with an expiry', async () => {
+    const main = await current('Main');
+    act(() => getStore().setState({ currentPortfolio: { ...main, isImported: true, expiresAt: new Date('2030-01-01') } }));
+    renderSettings();
+    for (const title of ['Print Quantitative Package', 'Export Encrypted Package', 'Export to PowerPoint']) {
+      expect(card(title).className, title).toContain('settings-action-disabled');
+      expect(within(card(title)).getByText('Imported portfolios with expiry cannot be exported')).toBeTruthy();
+      await userEvent.click(card(title));
+    }
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(notice()).toBeNull();
+    expect(card('Backup All Ridgewards').className).not.toContain('settings-action-disabled');
   });
 });
