@@ -1,0 +1,119 @@
+// Bulk entry in a real browser over the real store and database: typing
+// into the grid's cells, the error badge, saving with Ctrl+S and the notice
+// that outlives the grid, and an edit-mode expense grid whose new row is
+// stored with its flag.
+
+import type { Locator } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+
+import { setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
+
+const PIN = '3917';
+let session: AppSession;
+
+beforeAll(async () => {
+  session = await startAppSession();
+  await session.open('/');
+  await setUpPin(session.page, PIN);
+  const { page } = session;
+  await page.getByRole('button', { name: 'Switch Portfolio' }).click();
+  await page.getByRole('menuitem', { name: '+ Create New Portfolio' }).click();
+  await page.locator('#portfolio-name').fill('Home');
+  await page.getByRole('dialog').getByRole('button', { name: 'Create Portfolio' }).click();
+  await page.getByRole('dialog').waitFor({ state: 'detached' });
+});
+
+afterAll(async () => {
+  expect(await showsAppLoadError(session.page)).toBe(false);
+  await session.close();
+});
+
+const grid = () => session.page.locator('.bulk-entry-grid');
+/** A body cell by its row (from 0) and column header. */
+async function cell(row: number, header: string): Promise<Locator> {
+  const headers = await grid().locator('[role="columnheader"]').allTextContents();
+  const column = headers.indexOf(header);
+  if (column < 0) throw new Error(`no column ${header} in ${headers.join('|')}`);
+  return grid().locator(`[role="row"][aria-rowindex="${row + 2}"] [role="gridcell"][aria-colindex="${column + 1}"]`);
+}
+const summaryValue = (label: string) =>
+  session.page.locator('.bulk-entry-summary-item', { hasText: label }).locator('.bulk-entry-summary-value').textContent();
+
+async function typeInto(row: number, header: string, text: string) {
+  await (await cell(row, header)).click();
+  await session.page.keyboard.type(text);
+  await session.page.keyboard.press('Enter');
+}
+
+describe('bulk entry', () => {
+  it('creates real estate assets typed into the grid and reports them after it closes', async () => {
+    const { page } = session;
+    await page.locator('.nav-link', { hasText: 'Assets' }).click();
+    await page.getByRole('button', { name: 'Add First Asset' }).click();
+    await page.locator('#asset-description').fill('Wallet');
+    await page.locator('#asset-market-value').pressSequentially('100');
+    await page.getByRole('dialog').getByRole('button', { name: 'Create Asset' }).click();
+    await page.getByRole('dialog').waitFor({ state: 'detached' });
+
+    await page.locator('[data-category="REAL_ESTATE"]').getByRole('button', { name: 'Bulk Edit' }).click();
+    await page.getByRole('heading', { name: 'Bulk Asset Entry - Real Estate' }).waitFor();
+    expect(await summaryValue('Total Rows:')).toBe('5');
+    expect(await (await cell(0, 'Liquidity *')).textContent()).toBe('ILLIQUID');
+
+    await typeInto(0, 'Description *', 'Cabin');
+    await typeInto(0, 'Market Value *', '1,250.5');
+    await typeInto(0, 'Ownership %', '150');
+    expect(await (await cell(0, 'Ownership %')).textContent()).toBe('100.00%');
+    expect(await (await cell(0, 'Market Value *')).textContent()).toBe('$1,251');
+    await typeInto(1, 'Description *', 'Flat');
+    await typeInto(1, 'Description *', ' ');
+    expect(await summaryValue('Errors:')).toBe('1');
+    await grid().locator('[aria-rowindex="3"] .bulk-entry-row-error-indicator').hover();
+    await page.locator('.bulk-entry-row-error-indicator-tooltip li').first().waitFor();
+    expect(await page.getByRole('button', { name: /^Save/ }).textContent()).toBe('Save (1)');
+
+    await page.keyboard.press('Control+s');
+    await page.getByText('Created 1 asset(s) successfully').waitFor();
+    expect(await page.locator('.bulk-entry-container').count()).toBe(0);
+    await expect.poll(() => page.locator('.assets-total-value').textContent()).toBe('$1,351');
+  });
+
+  it('adds an expense row in the edit-mode grid with its discretionary flag', async () => {
+    const { page } = session;
+    await page.locator('.nav-link', { hasText: 'Expenses' }).click();
+    await page.getByRole('button', { name: 'Add First Expense' }).click();
+    await page.locator('#expense-description').fill('Rent');
+    await page.locator('#expense-category').selectOption('HOUSING');
+    await page.locator('#expense-amount').pressSequentially('1000');
+    await page.getByRole('dialog').getByRole('button', { name: 'Add Expense' }).click();
+    await page.getByRole('dialog').waitFor({ state: 'detached' });
+
+    await page.getByRole('button', { name: 'Bulk Edit' }).click();
+    await page.getByRole('heading', { name: 'Bulk Expense Entry (Edit Mode)' }).waitFor();
+    expect(await grid().locator('[role="columnheader"]', { hasText: 'Linked Liability' }).count()).toBe(0);
+    await page.getByRole('button', { name: '+ Add Row' }).click();
+    await typeInto(1, 'Name *', 'Concerts');
+    await (await cell(1, 'Discretionary')).click();
+    await page.locator('.bulk-entry-dropdown-editor').selectOption('true');
+    expect(await (await cell(1, 'Discretionary')).textContent()).toBe('true');
+    await page.getByRole('button', { name: 'Save (1)' }).click();
+    await page.locator('.bulk-entry-container').waitFor({ state: 'detached' });
+
+
+    // What the grid shows after a reload comes from the database.
+    await page.reload();
+    await expect.poll(() => page.locator('.pin-dot').count()).toBe(4);
+    await typePin(page, PIN);
+    await page.locator('.sidebar').waitFor();
+    await page.locator('.nav-link', { hasText: 'Expenses' }).click();
+    await page.getByRole('button', { name: 'Bulk Edit' }).click();
+    const flags = [];
+    for (const row of [0, 1]) {
+      flags.push([await (await cell(row, 'Name *')).textContent(), await (await cell(row, 'Discretionary')).textContent()]);
+    }
+    expect(flags.sort()).toEqual([
+      ['Concerts', 'true'],
+      ['Rent', 'false'],
+    ]);
+  });
+});
