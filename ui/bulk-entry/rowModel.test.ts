@@ -101,4 +101,10 @@ describe('edit-mode entries', () => {
     expect(entries[2]).toMatchObject({ name: 'New' });
     expect(Object.keys(entries[0]!)).not.toContain('rowId');
   });
+
+  it('sends the copy of a stored record without its id, so saving creates a new record', () => {
+    const stored = row({ rowId: 'e1', entityId: 'e1', id: 'e1', name: 'Rent', isTouched: true });
+    const rows = copySelectedRows([stored], new Set(['e1']), KIND, 'USD', () => 'copy');
+    expect(editModeEntries(rows, KIND)).toEqual([expect.not.objectContaining({ id: expect.anything() })]);
+  });
 });

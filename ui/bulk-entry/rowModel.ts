@@ -164,9 +164,14 @@ export function summarize<T>(
 
 export const dirtyCount = <T>(rows: readonly BulkEntryRow<T>[]) => rows.filter((row) => row.isDirty).length;
 
-/** A row as the record the page stores: the bookkeeping fields dropped. */
+// Loaded rows still carry the stored record's own keys; a copy must not take
+// them along, or saving it would overwrite the record it was copied from.
+const STORED_FIELDS: readonly string[] = ['id', 'createdAt', 'updatedAt'];
+
+/** A row as the record the page stores: bookkeeping and stored keys dropped. */
 export function toRecord<T>(row: BulkEntryRow<T>): BulkSaveEntry<T> {
-  return recordFields(row) as BulkSaveEntry<T>;
+  const fields = Object.entries(recordFields(row)).filter(([key]) => !STORED_FIELDS.includes(key));
+  return Object.fromEntries(fields) as BulkSaveEntry<T>;
 }
 
 export function createModeEntries<T>(rows: readonly BulkEntryRow<T>[], kind: BulkEntryKind<T>): BulkSaveEntry<T>[] {
