@@ -1,16 +1,20 @@
 // The settings page in a real browser against the real services: a tax-rate
 // override and a changed PIN that both survive a reload, and a duplicate
-// deleted again through the typed-name confirmation.
+// deleted again through the typed-name confirmation; the manual update check
+// against a loopback stand-in of the update service.
 
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
 import { pathOf, setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
+import { startUpdateStub, type UpdateStub } from './support/updateStub';
 
 const FIRST_PIN = '5173';
 const NEW_PIN = '8024';
 let session: AppSession;
+let stub: UpdateStub;
 
 beforeAll(async () => {
+  stub = await startUpdateStub(null);
   session = await startAppSession();
   await session.open('/');
   await setUpPin(session.page, FIRST_PIN);
@@ -25,6 +29,7 @@ beforeAll(async () => {
 afterAll(async () => {
   expect(await showsAppLoadError(session.page)).toBe(false);
   await session.close();
+  await stub.close();
 });
 
 async function openSettings() {
@@ -103,5 +108,33 @@ describe('settings page', () => {
     await page.getByRole('button', { name: 'Switch Ridgeward' }).click();
     const choices = page.getByRole('dialog', { name: 'Select Portfolio' }).getByRole('button');
     expect(await choices.allTextContents()).toEqual([expect.stringMatching(/^Home/), 'Cancel']);
+    await choices.filter({ hasText: 'Cancel' }).click();
+    await page.getByRole('dialog', { name: 'Select Portfolio' }).waitFor({ state: 'detached' });
+  });
+
+  it('checks for updates by hand: a failure, the same version, then a newer one', async () => {
+    const { page } = session;
+    const version = (await page.locator('.settings-about').textContent())?.replace(/^RidgewardVersion /, '') ?? '';
+    expect(version).toMatch(/^\d+\.\d+\.\d+/);
+    const updateCard = page.locator('.settings-action').filter({ has: page.getByText(/Check for Updates|Update Available/) });
+
+    await updateCard.click();
+    await notice().filter({ hasText: 'Could not check for updates' }).waitFor();
+
+    stub.reply = { version, platform: 'default' };
+    await updateCard.click();
+    await notice().filter({ hasText: "You're up to date" }).waitFor();
+    await updateCard.getByText(/^Last checked: [A-Z][a-z]{2} \d{1,2}, \d{4}/).waitFor();
+
+    stub.reply = { version: '99.0.0', platform: 'default', updateUrl: 'https://updates.example.test/get' };
+    await updateCard.click();
+    await notice().filter({ hasText: 'Update available: v99.0.0' }).waitFor();
+    await updateCard.getByText('Update Available: v99.0.0').waitFor();
+    await updateCard.getByRole('button', { name: 'Update Now' }).waitFor();
+    // Known update: the card no longer starts a check.
+    const asked = stub.requests.length;
+    await updateCard.locator('.settings-action-title').click();
+    await page.waitForTimeout(300);
+    expect(stub.requests.length).toBe(asked);
   });
 });
