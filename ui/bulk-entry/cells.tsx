@@ -1,6 +1,7 @@
 // Cell formatters, the row error badge and the column builders the four grids share.
 
 import { useState } from 'react';
+import { createPortal } from 'react-dom';
 import { SelectColumn, type Column, type RenderCellProps } from 'react-data-grid';
 import type { ValidationResult } from '../shared/domain';
 import { CurrencyCellEditor, DropdownEditor, PercentageEditor, TextCellEditor, type DropdownOption } from './cellEditors';
@@ -32,32 +33,46 @@ export function PercentageCell({ value }: { value: number | null | undefined }) 
 }
 
 export function RowErrorIndicator({ errors }: { errors: readonly ValidationResult[] }) {
-  const [showing, setShowing] = useState(false);
+  // The tooltip goes to the document body beside the badge, since grid cells clip and contain their content.
+  const [anchor, setAnchor] = useState<{ top: number; left: number } | null>(null);
   const messages = errors.filter((f) => f.severity === 'error').map((f) => f.message || 'Invalid value');
   if (messages.length === 0) return null;
   return (
     <span
       className="bulk-entry-row-error-indicator"
-      onMouseEnter={() => setShowing(true)}
-      onMouseLeave={() => setShowing(false)}
+      onMouseEnter={(event) => {
+        const badge = event.currentTarget.getBoundingClientRect();
+        setAnchor({ top: badge.top, left: badge.right + 8 });
+      }}
+      onMouseLeave={() => setAnchor(null)}
     >
       {messages.length}
-      {showing && (
-        <span className="bulk-entry-row-error-indicator-tooltip" role="tooltip">
-          <ul>
-            {messages.map((message, index) => (
-              <li key={index}>{message}</li>
-            ))}
-          </ul>
-        </span>
-      )}
+      {anchor &&
+        createPortal(
+          <span className="bulk-entry-row-error-indicator-tooltip" role="tooltip" style={anchor}>
+            <ul>
+              {messages.map((message, index) => (
+                <li key={index}>{message}</li>
+              ))}
+            </ul>
+          </span>,
+          document.body,
+        )}
     </span>
   );
 }
 
 /** The selection and error columns every grid begins with. */
 export function leadingColumns<T>(): BulkColumn<T>[] {
-  const selection = { ...(SelectColumn as BulkColumn<T>), width: 35, minWidth: 35, maxWidth: 35, frozen: true };
+  const selection: BulkColumn<T> = {
+    ...(SelectColumn as BulkColumn<T>),
+    width: 35,
+    minWidth: 35,
+    maxWidth: 35,
+    frozen: true,
+    cellClass: 'bulk-entry-narrow-cell',
+    headerCellClass: 'bulk-entry-narrow-cell',
+  };
   const errorColumn: BulkColumn<T> = {
     key: '_errors',
     name: '',
@@ -66,6 +81,8 @@ export function leadingColumns<T>(): BulkColumn<T>[] {
     maxWidth: 36,
     resizable: false,
     sortable: false,
+    cellClass: 'bulk-entry-narrow-cell',
+    headerCellClass: 'bulk-entry-narrow-cell',
     renderCell: ({ row }) => <RowErrorIndicator errors={row.validationErrors} />,
   };
   return [selection, errorColumn];
