@@ -11,26 +11,39 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vite
 
 import { testEndpoint } from '../../../tests/page/devhost';
 import { assetInput, portfolioInput, useStorageHost } from '../../../tests/page/state/support';
+import { EXCHANGE_RATE_API_URL } from '../../build-settings';
 import { configureBridge } from '../../services/bridge';
-import { databaseService } from '../../services/database';
+import { databaseService, exchangeRateCache } from '../../services/database';
 import { authService } from '../../services/lock';
 import { logger } from '../../shared/logger';
-import { getStore, initializeStore } from '../../shared/store';
+import { initializeExchangeRateStorage } from '../../shared/rates';
+import { getStore, initializeStore, installStoreExchangeRates } from '../../shared/store';
 import { Settings } from './Settings';
 
 const host = useStorageHost();
 
 beforeAll(() => initializeStore(databaseService));
 
-beforeEach(() => {
+beforeEach(async () => {
   localStorage.clear();
   getStore().setState({ portfolios: [], currentPortfolio: null, assets: [], computedSummary: null, error: null });
+  installStoreExchangeRates({});
+  await initializeExchangeRateStorage(exchangeRateCache);
 });
 
 afterEach(() => {
   cleanup();
   vi.useRealTimers();
+  vi.unstubAllGlobals();
+  vi.restoreAllMocks();
 });
+
+const realFetch = globalThis.fetch;
+function scriptRateService(answer: () => Promise<Response>) {
+  vi.stubGlobal('fetch', (input: string | URL | Request, init?: RequestInit) =>
+    String(input) === EXCHANGE_RATE_API_URL ? answer() : realFetch(input, init),
+  );
+}
 
 const store = () => getStore().getState();
 const notice = () => screen.queryByRole('status')?.textContent ?? null;
@@ -219,5 +232,28 @@ describe('settings page', () => {
     expect(screen.queryByRole('dialog')).toBeNull();
     expect(notice()).toBeNull();
     expect(card('Backup All Ridgewards').className).not.toContain('settings-action-disabled');
+  });
+
+  it('refreshes the rates, shows the cached time on the next visit, and reports a failed refresh', async () => {
+    vi.spyOn(logger, 'error').mockImplementation(() => undefined);
+    scriptRateService(() =>
+      Promise.resolve(new Response(JSON.stringify({ rates: { USD: 1, EUR: 0.9 }, time_last_updated: 1_780_000_000 }))),
+    );
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'], shouldAdvanceTime: true });
+    const first = renderSettings();
+    await waitFor(() => expect(within(card('Update Exchange Rates')).getByText('Not yet updated')).toBeTruthy());
+    await userEvent.click(card('Update Exchange Rates'));
+    await waitFor(() => expect(notice()).toBe('Exchange rates updated successfully'));
+    const shown = within(card('Update Exchange Rates')).getByText(/^Last updated: /).textContent;
+    first.unmount();
+
+    scriptRateService(() => Promise.reject(new TypeError('Failed to fetch')));
+    renderSettings();
+    await waitFor(() => expect(within(card('Update Exchange Rates')).getByText(/^Last updated: /).textContent).toBe(shown));
+    await userEvent.click(card('Update Exchange Rates'));
+    await act(() => vi.advanceTimersByTimeAsync(3_000));
+    await waitFor(() =>
+      expect(notice()).toBe('Failed to update exchange rates. Please check your internet connection.'),
+    );
   });
 });
