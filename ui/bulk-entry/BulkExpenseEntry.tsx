@@ -1,7 +1,7 @@
 // The bulk grid for all expenses of the current portfolio.
 
 import { useMemo } from 'react';
-import { validateExpenseRow, type CurrencyCode, type Expense } from '../shared/domain';
+import { validateExpenseRow, type Liability, type CurrencyCode, type Expense } from '../shared/domain';
 import type { BulkSaveEntry, BulkSaveResult } from '../shared/forms';
 import { getSupportedCurrencies } from '../shared/format';
 import { useLiabilities } from '../shared/store';
@@ -68,6 +68,22 @@ export function createEmptyExpenseRow(currency: CurrencyCode): BulkEntryRow<Expe
   };
 }
 
+export function expenseColumns(liabilities: readonly Liability[]): BulkColumn<Expense>[] {
+  return [
+    ...leadingColumns<Expense>(),
+    textColumn<Expense>('name', 'Name *', 200),
+    createDropdownColumn<Expense>('category', 'Category *', CATEGORIES, { width: 150 }),
+    amountColumn<Expense>('amount', 'Amount *', 150),
+    createDropdownColumn<Expense>('currency', 'Currency *', codeOptions(getSupportedCurrencies()), { width: 100 }),
+    createDropdownColumn<Expense>('frequency', 'Frequency *', FREQUENCIES, { width: 120 }),
+    flagColumn('isDiscretionary', 'Discretionary'),
+    flagColumn('isDeductible', 'Tax Deductible'),
+    ...linkedLiabilityColumn<Expense>(liabilities),
+    textColumn<Expense>('description', 'Description', 200),
+    textColumn<Expense>('notes', 'Notes', 200),
+  ];
+}
+
 export interface BulkExpenseEntryProps {
   portfolioId: string;
   portfolioCurrency: CurrencyCode;
@@ -79,22 +95,7 @@ export interface BulkExpenseEntryProps {
 
 export function BulkExpenseEntry({ existingExpenses = [], isEditMode = false, ...props }: BulkExpenseEntryProps) {
   const { liabilities } = useLiabilities();
-  const columns = useMemo(
-    () => [
-      ...leadingColumns<Expense>(),
-      textColumn<Expense>('name', 'Name *', 200),
-      createDropdownColumn<Expense>('category', 'Category *', CATEGORIES, { width: 150 }),
-      amountColumn<Expense>('amount', 'Amount *', 150),
-      createDropdownColumn<Expense>('currency', 'Currency *', codeOptions(getSupportedCurrencies()), { width: 100 }),
-      createDropdownColumn<Expense>('frequency', 'Frequency *', FREQUENCIES, { width: 120 }),
-      flagColumn('isDiscretionary', 'Discretionary'),
-      flagColumn('isDeductible', 'Tax Deductible'),
-      ...linkedLiabilityColumn<Expense>(liabilities),
-      textColumn<Expense>('description', 'Description', 200),
-      textColumn<Expense>('notes', 'Notes', 200),
-    ],
-    [liabilities],
-  );
+  const columns = useMemo(() => expenseColumns(liabilities), [liabilities]);
   const startingRows = useMemo(() => touchStartingRows(existingExpenses), [existingExpenses]);
   return (
     <BulkEntryEditor<Expense>

@@ -1,12 +1,12 @@
 // The bulk grid for all incomes of the current portfolio.
 
 import { useMemo } from 'react';
-import { validateIncomeRow, type CurrencyCode, type Income } from '../shared/domain';
+import { validateIncomeRow, type Asset, type CurrencyCode, type Income } from '../shared/domain';
 import type { BulkSaveEntry, BulkSaveResult } from '../shared/forms';
 import { getSupportedCurrencies } from '../shared/format';
 import { useAssets } from '../shared/store';
 import { BulkEntryEditor } from './BulkEntryEditor';
-import { amountColumn, codeOptions, createDropdownColumn, labelledOptions, leadingColumns, percentColumn, textColumn } from './cells';
+import { amountColumn, codeOptions, createDropdownColumn, labelledOptions, leadingColumns, percentColumn, textColumn, type BulkColumn } from './cells';
 import { linkedAssetColumn } from './linkColumns';
 import { touchStartingRows, type BulkEntryKind, type BulkEntryRow } from './rowModel';
 
@@ -56,6 +56,21 @@ export function createEmptyIncomeRow(currency: CurrencyCode): BulkEntryRow<Incom
   };
 }
 
+export function incomeColumns(assets: readonly Asset[]): BulkColumn<Income>[] {
+  return [
+    ...leadingColumns<Income>(),
+    textColumn<Income>('name', 'Name *', 200),
+    createDropdownColumn<Income>('category', 'Category *', CATEGORIES, { width: 150 }),
+    amountColumn<Income>('amount', 'Amount *', 150),
+    createDropdownColumn<Income>('currency', 'Currency *', codeOptions(getSupportedCurrencies()), { width: 100 }),
+    createDropdownColumn<Income>('frequency', 'Frequency *', FREQUENCIES, { width: 120 }),
+    percentColumn<Income>('taxRate', 'Tax Rate %', 110),
+    ...linkedAssetColumn<Income>(assets),
+    textColumn<Income>('description', 'Description', 200),
+    textColumn<Income>('notes', 'Notes', 200),
+  ];
+}
+
 export interface BulkIncomeEntryProps {
   portfolioId: string;
   portfolioCurrency: CurrencyCode;
@@ -67,21 +82,7 @@ export interface BulkIncomeEntryProps {
 
 export function BulkIncomeEntry({ existingIncomes = [], isEditMode = false, ...props }: BulkIncomeEntryProps) {
   const { assets } = useAssets();
-  const columns = useMemo(
-    () => [
-      ...leadingColumns<Income>(),
-      textColumn<Income>('name', 'Name *', 200),
-      createDropdownColumn<Income>('category', 'Category *', CATEGORIES, { width: 150 }),
-      amountColumn<Income>('amount', 'Amount *', 150),
-      createDropdownColumn<Income>('currency', 'Currency *', codeOptions(getSupportedCurrencies()), { width: 100 }),
-      createDropdownColumn<Income>('frequency', 'Frequency *', FREQUENCIES, { width: 120 }),
-      percentColumn<Income>('taxRate', 'Tax Rate %', 110),
-      ...linkedAssetColumn<Income>(assets),
-      textColumn<Income>('description', 'Description', 200),
-      textColumn<Income>('notes', 'Notes', 200),
-    ],
-    [assets],
-  );
+  const columns = useMemo(() => incomeColumns(assets), [assets]);
   const startingRows = useMemo(() => touchStartingRows(existingIncomes), [existingIncomes]);
   return (
     <BulkEntryEditor<Income>

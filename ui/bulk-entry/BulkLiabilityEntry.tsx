@@ -1,12 +1,12 @@
 // The bulk grid for all liabilities of the current portfolio.
 
 import { useMemo } from 'react';
-import { validateLiabilityRow, type CurrencyCode, type Liability } from '../shared/domain';
+import { validateLiabilityRow, type Asset, type CurrencyCode, type Liability } from '../shared/domain';
 import type { BulkSaveEntry, BulkSaveResult } from '../shared/forms';
 import { getSupportedCurrencies } from '../shared/format';
 import { useAssets } from '../shared/store';
 import { BulkEntryEditor } from './BulkEntryEditor';
-import { amountColumn, codeOptions, createDropdownColumn, labelledOptions, leadingColumns, percentColumn, textColumn } from './cells';
+import { amountColumn, codeOptions, createDropdownColumn, labelledOptions, leadingColumns, percentColumn, textColumn, type BulkColumn } from './cells';
 import { linkedAssetColumn } from './linkColumns';
 import { touchStartingRows, type BulkEntryKind, type BulkEntryRow } from './rowModel';
 
@@ -41,6 +41,20 @@ export function createEmptyLiabilityRow(currency: CurrencyCode): BulkEntryRow<Li
   };
 }
 
+export function liabilityColumns(assets: readonly Asset[]): BulkColumn<Liability>[] {
+  return [
+    ...leadingColumns<Liability>(),
+    textColumn<Liability>('name', 'Name *', 200),
+    createDropdownColumn<Liability>('category', 'Category *', CATEGORIES, { width: 150 }),
+    amountColumn<Liability>('currentBalance', 'Balance *', 150),
+    createDropdownColumn<Liability>('currency', 'Currency *', codeOptions(getSupportedCurrencies()), { width: 100 }),
+    percentColumn<Liability>('interestRate', 'Interest Rate %', 130),
+    textColumn<Liability>('description', 'Description', 200),
+    ...linkedAssetColumn<Liability>(assets),
+    textColumn<Liability>('notes', 'Notes', 200),
+  ];
+}
+
 export interface BulkLiabilityEntryProps {
   portfolioId: string;
   portfolioCurrency: CurrencyCode;
@@ -52,20 +66,7 @@ export interface BulkLiabilityEntryProps {
 
 export function BulkLiabilityEntry({ existingLiabilities = [], isEditMode = false, ...props }: BulkLiabilityEntryProps) {
   const { assets } = useAssets();
-  const columns = useMemo(
-    () => [
-      ...leadingColumns<Liability>(),
-      textColumn<Liability>('name', 'Name *', 200),
-      createDropdownColumn<Liability>('category', 'Category *', CATEGORIES, { width: 150 }),
-      amountColumn<Liability>('currentBalance', 'Balance *', 150),
-      createDropdownColumn<Liability>('currency', 'Currency *', codeOptions(getSupportedCurrencies()), { width: 100 }),
-      percentColumn<Liability>('interestRate', 'Interest Rate %', 130),
-      textColumn<Liability>('description', 'Description', 200),
-      ...linkedAssetColumn<Liability>(assets),
-      textColumn<Liability>('notes', 'Notes', 200),
-    ],
-    [assets],
-  );
+  const columns = useMemo(() => liabilityColumns(assets), [assets]);
   const startingRows = useMemo(() => touchStartingRows(existingLiabilities), [existingLiabilities]);
   return (
     <BulkEntryEditor<Liability>

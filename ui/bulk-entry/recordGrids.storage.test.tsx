@@ -1,0 +1,76 @@
+// @vitest-environment jsdom
+// The liability, income and expense grids: their columns and new rows, and a
+// copy saved through the liabilities page into the real database
+// (ridgeward-devhost).
+import './testing/iteratorHelpers';
+import { cleanup, render, screen, waitFor } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+
+import { liabilityInput, portfolioInput, useStorageHost } from '../../tests/page/state/support';
+import { invoke } from '../services/bridge';
+import { DATABASE_URL, databaseService } from '../services/database';
+import type { Asset, Liability } from '../shared/domain';
+import { getStore, initializeStore } from '../shared/store';
+import { Liabilities } from '../views/Liabilities/Liabilities';
+import { createEmptyExpenseRow, expenseColumns } from './BulkExpenseEntry';
+import { createEmptyIncomeRow, incomeColumns } from './BulkIncomeEntry';
+import { createEmptyLiabilityRow, liabilityColumns } from './BulkLiabilityEntry';
+
+useStorageHost();
+
+const house = { id: 'a1', description: 'House', category: 'REAL_ESTATE' } as Asset;
+const loan = { id: 'l1', name: 'Car loan', category: 'LOANS' } as Liability;
+const headers = (columns: readonly { name: unknown }[]) => columns.slice(2).map((c) => c.name);
+
+describe('columns and new rows', () => {
+  it.each([
+    ['liabilities link an asset only while there is one', headers(liabilityColumns([])), headers(liabilityColumns([house])), 'Linked Asset'],
+    ['incomes link an asset only while there is one', headers(incomeColumns([])), headers(incomeColumns([house])), 'Linked Asset'],
+    ['expenses link a liability only while there is one', headers(expenseColumns([])), headers(expenseColumns([loan])), 'Linked Liability'],
+  ])('%s', (_case, without, withLink, link) => {
+    expect(without).not.toContain(link);
+    expect(withLink.filter((header) => header !== link)).toEqual(without);
+  });
+
+  it.each([
+    ['liability', createEmptyLiabilityRow('EUR'), { name: '', category: 'LOANS', currentBalance: 0, currency: 'EUR', interestType: 'NONE' }],
+    ['income', createEmptyIncomeRow('EUR'), { name: '', category: 'SALARY', amount: 0, currency: 'EUR', frequency: 'ANNUAL', isTaxable: true }],
+    ['expense', createEmptyExpenseRow('EUR'), { name: '', category: 'HOUSING', amount: 0, currency: 'EUR', frequency: 'MONTHLY' }],
+  ])('a new %s row holds its defaults and nothing else', (_case, row, fields) => {
+    const { rowId, ...rest } = row;
+    expect(rowId).toMatch(/^[0-9a-f-]{36}$/);
+    expect(rest).toEqual({ ...fields, validationErrors: [], isDirty: false, isTouched: false });
+  });
+});
+
+describe('liability grid over the page', () => {
+  beforeEach(async () => {
+    initializeStore(databaseService);
+    const portfolio = await getStore().getState().createPortfolio(portfolioInput('Main', 'USD'));
+    await getStore().getState().selectPortfolio(portfolio.id);
+    await getStore().getState().addLiability(liabilityInput(portfolio.id, 'Car loan', 9000));
+  });
+  afterEach(cleanup);
+
+  const stored = () =>
+    invoke<Array<Record<string, unknown>>>('plugin:sql|select', {
+      db: DATABASE_URL,
+      query: 'SELECT description, current_balance FROM liabilities ORDER BY created_at',
+      values: [],
+    });
+
+  it('saves a copy as a new liability and leaves the one it copies as it was', async () => {
+    render(<Liabilities />);
+    await userEvent.click(await screen.findByRole('button', { name: 'Bulk Edit' }));
+    await screen.findByRole('heading', { name: 'Bulk Liability Entry (Edit Mode)' });
+    await userEvent.click(screen.getByRole('checkbox', { name: 'Select All' }));
+    await userEvent.click(screen.getByRole('button', { name: 'Copy Selected (1)' }));
+    await userEvent.click(screen.getByRole('button', { name: 'Save (1)' }));
+    await waitFor(() => expect(screen.queryByRole('heading', { name: /Bulk Liability Entry/ })).toBeNull());
+    expect(await stored()).toEqual([
+      { description: 'Car loan', current_balance: 9000 },
+      { description: 'Car loan', current_balance: 9000 },
+    ]);
+  });
+});
