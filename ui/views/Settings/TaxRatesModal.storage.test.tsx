@@ -6,7 +6,9 @@ import userEvent from '@testing-library/user-event';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { assetInput, portfolioInput, useStorageHost } from '../../../tests/page/state/support';
+import { invoke } from '../../services/bridge';
 import { appSettingsService, databaseService } from '../../services/database';
+import { logger } from '../../shared/logger';
 import { getStore, getTaxSettingsStore, initializeStore, initializeTaxSettingsStorage } from '../../shared/store';
 import { TaxRatesModal } from './TaxRatesModal';
 
@@ -93,6 +95,23 @@ describe('tax-rate overrides dialog', () => {
     await enter('GBP', text);
     await waitFor(() => expect(field('GBP').value).toBe('18.0'));
     expect(await storedOverrides()).toEqual({ GBP: 0.18 });
+  });
+
+  it('keeps a rate whose save fails pending and logs it, rejecting nothing unobserved', async () => {
+    const logged = vi.spyOn(logger, 'error').mockImplementation(() => undefined);
+    const sql = (query: string) => invoke('plugin:sql|execute', { db: 'sqlite:ridgeward.db', query, values: [] });
+    await sql("CREATE TRIGGER block_settings BEFORE INSERT ON app_settings BEGIN SELECT RAISE(ABORT, 'blocked'); END");
+    try {
+      render(<TaxRatesModal isOpen onClose={() => {}} />);
+      await enter('USD', '15');
+      await waitFor(() => expect(logged).toHaveBeenCalledWith('[TaxRates] Failed to save tax rates:', expect.any(Error)));
+      expect(field('USD').value).toBe('15');
+      expect(getTaxSettingsStore().getState().taxRateOverrides).toEqual({ USD: 0.15 });
+      expect(await storedOverrides()).toEqual({});
+    } finally {
+      await sql('DROP TRIGGER block_settings');
+      logged.mockRestore();
+    }
   });
 
   it('leaves everything unchanged when a field is only focused and left', async () => {

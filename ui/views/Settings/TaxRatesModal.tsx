@@ -6,6 +6,7 @@ import { useEffect, useState } from 'react';
 
 import { CurrencyInfo, SUPPORTED_CURRENCIES, type CurrencyCode } from '../../shared/domain';
 import { Icon } from '../../shared/icons';
+import { logger } from '../../shared/logger';
 import { saveTaxSettingsToStorage, usePortfolioStore, useTaxSettings } from '../../shared/store';
 import { percentageToRate, rateToPercentText } from './taxRateText';
 
@@ -51,15 +52,26 @@ export function TaxRatesModal({ isOpen, onClose }: TaxRatesModalProps) {
     }
   };
 
-  // A failing save is left to the page's watcher of unhandled failures, and
-  // the row keeps its pending entry.
+  // Stores the overrides. A failing save keeps the new value in the store for
+  // this run and the row's pending entry; it is logged rather than left to
+  // reject unobserved, which would cover the whole program until a reload.
+  const save = async (): Promise<boolean> => {
+    try {
+      await saveTaxSettingsToStorage();
+      return true;
+    } catch (failure) {
+      logger.error('[TaxRates] Failed to save tax rates:', failure);
+      return false;
+    }
+  };
+
   const commit = async (code: CurrencyCode) => {
     const entry = pending[code];
     if (entry === undefined) return;
     const rate = percentageToRate(entry);
     if (rate !== null) {
       setTaxRateOverride(code, rate);
-      await saveTaxSettingsToStorage();
+      if (!(await save())) return;
       recompute();
     }
     setPending((entries) => withoutEntry(entries, code));
@@ -67,7 +79,7 @@ export function TaxRatesModal({ isOpen, onClose }: TaxRatesModalProps) {
 
   const reset = async (code: CurrencyCode) => {
     resetTaxRateOverride(code);
-    await saveTaxSettingsToStorage();
+    if (!(await save())) return;
     recompute();
     setPending((entries) => withoutEntry(entries, code));
   };
