@@ -5,7 +5,7 @@
 
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
-import { pathOf, setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
+import { createPortfolio, pathOf, setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
 
 const PIN = '4826';
 let session: AppSession;
@@ -15,11 +15,7 @@ beforeAll(async () => {
   await session.open('/');
   await setUpPin(session.page, PIN);
   const { page } = session;
-  await page.getByRole('button', { name: 'Switch Portfolio' }).click();
-  await page.getByRole('menuitem', { name: '+ Create New Portfolio' }).click();
-  await page.locator('#portfolio-name').fill('Home');
-  await page.getByRole('dialog').getByRole('button', { name: 'Create Portfolio' }).click();
-  await page.getByRole('dialog').waitFor({ state: 'detached' });
+  await createPortfolio(page, 'Home');
   await page.locator('.nav-link', { hasText: 'Assets' }).click();
   expect(pathOf(page)).toBe('/assets');
 });

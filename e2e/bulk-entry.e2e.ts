@@ -6,7 +6,7 @@
 import type { Locator } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
-import { setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
+import { createPortfolio, setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
 
 const PIN = '3917';
 let session: AppSession;
@@ -15,12 +15,7 @@ beforeAll(async () => {
   session = await startAppSession();
   await session.open('/');
   await setUpPin(session.page, PIN);
-  const { page } = session;
-  await page.getByRole('button', { name: 'Switch Portfolio' }).click();
-  await page.getByRole('menuitem', { name: '+ Create New Portfolio' }).click();
-  await page.locator('#portfolio-name').fill('Home');
-  await page.getByRole('dialog').getByRole('button', { name: 'Create Portfolio' }).click();
-  await page.getByRole('dialog').waitFor({ state: 'detached' });
+  await createPortfolio(session.page, 'Home');
 });
 
 afterAll(async () => {

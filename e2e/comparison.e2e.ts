@@ -3,19 +3,10 @@
 
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
-import { pathOf, setUpPin, showsAppLoadError, startAppSession, type AppSession } from './support/appSession';
+import { createPortfolio, pathOf, setUpPin, showsAppLoadError, startAppSession, type AppSession } from './support/appSession';
 
 const PIN = '7319';
 let session: AppSession;
-
-async function createPortfolio(name: string) {
-  const { page } = session;
-  await page.getByRole('button', { name: 'Switch Portfolio' }).click();
-  await page.getByRole('menuitem', { name: '+ Create New Portfolio' }).click();
-  await page.locator('#portfolio-name').fill(name);
-  await page.getByRole('dialog').getByRole('button', { name: 'Create Portfolio' }).click();
-  await page.getByRole('dialog').waitFor({ state: 'detached' });
-}
 
 beforeAll(async () => {
   session = await startAppSession();
@@ -23,7 +14,7 @@ beforeAll(async () => {
   await setUpPin(session.page, PIN);
   const { page } = session;
   // The only portfolio is the current one, so the asset lands in it.
-  await createPortfolio('Savings Plan');
+  await createPortfolio(session.page, 'Savings Plan');
   await page.locator('.nav-link', { hasText: 'Assets' }).click();
   await page.getByRole('button', { name: 'Add First Asset' }).click();
   await page.locator('#asset-category').selectOption('CASH');
@@ -31,8 +22,8 @@ beforeAll(async () => {
   await page.locator('#asset-market-value').pressSequentially('12000');
   await page.getByRole('dialog').getByRole('button', { name: 'Create Asset' }).click();
   await page.getByRole('dialog').waitFor({ state: 'detached' });
-  await createPortfolio('Fresh Start');
-  await createPortfolio('Third Book');
+  await createPortfolio(session.page, 'Fresh Start');
+  await createPortfolio(session.page, 'Third Book');
   await page.locator('.nav-link', { hasText: 'Compare' }).click();
   expect(pathOf(page)).toBe('/comparison');
 });

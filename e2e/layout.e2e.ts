@@ -6,7 +6,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
 import { databaseService } from '../ui/services/database';
 import { testEndpoint } from '../tests/page/devhost';
-import { pathOf, setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
+import { createPortfolio, pathOf, setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
 
 let session: AppSession;
 
@@ -25,15 +25,6 @@ const header = () => session.page.locator('.ridgeward-name').textContent();
 const navLink = (label: string) => session.page.locator('.nav-link', { hasText: label });
 const emit = (event: string, payload: unknown) => testEndpoint(session.host, '/__test/emit', { event, payload });
 const PORTFOLIO_LINE = (name: string) => new RegExp(`^${name} - \\d{1,2} [A-Z][a-z]{2} \\d{4} \\d{1,2}:\\d{2}(am|pm)$`);
-
-async function createPortfolio(typedName: string): Promise<void> {
-  const { page } = session;
-  await page.getByRole('button', { name: 'Switch Portfolio' }).click();
-  await page.getByRole('menuitem', { name: '+ Create New Portfolio' }).click();
-  await page.locator('#portfolio-name').fill(typedName);
-  await page.getByRole('dialog').getByRole('button', { name: 'Create Portfolio' }).click();
-  await page.getByRole('dialog').waitFor({ state: 'detached' });
-}
 
 describe('application layout', () => {
   it('shows the empty state: no portfolio, dimmed entries that do not navigate, only the create entry', async () => {
@@ -69,14 +60,14 @@ describe('application layout', () => {
     await page.keyboard.press('Escape');
     await dialog.waitFor({ state: 'detached' });
 
-    await createPortfolio('   Alpha   ');
+    await createPortfolio(session.page, '   Alpha   ');
     await expect.poll(header).toMatch(PORTFOLIO_LINE('Alpha'));
     expect(await navLink('Assets').getAttribute('class')).not.toContain('disabled');
   });
 
   it('adds Beta without making it current, and switches to it', async () => {
     const { page } = session;
-    await createPortfolio('Beta');
+    await createPortfolio(session.page, 'Beta');
     await page.getByRole('button', { name: 'Switch Portfolio' }).click();
     await expect.poll(() => page.locator('.switcher-item-name').allTextContents()).toEqual(['Beta', 'Alpha']);
     expect(await header()).toMatch(PORTFOLIO_LINE('Alpha'));

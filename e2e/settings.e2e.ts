@@ -5,7 +5,7 @@
 
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
-import { pathOf, setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
+import { createPortfolio, pathOf, setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
 import { startUpdateStub, type UpdateStub } from './support/updateStub';
 
 const FIRST_PIN = '5173';
@@ -18,12 +18,7 @@ beforeAll(async () => {
   session = await startAppSession();
   await session.open('/');
   await setUpPin(session.page, FIRST_PIN);
-  const { page } = session;
-  await page.getByRole('button', { name: 'Switch Portfolio' }).click();
-  await page.getByRole('menuitem', { name: '+ Create New Portfolio' }).click();
-  await page.locator('#portfolio-name').fill('Home');
-  await page.getByRole('dialog').getByRole('button', { name: 'Create Portfolio' }).click();
-  await page.getByRole('dialog').waitFor({ state: 'detached' });
+  await createPortfolio(session.page, 'Home');
 });
 
 afterAll(async () => {

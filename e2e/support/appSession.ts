@@ -69,3 +69,12 @@ export async function setUpPin(page: Page, pin: string): Promise<void> {
 export async function showsAppLoadError(page: Page): Promise<boolean> {
   return page.locator('#klv-diag-overlay').filter({ hasText: 'App Load Error' }).isVisible();
 }
+
+/** Creates a portfolio through the sidebar's switcher and waits for the dialog to close. */
+export async function createPortfolio(page: Page, name: string): Promise<void> {
+  await page.getByRole('button', { name: 'Switch Portfolio' }).click();
+  await page.getByRole('menuitem', { name: '+ Create New Portfolio' }).click();
+  await page.locator('#portfolio-name').fill(name);
+  await page.getByRole('dialog').getByRole('button', { name: 'Create Portfolio' }).click();
+  await page.getByRole('dialog').waitFor({ state: 'detached' });
+}
