@@ -55,7 +55,8 @@ describe('settings page', () => {
     await usd.fill('15');
     await usd.press('Tab');
     await page.getByRole('button', { name: 'Reset USD to default' }).waitFor();
-    expect(await usd.inputValue()).toBe('15.0');
+    // The reset button shows once the override is set; the entry is reformatted after the save.
+    await expect.poll(() => usd.inputValue()).toBe('15.0');
     await page.keyboard.press('Escape');
     await page.locator('.tax-rates-dialog').waitFor({ state: 'detached' });
 
