@@ -94,7 +94,6 @@ describe('bulk entry', () => {
     await page.getByRole('button', { name: 'Save (1)' }).click();
     await page.locator('.bulk-entry-container').waitFor({ state: 'detached' });
 
-
     // What the grid shows after a reload comes from the database.
     await page.reload();
     await expect.poll(() => page.locator('.pin-dot').count()).toBe(4);
@@ -110,5 +109,17 @@ describe('bulk entry', () => {
       ['Concerts', 'true'],
       ['Rent', 'false'],
     ]);
+
+    // An edit whose only dirty row has an error sends nothing and keeps the grid open to correct it.
+    const rentRow = (await (await cell(0, 'Name *')).textContent()) === 'Rent' ? 0 : 1;
+    await typeInto(rentRow, 'Name *', ' ');
+    expect(await summaryValue('Errors:')).toBe('1');
+    await page.getByRole('button', { name: 'Save (1)' }).click();
+    await page.getByRole('button', { name: 'Save (1)' }).waitFor();
+    expect(await page.locator('.bulk-entry-container').count()).toBe(1);
+    await page.keyboard.press('Escape');
+    await page.getByRole('button', { name: 'Exit' }).click();
+    await page.locator('.bulk-entry-container').waitFor({ state: 'detached' });
+    expect(await page.getByText('Rent', { exact: true }).count()).toBe(1);
   });
 });

@@ -124,6 +124,25 @@ describe('edit mode', () => {
     expect(toolbar().getByRole('button', { name: 'Save (3)' }).hasAttribute('disabled')).toBe(false);
     logged.mockRestore();
   });
+
+  it('after a partly failed save keeps only the rows not yet stored, so a second save repeats nothing', async () => {
+    const partly = async (): Promise<BulkSaveResult> => ({
+      success: false,
+      created: 0,
+      updated: 0,
+      deleted: 2,
+      error: 'Failed to update 1 of 3 assets',
+      carriedOut: [true, false, true],
+    });
+    const onSave = vi.fn(partly);
+    open({ isEditMode: true, existingAssets: three, onSave });
+    await userEvent.click(screen.getByRole('checkbox', { name: 'Select All' }));
+    await userEvent.click(toolbar().getByRole('button', { name: 'Delete Selected (3)' }));
+    await userEvent.click(toolbar().getByRole('button', { name: 'Save (3)' }));
+    expect(summaryValue('Total Rows:')).toBe('1');
+    await userEvent.click(toolbar().getByRole('button', { name: 'Save (1)' }));
+    expect(onSave).toHaveBeenLastCalledWith([{ id: 'a2', isMarkedForDeletion: true }]);
+  });
 });
 
 describe('exit confirmation', () => {

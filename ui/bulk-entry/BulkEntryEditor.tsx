@@ -16,10 +16,12 @@ import {
   createModeEntries,
   dirtyCount,
   editModeEntries,
+  hasUnsendableEdits,
   isNamed,
   isSavable,
   markSelectedRows,
   summarize,
+  withoutStoredRows,
   type BulkEntryKind,
   type BulkEntryRow,
   type BulkEntrySession,
@@ -105,8 +107,11 @@ export function BulkEntryEditor<T>(props: BulkEntryEditorProps<T>) {
       notices?.nothingToSave();
       return;
     }
-    const entries = isEditMode ? editModeEntries(current, kind) : createModeEntries(current, kind);
-    if (!isEditMode && entries.length === 0) return;
+    const plan = isEditMode ? editModeEntries(current, kind) : createModeEntries(current, kind);
+    // With nothing to send there is nothing to save; in edit mode the faulty
+    // edits then stay in the grid to be corrected rather than closed away.
+    if (plan.length === 0 && (!isEditMode || hasUnsendableEdits(current, kind))) return;
+    const entries = plan.map(({ entry }) => entry);
     setIsSaving(true);
     latest.current.isSaving = true;
     try {
@@ -116,6 +121,13 @@ export function BulkEntryEditor<T>(props: BulkEntryEditorProps<T>) {
         notices?.saved(recordsSent, isEditMode);
         onClose();
       } else {
+        const { carriedOut } = result;
+        if (carriedOut) {
+          const remaining = withoutStoredRows(current, plan, carriedOut);
+          const kept = new Set(remaining.map((row) => row.rowId));
+          setRows(remaining);
+          setSelected((ids) => new Set([...ids].filter((id) => kept.has(id))));
+        }
         notices?.refused(result.error);
       }
     } catch (failure) {

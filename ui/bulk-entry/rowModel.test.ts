@@ -5,10 +5,12 @@ import {
   applyCommittedChange,
   copySelectedRows,
   editModeEntries,
+  hasUnsendableEdits,
   parseCellAmount,
   parsePercentage,
   rowClassOf,
   summarize,
+  withoutStoredRows,
   type BulkEntryKind,
   type BulkEntryRow,
 } from './rowModel';
@@ -92,7 +94,9 @@ describe('edit-mode entries', () => {
       row({ rowId: 'added', name: 'New', isDirty: true, isTouched: true }),
       stored('faulty', { isDirty: true, validationErrors: [{ field: 'name', isValid: false, message: 'Name is required', severity: 'error' }] }),
     ];
-    const entries = editModeEntries(rows, KIND);
+    const plan = editModeEntries(rows, KIND);
+    expect(plan.map(({ rowId }) => rowId)).toEqual(['changed', 'gone', 'added']);
+    const entries = plan.map(({ entry }) => entry);
     expect(entries).toEqual([
       expect.objectContaining({ id: 'changed', amount: 5 }),
       { id: 'gone', isMarkedForDeletion: true },
@@ -105,6 +109,30 @@ describe('edit-mode entries', () => {
   it('sends the copy of a stored record without its id, so saving creates a new record', () => {
     const stored = row({ rowId: 'e1', entityId: 'e1', id: 'e1', name: 'Rent', isTouched: true });
     const rows = copySelectedRows([stored], new Set(['e1']), KIND, 'USD', () => 'copy');
-    expect(editModeEntries(rows, KIND)).toEqual([expect.not.objectContaining({ id: expect.anything() })]);
+    expect(editModeEntries(rows, KIND).map(({ entry }) => entry)).toEqual([expect.not.objectContaining({ id: expect.anything() })]);
+  });
+
+  it('finds dirty rows that stay unsent for their errors, but not marked ones', () => {
+    const error = { field: 'name', isValid: false, message: 'Name is required', severity: 'error' } as const;
+    expect(hasUnsendableEdits([row({ rowId: 'a', isDirty: true, validationErrors: [error] })], KIND)).toBe(true);
+    expect(hasUnsendableEdits([row({ rowId: 'b', isDirty: true, isMarkedForDeletion: true, validationErrors: [error] })], KIND)).toBe(false);
+    expect(hasUnsendableEdits([row({ rowId: 'c', name: 'Rent', isDirty: true })], KIND)).toBe(false);
+  });
+});
+
+describe('after a partly failed save', () => {
+  it('takes out the rows whose record was created or deleted, keeps failed and updated ones', () => {
+    const stored = (id: string, fields: Partial<BulkEntryRow<Expense>> = {}) =>
+      row({ rowId: id, entityId: id, name: id, isTouched: true, isDirty: true, ...fields });
+    const rows = [
+      row({ rowId: 'created', name: 'New', isDirty: true, isTouched: true }),
+      row({ rowId: 'not-created', name: 'Other', isDirty: true, isTouched: true }),
+      stored('updated', { amount: 7 }),
+      stored('deleted', { isMarkedForDeletion: true }),
+      stored('not-deleted', { isMarkedForDeletion: true }),
+    ];
+    const plan = editModeEntries(rows, KIND);
+    const remaining = withoutStoredRows(rows, plan, [true, false, true, true, false]);
+    expect(remaining.map(({ rowId }) => rowId)).toEqual(['not-created', 'updated', 'not-deleted']);
   });
 });

@@ -174,18 +174,51 @@ export function toRecord<T>(row: BulkEntryRow<T>): BulkSaveEntry<T> {
   return Object.fromEntries(fields) as BulkSaveEntry<T>;
 }
 
-export function createModeEntries<T>(rows: readonly BulkEntryRow<T>[], kind: BulkEntryKind<T>): BulkSaveEntry<T>[] {
-  return rows.filter((row) => isSavable(row, kind)).map(toRecord);
+/** One record operation of a save and the row it comes from. */
+export interface PlannedEntry<T> {
+  rowId: string;
+  entry: BulkSaveEntry<T>;
 }
 
-export function editModeEntries<T>(rows: readonly BulkEntryRow<T>[], kind: BulkEntryKind<T>): BulkSaveEntry<T>[] {
-  return rows.flatMap((row): BulkSaveEntry<T>[] => {
+export function createModeEntries<T>(rows: readonly BulkEntryRow<T>[], kind: BulkEntryKind<T>): PlannedEntry<T>[] {
+  return rows.filter((row) => isSavable(row, kind)).map((row) => ({ rowId: row.rowId, entry: toRecord(row) }));
+}
+
+export function editModeEntries<T>(rows: readonly BulkEntryRow<T>[], kind: BulkEntryKind<T>): PlannedEntry<T>[] {
+  return rows.flatMap((row): PlannedEntry<T>[] => {
     if (!row.isDirty) return [];
-    if (row.isMarkedForDeletion) return row.entityId ? [{ id: row.entityId, isMarkedForDeletion: true }] : [];
+    if (row.isMarkedForDeletion) {
+      return row.entityId ? [{ rowId: row.rowId, entry: { id: row.entityId, isMarkedForDeletion: true } }] : [];
+    }
     if (!isSavable(row, kind)) return [];
     const record = toRecord(row) as Record<string, unknown>;
-    return [(row.entityId ? { ...record, id: row.entityId } : record) as BulkSaveEntry<T>];
+    const entry = (row.entityId ? { ...record, id: row.entityId } : record) as BulkSaveEntry<T>;
+    return [{ rowId: row.rowId, entry }];
   });
+}
+
+/** Dirty rows that stay behind unsent because of their errors. */
+export function hasUnsendableEdits<T>(rows: readonly BulkEntryRow<T>[], kind: BulkEntryKind<T>): boolean {
+  return rows.some((row) => row.isDirty && !row.isMarkedForDeletion && !isSavable(row, kind));
+}
+
+const isUpdate = <T>(entry: BulkSaveEntry<T>) =>
+  !('isMarkedForDeletion' in entry) && typeof (entry as { id?: unknown }).id === 'string';
+
+/**
+ * After a save that partly failed: the rows whose record was created or
+ * deleted by it leave the grid, so that saving again stores nothing twice.
+ * Updated rows stay; sending their update again is harmless.
+ */
+export function withoutStoredRows<T>(
+  rows: readonly BulkEntryRow<T>[],
+  plan: readonly PlannedEntry<T>[],
+  carriedOut: readonly boolean[],
+): BulkEntryRow<T>[] {
+  const stored = new Set(
+    plan.filter(({ entry }, index) => carriedOut[index] === true && !isUpdate(entry)).map(({ rowId }) => rowId),
+  );
+  return stored.size === 0 ? [...rows] : rows.filter((row) => !stored.has(row.rowId));
 }
 
 const DECIMAL_START = /^-?(\d+\.?\d*|\.\d+)/;

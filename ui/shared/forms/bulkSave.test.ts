@@ -37,14 +37,14 @@ describe('runBulkSave', () => {
       true,
       EDIT_ENTRIES,
       ['c'],
-      { success: false, created: 0, updated: 3, deleted: 0, error: 'Failed to update 1 of 4 assets' },
+      { success: false, created: 0, updated: 3, deleted: 0, error: 'Failed to update 1 of 4 assets', carriedOut: [true, true, true, false] },
     ],
     [
       'edit mode, an addition and an update fail',
       true,
       EDIT_ENTRIES,
       ['new', 'b'],
-      { success: false, created: 0, updated: 1, deleted: 1, error: 'Failed to update 2 of 4 assets' },
+      { success: false, created: 0, updated: 1, deleted: 1, error: 'Failed to update 2 of 4 assets', carriedOut: [false, true, false, true] },
     ],
     ['create mode, all succeed', false, [{ name: 'x' }, { name: 'y' }], [], { success: true, created: 2, updated: 0, deleted: 0 }],
     [
@@ -52,7 +52,7 @@ describe('runBulkSave', () => {
       false,
       [{ name: 'x' }, { name: 'y' }, { name: 'z' }],
       ['y'],
-      { success: false, created: 2, updated: 0, deleted: 0, error: 'Failed to create 1 of 3 assets' },
+      { success: false, created: 2, updated: 0, deleted: 0, error: 'Failed to create 1 of 3 assets', carriedOut: [true, false, true] },
     ],
     ['edit mode, nothing to do', true, [], [], { success: true, created: 0, updated: 0, deleted: 0 }],
   ] as const)('%s', async (_case, isEditMode, entries, failOn, expected) => {

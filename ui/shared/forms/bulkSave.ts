@@ -9,6 +9,8 @@ export interface BulkSaveResult {
   updated: number;
   deleted: number;
   error?: string;
+  /** Per entry, in the order given: whether its operation was carried out. */
+  carriedOut?: boolean[];
 }
 
 type StoredFields = 'id' | 'createdAt' | 'updatedAt' | 'portfolioId';
@@ -66,16 +68,24 @@ export async function runBulkSave<T>(request: BulkSaveRequest<T>): Promise<BulkS
       outcomes.filter((settled) => settled.status === 'fulfilled' && settled.value === outcome).length;
     const failures = outcomes.filter((settled) => settled.status === 'rejected').length;
     const total = entries.length;
+    const carriedOut = outcomes.map((settled) => settled.status === 'fulfilled');
     if (isEditMode) {
       const result = { created: 0, updated: count('saved'), deleted: count('deleted') };
       return failures === 0
         ? { success: true, ...result }
-        : { success: false, ...result, error: `Failed to update ${failures} of ${total} ${pluralNoun}` };
+        : { success: false, ...result, error: `Failed to update ${failures} of ${total} ${pluralNoun}`, carriedOut };
     }
     const created = total - failures;
     return failures === 0
       ? { success: true, created, updated: 0, deleted: 0 }
-      : { success: false, created, updated: 0, deleted: 0, error: `Failed to create ${failures} of ${total} ${pluralNoun}` };
+      : {
+          success: false,
+          created,
+          updated: 0,
+          deleted: 0,
+          error: `Failed to create ${failures} of ${total} ${pluralNoun}`,
+          carriedOut,
+        };
   } catch (failure) {
     logger.error('Bulk save failed:', failure);
     return failed((failure instanceof Error && failure.message) || 'Unknown error');

@@ -212,7 +212,7 @@ describe('assets page', () => {
       { id: doomed.id, isMarkedForDeletion: true },
     ];
     const result = await act(() => editor.onSave(entries));
-    expect(result).toEqual({ success: false, created: 0, updated: 2, deleted: 0, error: 'Failed to update 1 of 3 assets' });
+    expect(result).toEqual({ success: false, created: 0, updated: 2, deleted: 0, error: 'Failed to update 1 of 3 assets', carriedOut: [true, true, false] });
     expect((await storedAssets()).map((row) => [row.description, row.market_value])).toEqual([
       ['A2', 2],
       ['B', 1000],

@@ -202,7 +202,7 @@ describe('liabilities page', () => {
       { id: boat.id, isMarkedForDeletion: true },
     ];
     const result = await act(() => editor.onSave(entries));
-    expect(result).toEqual({ success: false, created: 0, updated: 1, deleted: 1, error: 'Failed to update 1 of 3 liabilities' });
+    expect(result).toEqual({ success: false, created: 0, updated: 1, deleted: 1, error: 'Failed to update 1 of 3 liabilities', carriedOut: [true, false, true] });
     expect(await stored()).toMatchObject([{ description: 'Car', current_balance: 70 }]);
   });
 });
