@@ -78,8 +78,10 @@ export function AllocationTrendChart({
           tick={{ fontSize: 12 }}
           label={{ value: 'Portfolio', position: 'insideBottom', offset: -20, fontSize: 14 }}
         />
+        {/* Shares that add up to a hair over 100 would otherwise widen the axis. */}
         <YAxis
           domain={[0, 100]}
+          allowDataOverflow
           tickFormatter={(value: number) => `${value}%`}
           tick={{ fontSize: 12 }}
           label={{ value: 'Allocation %', angle: -90, position: 'insideLeft', offset: -25, fontSize: 14 }}
