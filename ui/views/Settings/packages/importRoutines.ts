@@ -82,13 +82,18 @@ function duplicated(bundle: OpenedBundle, record: Portfolio) {
  * "duplicate" never replaces anything: a bundle whose name or id is already
  * taken is stored under new ids. "overwrite" removes the first namesake only
  * after the bundle is stored, so a failed write loses nothing.
+ *
+ * When the current portfolio was replaced or overwritten, the portfolio now
+ * standing in its place is selected, so no screen keeps showing a record that
+ * is gone or out of date.
  */
 export async function storeBackupBundles(
   bundles: readonly OpenedBundle[],
   mode: BulkImportMode,
   progress: (text: string) => void,
 ): Promise<number> {
-  const existing = getStore().getState().portfolios;
+  const { portfolios: existing, currentPortfolio } = getStore().getState();
+  let successorOfCurrent: string | undefined;
   for (const [index, bundle] of bundles.entries()) {
     progress(`Importing ${index + 1} of ${bundles.length}...`);
     const record = importedRecord(bundle.portfolio, undefined);
@@ -99,8 +104,13 @@ export async function storeBackupBundles(
         ? duplicated(bundle, record)
         : { record, assets: bundle.assets, liabilities: bundle.liabilities, incomes: bundle.incomes, expenses: bundle.expenses };
     await databaseService.importPortfolioBundle(stored.record, stored.assets, stored.liabilities, stored.incomes, stored.expenses);
-    if (mode === 'overwrite' && namesake && namesake.id !== record.id) await databaseService.deletePortfolio(namesake.id);
+    const overwritten = mode === 'overwrite' ? namesake : undefined;
+    if (overwritten && overwritten.id !== record.id) await databaseService.deletePortfolio(overwritten.id);
+    if (currentPortfolio && (stored.record.id === currentPortfolio.id || overwritten?.id === currentPortfolio.id)) {
+      successorOfCurrent = stored.record.id;
+    }
   }
   await getStore().getState().loadPortfolios();
+  if (successorOfCurrent) await getStore().getState().selectPortfolio(successorOfCurrent);
   return bundles.length;
 }

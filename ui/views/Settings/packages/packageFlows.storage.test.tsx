@@ -360,6 +360,29 @@ describe('backups', () => {
     expect(after.filter((id) => before.includes(id))).toEqual([]);
   });
 
+  // Guards against the store keeping a current portfolio that the overwrite deleted or rewrote.
+  it.each([
+    ['rewritten under its own id', false],
+    ['deleted for a namesake', true],
+  ])('an overwrite shows the stored version of the current portfolio when it was %s', async (_case, newIds) => {
+    const { user, notices } = renderFlows();
+    const target = await backupOfTwo(user, notices);
+    const backedUp = store().currentPortfolio!;
+    if (newIds) {
+      await freshDatabase(host);
+      await portfolioWithItems(backedUp.name);
+    }
+    await store().addAsset(assetInput(store().currentPortfolio!.id, 'Added after the backup', 90));
+    await store().loadPortfolios();
+
+    await importFile(user, target, 'backup-pw');
+    const ask = await screen.findByRole('dialog', { name: 'Bulk Backup Import' });
+    await user.click(within(ask).getByRole('button', { name: 'Overwrite Existing' }));
+    await waitFor(() => expect(notices.at(-1)?.text).toMatch(/^Successfully imported/));
+    expect(store().currentPortfolio?.id).toBe(backedUp.id);
+    expect(store().assets.map((asset) => asset.description)).toEqual([`${backedUp.name} checking`]);
+  });
+
   it('Cancel in the merge dialog stores nothing', async () => {
     const { user, notices } = renderFlows();
     const target = await backupOfTwo(user, notices);
