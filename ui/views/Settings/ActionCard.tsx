@@ -34,6 +34,8 @@ export function ActionCard({ icon, title, subtitle, onClick, disabled, busy, dan
       aria-disabled={inactive || undefined}
       onClick={inactive ? undefined : onClick}
       onKeyDown={(event) => {
+        // Keys pressed on a control inside the card (such as "Update Now") belong to that control.
+        if (event.target !== event.currentTarget) return;
         if (!inactive && (event.key === 'Enter' || event.key === ' ')) {
           event.preventDefault();
           onClick?.();
