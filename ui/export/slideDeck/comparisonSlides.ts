@@ -11,6 +11,7 @@ import { formatDate } from '../../shared/format';
 import type { ComparisonReportData } from '../reportTypes';
 import {
   DECK_COLORS,
+  deckText,
   formatDeckNumber,
   formatDeckPercent,
   headerCell,
@@ -30,7 +31,7 @@ export function addComparisonTitleSlide(presentation: PptxGenJS, current: Portfo
   const slide = presentation.addSlide();
   slide.addText('Portfolio Comparison', { x: 0.5, y: 1.5, w: 9, h: 1, fontSize: 28, bold: true, color: DECK_COLORS.gold, align: 'center' });
   const subtitle = `${current.name} (${formatDate(current.asOfDate)}) vs ${other.name} (${formatDate(other.asOfDate)})`;
-  slide.addText(subtitle, { x: 0.5, y: 2.6, w: 9, h: 0.6, fontSize: 14, color: DECK_COLORS.textPrimary, align: 'center' });
+  slide.addText(deckText(subtitle), { x: 0.5, y: 2.6, w: 9, h: 0.6, fontSize: 14, color: DECK_COLORS.textPrimary, align: 'center' });
 }
 
 function percentChangeCell(change: number): DeckCell {

@@ -32,6 +32,15 @@ export interface CellOverrides {
   fill?: string;
 }
 
+// XML 1.0 cannot carry control characters other than tab and line breaks (nor
+// U+FFFE, U+FFFF); one of them in a name would leave a file that no program
+// opens, so every text of the deck goes through here.
+const NOT_IN_XML = /[\u0000-\u0008\u000B\u000C\u000E-\u001F\uFFFE\uFFFF]/g;
+
+export function deckText(text: string): string {
+  return text.replace(NOT_IN_XML, '');
+}
+
 const numberFormat = new Intl.NumberFormat('en-US', { minimumFractionDigits: 2, maximumFractionDigits: 2 });
 
 /** Thousands separators and exactly two decimals: 1234.5 gives 1,234.50. */
@@ -56,7 +65,7 @@ interface KindStyle {
 function cell(text: string, kind: KindStyle, overrides: CellOverrides = {}): DeckCell {
   const fill = overrides.fill ?? kind.fill;
   return {
-    text,
+    text: deckText(text),
     options: {
       fontSize: kind.fontSize,
       bold: overrides.bold ?? kind.bold,

@@ -21,7 +21,7 @@ export interface TablePlacement {
 /**
  * Adds the table with its header row first. Rows that wrap may still run past
  * the slide's bottom; the writer then continues the table on untitled slides
- * with the header repeated.
+ * at the same position, with the header repeated.
  */
 export function addTable(slide: PptxGenJS.Slide, rows: DeckRow[], placement: TablePlacement): void {
   slide.addTable(rows, {
@@ -31,6 +31,8 @@ export function addTable(slide: PptxGenJS.Slide, rows: DeckRow[], placement: Tab
     autoPage: true,
     autoPageRepeatHeader: true,
     autoPageHeaderRows: 1,
+    // Without it the writer starts continuation slides at its own top margin.
+    autoPageSlideStartY: placement.y,
   });
 }
 

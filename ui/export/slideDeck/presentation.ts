@@ -15,6 +15,7 @@ import {
   addKeyMetricsSlides,
   comparisonHas,
 } from './comparisonSlides';
+import { deckText } from './deckCells';
 import { usableRates, type DeckInput } from './deckInput';
 import { addAssetSlides, addExpenseSlides, addIncomeSlides, addLiabilitySlides } from './itemSlides';
 import { addAllocationSlide, addSummarySlides, addTitleSlide } from './overviewSlides';
@@ -73,7 +74,7 @@ export async function generatePptxPresentation(
   const presentation = new PptxGenJS();
   presentation.layout = 'LAYOUT_16x9';
   presentation.author = 'Ridgeward';
-  presentation.title = portfolio.name;
+  presentation.title = deckText(portfolio.name);
 
   addTitleSlide(presentation, input);
   if (chosen.includeSummary) addSummarySlides(presentation, input);

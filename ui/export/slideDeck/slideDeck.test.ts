@@ -1,6 +1,8 @@
 // The deck read back from its written XML parts: which slides exist, their
 // titles and table rows, and the layouts with and without exchange rates.
 
+import { spawnSync } from 'node:child_process';
+
 import { describe, expect, it } from 'vitest';
 
 import { computeSummary, type ExchangeRateMap } from '../../shared/analytics';
@@ -117,6 +119,30 @@ describe('generatePptxPresentation', () => {
       ['TOTAL ASSETS', '', '', '1,500.00', '', ''],
     ]);
     expect(slideTitled(slides, 'Asset Allocation').hasChart).toBe(true);
+  });
+
+  it('rows that wrap continue on untitled slides at the table\'s own position, header repeated', async () => {
+    const wrapping = 'a description long enough to wrap over several lines of the narrow first column '.repeat(3);
+    const assets = Array.from({ length: 12 }, (_, i) => asset({ category: 'CASH', description: `${i} ${wrapping}`, marketValue: 100 }));
+    const { slides, files } = await deckOf({ assets });
+    const first = titles(slides).indexOf('Assets');
+    const continued = slides.slice(first + 1).findIndex((slide) => slide.title === '') + first + 1;
+    expect(continued).toBeGreaterThan(first);
+    expect(slides[continued]?.rows[0]).toEqual(slides[first]?.rows[0]);
+    const tableOffset = (index: number) => /<p:graphicFrame>[\s\S]*?<a:off x="(\d+)" y="(\d+)"/.exec(files[`ppt/slides/slide${index + 1}.xml`] ?? '')?.slice(1);
+    expect(tableOffset(continued)).toEqual(tableOffset(first));
+  });
+
+  // Regression: a control character in a name made the written deck unreadable.
+  it('control characters in names are dropped, so every part of the deck parses', async () => {
+    const owner = portfolio({ name: 'Tab\u000bName\u0001', ownerName: 'Ana\u001f' });
+    const assets = [asset({ category: 'CASH', description: 'Cash\u000c box', marketValue: 10 })];
+    const { slides, files } = await deckOf({ assets }, { owner });
+    expect(slides[0]?.texts.slice(1)).toEqual(['TabName', 'As of: Dec 14, 2026', 'Currency: USD', 'Owner: Ana']);
+    expect(rowStarting(slideTitled(slides, 'Assets'), 'Cash box')).toBeDefined();
+    for (const [name, xml] of Object.entries(files)) {
+      expect(spawnSync('xmllint', ['--noout', '-'], { input: xml }).status, name).toBe(0);
+    }
   });
 
   it('associated debt alone opens the liability slides, totalled at that debt', async () => {
