@@ -9,17 +9,27 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { ItemFormModal } from './ItemFormModal';
 import type { ItemFormState } from './itemForm';
 
-afterEach(cleanup);
+afterEach(() => {
+  cleanup();
+  vi.restoreAllMocks();
+});
 
 const INITIAL: ItemFormState<'LOANS'> = { name: 'Car', category: 'LOANS', amount: 10, currency: 'USD', notes: '' };
 
 function renderSaving() {
   let finish: () => void = () => {};
-  const onSave = vi.fn(() => new Promise<void>((resolve) => (finish = resolve)));
+  let fail: (failure: Error) => void = () => {};
+  const onSave = vi.fn(
+    () =>
+      new Promise<void>((resolve, reject) => {
+        finish = resolve;
+        fail = reject;
+      }),
+  );
   const onClose = vi.fn();
-  const view = render(
+  const dialog = (isOpen: boolean) => (
     <ItemFormModal
-      isOpen
+      isOpen={isOpen}
       idPrefix="liability"
       title="Edit Liability"
       saveLabel="Save Changes"
@@ -30,9 +40,16 @@ function renderSaving() {
       logTag="[LiabilityModal]"
       onSave={onSave}
       onClose={onClose}
-    />,
+    />
   );
-  return { onSave, onClose, finish: () => act(async () => finish()), view };
+  const view = render(dialog(true));
+  return {
+    onSave,
+    onClose,
+    finish: () => act(async () => finish()),
+    fail: (failure: Error) => act(async () => fail(failure)),
+    setOpen: (isOpen: boolean) => view.rerender(dialog(isOpen)),
+  };
 }
 
 describe('item dialog while saving', () => {
@@ -52,26 +69,29 @@ describe('item dialog while saving', () => {
   });
 
   it('closes from the backdrop at once and not again when the save completes', async () => {
-    const { onClose, finish, view } = renderSaving();
+    const { onClose, finish, setOpen } = renderSaving();
     await userEvent.click(screen.getByRole('button', { name: 'Save Changes' }));
     fireEvent.click(document.querySelector('.form-modal-overlay')!);
     expect(onClose).toHaveBeenCalledTimes(1);
-    view.rerender(
-      <ItemFormModal
-        isOpen={false}
-        idPrefix="liability"
-        title="Edit Liability"
-        saveLabel="Save Changes"
-        amountCaption="Total ($)"
-        categoryOptions={[]}
-        initial={INITIAL}
-        saveFailureText="Failed to save liability"
-        logTag="[LiabilityModal]"
-        onSave={vi.fn()}
-        onClose={onClose}
-      />,
-    );
+    setOpen(false);
     await finish();
     expect(onClose).toHaveBeenCalledTimes(1);
+  });
+
+  // Regression: a save that ended after the page had opened the dialog again closed that new dialog.
+  it.each<[string, (save: ReturnType<typeof renderSaving>) => Promise<void>]>([
+    ['succeeds', (save) => save.finish()],
+    ['fails', (save) => save.fail(new Error('disk says no'))],
+  ])('leaves the reopened dialog alone when the earlier save %s', async (_case, settle) => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const save = renderSaving();
+    await userEvent.click(screen.getByRole('button', { name: 'Save Changes' }));
+    fireEvent.click(document.querySelector('.form-modal-overlay')!);
+    save.setOpen(false);
+    save.setOpen(true);
+    await settle(save);
+    expect(save.onClose).toHaveBeenCalledTimes(1);
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect((screen.getByRole('button', { name: 'Save Changes' }) as HTMLButtonElement).disabled).toBe(false);
   });
 });

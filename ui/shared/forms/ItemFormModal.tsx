@@ -9,6 +9,7 @@ import { logger } from '../logger';
 import { CurrencyInput } from './CurrencyInput';
 import { CurrencySelect } from './CurrencySelect';
 import { itemFormValues, validateItemForm, type ItemFieldErrors, type ItemFormState, type ItemFormValues } from './itemForm';
+import { useDialogVisit } from './useDialogVisit';
 
 export interface ItemFormModalProps<C extends string> {
   isOpen: boolean;
@@ -79,8 +80,7 @@ export function ItemFormModal<C extends string>({
   const [isSaving, setIsSaving] = useState(false);
   const onCloseRef = useRef(onClose);
   onCloseRef.current = onClose;
-  const isOpenRef = useRef(isOpen);
-  isOpenRef.current = isOpen;
+  const startVisit = useDialogVisit(isOpen);
 
   useEffect(() => {
     if (!isOpen) return;
@@ -117,15 +117,15 @@ export function ItemFormModal<C extends string>({
 
     setIsSaving(true);
     setSaveError('');
+    const isSameVisit = startVisit();
     try {
       await onSave(values);
-      // A click on the backdrop may have closed the dialog while it saved.
-      if (isOpenRef.current) onCloseRef.current();
+      if (isSameVisit()) onCloseRef.current();
     } catch (failure) {
       logger.error(`${logTag} Save failed:`, failure);
-      setSaveError((failure instanceof Error && failure.message) || saveFailureText);
+      if (isSameVisit()) setSaveError((failure instanceof Error && failure.message) || saveFailureText);
     } finally {
-      setIsSaving(false);
+      if (isSameVisit()) setIsSaving(false);
     }
   };
 

@@ -12,6 +12,7 @@ export {
 } from './bulkSave';
 export { bulkRequestOf, bulkStartingRows, type BulkRequest, type BulkStartingRow } from './bulkRows';
 export { ItemFormModal, type ItemFormModalProps } from './ItemFormModal';
+export { useDialogVisit } from './useDialogVisit';
 export { itemFormValues, validateItemForm, type ItemFieldErrors, type ItemFormState, type ItemFormValues } from './itemForm';
 export { ClosingTotal, RecordCard, RecordPageHeader, RecordTotalCard, RollupLine, type AmountTone } from './RecordList';
 export { assetRollup, type AssetRollup, type RollupEntry } from './assetRollup';

@@ -15,7 +15,7 @@ import {
   type AssetCategory,
   type LiquidityType,
 } from '../../shared/domain';
-import { CurrencyInput, CurrencySelect } from '../../shared/forms';
+import { CurrencyInput, CurrencySelect, useDialogVisit } from '../../shared/forms';
 import { logger } from '../../shared/logger';
 import { useAssets, usePortfolios } from '../../shared/store';
 import {
@@ -87,6 +87,7 @@ export function AssetModal({ isOpen, portfolioId, asset, defaultCategory, onClos
   const ownershipRef = useRef<HTMLInputElement>(null);
   const onCloseRef = useRef(onClose);
   onCloseRef.current = onClose;
+  const startVisit = useDialogVisit(isOpen);
 
   useEffect(() => {
     if (!isOpen) return;
@@ -145,15 +146,16 @@ export function AssetModal({ isOpen, portfolioId, asset, defaultCategory, onClos
     setIsSaving(true);
     setSaveError('');
     const record = buildAssetRecord(form, portfolioId, asset);
+    const isSameVisit = startVisit();
     try {
       if (asset) await updateAsset(asset.id, record);
       else await addAsset(record);
-      onClose();
+      if (isSameVisit()) onCloseRef.current();
     } catch (failure) {
       logger.error('[AssetModal] Save failed:', failure);
-      setSaveError(saveFailureText(failure));
+      if (isSameVisit()) setSaveError(saveFailureText(failure));
     } finally {
-      setIsSaving(false);
+      if (isSameVisit()) setIsSaving(false);
     }
   };
 

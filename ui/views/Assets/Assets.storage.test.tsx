@@ -49,7 +49,10 @@ beforeEach(async () => {
   bulkEditor = null;
 });
 
-afterEach(cleanup);
+afterEach(() => {
+  cleanup();
+  vi.restoreAllMocks();
+});
 
 type New = Omit<Asset, 'id' | 'createdAt' | 'updatedAt'>;
 const addAsset = (fields: Partial<New>) =>
@@ -170,6 +173,32 @@ describe('assets page', () => {
     expect((screen.getByRole('button', { name: 'Create Asset' }) as HTMLButtonElement).disabled).toBe(false);
     expect(log.mock.calls.some(([prefix]) => prefix === '[AssetModal] Save failed:')).toBe(true);
     log.mockRestore();
+  });
+
+  // Regression: a save that ended after a backdrop close closed the dialog the user had opened since.
+  it('a save that ends after the backdrop closed its dialog leaves the next dialog open', async () => {
+    await addAsset({ description: 'Wallet' });
+    const save = databaseService.saveAsset.bind(databaseService);
+    let release: () => void = () => {};
+    const gate = new Promise<void>((resolve) => (release = resolve));
+    vi.spyOn(databaseService, 'saveAsset').mockImplementationOnce(async (asset) => {
+      await gate;
+      return save(asset);
+    });
+    render(<Assets />);
+    const addToCash = () => within(categoryCard('CASH')).getByRole('button', { name: '+ Add' });
+    await userEvent.click(addToCash());
+    await userEvent.type(screen.getByLabelText(/^Description/), 'Piggy bank');
+    await userEvent.type(screen.getByLabelText(/^Market Value/), '5{Enter}');
+    await userEvent.click(document.querySelector<HTMLElement>('.form-modal-overlay')!);
+    expect(screen.queryByRole('dialog')).toBeNull();
+
+    await userEvent.click(addToCash());
+    await userEvent.type(screen.getByLabelText(/^Description/), 'Jar');
+    await act(async () => release());
+    await waitFor(() => expect(within(categoryCard('CASH')).getByText('2 assets')).toBeTruthy());
+    expect((screen.getByLabelText(/^Description/) as HTMLInputElement).value).toBe('Jar');
+    expect((screen.getByRole('button', { name: 'Create Asset' }) as HTMLButtonElement).disabled).toBe(false);
   });
 
   it('deletes an asset after the confirmation that names its debt', async () => {
