@@ -27,7 +27,7 @@ export type PackageDialogMode = 'export' | 'backup' | 'import';
 
 export const DEFAULT_EXPIRY_DAYS = 90;
 export const EXPIRY_PRESETS_DAYS = [1, 7, 14, 30, 90] as const;
-export const MIN_PAGE_PASSWORD_LENGTH = 8;
+const MIN_PAGE_PASSWORD_LENGTH = 8;
 
 const UNEXPECTED = 'An unexpected error occurred';
 const SELECTION_CANCELLED = 'File selection cancelled';
@@ -275,9 +275,8 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
     forgetFile();
   }, [forgetFile]);
 
-  const importBackup = useCallback(
-    async (mode: BulkImportMode) => {
-      const bundles = pendingBundles.current ?? [];
+  const importBackupBundles = useCallback(
+    async (bundles: readonly OpenedBundle[], mode: BulkImportMode) => {
       setClashingNames(null);
       try {
         const count = await storeBackupBundles(bundles, mode, setBusy);
@@ -292,6 +291,11 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
     [setBusy, post, postError, finishBulk],
   );
 
+  const importBackup = useCallback(
+    (mode: BulkImportMode) => importBackupBundles(pendingBundles.current ?? [], mode),
+    [importBackupBundles],
+  );
+
   const importBulk = useCallback(
     async (path: string) => {
       setDialogMode(null);
@@ -304,16 +308,19 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
         }
         const existingNames = new Set((await databaseService.getAllPortfolios()).map((portfolio) => portfolio.name));
         const clashes = opened.packages.map((entry) => entry.portfolio.name).filter((name) => existingNames.has(name));
-        pendingBundles.current = opened.packages;
-        if (clashes.length > 0) setClashingNames(clashes);
-        else await importBackup('duplicate');
+        if (clashes.length > 0) {
+          pendingBundles.current = opened.packages;
+          setClashingNames(clashes);
+        } else {
+          await importBackupBundles(opened.packages, 'duplicate');
+        }
       } catch {
         postError(UNEXPECTED);
       } finally {
         setBusy(null);
       }
     },
-    [setBusy, password, postError, importBackup],
+    [setBusy, password, postError, importBackupBundles],
   );
 
   const confirmImport = useCallback(async () => {
