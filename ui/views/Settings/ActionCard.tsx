@@ -15,17 +15,16 @@ export interface ActionCardProps {
   /** Drawn at 70 % with a plain cursor; clicks are ignored. */
   busy?: boolean;
   danger?: boolean;
-  iconColor?: string;
   trailing?: ReactNode;
 }
 
-export function ActionCard({ icon, title, subtitle, onClick, disabled, busy, danger, iconColor, trailing }: ActionCardProps) {
+export function ActionCard({ icon, title, subtitle, onClick, disabled, busy, danger, trailing }: ActionCardProps) {
   const inactive = disabled || busy;
   const classes = ['card', 'settings-action'];
   if (danger) classes.push('settings-action-danger');
   if (disabled) classes.push('settings-action-disabled');
   if (busy) classes.push('settings-action-busy');
-  const color = iconColor ?? (danger ? 'var(--color-status-negative)' : 'var(--color-brand-gold)');
+  const color = danger ? 'var(--color-status-negative)' : 'var(--color-brand-gold)';
   return (
     <div
       className={classes.join(' ')}
