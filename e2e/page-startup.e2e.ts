@@ -111,10 +111,11 @@ describe('page start-up', () => {
     await page.route('**/assets/*.js', (route) => route.abort());
     await page.goto(host.pageUrl);
 
-    await expect.poll(overlayErrors).toMatch(/^\[1\] Resource load failed: <SCRIPT> http:\/\/127\.0\.0\.1:\d+\/assets\/index-.+\.js$/);
+    // The refused preload of a chunk the script imports may be listed after it.
+    await expect.poll(overlayErrors).toMatch(/^\[1\] Resource load failed: <SCRIPT> http:\/\/127\.0\.0\.1:\d+\/assets\/index-[^\n]+\.js(\n|$)/);
     await overlay().getByText('App Load Error').waitFor();
 
     await page.clock.fastForward(15_000);
-    await expect.poll(overlayErrors).toContain('\n\n[2] Timeout: the user interface did not mount within 15 s');
+    await expect.poll(overlayErrors).toMatch(/\n\n\[\d\] Timeout: the user interface did not mount within 15 s/);
   });
 });
