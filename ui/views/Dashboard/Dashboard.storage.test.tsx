@@ -167,6 +167,7 @@ describe('dashboard views', () => {
     expect(slices[0]).toContain('A 1 1 0 1 1');
     expect(slices[1]).toContain('A 1 1 0 0 1');
     expect(screen.getByText('⚠ 1 asset not included in allocation (exchange rates unavailable)')).toBeTruthy();
+    expect(screen.getByText('⚠ 1 item not included in totals (exchange rates unavailable)')).toBeTruthy();
     // The euro asset has no rate, so it is in neither sum of the use-asset share.
     expect(screen.getByText('20.0% of net worth').nextElementSibling?.textContent).toBe('$1,000');
     expect(screen.getByText('0.0% of earnings')).toBeTruthy();

@@ -44,8 +44,15 @@ export function SummaryCards({ summary: s, currency }: SummaryCardsProps) {
   const money = (amount: number) => formatMoney(amount, currency);
   const inParentheses = (amount: number) => `(${money(amount)})`;
   const totalItems = s.assetCount + s.liabilityCount + s.incomeCount + s.expenseCount;
+  const leftOut = s.unconvertedItemCount;
   return (
     <>
+      {/* Items without a rate are left out of every sum, though the item counts include them. */}
+      {leftOut > 0 && (
+        <p className="summary-warning">
+          {`⚠ ${leftOut} ${leftOut > 1 ? 'items' : 'item'} not included in totals (exchange rates unavailable)`}
+        </p>
+      )}
       <div className="grid-2">
         <Card title="Balance Sheet">
           <Row label={`Total Assets (${s.assetCount})`} value={money(s.totalAssets)} tone="positive" />
