@@ -143,6 +143,19 @@ describe('edit mode', () => {
     await userEvent.click(toolbar().getByRole('button', { name: 'Save (1)' }));
     expect(onSave).toHaveBeenLastCalledWith([{ id: 'a2', isMarkedForDeletion: true }]);
   });
+
+  it('a save that ends after the grid was left closes nothing but still reports', async () => {
+    let answer: (result: BulkSaveResult) => void = () => {};
+    const onSave = vi.fn(() => new Promise<BulkSaveResult>((resolve) => (answer = resolve)));
+    const { onClose } = open({ isEditMode: true, existingAssets: three, onSave });
+    await userEvent.click(screen.getByRole('checkbox', { name: 'Select All' }));
+    await userEvent.click(toolbar().getByRole('button', { name: 'Delete Selected (3)' }));
+    await userEvent.click(toolbar().getByRole('button', { name: 'Save (3)' }));
+    cleanup();
+    await act(async () => answer(OK));
+    expect(onClose).not.toHaveBeenCalled();
+    expect(notices()).toContain('Saved 0 asset(s) successfully');
+  });
 });
 
 describe('exit confirmation', () => {

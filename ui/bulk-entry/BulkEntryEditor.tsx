@@ -96,6 +96,16 @@ export function BulkEntryEditor<T>(props: BulkEntryEditorProps<T>) {
     setSelected(new Set());
   };
 
+  // A save may end after the grid was left; it must not close a grid the
+  // page has opened since. Its notice still shows, as notices outlive the grid.
+  const isMounted = useRef(true);
+  useEffect(() => {
+    isMounted.current = true;
+    return () => {
+      isMounted.current = false;
+    };
+  }, []);
+
   // The keys read the latest committed rows and state through this ref.
   const latest = useRef({ rows, isSaving, exitOpen });
   latest.current = { rows, isSaving, exitOpen };
@@ -119,7 +129,7 @@ export function BulkEntryEditor<T>(props: BulkEntryEditorProps<T>) {
       const recordsSent = entries.filter((entry) => !('isMarkedForDeletion' in entry)).length;
       if (result.success) {
         notices?.saved(recordsSent, isEditMode);
-        onClose();
+        if (isMounted.current) onClose();
       } else {
         const { carriedOut } = result;
         if (carriedOut) {
