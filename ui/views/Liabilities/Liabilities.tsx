@@ -1,6 +1,6 @@
 // The liabilities page: the manual liabilities by category, the debt recorded
 // on assets, and the add, edit, delete and bulk entry points. Its totals are
-// the summary's face-value sums.
+// the summary's, in the base currency.
 
 import { useCallback, useMemo, useState } from 'react';
 
@@ -22,7 +22,7 @@ import {
 import { formatCurrency } from '../../shared/format';
 import { Icon } from '../../shared/icons';
 import { logger } from '../../shared/logger';
-import { useLiabilities, usePortfolios, useSummary } from '../../shared/store';
+import { useLiabilities, usePortfolioStore, usePortfolios, useSummary } from '../../shared/store';
 import { LiabilityBulkEditor } from './LiabilityBulkEditor';
 import { LiabilityModal } from './LiabilityModal';
 import { buildLiabilityOverview, liabilityTerms } from './liabilityOverview';
@@ -46,7 +46,11 @@ export function Liabilities() {
   const portfolioId = currentPortfolio?.id;
   const money = (value: number, currency = baseCurrency) => formatCurrency(value, currency, { decimals: 0 });
 
-  const overview = useMemo(() => buildLiabilityOverview(liabilities, computedSummary), [liabilities, computedSummary]);
+  const rates = usePortfolioStore((state) => state.exchangeRates);
+  const overview = useMemo(
+    () => buildLiabilityOverview(liabilities, computedSummary, baseCurrency, rates),
+    [liabilities, computedSummary, baseCurrency, rates],
+  );
 
   const close = useCallback(() => setView(LIST), []);
   const openCreate = useCallback(() => setView({ kind: 'create' }), []);

@@ -33,19 +33,21 @@ describe('liability terms line', () => {
 });
 
 describe('liabilities overview', () => {
-  it('groups by category in category order with face-value subtotals, and adds the asset debt', () => {
+  it('groups by category in category order with subtotals in the base currency, and adds the asset debt', () => {
     const list = [
       liability({ category: 'MORTGAGES', currentBalance: 1000 }),
       liability({ category: 'LOANS', currentBalance: 100, name: 'first loan' }),
       liability({ category: 'LOANS', currentBalance: 50, currency: 'EUR' }),
     ];
-    const overview = buildLiabilityOverview(list, { totalLiabilities: 1150, totalAssociatedDebt: 300 });
+    const overview = buildLiabilityOverview(list, { totalLiabilities: 1200, totalAssociatedDebt: 300 }, 'USD', { USD: 1, EUR: 0.5 });
     expect(overview.groups.map((group) => [group.category, group.liabilities.length, group.subtotal])).toEqual([
-      ['LOANS', 2, 150],
+      ['LOANS', 2, 200],
       ['MORTGAGES', 1, 1000],
     ]);
+    // Without rates the euro loan is left out, as it is from the summary's total.
+    expect(buildLiabilityOverview(list, null, 'USD', {}).groups[0]?.subtotal).toBe(100);
     expect(overview.groups[0]?.liabilities[0]?.name).toBe('first loan');
-    expect([overview.total, overview.assetDebt, overview.isEmpty]).toEqual([1450, 300, false]);
+    expect([overview.total, overview.assetDebt, overview.isEmpty]).toEqual([1500, 300, false]);
   });
 
   it.each<[string, Liability[], number | undefined, boolean]>([
@@ -55,6 +57,6 @@ describe('liabilities overview', () => {
     ['one liability', [liability({})], 0, false],
   ])('is empty: %s', (_case, list, debt, empty) => {
     const summary = debt === undefined ? null : { totalLiabilities: 0, totalAssociatedDebt: debt };
-    expect(buildLiabilityOverview(list, summary).isEmpty).toBe(empty);
+    expect(buildLiabilityOverview(list, summary, 'USD', {}).isEmpty).toBe(empty);
   });
 });

@@ -1,14 +1,18 @@
-// The liabilities page's figures: the summary's face-value sums and the
-// liabilities grouped by category.
+// The liabilities page's figures: the summary's sums and the liabilities
+// grouped by category, each subtotal in the base currency as the summary counts.
 
-import type { PortfolioSummary } from '../../shared/analytics';
-import { LIABILITY_CATEGORIES, type Liability, type LiabilityCategory } from '../../shared/domain';
+import { convertCurrency, type ExchangeRateMap, type PortfolioSummary } from '../../shared/analytics';
+import { finiteOrZero } from '../../shared/analytics/numbers';
+import { LIABILITY_CATEGORIES, type CurrencyCode, type Liability, type LiabilityCategory } from '../../shared/domain';
 import { getCurrencySymbol } from '../../shared/format';
 
 export interface LiabilityGroup {
   category: LiabilityCategory;
   liabilities: Liability[];
-  /** Balances added at face value. */
+  /**
+   * Balances in the base currency; one that cannot be converted is left out,
+   * as it is from the summary's total.
+   */
   subtotal: number;
 }
 
@@ -25,12 +29,16 @@ export interface LiabilityOverview {
 export function buildLiabilityOverview(
   liabilities: readonly Liability[],
   summary: Pick<PortfolioSummary, 'totalLiabilities' | 'totalAssociatedDebt'> | null | undefined,
+  baseCurrency: CurrencyCode,
+  rates: ExchangeRateMap,
 ): LiabilityOverview {
   const manual = summary?.totalLiabilities ?? 0;
   const assetDebt = summary?.totalAssociatedDebt ?? 0;
+  const inBase = (item: Liability) =>
+    convertCurrency(finiteOrZero(item.currentBalance), item.currency || baseCurrency, baseCurrency, rates) ?? 0;
   const groups = LIABILITY_CATEGORIES.map((category) => {
     const members = liabilities.filter((liability) => liability.category === category);
-    return { category, liabilities: members, subtotal: members.reduce((sum, item) => sum + item.currentBalance, 0) };
+    return { category, liabilities: members, subtotal: members.reduce((sum, item) => sum + inBase(item), 0) };
   }).filter((group) => group.liabilities.length > 0);
   return { assetDebt, total: manual + assetDebt, groups, isEmpty: liabilities.length === 0 && !(assetDebt > 0) };
 }
