@@ -1,8 +1,7 @@
 // The liabilities page's figures: the summary's sums and the liabilities
 // grouped by category, each subtotal in the base currency as the summary counts.
 
-import { convertCurrency, type ExchangeRateMap, type PortfolioSummary } from '../../shared/analytics';
-import { finiteOrZero } from '../../shared/analytics/numbers';
+import { getLiabilityValueInCurrency, type ExchangeRateMap, type PortfolioSummary } from '../../shared/analytics';
 import { LIABILITY_CATEGORIES, type CurrencyCode, type Liability, type LiabilityCategory } from '../../shared/domain';
 import { getCurrencySymbol } from '../../shared/format';
 
@@ -34,8 +33,7 @@ export function buildLiabilityOverview(
 ): LiabilityOverview {
   const manual = summary?.totalLiabilities ?? 0;
   const assetDebt = summary?.totalAssociatedDebt ?? 0;
-  const inBase = (item: Liability) =>
-    convertCurrency(finiteOrZero(item.currentBalance), item.currency || baseCurrency, baseCurrency, rates) ?? 0;
+  const inBase = (item: Liability) => getLiabilityValueInCurrency(item, baseCurrency, rates) ?? 0;
   const groups = LIABILITY_CATEGORIES.map((category) => {
     const members = liabilities.filter((liability) => liability.category === category);
     return { category, liabilities: members, subtotal: members.reduce((sum, item) => sum + inBase(item), 0) };
