@@ -3,3 +3,4 @@ export * from './asset';
 export * from './records';
 export * from './labels';
 export * from './validation';
+export * from './amountBounds';
