@@ -1,5 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
+import { exportEncryptedPackage, importEncryptedPackage } from '../../export/encryptedPackage';
+import { makeBundle, PASSWORD } from '../../export/testing/packageFixtures';
 import { HELP_CONTENT } from './helpContent';
 
 const ids = new Set(HELP_CONTENT.sections.map((s) => s.id));
@@ -17,4 +19,13 @@ describe('the embedded guide', () => {
       }
     },
   );
+});
+
+// Regression: the guide named a wrong-password message the program never shows.
+it('the troubleshooting section quotes the message a wrong package password gets', async () => {
+  const { portfolio, assets, liabilities, incomes, expenses } = makeBundle('Guide', 1);
+  const archive = await exportEncryptedPackage(portfolio, assets, liabilities, incomes, expenses, PASSWORD);
+  const { error } = await importEncryptedPackage(archive, `${PASSWORD}x`);
+  const troubleshooting = HELP_CONTENT.sections.find((s) => s.id === 'troubleshooting')?.content ?? '';
+  expect(troubleshooting).toContain(`**"${error}"**: the password is wrong.`);
 });
