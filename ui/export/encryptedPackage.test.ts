@@ -360,6 +360,11 @@ describe('records from a package are checked before anyone stores them', () => {
     { name: 'missing creation date', edit: removeIn('assets', 'createdAt'), where: 'assets[0].createdAt' },
     { name: 'portfolio without a name', edit: (p) => withPortfolio(p, { name: '' }), where: 'portfolio.name' },
     { name: 'items that are not a list', edit: (p) => ({ ...p, incomes: {} }), where: 'incomes' },
+    // Regression: amounts of 1e308 passed and the dashboard showed 300-digit totals.
+    { name: 'absurd asset value', edit: setIn('assets', 'marketValue', 1e308), where: 'assets[0].marketValue' },
+    { name: 'absurd negative asset income', edit: setIn('assets', 'annualIncome', -1e300), where: 'assets[0].annualIncome' },
+    { name: 'absurd liability balance', edit: setIn('liabilities', 'currentBalance', 1e16), where: 'liabilities[0].currentBalance' },
+    { name: 'absurd expense amount', edit: setIn('expenses', 'amount', 1e308), where: 'expenses[0].amount' },
   ];
 
   it.each(invalid)('$name: "Import failed: " naming where', async ({ edit, where }) => {
@@ -367,6 +372,31 @@ describe('records from a package are checked before anyone stores them', () => {
     expect(result.success).toBe(false);
     expect(result.package).toBeUndefined();
     expect(result.error?.startsWith(`Import failed: ${where}: `)).toBe(true);
+  });
+
+  // Regression: the program stores texts beyond their declared limits (a duplicate's name, a grid's
+  // custom type), and its own packages and backups then failed to reopen.
+  const overLong: Array<{ list: string; field: string; limit: number }> = [
+    { list: 'portfolio', field: 'name', limit: 100 },
+    { list: 'portfolio', field: 'ownerName', limit: 100 },
+    { list: 'portfolio', field: 'description', limit: 500 },
+    { list: 'assets', field: 'description', limit: 200 },
+    { list: 'assets', field: 'assetType', limit: 100 },
+    { list: 'assets', field: 'assetTypeDescription', limit: 200 },
+    { list: 'assets', field: 'notes', limit: 5000 },
+    { list: 'liabilities', field: 'name', limit: 200 },
+    { list: 'incomes', field: 'description', limit: 1000 },
+    { list: 'expenses', field: 'notes', limit: 2000 },
+  ];
+
+  it.each(overLong)('accepts an over-long $list $field and cuts it to $limit', async ({ list, field, limit }) => {
+    // A character beyond the Basic Multilingual Plane straddles the limit: it is dropped, not split.
+    const text = `${'x'.repeat(limit - 1)}\u{1F600}${'y'.repeat(10)}`;
+    const edit = list === 'portfolio' ? (p: Payload) => withPortfolio(p, { [field]: text }) : setIn(list, field, text);
+    const result = await importEncryptedPackage(packageWith(edit), PASSWORD);
+    expect(result.error).toBeUndefined();
+    const record = list === 'portfolio' ? result.package?.portfolio : firstOf(result.package as unknown as Payload, list);
+    expect((record as Payload | undefined)?.[field]).toBe('x'.repeat(limit - 1));
   });
 
   it('keeps only supported codes with finite rates from 0 to 1 among the tax-rate overrides', async () => {

@@ -1,13 +1,18 @@
 // Reading payloads back. Everything in a package is outside input: the dates
-// are revived from their text and every record is checked against the domain
-// schemas before any caller can store it.
+// are revived from their text and every record is checked for what would
+// break the program (types, enums, shapes, non-finite or absurd amounts)
+// before any caller can store it. Declared text limits are not grounds for a
+// refusal: the program has written longer texts itself, so an over-long text
+// is cut to its limit here, as the program now cuts it where it writes it.
 
 import { z } from 'zod';
 
 import {
   AssetSchema,
+  cutToLimit,
   ExpenseSchema,
   IncomeSchema,
+  isWithinAmountBound,
   LiabilitySchema,
   PortfolioSchema,
 } from '../../shared/domain';
@@ -20,8 +25,25 @@ const revivedDate = z
   .transform((text) => new Date(text))
   .pipe(z.date({ error: 'Invalid date' }));
 
+/** A declared text rule with its maximum turned into a cut; its type and minimum still hold. */
+function cutText(declared: z.ZodString) {
+  const limit = declared.maxLength ?? Number.POSITIVE_INFINITY;
+  return z
+    .string()
+    .min(declared.minLength ?? 0)
+    .transform((text) => cutToLimit(text, limit));
+}
+
+/** A declared amount rule with the magnitude bound every amount entry keeps. */
+function boundedAmount(declared: z.ZodNumber) {
+  return declared.refine(isWithinAmountBound, 'Amount out of range');
+}
+
 // A portfolio's own importedAt and expiresAt stay text: the import replaces both.
 const PackagePortfolioSchema = PortfolioSchema.extend({
+  name: cutText(PortfolioSchema.shape.name),
+  description: cutText(PortfolioSchema.shape.description.unwrap()).optional(),
+  ownerName: cutText(PortfolioSchema.shape.ownerName.unwrap()).optional(),
   createdAt: revivedDate,
   updatedAt: revivedDate,
   asOfDate: revivedDate,
@@ -31,19 +53,55 @@ const PackagePortfolioSchema = PortfolioSchema.extend({
 });
 export type PackagePortfolio = z.infer<typeof PackagePortfolioSchema>;
 
-const PackageAssetSchema = AssetSchema.extend({ createdAt: revivedDate, updatedAt: revivedDate });
+const asset = AssetSchema.shape;
+const PackageAssetSchema = AssetSchema.extend({
+  description: cutText(asset.description),
+  assetType: cutText(asset.assetType.unwrap()).optional(),
+  assetTypeDescription: cutText(asset.assetTypeDescription.unwrap()).optional(),
+  notes: cutText(asset.notes.unwrap()).optional(),
+  cost: boundedAmount(asset.cost.unwrap()).optional(),
+  associatedDebt: boundedAmount(asset.associatedDebt.unwrap()).optional(),
+  annualIncome: boundedAmount(asset.annualIncome.unwrap()).optional(),
+  annualExpense: boundedAmount(asset.annualExpense.unwrap()).optional(),
+  marketValue: boundedAmount(asset.marketValue),
+  equityMarketValue: boundedAmount(asset.equityMarketValue.unwrap()).optional(),
+  createdAt: revivedDate,
+  updatedAt: revivedDate,
+});
+
+/** The texts every item record but the asset shares: name, description and notes. */
+function itemTexts(shape: { name: z.ZodString; description: z.ZodOptional<z.ZodString>; notes: z.ZodOptional<z.ZodString> }) {
+  return {
+    name: cutText(shape.name),
+    description: cutText(shape.description.unwrap()).optional(),
+    notes: cutText(shape.notes.unwrap()).optional(),
+  };
+}
+
+const liability = LiabilitySchema.shape;
 const PackageLiabilitySchema = LiabilitySchema.extend({
+  ...itemTexts(liability),
+  currentBalance: boundedAmount(liability.currentBalance),
+  originalBalance: boundedAmount(liability.originalBalance.unwrap()).optional(),
+  monthlyPayment: boundedAmount(liability.monthlyPayment.unwrap()).optional(),
   createdAt: revivedDate,
   updatedAt: revivedDate,
   maturityDate: revivedDate.optional(),
 });
 const PackageIncomeSchema = IncomeSchema.extend({
+  ...itemTexts(IncomeSchema.shape),
+  amount: boundedAmount(IncomeSchema.shape.amount),
   createdAt: revivedDate,
   updatedAt: revivedDate,
   startDate: revivedDate.optional(),
   endDate: revivedDate.optional(),
 });
-const PackageExpenseSchema = ExpenseSchema.extend({ createdAt: revivedDate, updatedAt: revivedDate });
+const PackageExpenseSchema = ExpenseSchema.extend({
+  ...itemTexts(ExpenseSchema.shape),
+  amount: boundedAmount(ExpenseSchema.shape.amount),
+  createdAt: revivedDate,
+  updatedAt: revivedDate,
+});
 
 const BundleEntrySchema = z.object({
   version: z.string(),

@@ -4,3 +4,4 @@ export * from './records';
 export * from './labels';
 export * from './validation';
 export * from './amountBounds';
+export * from './textLimits';
