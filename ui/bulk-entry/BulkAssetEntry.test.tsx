@@ -94,6 +94,15 @@ describe('edit mode', () => {
     expect(notices()).toEqual(['No changes to save.']);
   });
 
+  it('cuts a custom type over its limit as the row is saved, so a package of it reopens', async () => {
+    const custom = { ...storedAsset('a9', 'Art'), assetType: 'Other', assetTypeDescription: 'z'.repeat(260) };
+    const { onSave } = open({ isEditMode: true, existingAssets: [custom] });
+    await userEvent.click(screen.getByRole('checkbox', { name: 'Select All' }));
+    await userEvent.click(toolbar().getByRole('button', { name: 'Copy Selected (1)' }));
+    await userEvent.click(toolbar().getByRole('button', { name: 'Save (1)' }));
+    expect(onSave.mock.calls[0]?.[0].map((entry) => entry.assetTypeDescription)).toEqual(['z'.repeat(200)]);
+  });
+
   it('marks every selected row and saves them as deletions, counting 0 saved assets', async () => {
     const { onSave, onClose } = open({ isEditMode: true, existingAssets: three });
     await userEvent.click(screen.getByRole('checkbox', { name: 'Select All' }));

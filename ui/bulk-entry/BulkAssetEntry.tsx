@@ -4,7 +4,9 @@ import { useMemo } from 'react';
 import {
   AssetCategoryInfo,
   AssetTypeOptions,
+  AssetSchema,
   CategoryFieldMatrix,
+  cutToLimit,
   DefaultLiquidityByCategory,
   validateAssetRow,
   type Asset,
@@ -24,6 +26,12 @@ const ASSET_KIND: BulkEntryKind<Asset> = {
   amountField: 'marketValue',
   validate: validateAssetRow,
 };
+
+const CUSTOM_TYPE_LIMIT = AssetSchema.shape.assetTypeDescription.unwrap().maxLength ?? Number.POSITIVE_INFINITY;
+
+/** The custom type has no row check of its own: it is cut to its limit as it is saved. */
+const withCustomTypeCut = (entry: BulkSaveEntry<Asset>): BulkSaveEntry<Asset> =>
+  entry.assetTypeDescription === undefined ? entry : { ...entry, assetTypeDescription: cutToLimit(entry.assetTypeDescription, CUSTOM_TYPE_LIMIT) };
 
 export function createEmptyAssetRow(category: AssetCategory, currency: CurrencyCode): BulkEntryRow<Asset> {
   return {
@@ -103,6 +111,7 @@ export function BulkAssetEntry({ existingAssets = [], isEditMode = false, ...pro
   return (
     <BulkEntryEditor<Asset>
       {...props}
+      onSave={(entries) => props.onSave(entries.map(withCustomTypeCut))}
       kind={ASSET_KIND}
       title={`Bulk Asset Entry - ${categoryLabel(category)}`}
       columns={columns}
