@@ -54,10 +54,13 @@ export function isBulkPackageMetadata(metadata: unknown): metadata is RawPackage
   return isJsonObject(metadata) && metadata.isBulk === true;
 }
 
-/** The parsed metadata.json, or null when the text is not a readable package. */
+/**
+ * The parsed metadata.json, or null when the text is not a readable package.
+ * Only metadata.json is unpacked: the encrypted data waits for the password.
+ */
 export function readPackageMetadataRaw(archiveBase64: string): RawPackageMetadata | null {
   try {
-    return parseMetadataEntry(readArchive(base64ToBytes(archiveBase64))) ?? null;
+    return parseMetadataEntry(readArchive(base64ToBytes(archiveBase64), ['metadata.json'])) ?? null;
   } catch {
     return null;
   }
