@@ -100,7 +100,7 @@ describe('edit mode', () => {
     await userEvent.click(screen.getByRole('checkbox', { name: 'Select All' }));
     await userEvent.click(toolbar().getByRole('button', { name: 'Copy Selected (1)' }));
     await userEvent.click(toolbar().getByRole('button', { name: 'Save (1)' }));
-    expect(onSave.mock.calls[0]?.[0].map((entry) => entry.assetTypeDescription)).toEqual(['z'.repeat(200)]);
+    expect(onSave.mock.calls[0]?.[0]).toMatchObject([{ assetTypeDescription: 'z'.repeat(200) }]);
   });
 
   it('marks every selected row and saves them as deletions, counting 0 saved assets', async () => {

@@ -31,7 +31,9 @@ const CUSTOM_TYPE_LIMIT = AssetSchema.shape.assetTypeDescription.unwrap().maxLen
 
 /** The custom type has no row check of its own: it is cut to its limit as it is saved. */
 const withCustomTypeCut = (entry: BulkSaveEntry<Asset>): BulkSaveEntry<Asset> =>
-  entry.assetTypeDescription === undefined ? entry : { ...entry, assetTypeDescription: cutToLimit(entry.assetTypeDescription, CUSTOM_TYPE_LIMIT) };
+  'assetTypeDescription' in entry && typeof entry.assetTypeDescription === 'string'
+    ? { ...entry, assetTypeDescription: cutToLimit(entry.assetTypeDescription, CUSTOM_TYPE_LIMIT) }
+    : entry;
 
 export function createEmptyAssetRow(category: AssetCategory, currency: CurrencyCode): BulkEntryRow<Asset> {
   return {
