@@ -136,6 +136,12 @@ describe('portfolio actions', () => {
     expect(copiedAssets.some((a) => sourceIds.has(a.id))).toBe(false);
   });
 
+  it('cuts the name of a copy of a portfolio named at its limit to that limit', async () => {
+    const source = await state().createPortfolio(portfolioInput('N'.repeat(100)));
+    const copy = await state().duplicatePortfolio(source.id, `${source.name} (Copy)`);
+    expect((await databaseService.getPortfolio(copy.id))?.name).toBe('N'.repeat(100));
+  });
+
   it('leaves no half copy when a duplicate fails part-way', async () => {
     const source = await portfolioWithItems('Source');
     await state().addExpense(expenseInput(source.id, 'Rent', 900));

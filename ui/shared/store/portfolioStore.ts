@@ -9,7 +9,17 @@ import { createStore, type StoreApi } from 'zustand/vanilla';
 
 import type { DatabaseService, PortfolioRepository } from '../../services/database';
 import { computeSummary, type ExchangeRateMap, type PortfolioSummary } from '../analytics';
-import type { Asset, CreatePortfolioInput, CurrencyCode, Expense, Income, Liability, Portfolio } from '../domain';
+import {
+  cutToLimit,
+  PortfolioSchema,
+  type Asset,
+  type CreatePortfolioInput,
+  type CurrencyCode,
+  type Expense,
+  type Income,
+  type Liability,
+  type Portfolio,
+} from '../domain';
 import { logger } from '../logger';
 import { getEffectiveTaxRate } from './taxSettingsStore';
 
@@ -316,7 +326,9 @@ export function createPortfolioStore(repository: StoreRepository): PortfolioStor
           const source = await repository.getPortfolio(id);
           if (!source) throw notFound(id);
           const now = new Date();
-          const copy: Portfolio = { ...source, id: crypto.randomUUID(), name: newName, createdAt: now, updatedAt: now };
+          // "<name> (Copy)" of a name at its limit would be longer than any portfolio may be.
+          const name = cutToLimit(newName, PortfolioSchema.shape.name.maxLength ?? newName.length);
+          const copy: Portfolio = { ...source, id: crypto.randomUUID(), name, createdAt: now, updatedAt: now };
           const [assetList, liabilityList, incomeList, expenseList] = await Promise.all([
             repository.getAssets(id),
             repository.getLiabilities(id),
