@@ -11,18 +11,30 @@ import { getStore, getTaxSettingsStore, saveTaxSettingsToStorage } from '../../.
 
 export type BulkImportMode = 'duplicate' | 'overwrite';
 
-/** The metadata's expiry as a date; a text that is no date counts as none. */
-function expiryDate(text: string | undefined): Date | undefined {
+/** An expiry or import instant written as text; a text that is no date counts as none. */
+function dateOf(text: string | undefined): Date | undefined {
   if (!text) return undefined;
   const date = new Date(text);
   return Number.isNaN(date.getTime()) ? undefined : date;
 }
 
-function importedRecord(portfolio: OpenedBundle['portfolio'], expiresAt: Date | undefined): Portfolio {
+function importedRecord(portfolio: OpenedBundle['portfolio'], expiresAt: Date | undefined, importedAt = new Date()): Portfolio {
   const { importedAt: _ownImportedAt, expiresAt: _ownExpiresAt, ...own } = portfolio;
-  const record: Portfolio = { ...own, isImported: true, importedAt: new Date() };
+  const record: Portfolio = { ...own, isImported: true, importedAt };
   if (expiresAt) record.expiresAt = expiresAt;
   return record;
+}
+
+/**
+ * The record a backup entry restores to. A portfolio that was itself imported
+ * keeps its import instant and its expiry, so that a round trip through a
+ * backup cannot lift the expiry; undefined when that expiry has passed.
+ */
+function restoredRecord(portfolio: OpenedBundle['portfolio'], now: Date): Portfolio | undefined {
+  const expiresAt = dateOf(portfolio.expiresAt);
+  if (expiresAt && expiresAt.getTime() <= now.getTime()) return undefined;
+  const importedAt = portfolio.isImported ? dateOf(portfolio.importedAt) : undefined;
+  return importedRecord(portfolio, expiresAt, importedAt ?? now);
 }
 
 function causeText(cause: unknown): string {
@@ -36,7 +48,7 @@ function causeText(cause: unknown): string {
  */
 export async function importSinglePackage(pkg: ImportedPackage, post: (text: string) => void): Promise<string> {
   try {
-    const expiresAt = expiryDate(pkg.expiresAt);
+    const expiresAt = dateOf(pkg.expiresAt);
     const record = importedRecord(pkg.portfolio, expiresAt);
     await databaseService.importPortfolioBundle(record, pkg.assets, pkg.liabilities, pkg.incomes, pkg.expenses);
 
@@ -74,10 +86,16 @@ function duplicated(bundle: OpenedBundle, record: Portfolio) {
   };
 }
 
+/** What a backup restore stored, and the names of the portfolios refused because their expiry had passed. */
+export interface RestoredBackup {
+  stored: number;
+  expired: string[];
+}
+
 /**
  * Stores the bundles in order, reporting "Importing i of n..." before each;
- * a failure stops the loop and keeps what was stored before it. Answers the
- * number of portfolios stored.
+ * a failure stops the loop and keeps what was stored before it. A portfolio
+ * whose expiry has passed is not restored.
  *
  * "duplicate" never replaces anything: a bundle whose name or id is already
  * taken is stored under new ids. "overwrite" removes the first namesake only
@@ -91,12 +109,17 @@ export async function storeBackupBundles(
   bundles: readonly OpenedBundle[],
   mode: BulkImportMode,
   progress: (text: string) => void,
-): Promise<number> {
+): Promise<RestoredBackup> {
   const { portfolios: existing, currentPortfolio } = getStore().getState();
+  const restored: RestoredBackup = { stored: 0, expired: [] };
   let successorOfCurrent: string | undefined;
   for (const [index, bundle] of bundles.entries()) {
     progress(`Importing ${index + 1} of ${bundles.length}...`);
-    const record = importedRecord(bundle.portfolio, undefined);
+    const record = restoredRecord(bundle.portfolio, new Date());
+    if (!record) {
+      restored.expired.push(bundle.portfolio.name);
+      continue;
+    }
     const namesake = existing.find((portfolio) => portfolio.name === bundle.portfolio.name);
     const idTaken = existing.some((portfolio) => portfolio.id === record.id);
     const stored =
@@ -104,6 +127,7 @@ export async function storeBackupBundles(
         ? duplicated(bundle, record)
         : { record, assets: bundle.assets, liabilities: bundle.liabilities, incomes: bundle.incomes, expenses: bundle.expenses };
     await databaseService.importPortfolioBundle(stored.record, stored.assets, stored.liabilities, stored.incomes, stored.expenses);
+    restored.stored++;
     const overwritten = mode === 'overwrite' ? namesake : undefined;
     if (overwritten && overwritten.id !== record.id) await databaseService.deletePortfolio(overwritten.id);
     if (currentPortfolio && (stored.record.id === currentPortfolio.id || overwritten?.id === currentPortfolio.id)) {
@@ -112,5 +136,12 @@ export async function storeBackupBundles(
   }
   await getStore().getState().loadPortfolios();
   if (successorOfCurrent) await getStore().getState().selectPortfolio(successorOfCurrent);
-  return bundles.length;
+  return restored;
+}
+
+/** The success notice of a restore; refused portfolios are named, so none goes missing unnoticed. */
+export function restoredText({ stored, expired }: RestoredBackup): string {
+  const text = `Successfully imported ${stored} portfolios`;
+  if (expired.length === 0) return text;
+  return `${text}; not restored because their expiry has passed: ${expired.map((name) => `"${name}"`).join(', ')}`;
 }

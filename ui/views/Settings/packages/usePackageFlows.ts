@@ -21,7 +21,7 @@ import type { ExportResult } from '../../../export/reportTypes';
 import { databaseService } from '../../../services/database';
 import type { PageToast } from '../../../shared/notice/usePageToast';
 import { getStore, getTaxSettingsStore } from '../../../shared/store';
-import { importSinglePackage, storeBackupBundles, type BulkImportMode } from './importRoutines';
+import { importSinglePackage, restoredText, storeBackupBundles, type BulkImportMode } from './importRoutines';
 
 export type PackageDialogMode = 'export' | 'backup' | 'import';
 
@@ -279,8 +279,7 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
     async (bundles: readonly OpenedBundle[], mode: BulkImportMode) => {
       setClashingNames(null);
       try {
-        const count = await storeBackupBundles(bundles, mode, setBusy);
-        post({ type: 'success', text: `Successfully imported ${count} portfolios` });
+        post({ type: 'success', text: restoredText(await storeBackupBundles(bundles, mode, setBusy)) });
       } catch (cause) {
         postError(cause instanceof Error && cause.message ? cause.message : 'Failed to import backup');
       } finally {
