@@ -1,12 +1,15 @@
 // The frame of the unlocked application: loads the portfolios and keeps one
 // current, shows the sidebar and the page of the route, and turns the Help
-// menu's "User Guide" and a dropped package file into navigation.
+// menu's "User Guide" and a dropped package file into navigation. Neither may
+// start while a long operation runs: it would leave the page under the
+// overlay or start a second operation beside the first.
 
 import { Suspense, useCallback, useEffect, useState } from 'react';
 import { Route, Routes, useNavigate } from 'react-router-dom';
 
 import type { Portfolio } from '../../shared/domain';
 import { logger } from '../../shared/logger';
+import { unlessOperationRunning } from '../../shared/notice/longOperation';
 import { usePortfolios } from '../../shared/store';
 import { PortfolioFormModal } from '../PortfolioFormModal';
 import { useHostEvent } from '../useHostEvent';
@@ -49,7 +52,7 @@ export function AppLayout() {
   useHostEvent<string>(
     MENU_EVENT,
     (choice) => {
-      if (choice === 'user-guide') navigate('/help');
+      if (choice === 'user-guide') unlessOperationRunning(() => navigate('/help'));
     },
     '[AppLayout]',
   );
@@ -58,7 +61,8 @@ export function AppLayout() {
     FILE_DROP_EVENT,
     (payload) => {
       const droppedFilePath = droppedPackagePath(payload);
-      if (droppedFilePath !== null) navigate('/settings', { state: { droppedFilePath } satisfies SettingsLocationState });
+      if (droppedFilePath === null) return;
+      unlessOperationRunning(() => navigate('/settings', { state: { droppedFilePath } satisfies SettingsLocationState }));
     },
     '[AppLayout]',
   );

@@ -16,6 +16,7 @@ import { configureBridge } from '../../services/bridge';
 import { databaseService, exchangeRateCache } from '../../services/database';
 import { authService } from '../../services/lock';
 import { logger } from '../../shared/logger';
+import { longOperationStore } from '../../shared/notice/longOperation';
 import { initializeExchangeRateStorage } from '../../shared/rates';
 import { getStore, initializeStore, installStoreExchangeRates } from '../../shared/store';
 import { Settings } from './Settings';
@@ -25,6 +26,7 @@ const host = useStorageHost();
 beforeAll(() => initializeStore(databaseService));
 
 beforeEach(async () => {
+  longOperationStore.setState({ busyText: null, toast: null });
   localStorage.clear();
   getStore().setState({ portfolios: [], currentPortfolio: null, assets: [], computedSummary: null, error: null });
   installStoreExchangeRates({});
@@ -180,6 +182,60 @@ describe('settings page', () => {
     await waitFor(() => expect(notice()).toBe('PIN changed successfully'));
     expect(screen.queryByRole('dialog')).toBeNull();
     expect(await authService.verifyPin('2468')).toMatchObject({ success: true });
+  });
+
+  async function fillPinDialog(currentPin: string, nextPin: string) {
+    await userEvent.click(card('Change PIN'));
+    const panel = dialog('Change PIN');
+    await userEvent.type(within(panel).getByPlaceholderText('Enter current PIN'), currentPin);
+    await userEvent.type(within(panel).getByPlaceholderText('Enter new PIN (4-6 digits)'), nextPin);
+    await userEvent.type(within(panel).getByPlaceholderText('Re-enter new PIN'), nextPin);
+    return within(panel).getByRole('button', { name: 'Change PIN' });
+  }
+
+  /** Holds every PIN change of the lock service until `release` is called. */
+  function holdPinChanges() {
+    const real = authService.changePin.bind(authService);
+    let release = () => {};
+    const gate = new Promise<void>((resolve) => (release = resolve));
+    const change = vi.spyOn(authService, 'changePin').mockImplementation(async (...args) => {
+      await gate;
+      return real(...args);
+    });
+    return { change, release };
+  }
+
+  // Regression: keys reached the page behind the overlay, and Enter pressed three times ran three changes.
+  it('Enter pressed three times on "Change PIN" runs one change', async () => {
+    await authService.initialize();
+    expect(await authService.setupPin('1357')).toMatchObject({ success: true });
+    renderSettings();
+    const { change, release } = holdPinChanges();
+    const submit = await fillPinDialog('1357', '2468');
+    submit.focus();
+    await userEvent.keyboard('{Enter}');
+    await screen.findByText('Changing PIN...');
+    await userEvent.keyboard('{Enter}{Enter}');
+    release();
+    await waitFor(() => expect(notice()).toBe('PIN changed successfully'));
+    expect(change).toHaveBeenCalledTimes(1);
+    expect(await authService.verifyPin('2468')).toMatchObject({ success: true });
+  });
+
+  // Regression: after leaving the page and coming back the overlay was gone and the result never shown.
+  it('the overlay and the result notice survive leaving the page and coming back', async () => {
+    await authService.initialize();
+    expect(await authService.setupPin('1357')).toMatchObject({ success: true });
+    const page = renderSettings();
+    const { release } = holdPinChanges();
+    await userEvent.click(await fillPinDialog('1357', '2468'));
+    await screen.findByText('Changing PIN...');
+    page.unmount();
+    renderSettings();
+    expect(screen.getByRole('alert').textContent).toBe('Changing PIN...');
+    release();
+    await waitFor(() => expect(notice()).toBe('PIN changed successfully'));
+    expect(screen.queryByRole('alert')).toBeNull();
   });
 
   it('empties the notice slot when the oldest posting times out', async () => {

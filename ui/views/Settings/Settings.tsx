@@ -11,7 +11,15 @@ import { authService } from '../../services/lock';
 import { hostAppVersion, openExternal } from '../../services/update';
 import { Icon } from '../../shared/icons';
 import { logger } from '../../shared/logger';
-import { usePageToast, type PageToast } from '../../shared/notice/usePageToast';
+import {
+  isLongOperationRunning,
+  postNotice,
+  setBusyText,
+  useBusyText,
+  useLongOperationKeyGuard,
+  useOperationNotice,
+} from '../../shared/notice/longOperation';
+import type { PageToast } from '../../shared/notice/usePageToast';
 import { formatLastUpdated, useExchangeRates } from '../../shared/rates';
 import { useAssets, useExpenses, useIncomes, useLiabilities, usePortfolios, useSummary } from '../../shared/store';
 import { ActionCard } from './ActionCard';
@@ -64,7 +72,6 @@ export function Settings() {
   const { rates, lastUpdated, isLoading: ratesLoading, loadCachedRates, refreshRates } = useExchangeRates();
 
   const [versionText, setVersionText] = useState(DEFAULT_VERSION);
-  const [busyText, setBusyText] = useState<string | null>(null);
   const [dialog, setDialog] = useState<DialogName | null>(null);
   const [deleteId, setDeleteId] = useState<string | null>(null);
   const [deleteText, setDeleteText] = useState('');
@@ -72,15 +79,11 @@ export function Settings() {
   const [pinError, setPinError] = useState<string | null>(null);
   const [showPin, setShowPin] = useState(false);
 
-  const { toast, show, clearLater } = usePageToast();
-  // Every posting starts its own timer, which empties the slot whatever it holds by then.
-  const post = useCallback(
-    (next: PageToast) => {
-      show(next);
-      clearLater();
-    },
-    [show, clearLater],
-  );
+  // The busy text and the notice outlive the page, so both survive leaving it and coming back.
+  const busyText = useBusyText();
+  const toast = useOperationNotice();
+  const post = postNotice;
+  useLongOperationKeyGuard();
   const closeDialog = useCallback(() => setDialog(null), []);
 
   const exports = useSettingsExports(
@@ -200,6 +203,7 @@ export function Settings() {
   };
 
   const changePin = async () => {
+    if (isLongOperationRunning()) return;
     const problem = changePinProblem(pins.current, pins.next, pins.confirmation);
     if (problem) {
       setPinError(problem);

@@ -1,7 +1,7 @@
 // The full-window layer of the page's dialogs and busy overlay: a dark
 // backdrop and a centred panel. A click on the backdrop reports `onBackdrop`.
 
-import type { CSSProperties, ReactNode } from 'react';
+import { useEffect, useRef, type CSSProperties, type ReactNode } from 'react';
 
 export interface SettingsLayerProps {
   label: string;
@@ -29,8 +29,11 @@ export function SettingsLayer({ label, onBackdrop, panelClassName, panelStyle, c
 }
 
 export function BusyOverlay({ text }: { text: string }) {
+  const layer = useRef<HTMLDivElement>(null);
+  // Focus leaves whatever control started the operation.
+  useEffect(() => layer.current?.focus(), []);
   return (
-    <div className="settings-layer" role="alert" aria-busy="true">
+    <div ref={layer} className="settings-layer" role="alert" aria-busy="true" tabIndex={-1}>
       <div className="card settings-busy">
         <div className="spinner" />
         <div className="settings-busy-text">{text}</div>
