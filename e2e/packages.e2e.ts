@@ -99,4 +99,36 @@ describe('encrypted packages', () => {
     const metadata = JSON.parse(Buffer.from(unzipSync(readFileSync(backup))['metadata.json']!).toString('utf8')) as Record<string, unknown>;
     expect(metadata).toMatchObject({ isBulk: true, portfolioCount: 1, portfolioNames: ['Household'], expiresAt: 'never' });
   });
+
+  // Regression: a file dropped during a long operation started a second one beside it, and the
+  // menu's User Guide left the page while the operation went on under no overlay.
+  it('while a backup is being written, refuses the menu and a dropped file, then reports the backup', async () => {
+    const { page } = session;
+    let release = () => {};
+    const held = new Promise<void>((resolve) => (release = resolve));
+    const isWrite = (url: URL) => url.pathname.includes('write_file');
+    await page.route(isWrite, async (route) => {
+      await held;
+      await route.continue();
+    });
+    await page.getByText('Backup All Ridgewards').click();
+    await setPasswords();
+    await answerDialogs(join(session.host.home, 'held.rwpx'));
+    await page.getByRole('button', { name: 'Export', exact: true }).click();
+    await page.getByRole('alert').filter({ hasText: 'Backing up all portfolios...' }).waitFor();
+
+    const refusal = notice().filter({ hasText: 'Please wait until the current operation has finished' });
+    await testEndpoint(session.host, '/__test/emit', { event: 'menu-event', payload: 'user-guide' });
+    await refusal.waitFor();
+    expect(pathOf(page)).toBe('/settings');
+    await refusal.waitFor({ state: 'detached' });
+    await testEndpoint(session.host, '/__test/emit', { event: 'file-drop', payload: { kind: 'drop', paths: [target()] } });
+    await refusal.waitFor();
+
+    release();
+    await notice().filter({ hasText: 'Backup exported successfully' }).waitFor();
+    await page.unroute(isWrite);
+    expect(pathOf(page)).toBe('/settings');
+    expect(await page.getByRole('dialog').count()).toBe(0);
+  });
 });
