@@ -9,17 +9,8 @@ import { createStore, type StoreApi } from 'zustand/vanilla';
 
 import type { DatabaseService, PortfolioRepository } from '../../services/database';
 import { computeSummary, type ExchangeRateMap, type PortfolioSummary } from '../analytics';
-import {
-  cutToLimit,
-  PortfolioSchema,
-  type Asset,
-  type CreatePortfolioInput,
-  type CurrencyCode,
-  type Expense,
-  type Income,
-  type Liability,
-  type Portfolio,
-} from '../domain';
+import type { Asset, CreatePortfolioInput, CurrencyCode, Expense, Income, Liability, Portfolio } from '../domain';
+import { cutToLimit, PortfolioSchema } from '../domain';
 import { logger } from '../logger';
 import { getEffectiveTaxRate } from './taxSettingsStore';
 
