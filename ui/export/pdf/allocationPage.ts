@@ -4,7 +4,7 @@
 
 import type { jsPDF } from 'jspdf';
 
-import { convertCurrency, getAssetValue, type ExchangeRateMap } from '../../shared/analytics';
+import { assetInBaseCurrency, convertCurrency, getAssetValue, type ExchangeRateMap } from '../../shared/analytics';
 import { AssetCategory, getAssetCategoryLabel, type Asset, type CurrencyCode } from '../../shared/domain';
 import { getChartColor } from '../../shared/theme';
 import { hasRates, type ReportContext } from './reportContext';
@@ -206,10 +206,15 @@ export function drawAllocationPage(doc: jsPDF, { assets, base, rates }: ReportCo
   doc.addPage();
   drawHeading(doc, 20, 'Asset Allocation');
   const { entries, total, conversionComplete } = buildAllocationEntries(assets, base, rates);
-  // Use assets are added as stored; their share is of the box's own total.
-  const useAssetsValue = assets
-    .filter((asset) => asset.category === AssetCategory.USE_ASSETS)
-    .reduce((sum, asset) => sum + getAssetValue(asset), 0);
+  // Use assets by the summary's rule, like the investable ones; their share is of the box's own total.
+  let useAssetsValue = 0;
+  let useAssetsComplete = true;
+  for (const asset of assets) {
+    if (asset.category !== AssetCategory.USE_ASSETS) continue;
+    const inBase = assetInBaseCurrency(asset, base, rates);
+    if (inBase) useAssetsValue += getAssetValue(inBase);
+    else useAssetsComplete = false;
+  }
   const totalWithUseAssets = total + useAssetsValue;
   const useAssetsPercent = totalWithUseAssets === 0 ? 0 : (useAssetsValue / totalWithUseAssets) * 100;
   return drawAllocationPieChart(
@@ -221,6 +226,6 @@ export function drawAllocationPage(doc: jsPDF, { assets, base, rates }: ReportCo
     useAssetsValue,
     useAssetsPercent,
     totalWithUseAssets,
-    conversionComplete,
+    conversionComplete && useAssetsComplete,
   );
 }
