@@ -17,6 +17,8 @@ export const DECK_COLORS = {
 } as const;
 
 export const TABLE_BORDER_COLOR = 'CCCCCC';
+/** The amber of the report's warnings. */
+export const WARNING_COLOR = 'F59E0B';
 export const ASSET_DEBT_EMPTY_FILL = 'E8E8E8';
 
 export type DeckCell = PptxGenJS.TableCell;
