@@ -6,7 +6,7 @@ import { asset, expense, income, liability, portfolio } from './pdf/__fixtures__
 import { buildPdfReportDocument } from './pdfReport';
 import { generatePptxPresentation } from './slideDeck';
 
-const assets = ['CASH', 'STOCKS', 'REAL_ESTATE'].map((category, i) => asset({ category, description: `Holding ${i}`, marketValue: 1000 * (i + 1) }));
+const assets = (['CASH', 'STOCKS', 'REAL_ESTATE'] as const).map((category, i) => asset({ category, description: `Holding ${i}`, marketValue: 1000 * (i + 1) }));
 const liabilities = [liability({ currentBalance: 500 })];
 const incomes = [income({ name: 'Salary', amount: 100 })];
 const expenses = [expense({ name: 'Rent', amount: 50 })];

@@ -108,8 +108,7 @@ export async function generatePptxPresentation(
   if (!(written instanceof Uint8Array) && !(written instanceof ArrayBuffer)) {
     throw new Error('The slide-deck writer produced no bytes');
   }
-  await yieldToPage();
-  return deflateParts(toUint8Array(written));
+  return deflateParts(toUint8Array(written), yieldToPage);
 }
 
 /** The portfolio's name with every character but A-Z, a-z and 0-9 made "_", then today's medium date. */
