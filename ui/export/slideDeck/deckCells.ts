@@ -43,6 +43,13 @@ export function deckText(text: string): string {
   return text.replace(NOT_IN_XML, '');
 }
 
+const LINE_BREAKS = /[\t\n\r\u0085\u2028\u2029]+/g;
+
+/** A text for a one-line place (a name in a title or a header): line breaks and tabs become one space. */
+export function deckLine(text: string): string {
+  return deckText(text).replace(LINE_BREAKS, ' ');
+}
+
 const numberFormat = new Intl.NumberFormat('en-US', { minimumFractionDigits: 2, maximumFractionDigits: 2 });
 
 /** Thousands separators and exactly two decimals: 1234.5 gives 1,234.50. */

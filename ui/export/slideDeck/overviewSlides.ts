@@ -15,6 +15,7 @@ import { getChartColor } from '../../shared/theme';
 import {
   DECK_COLORS,
   WARNING_COLOR,
+  deckLine,
   deckText,
   formatDeckNumber,
   headerCell,
@@ -35,11 +36,11 @@ export function addTitleSlide(presentation: PptxGenJS, input: DeckInput): void {
   const { portfolio, base } = input;
   const slide = presentation.addSlide();
   slide.addText('Ridgeward Report', { x: 0.5, y: 1.5, w: 9, h: 1, fontSize: 28, bold: true, color: DECK_COLORS.gold, align: 'center' });
-  slide.addText(deckText(portfolio.name), { x: 0.5, y: 2.6, w: 9, h: 0.6, fontSize: 18, color: DECK_COLORS.textPrimary, align: 'center' });
+  slide.addText(deckLine(portfolio.name), { x: 0.5, y: 2.6, w: 9, h: 0.6, fontSize: 18, color: DECK_COLORS.textPrimary, align: 'center' });
   const details = [
     ...(portfolio.asOfDate ? [`As of: ${formatDate(portfolio.asOfDate)}`] : []),
     `Currency: ${base}`,
-    ...(portfolio.ownerName ? [`Owner: ${portfolio.ownerName}`] : []),
+    ...(portfolio.ownerName ? [`Owner: ${deckLine(portfolio.ownerName)}`] : []),
   ];
   slide.addText(deckText(details.join('\n')), { x: 0.5, y: 3.4, w: 9, h: 1.2, fontSize: 12, color: DECK_COLORS.textSecondary, align: 'center' });
   // The dashboard's warning, so the figures that follow are read with it.

@@ -136,12 +136,12 @@ describe('generatePptxPresentation', () => {
     expect(tableOffset(continued)).toEqual(tableOffset(first));
   });
 
-  // Regression: a control character in a name made the written deck unreadable.
-  it('control characters in names are dropped, so every part of the deck parses', async () => {
-    const owner = portfolio({ name: 'Tab\u000bName\u0001', ownerName: 'Ana\u001f' });
+  // Regression: a control character in a name made the written deck unreadable; a line feed broke the title's line.
+  it('control characters in names are dropped and line breaks folded, so every part of the deck parses', async () => {
+    const owner = portfolio({ name: 'Tab\u000bName\u0001\nTrust', ownerName: 'Ana\u001f\tJr' });
     const assets = [asset({ category: 'CASH', description: 'Cash\u000c box', marketValue: 10 })];
     const { slides, files } = await deckOf({ assets }, { owner });
-    expect(slides[0]?.texts.slice(1)).toEqual(['TabName', 'As of: Dec 14, 2026', 'Currency: USD', 'Owner: Ana']);
+    expect(slides[0]?.texts.slice(1)).toEqual(['TabName Trust', 'As of: Dec 14, 2026', 'Currency: USD', 'Owner: Ana Jr']);
     expect(rowStarting(slideTitled(slides, 'Assets'), 'Cash box')).toBeDefined();
     for (const [name, xml] of Object.entries(files)) {
       expect(spawnSync('xmllint', ['--noout', '-'], { input: xml }).status, name).toBe(0);
