@@ -46,11 +46,11 @@ const summary = computeSummary(assets, liabilities, incomes, expenses, undefined
 
 const reportInput = { portfolio: owner, assets, liabilities, incomes, expenses, summary, exchangeRates: rates };
 
-function report(): Uint8Array {
-  return toUint8Array(buildPdfReportDocument(reportInput).output('arraybuffer'));
+async function report(): Promise<Uint8Array> {
+  return toUint8Array((await buildPdfReportDocument(reportInput)).output('arraybuffer'));
 }
 
-const sample = buildPdfReportDocument(reportInput);
+const sample = await buildPdfReportDocument(reportInput);
 console.log(
   `report: ${sample.getNumberOfPages()} pages, ${(toUint8Array(sample.output('arraybuffer')).byteLength / 1024).toFixed(0)} KiB`,
 );
@@ -58,8 +58,8 @@ console.log(
 describe('PDF report', () => {
   bench(
     'build and render',
-    () => {
-      report();
+    async () => {
+      await report();
     },
     { iterations: 5 },
   );

@@ -75,6 +75,23 @@ describe('PDF report from the page', () => {
     }
   });
 
+  // Regression: passwords over 127 bytes in UTF-8 failed the export, and others opened only with unprepared bytes.
+  it.each([
+    ['64 accented letters', '\u00E9'.repeat(64), '\u00E9'.repeat(64)],
+    ['43 CJK characters', '\u8CA1'.repeat(43), '\u8CA1'.repeat(43)],
+    // qpdf prepares nothing itself, so it is given what a preparing reader derives from the typed text.
+    ['a decomposed accent and a no-break space', 'Cafe\u0301\u00A0pass', 'Caf\u00E9 pass'],
+  ])('a password of %s opens as user and owner', async (_, typed, opensWith) => {
+    const target = join(host.home, 'Protected.pdf');
+    await testEndpoint(host, '/__test/dialogs', [target]);
+    const result = await page.evaluate((password) => window.runPdfExport!({ enabled: true, password }), typed);
+    expect(result).toEqual({ success: true, message: `PDF report saved to ${target} (password protected)` });
+    const shown = spawnSync('qpdf', ['--show-encryption', `--password=${opensWith}`, target], { encoding: 'utf8' });
+    expect(shown.stdout).toContain('Supplied password is owner password');
+    expect(shown.stdout).toContain('Supplied password is user password');
+    expect(spawnSync('qpdf', ['--check', `--password=${opensWith}`, target]).status).toBe(0);
+  });
+
   it('a dismissed save dialog cancels without a file', async () => {
     await testEndpoint(host, '/__test/dialogs', [null]);
     const result = await page.evaluate(() => window.runPdfExport!({ enabled: false }));

@@ -15,18 +15,40 @@ namespace ridgeward::shell {
 namespace {
 constexpr const char* where = "pdf";
 
+constexpr std::size_t max_password_bytes = 127;  // what revision 6 of the security handler reads
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The page prepares the password (normalised, UTF-8, at most 127 bytes) and
+// sends the bytes as hexadecimal; they are used unchanged for the user and
+// the owner password, so no second rule can differ from the page's.
 result<std::string> password_of(const request& req) {
     if (!req.header("x-ridgeward-options")) {
         return error::bad_request("X-Ridgeward-Options with the password is missing", where);
     }
     auto options = options_header(req, where);
     if (!options) return options.err();
-    auto found = options->find("password");
+    auto found = options->find("preparedPassword");
     if (found == options->end() || !found->is_string()) {
-        return error::bad_request("X-Ridgeward-Options must be a JSON object with a text password", where);
+        return error::bad_request("X-Ridgeward-Options must be a JSON object with a text preparedPassword", where);
     }
-    auto password = found->get<std::string>();
-    if (password.empty()) return error::bad_request("The password must not be empty", where);
+    const auto& hex_text = found->get_ref<const std::string&>();
+    if (hex_text.empty()) return error::bad_request("The password must not be empty", where);
+    if (hex_text.size() % 2 != 0 || hex_text.size() / 2 > max_password_bytes) {
+        return error::bad_request("The prepared password must be 1 to 127 bytes in hexadecimal", where);
+    }
+    std::string password;
+    for (std::size_t i = 0; i < hex_text.size(); i += 2) {
+        int high = hex_digit(hex_text[i]);
+        int low = hex_digit(hex_text[i + 1]);
+        if (high < 0 || low < 0) return error::bad_request("The prepared password must be hexadecimal", where);
+        password += static_cast<char>(high * 16 + low);
+    }
     return password;
 }
 }  // namespace

@@ -35,6 +35,26 @@ std::string tiny_pdf() {
     return pdf;
 }
 
+std::string hex_of(const std::string& bytes) {
+    std::string out;
+    char pair[3];
+    for (unsigned char c : bytes) {
+        std::snprintf(pair, sizeof pair, "%02x", c);
+        out += pair;
+    }
+    return out;
+}
+
+std::string options_for(const std::string& prepared) {
+    return R"({"preparedPassword": ")" + hex_of(prepared) + R"("})";
+}
+
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
 std::string run(const std::string& command) {
     std::string out;
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
@@ -55,7 +75,7 @@ struct pdf_fixture : ::testing::Test {
 };
 
 TEST_F(pdf_fixture, ProtectsWithAes256Revision6AndNoPermissions) {
-    auto answer = protect(tiny_pdf(), R"({"password": "s3cret pw"})");
+    auto answer = protect(tiny_pdf(), options_for("s3cret pw"));
     ASSERT_EQ(answer.status, 200) << answer.body;
     EXPECT_EQ(answer.content_type, "application/octet-stream");
     EXPECT_EQ(answer.body.find("/ObjStm"), std::string::npos) << "no object streams";
@@ -74,23 +94,36 @@ TEST_F(pdf_fixture, ProtectsWithAes256Revision6AndNoPermissions) {
     EXPECT_NE(run("qpdf --check --password=wrong " + file.string()).find("invalid password"), std::string::npos);
 }
 
-TEST_F(pdf_fixture, NonAsciiPasswordTravelsPercentEncoded) {
-    // "pässwörd" as percent-encoded JSON, the form a header can carry.
-    auto answer = protect(tiny_pdf(), "%7B%22password%22%3A%22p%C3%A4ssw%C3%B6rd%22%7D");
-    ASSERT_EQ(answer.status, 200) << answer.body;
-    auto file = home.root / "utf8.pdf";
-    std::ofstream(file, std::ios::binary) << answer.body;
-    EXPECT_NE(run("qpdf --check --password='pässwörd' " + file.string()).find("No syntax or stream encoding errors"),
-              std::string::npos);
+// Regression: a password of more than 127 bytes in UTF-8 left a file no password opened.
+TEST_F(pdf_fixture, PreparedBytesOpenWithTheTypedPassword) {
+    struct {
+        std::string prepared, typed;
+    } cases[] = {
+        {"p\xc3\xa4ssw\xc3\xb6rd", "p\xc3\xa4ssw\xc3\xb6rd"},
+        // 64 x U+00E9 cut after 127 bytes, inside the last letter, as readers cut the typed text.
+        {repeated("\xc3\xa9", 64).substr(0, 127), repeated("\xc3\xa9", 64)},
+    };
+    for (const auto& c : cases) {
+        auto answer = protect(tiny_pdf(), options_for(c.prepared));
+        ASSERT_EQ(answer.status, 200) << answer.body;
+        auto file = home.root / "prepared.pdf";
+        std::ofstream(file, std::ios::binary) << answer.body;
+        auto shown = run("qpdf --show-encryption --password='" + c.typed + "' " + file.string());
+        EXPECT_NE(shown.find("Supplied password is owner password"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("Supplied password is user password"), std::string::npos) << shown;
+    }
 }
 
 TEST_F(pdf_fixture, BadInputGetsAClearErrorWithoutThePassword) {
     struct {
         std::string body, options;
     } cases[] = {
-        {"not a pdf at all", R"({"password": "hunter22"})"},
-        {tiny_pdf(), R"({"password": ""})"},
-        {tiny_pdf(), R"({"pw": "hunter22"})"},
+        {"not a pdf at all", options_for("hunter22")},
+        {tiny_pdf(), options_for("")},
+        {tiny_pdf(), R"({"password": "hunter22"})"},
+        {tiny_pdf(), R"({"preparedPassword": "68756e746572323"})"},
+        {tiny_pdf(), R"({"preparedPassword": "hunter22"})"},
+        {tiny_pdf(), options_for(repeated("hunter22", 16))},
         {tiny_pdf(), "hunter22"},
     };
     for (const auto& c : cases) {

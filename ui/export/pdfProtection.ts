@@ -1,8 +1,10 @@
 // Password protection of a finished PDF, done by the host: 256-bit AES with
 // the standard security handler, the same password for user and owner, and no
-// permissions granted.
+// permissions granted. The page prepares the password; the host uses the
+// prepared bytes as they come, so there is one rule for both passwords.
 
 import { invokeWithBytes } from '../services/bridge';
+import { preparedPasswordHex } from './pdf/pdfPassword';
 import type { PasswordProtectionSettings } from './reportTypes';
 
 /**
@@ -14,8 +16,8 @@ export async function addPasswordProtection(
   protection: PasswordProtectionSettings,
 ): Promise<Uint8Array> {
   if (!protection.enabled || !protection.password) return pdfBytes;
-  // Header values must be ASCII; the host decodes a percent-encoded value.
-  const options = encodeURIComponent(JSON.stringify({ password: protection.password }));
+  // The cut at 127 bytes may split a character, so the bytes travel as hexadecimal.
+  const options = JSON.stringify({ preparedPassword: preparedPasswordHex(protection.password) });
   const answer = await invokeWithBytes<unknown>('plugin:pdf|protect', pdfBytes, { 'X-Ridgeward-Options': options });
   if (!(answer instanceof Uint8Array)) throw new Error('The host answered no document');
   return answer;

@@ -8,6 +8,7 @@ import { logger } from '../shared/logger';
 import { askSavePath, writeFileBytes } from './hostFiles';
 import { buildPdfReportDocument } from './pdf/reportDocument';
 import { addPasswordProtection } from './pdfProtection';
+import { yieldToPage } from './yieldToPage';
 import type { ComparisonReportData, ExportResult, PasswordProtectionSettings } from './reportTypes';
 
 export type { ComparisonReportData, ExportResult, PasswordProtectionSettings } from './reportTypes';
@@ -59,7 +60,9 @@ export async function exportPdfReport(
   comparison?: ComparisonReportData | null,
 ): Promise<ExportResult> {
   try {
-    const doc = buildPdfReportDocument({
+    // The caller's busy state is painted before the first slice of work.
+    await yieldToPage();
+    const doc = await buildPdfReportDocument({
       portfolio,
       assets,
       liabilities,
@@ -69,6 +72,7 @@ export async function exportPdfReport(
       exchangeRates,
       comparison,
     });
+    await yieldToPage();
     let bytes = toUint8Array(doc.output('arraybuffer'));
     // The success message claims protection only when it was applied.
     const protectedFile = protection.enabled && !!protection.password;

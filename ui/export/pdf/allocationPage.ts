@@ -4,13 +4,14 @@
 
 import type { jsPDF } from 'jspdf';
 
-import { convertCurrency, getAssetValue, type ExchangeRateMap } from '../../shared/analytics';
+import { assetInBaseCurrency, convertCurrency, getAssetValue, type ExchangeRateMap } from '../../shared/analytics';
 import { AssetCategory, getAssetCategoryLabel, type Asset, type CurrencyCode } from '../../shared/domain';
 import { getChartColor } from '../../shared/theme';
 import { hasRates, type ReportContext } from './reportContext';
 import {
   drawHeading,
   ensureRoom,
+  fitText,
   LEFT,
   PDF_COLORS,
   setFill,
@@ -26,7 +27,7 @@ import {
   formatReportCurrency,
   formatReportPercent,
   hexToRgb,
-  sanitizePdfText,
+  singleLinePdfText,
   type Rgb,
 } from './reportText';
 
@@ -89,7 +90,25 @@ export function buildAllocationEntries(
 
 const PIE_RADIUS = 35;
 const LEGEND_X = 110;
+const LEGEND_LABEL_X = 116;
 const LEGEND_RIGHT = 200;
+const LEGEND_PERCENT_RIGHT = 155;
+const LEGEND_GAP = 3;
+
+/**
+ * Where the percentages end and how wide a label may be: the percentage
+ * column keeps its place unless a label needs more room and the amounts leave
+ * it, so "Business Ownership" stands clear of its percentage.
+ */
+function legendColumns(doc: jsPDF, entries: readonly AllocationEntry[], currency: CurrencyCode) {
+  const widest = (texts: string[]): number => Math.max(0, ...texts.map((text) => doc.getTextWidth(text)));
+  const labels = widest(entries.map((entry) => singleLinePdfText(entry.label)));
+  const percents = widest(entries.map((entry) => formatReportPercent(entry.percentage)));
+  const amounts = widest(entries.map((entry) => formatReportCurrency(entry.value, currency)));
+  const wanted = LEGEND_LABEL_X + labels + LEGEND_GAP + percents;
+  const percentRight = Math.max(LEGEND_PERCENT_RIGHT, Math.min(wanted, LEGEND_RIGHT - amounts - LEGEND_GAP));
+  return { percentRight, labelWidth: percentRight - percents - LEGEND_GAP - LEGEND_LABEL_X };
+}
 
 // One slice is a closed polygon: the centre, n + 1 points on its arc, and
 // back. jsPDF takes the polygon as steps relative to the previous point.
@@ -136,12 +155,14 @@ export function drawAllocationPieChart(
   }
 
   let line = y + 10;
+  setFont(doc, 9);
+  const columns = legendColumns(doc, entries, currency);
   for (const entry of entries) {
     setFill(doc, entry.color);
     doc.roundedRect(LEGEND_X, line - 2, 4, 4, 1, 1, 'F');
     setFont(doc, 9);
-    doc.text(sanitizePdfText(entry.label), 116, line + 1);
-    doc.text(formatReportPercent(entry.percentage), 155, line + 1, { align: 'right' });
+    doc.text(fitText(doc, singleLinePdfText(entry.label), columns.labelWidth), LEGEND_LABEL_X, line + 1);
+    doc.text(formatReportPercent(entry.percentage), columns.percentRight, line + 1, { align: 'right' });
     doc.text(formatReportCurrency(entry.value, currency), LEGEND_RIGHT, line + 1, { align: 'right' });
     line += 6;
   }
@@ -185,10 +206,15 @@ export function drawAllocationPage(doc: jsPDF, { assets, base, rates }: ReportCo
   doc.addPage();
   drawHeading(doc, 20, 'Asset Allocation');
   const { entries, total, conversionComplete } = buildAllocationEntries(assets, base, rates);
-  // Use assets are added as stored; their share is of the box's own total.
-  const useAssetsValue = assets
-    .filter((asset) => asset.category === AssetCategory.USE_ASSETS)
-    .reduce((sum, asset) => sum + getAssetValue(asset), 0);
+  // Use assets by the summary's rule, like the investable ones; their share is of the box's own total.
+  let useAssetsValue = 0;
+  let useAssetsComplete = true;
+  for (const asset of assets) {
+    if (asset.category !== AssetCategory.USE_ASSETS) continue;
+    const inBase = assetInBaseCurrency(asset, base, rates);
+    if (inBase) useAssetsValue += getAssetValue(inBase);
+    else useAssetsComplete = false;
+  }
   const totalWithUseAssets = total + useAssetsValue;
   const useAssetsPercent = totalWithUseAssets === 0 ? 0 : (useAssetsValue / totalWithUseAssets) * 100;
   return drawAllocationPieChart(
@@ -200,6 +226,6 @@ export function drawAllocationPage(doc: jsPDF, { assets, base, rates }: ReportCo
     useAssetsValue,
     useAssetsPercent,
     totalWithUseAssets,
-    conversionComplete,
+    conversionComplete && useAssetsComplete,
   );
 }

@@ -3,45 +3,44 @@
 
 import type { jsPDF } from 'jspdf';
 
-import { getAssetValue, getAssetValueInCurrency, getLiabilityValueInCurrency } from '../../shared/analytics';
+import {
+  assetInBaseCurrency,
+  getAssetValue,
+  liabilityInBaseCurrency,
+} from '../../shared/analytics';
 import { getAssetCategoryLabel, getLiabilityCategoryLabel, type Asset, type Liability } from '../../shared/domain';
 import { drawCategoryTables, groupByCategory } from './categoryTables';
 import type { ReportContext } from './reportContext';
 import { drawExclusionNote, drawHeading, drawTotalBar, RIGHT } from './reportLayout';
 import { formatReportCurrency, itemText, sanitizePdfText } from './reportText';
 
+/**
+ * One item by the summary's rule: its amount in the base currency, or, when
+ * it cannot be converted, nothing, and then it is shown in its own currency
+ * and left out of every subtotal and total, as the summary leaves it out.
+ */
 interface Valued<T> {
   item: T;
-  /** Converted when a rate allowed it, else as stored: what rows and subtotals show. */
-  shown: number;
-  /** The converted value, or nothing when it could not be converted. */
-  converted: number | undefined;
+  category: string;
+  inBase: number | undefined;
+  /** The row's amount text. */
+  shown: string;
 }
 
-interface SectionTotal {
-  total: number;
-  excluded: number;
+function valued<T extends { category: string; currency?: string }>(
+  item: T,
+  stored: number,
+  inBase: number | undefined,
+  base: string,
+): Valued<T> {
+  const shown = inBase === undefined ? formatReportCurrency(stored, item.currency || base) : formatReportCurrency(inBase, base);
+  return { item, category: item.category, inBase, shown };
 }
 
-// With rates, the total takes only what converted; without, every stored value.
-function sectionTotal<T>(values: readonly Valued<T>[], withRates: boolean): SectionTotal {
-  let total = 0;
-  let excluded = 0;
-  for (const value of values) {
-    if (!withRates) total += value.shown;
-    else if (value.converted === undefined) excluded += 1;
-    else total += value.converted;
-  }
-  return { total, excluded };
-}
-
-function valued<T>(item: T, stored: number, convert: () => number | undefined, withRates: boolean): Valued<T> {
-  if (!withRates) return { item, shown: stored, converted: undefined };
-  const converted = convert();
-  return { item, shown: converted ?? stored, converted };
-}
-
-const sumShown = <T>(values: readonly Valued<T>[]): number => values.reduce((sum, value) => sum + value.shown, 0);
+const sumInBase = <T>(values: readonly Valued<T>[]): number =>
+  values.reduce((sum, value) => sum + (value.inBase ?? 0), 0);
+const leftOut = <T>(values: readonly Valued<T>[]): number =>
+  values.filter((value) => value.inBase === undefined).length;
 
 function typeText(asset: Asset): string {
   const description = sanitizePdfText(asset.assetTypeDescription);
@@ -49,28 +48,23 @@ function typeText(asset: Asset): string {
   return sanitizePdfText(asset.assetType) || '-';
 }
 
-export function drawAssetsSection(doc: jsPDF, context: ReportContext): number {
-  const { assets, base, rates, withRates } = context;
+export async function drawAssetsSection(doc: jsPDF, context: ReportContext): Promise<number> {
+  const { assets, base, rates } = context;
   doc.addPage();
   drawHeading(doc, 20, `Assets (${assets.length})`);
-  const values = assets.map((asset) =>
-    valued(asset, getAssetValue(asset), () => getAssetValueInCurrency(asset, base, rates), withRates),
-  );
-  const withCategory = values.map((value) => ({ ...value, category: value.item.category }));
-  const groups = groupByCategory(withCategory, getAssetCategoryLabel, (_, members) => sumShown(members));
-  let y = drawCategoryTables(doc, 30, groups, {
+  const values = assets.map((asset) => {
+    const inBase = assetInBaseCurrency(asset, base, rates);
+    return valued(asset, getAssetValue(asset), inBase && getAssetValue(inBase), base);
+  });
+  const groups = groupByCategory(values, getAssetCategoryLabel, (_, members) => sumInBase(members));
+  let y = await drawCategoryTables(doc, 30, groups, {
     head: ['Type', 'Liquidity', 'Value'],
-    row: ({ item, shown }) => [
-      itemText(item.description),
-      typeText(item),
-      item.liquidity,
-      formatReportCurrency(shown, base),
-    ],
+    row: ({ item, shown }) => [itemText(item.description), typeText(item), item.liquidity, shown],
     subtotal: (group) => ['', '', formatReportCurrency(group.total, base)],
     columns: { 3: RIGHT },
   });
-  const { total, excluded } = sectionTotal(values, withRates);
-  y = drawTotalBar(doc, y, 'TOTAL ASSETS', formatReportCurrency(total, base));
+  y = drawTotalBar(doc, y, 'TOTAL ASSETS', formatReportCurrency(sumInBase(values), base));
+  const excluded = leftOut(values);
   if (excluded > 0) y = drawExclusionNote(doc, y, `(!) ${excluded} asset(s) excluded due to missing exchange rates`);
   return y + 6;
 }
@@ -79,33 +73,22 @@ function interestText(rate: number | undefined): string {
   return rate ? `${String(rate)}%` : '-';
 }
 
-export function drawLiabilitiesSection(doc: jsPDF, context: ReportContext): number {
-  const { liabilities, base, rates, withRates } = context;
+export async function drawLiabilitiesSection(doc: jsPDF, context: ReportContext): Promise<number> {
+  const { liabilities, base, rates } = context;
   doc.addPage();
   drawHeading(doc, 20, `Liabilities (${liabilities.length})`);
   const values = liabilities.map((liability) =>
-    valued(
-      liability,
-      liability.currentBalance || 0,
-      () => getLiabilityValueInCurrency(liability, base, rates),
-      withRates,
-    ),
+    valued(liability, liability.currentBalance || 0, liabilityInBaseCurrency(liability, base, rates)?.currentBalance, base),
   );
-  const withCategory = values.map((value) => ({ ...value, category: value.item.category }));
-  const groups = groupByCategory(withCategory, getLiabilityCategoryLabel, (_, members) => sumShown(members));
-  let y = drawCategoryTables(doc, 30, groups, {
+  const groups = groupByCategory(values, getLiabilityCategoryLabel, (_, members) => sumInBase(members));
+  let y = await drawCategoryTables(doc, 30, groups, {
     head: ['Balance', 'Rate', 'Monthly Pmt'],
-    row: ({ item, shown }) => [
-      itemText(item.name),
-      formatReportCurrency(shown, base),
-      interestText(item.interestRate),
-      monthlyPaymentText(item),
-    ],
+    row: ({ item, shown }) => [itemText(item.name), shown, interestText(item.interestRate), monthlyPaymentText(item)],
     subtotal: (group) => [formatReportCurrency(group.total, base), '', ''],
     columns: { 1: RIGHT, 2: RIGHT, 3: RIGHT },
   });
-  const { total, excluded } = sectionTotal(values, withRates);
-  y = drawTotalBar(doc, y, 'TOTAL LIABILITIES', formatReportCurrency(total, base));
+  y = drawTotalBar(doc, y, 'TOTAL LIABILITIES', formatReportCurrency(sumInBase(values), base));
+  const excluded = leftOut(values);
   if (excluded > 0)
     y = drawExclusionNote(doc, y, `(!) ${excluded} liability(ies) excluded due to missing exchange rates`);
   return y + 6;

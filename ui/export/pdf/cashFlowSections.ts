@@ -6,16 +6,13 @@ import type { jsPDF } from 'jspdf';
 
 import {
   annualizeAmount,
+  assetInBaseCurrency,
   calculateAssetExpenses,
   calculateAssetExpensesByCategory,
   calculateAssetIncome,
   calculateAssetIncomeByCategory,
-  calculateExpensesByCategoryInCurrency,
-  calculateIncomeByCategoryInCurrency,
-  convertCurrency,
+  periodicInBaseCurrency,
   type CategoryMap,
-  type ConvertedCategoryTotals,
-  type ExchangeRateMap,
 } from '../../shared/analytics';
 import {
   getAssetCategoryLabel,
@@ -26,6 +23,7 @@ import {
   type Expense,
   type Income,
 } from '../../shared/domain';
+import { yieldToPage } from '../yieldToPage';
 import { drawCategoryTables, groupByCategory } from './categoryTables';
 import type { ReportContext } from './reportContext';
 import {
@@ -48,14 +46,9 @@ import { formatReportCurrency, itemText } from './reportText';
 
 type PeriodicItem = Income | Expense;
 
-interface FlowKind<T extends PeriodicItem> {
+interface FlowKind {
   assetByCategory: (assets: readonly Asset[]) => CategoryMap<number>;
   assetTotal: (assets: readonly Asset[]) => number;
-  manualByCategoryInCurrency: (
-    items: readonly T[],
-    base: CurrencyCode,
-    rates: ExchangeRateMap,
-  ) => ConvertedCategoryTotals;
   categoryLabel: (code: string) => string;
   assetHeading: string;
   assetBarSuffix: string;
@@ -66,10 +59,9 @@ interface FlowKind<T extends PeriodicItem> {
   totalCaption: string;
 }
 
-const INCOME: FlowKind<Income> = {
+const INCOME: FlowKind = {
   assetByCategory: calculateAssetIncomeByCategory,
   assetTotal: calculateAssetIncome,
-  manualByCategoryInCurrency: calculateIncomeByCategoryInCurrency,
   categoryLabel: getIncomeCategoryLabel,
   assetHeading: 'Asset Income',
   assetBarSuffix: ' Income (Calculated from Assets)',
@@ -80,10 +72,9 @@ const INCOME: FlowKind<Income> = {
   totalCaption: 'TOTAL ANNUAL INCOME',
 };
 
-const EXPENSES: FlowKind<Expense> = {
+const EXPENSES: FlowKind = {
   assetByCategory: calculateAssetExpensesByCategory,
   assetTotal: calculateAssetExpenses,
-  manualByCategoryInCurrency: calculateExpensesByCategoryInCurrency,
   categoryLabel: getExpenseCategoryLabel,
   assetHeading: 'Asset Expenses',
   assetBarSuffix: ' Expenses (Calculated from Assets)',
@@ -94,7 +85,7 @@ const EXPENSES: FlowKind<Expense> = {
   totalCaption: 'TOTAL ANNUAL EXPENSES',
 };
 
-type AssetFlowTexts = Pick<FlowKind<PeriodicItem>, 'assetHeading' | 'assetBarSuffix' | 'assetSubtotal'>;
+type AssetFlowTexts = Pick<FlowKind, 'assetHeading' | 'assetBarSuffix' | 'assetSubtotal'>;
 
 /** Asset-derived flows, as stored, on their own page; answers the cursor. */
 function drawAssetFlows(
@@ -124,57 +115,54 @@ function drawAssetFlows(
 }
 
 interface ManualFlows<T> {
-  annualOf: (item: T) => number;
+  /** The row's amount text: in the base currency, or as stored in its own when it cannot be converted. */
+  annualText: (item: T) => string;
   categoryTotal: (category: string, members: readonly T[]) => number;
   total: number;
   excluded: number;
 }
 
-function manualFlows<T extends PeriodicItem>(
-  items: readonly T[],
-  kind: FlowKind<T>,
-  context: ReportContext,
-): ManualFlows<T> {
-  const { base, rates, withRates } = context;
-  const annual = (item: T): number => annualizeAmount(item.amount, item.frequency);
-  if (!withRates) {
-    const sumAnnual = (members: readonly T[]): number => members.reduce((sum, item) => sum + annual(item), 0);
-    return {
-      annualOf: annual,
-      categoryTotal: (_, members) => sumAnnual(members),
-      total: sumAnnual(items),
-      excluded: 0,
-    };
+// By the summary's rule: an item that cannot be converted is shown as stored
+// and left out of the subtotals and totals, so they agree with the first page.
+function manualFlows<T extends PeriodicItem>(items: readonly T[], context: ReportContext): ManualFlows<T> {
+  const { base, rates } = context;
+  const inBase = new Map<T, number | undefined>();
+  for (const item of items) {
+    const converted = periodicInBaseCurrency(item, base, rates);
+    inBase.set(item, converted && annualizeAmount(converted.amount, converted.frequency));
   }
-  const converted = (item: T): number | undefined => convertCurrency(annual(item), item.currency, base, rates);
-  const { byCategory } = kind.manualByCategoryInCurrency(items, base, rates);
+  const sumInBase = (members: readonly T[]): number => members.reduce((sum, item) => sum + (inBase.get(item) ?? 0), 0);
   return {
-    annualOf: (item) => converted(item) ?? annual(item),
-    categoryTotal: (category) => (Object.hasOwn(byCategory, category) ? (byCategory[category] ?? 0) : 0),
-    total: Object.values(byCategory).reduce((sum, value) => sum + value, 0),
-    excluded: items.filter((item) => converted(item) === undefined).length,
+    annualText: (item) => {
+      const annual = inBase.get(item);
+      if (annual !== undefined) return formatReportCurrency(annual, base);
+      return formatReportCurrency(annualizeAmount(item.amount, item.frequency), item.currency || base);
+    },
+    categoryTotal: (_, members) => sumInBase(members),
+    total: sumInBase(items),
+    excluded: items.filter((item) => inBase.get(item) === undefined).length,
   };
 }
 
-function drawManualFlows<T extends PeriodicItem>(
+async function drawManualFlows<T extends PeriodicItem>(
   doc: jsPDF,
   y: number,
   items: readonly T[],
   flows: ManualFlows<T>,
-  kind: FlowKind<T>,
+  kind: FlowKind,
   base: CurrencyCode,
-): number {
+): Promise<number> {
   y = ensureRoom(doc, y, 40);
   drawHeading(doc, y, `${kind.manualHeading} (${items.length})`);
   y += 10;
   const groups = groupByCategory(items, kind.categoryLabel, flows.categoryTotal);
-  y = drawCategoryTables(doc, y, groups, {
+  y = await drawCategoryTables(doc, y, groups, {
     head: ['Frequency', 'Amount', `Annual (${base})`],
     row: (item) => [
       itemText(item.name),
       item.frequency,
       formatReportCurrency(item.amount, item.currency),
-      formatReportCurrency(flows.annualOf(item), base),
+      flows.annualText(item),
     ],
     subtotal: (group) => ['', '', formatReportCurrency(group.total, base)],
     columns: { 2: RIGHT, 3: RIGHT },
@@ -184,24 +172,27 @@ function drawManualFlows<T extends PeriodicItem>(
   return y + 6;
 }
 
-function drawFlowSection<T extends PeriodicItem>(
+async function drawFlowSection<T extends PeriodicItem>(
   doc: jsPDF,
   y: number,
   items: readonly T[],
-  kind: FlowKind<T>,
+  kind: FlowKind,
   context: ReportContext,
-): number {
-  const { assets, base } = context;
+): Promise<number> {
+  const { base, rates } = context;
+  // Asset flows as the summary counts them: of the assets it could convert.
+  const assets = context.assets.flatMap((asset) => assetInBaseCurrency(asset, base, rates) ?? []);
   const byCategory = kind.assetByCategory(assets);
   const assetTotal = kind.assetTotal(assets);
   if (Object.values(byCategory).some((sum) => sum > 0)) {
+    await yieldToPage();
     y = drawAssetFlows(doc, byCategory, assetTotal, kind, base);
   }
   let manualTotal = 0;
   if (items.length > 0) {
-    const flows = manualFlows(items, kind, context);
+    const flows = manualFlows(items, context);
     manualTotal = flows.total;
-    y = drawManualFlows(doc, y, items, flows, kind, base);
+    y = await drawManualFlows(doc, y, items, flows, kind, base);
   }
   if (assetTotal > 0 || items.length > 0) {
     y = drawTotalBar(doc, y, kind.totalCaption, formatReportCurrency(assetTotal + manualTotal, base)) + 6;
@@ -209,10 +200,10 @@ function drawFlowSection<T extends PeriodicItem>(
   return y;
 }
 
-export function drawIncomeSections(doc: jsPDF, y: number, context: ReportContext): number {
+export function drawIncomeSections(doc: jsPDF, y: number, context: ReportContext): Promise<number> {
   return drawFlowSection(doc, y, context.incomes, INCOME, context);
 }
 
-export function drawExpenseSections(doc: jsPDF, y: number, context: ReportContext): number {
+export function drawExpenseSections(doc: jsPDF, y: number, context: ReportContext): Promise<number> {
   return drawFlowSection(doc, y, context.expenses, EXPENSES, context);
 }

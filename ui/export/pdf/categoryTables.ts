@@ -4,6 +4,7 @@
 import type { jsPDF } from 'jspdf';
 import type { RowInput, Styles } from 'jspdf-autotable';
 
+import { yieldToPage } from '../yieldToPage';
 import { drawTable, ensureRoom, LEFT, PDF_COLORS, subtotalRow } from './reportLayout';
 
 export interface CategoryGroup<T> {
@@ -47,15 +48,20 @@ export interface CategoryTableSpec<T> {
   columns: Record<number, Partial<Styles>>;
 }
 
-/** Draws every group's table; answers the cursor below the last one. */
-export function drawCategoryTables<T>(
+/**
+ * Draws every group's table, yielding to the page after each one (a section
+ * of thousands of items is the longest part of a report); answers the cursor
+ * below the last one.
+ */
+export async function drawCategoryTables<T>(
   doc: jsPDF,
   startY: number,
   groups: readonly CategoryGroup<T>[],
   spec: CategoryTableSpec<T>,
-): number {
+): Promise<number> {
   let y = startY;
   for (const group of groups) {
+    await yieldToPage();
     y = ensureRoom(doc, y, 40);
     const body: RowInput[] = group.items.map(spec.row);
     body.push(subtotalRow([`Subtotal: ${group.label}`, ...spec.subtotal(group)]));

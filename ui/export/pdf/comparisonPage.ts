@@ -6,8 +6,25 @@ import type { jsPDF } from 'jspdf';
 import type { CurrencyCode } from '../../shared/domain';
 import type { ComparisonReportData } from '../reportTypes';
 import type { ReportContext } from './reportContext';
-import { BOLD, drawHeading, drawTable, PAGE_CENTER_X, PAGE_TOP, PDF_COLORS, RIGHT, setFont } from './reportLayout';
-import { formatOneDecimal, formatReportCurrency, formatReportPercent, sanitizePdfText } from './reportText';
+import {
+  BOLD,
+  drawHeading,
+  drawTable,
+  fitText,
+  PAGE_CENTER_X,
+  PAGE_TOP,
+  PDF_COLORS,
+  RIGHT,
+  setFont,
+  TEXT_WIDTH,
+} from './reportLayout';
+import {
+  formatOneDecimal,
+  formatReportCurrency,
+  formatReportPercent,
+  itemText,
+  singleLinePdfText,
+} from './reportText';
 
 const MAX_ASSET_DIFFS = 30;
 const COMPARISON_MARGIN = 15;
@@ -95,17 +112,26 @@ function metricRows(
   ];
 }
 
+// "<current> vs <other>" within the margins: when it is too long, each name
+// gets half of the room left beside " vs ".
+function comparisonSubtitle(doc: jsPDF, currentName: string, otherName: string): string {
+  const whole = `${currentName} vs ${otherName}`;
+  if (doc.getTextWidth(whole) <= TEXT_WIDTH) return whole;
+  const half = (TEXT_WIDTH - doc.getTextWidth(' vs ')) / 2;
+  return `${fitText(doc, currentName, half)} vs ${fitText(doc, otherName, half)}`;
+}
+
 export function drawComparisonPage(doc: jsPDF, context: ReportContext, comparison: ComparisonReportData): number {
   const { portfolio, base } = context;
-  const currentName = sanitizePdfText(portfolio.name);
-  const otherName = sanitizePdfText(comparison.comparisonPortfolio.name);
+  const currentName = singleLinePdfText(portfolio.name);
+  const otherName = singleLinePdfText(comparison.comparisonPortfolio.name);
   const comparisonBase = comparison.comparisonPortfolio.baseCurrency || base;
 
   doc.addPage();
   setFont(doc, 16, 'normal', PDF_COLORS.primary);
   doc.text('Portfolio Comparison', PAGE_CENTER_X, PAGE_TOP, { align: 'center' });
   setFont(doc, 11);
-  doc.text(`${currentName} vs ${otherName}`, PAGE_CENTER_X, 30, { align: 'center' });
+  doc.text(comparisonSubtitle(doc, currentName, otherName), PAGE_CENTER_X, 30, { align: 'center' });
 
   let y = drawTable(doc, {
     startY: 42,
@@ -131,7 +157,7 @@ export function drawComparisonPage(doc: jsPDF, context: ReportContext, compariso
     body: comparison.assetDiffs
       .slice(0, MAX_ASSET_DIFFS)
       .map((diff) => [
-        sanitizePdfText(diff.description),
+        itemText(diff.description),
         diff.category,
         diff.status,
         money(diff.oldValue),

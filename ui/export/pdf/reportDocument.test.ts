@@ -5,7 +5,7 @@ import { compareAssets, comparePortfolios, buildPortfolioMetrics } from '../../s
 import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/domain';
 import { buildPdfReportDocument, toUint8Array } from '../pdfReport';
 import type { ComparisonReportData } from '../reportTypes';
-import { asset, expense, income, liability, pdfPages, portfolio } from './__fixtures__/reportFixtures';
+import { asset, expense, income, liability, pdfPages, pdfWords, portfolio, type PdfWord } from './__fixtures__/reportFixtures';
 
 interface Case {
   owner?: Partial<Portfolio>;
@@ -17,12 +17,11 @@ interface Case {
   comparison?: ComparisonReportData;
 }
 
-/** The report's pages as text, runs of blanks squeezed to one. */
-function render(c: Case): string[] {
+async function renderBytes(c: Case): Promise<Uint8Array> {
   const { assets = [], liabilities = [], incomes = [], expenses = [] } = c;
   const owner = portfolio(c.owner);
   const summary = computeSummary(assets, liabilities, incomes, expenses, undefined, owner.baseCurrency, c.rates ?? {});
-  const doc = buildPdfReportDocument({
+  const doc = await buildPdfReportDocument({
     portfolio: owner,
     assets,
     liabilities,
@@ -32,14 +31,19 @@ function render(c: Case): string[] {
     exchangeRates: c.rates ?? {},
     comparison: c.comparison ?? null,
   });
-  return pdfPages(toUint8Array(doc.output('arraybuffer'))).map((page) => page.replace(/[ \t]+/g, ' '));
+  return toUint8Array(doc.output('arraybuffer'));
+}
+
+/** The report's pages as text, runs of blanks squeezed to one. */
+async function render(c: Case): Promise<string[]> {
+  return pdfPages(await renderBytes(c)).map((page) => page.replace(/[ \t]+/g, ' '));
 }
 
 const pageWith = (pages: string[], text: string): string => pages.find((page) => page.includes(text)) ?? '';
 
 describe('report pages', () => {
-  it('an empty portfolio has the summary page and the allocation heading only', () => {
-    const pages = render({});
+  it('an empty portfolio has the summary page and the allocation heading only', async () => {
+    const pages = await render({});
     expect(pages).toHaveLength(2);
     expect(pages[0]).toContain('Quantitative Package Report');
     expect(pages[0]).toContain('Portfolio: Family 2026');
@@ -62,24 +66,24 @@ describe('report pages', () => {
   it.each([
     [0, '0.0%'],
     [2.75, '2.8%'],
-  ])('a philanthropy share of %s reads %s', (share, shown) => {
-    const pages = render({ owner: { philanthropyPercent: share, ownerName: 'Ana M\u00FCller' } });
+  ])('a philanthropy share of %s reads %s', async (share, shown) => {
+    const pages = await render({ owner: { philanthropyPercent: share, ownerName: 'Ana M\u00FCller' } });
     const table = pageWith(pages, `Philanthropy (% of Earnings) ${shown}`);
     // The heading is not left behind at the foot of the first page.
     expect(table).toMatch(/^\s*Philanthropy\s*$/m);
     expect(pages[0]).toContain('Owner: Ana M\u00FCller');
   });
 
-  it('only use assets: the allocation page shows its heading alone', () => {
-    const pages = render({ assets: [asset({ category: 'USE_ASSETS', marketValue: 30000 })] });
+  it('only use assets: the allocation page shows its heading alone', async () => {
+    const pages = await render({ assets: [asset({ category: 'USE_ASSETS', marketValue: 30000 })] });
     const allocation = pages[1]!;
     expect(allocation).toContain('Asset Allocation');
     expect(allocation).not.toContain('Investable Assets');
     expect(allocation).not.toContain('USE ASSETS');
   });
 
-  it('the allocation legend, investable total and use-asset box', () => {
-    const pages = render({
+  it('the allocation legend, investable total and use-asset box', async () => {
+    const pages = await render({
       assets: [
         asset({ category: 'STOCKS', marketValue: 75000 }),
         asset({ category: 'USE_ASSETS', marketValue: 25000 }),
@@ -97,34 +101,35 @@ describe('foreign amounts', () => {
   const euroShares = asset({ category: 'STOCKS', description: 'Euro shares', marketValue: 9000, currency: 'EUR' });
   const cash = asset({ category: 'CASH', description: 'Checking', marketValue: 1000 });
 
-  it('without rates a foreign asset is left out of the pie but totalled as stored', () => {
-    const pages = render({ assets: [euroShares, cash], rates: {} });
+  // Regression: without a rate the first page left the asset out while its section added it at its stored amount.
+  it.each([
+    ['no rates', {}],
+    ['rates that lack its currency', { USD: 1, GBP: 0.8 }],
+  ])('with %s it is listed as stored, left out of every total and counted on the first page', async (_, rates) => {
+    const pages = await render({ assets: [euroShares, cash], rates });
+    expect(pages[0]).toContain('(!) 1 item(s) not included (exchange rates unavailable)');
+    expect(pages[0]).toContain('Total Assets $1,000');
     expect(pages[1]).toContain('(!) Some assets excluded due to missing exchange rates');
     expect(pages[1]).toContain('Investable Assets $1,000');
     const section = pageWith(pages, 'Assets (2)');
-    expect(section).toContain('Euro shares - ILLIQUID $9,000');
-    expect(section).toContain('TOTAL ASSETS $10,000');
-    expect(section).not.toContain('excluded');
-  });
-
-  it('with rates that lack its currency it is listed as stored but left out of the total', () => {
-    const pages = render({ assets: [euroShares, cash], rates: { USD: 1, GBP: 0.8 } });
-    const section = pageWith(pages, 'Assets (2)');
-    expect(section).toContain('Subtotal: Public Equity $9,000');
+    expect(section).toContain('Euro shares - ILLIQUID EUR 9,000');
+    expect(section).toContain('Subtotal: Public Equity $0');
     expect(section).toContain('TOTAL ASSETS $1,000');
     expect(section).toContain('(!) 1 asset(s) excluded due to missing exchange rates');
   });
 
-  it('with its rate it is converted everywhere', () => {
-    const pages = render({ assets: [euroShares, cash], rates: { USD: 1, EUR: 0.9 } });
+  it('with its rate it is converted everywhere', async () => {
+    const pages = await render({ assets: [euroShares, cash], rates: { USD: 1, EUR: 0.9 } });
     expect(pages[1]).toContain('Investable Assets $11,000');
     expect(pageWith(pages, 'Assets (2)')).toContain('TOTAL ASSETS $11,000');
+    expect(pages[0]).toContain('Total Assets $11,000');
+    expect(pages.join('\n')).not.toContain('not included');
   });
 });
 
 describe('item sections', () => {
-  it('groups by category, largest first, with types, cut descriptions and subtotals', () => {
-    const pages = render({
+  it('groups by category, largest first, with types, cut descriptions and subtotals', async () => {
+    const pages = await render({
       assets: [
         asset({ category: 'CASH', description: '\u201CMain\u201D checking', marketValue: 500, assetType: 'Checking' }),
         asset({
@@ -146,13 +151,13 @@ describe('item sections', () => {
     expect(section).toContain('TOTAL ASSETS $402,500');
   });
 
-  it('lists liabilities with rate and payment; associated debt alone opens no section', () => {
+  it('lists liabilities with rate and payment; associated debt alone opens no section', async () => {
     const withDebt = asset({ category: 'REAL_ESTATE', marketValue: 300000, associatedDebt: 100000 });
-    const debtOnly = render({ assets: [withDebt] });
+    const debtOnly = await render({ assets: [withDebt] });
     expect(debtOnly.join('\n')).not.toMatch(/Liabilities \(\d/);
     expect(debtOnly[0]).toContain('Total Liabilities ($100,000)');
 
-    const pages = render({
+    const pages = await render({
       assets: [withDebt],
       liabilities: [
         liability({ name: 'Car loan', currentBalance: 15000, interestRate: 4.25, monthlyPayment: 450 }),
@@ -173,8 +178,8 @@ describe('item sections', () => {
     expect(section).toContain('TOTAL LIABILITIES $16,000');
   });
 
-  it('income: asset income on its own page, manual income converted, excluded items counted', () => {
-    const pages = render({
+  it('income: asset income on its own page, manual income converted, excluded items counted', async () => {
+    const pages = await render({
       assets: [
         asset({ category: 'STOCKS', marketValue: 1000, annualIncome: 1200 }),
         asset({ category: 'CASH', marketValue: 1000, annualIncome: 300 }),
@@ -195,16 +200,17 @@ describe('item sections', () => {
     expect(text).toContain('Income (3)');
     expect(text).toContain('Salary MONTHLY $9,000 $108,000');
     expect(text).toContain('Bonus ANNUAL EUR 4,500 $5,000');
-    expect(text).toContain('Rent QUARTERLY \u00A3100 $400');
+    expect(text).toContain('Rent QUARTERLY \u00A3100 \u00A3400');
     expect(text).toContain('Subtotal: Rental Income $0');
     expect(text).toContain('Subtotal: Manual Income $113,000');
     expect(text).toContain('(!) 1 income item(s) excluded due to missing exchange rates');
     expect(text).toContain('TOTAL ANNUAL INCOME $114,500');
+    expect(pages[0]).toContain('Total Income $114,500');
     expect(text).not.toContain('Asset Expenses');
   });
 
-  it('manual items follow the previous section on its page while there is room', () => {
-    const pages = render({
+  it('manual items follow the previous section on its page while there is room', async () => {
+    const pages = await render({
       assets: [asset({ category: 'CASH', marketValue: 1000 })],
       expenses: [expense({ name: 'Rent', amount: 2000, frequency: 'MONTHLY' })],
     });
@@ -215,11 +221,11 @@ describe('item sections', () => {
     expect(pages.join('\n')).not.toContain('Income (');
   });
 
-  it('a long category table continues on the next page with its head repeated', () => {
+  it('a long category table continues on the next page with its head repeated', async () => {
     const many = Array.from({ length: 60 }, (_, i) =>
       asset({ category: 'STOCKS', description: `Holding ${i + 1}`, marketValue: 100 }),
     );
-    const pages = render({ assets: many });
+    const pages = await render({ assets: many });
     const withHead = pages.filter((page) => /Public Equity Type Liquidity Value/.test(page));
     expect(withHead.length).toBeGreaterThanOrEqual(2);
     expect(pages.join('\n')).toContain('Holding 60 - ILLIQUID $100');
@@ -242,7 +248,7 @@ describe('comparison page', () => {
     };
   }
 
-  it('shows metrics, N/A for a change from zero, points for the ratio, and at most 30 asset rows', () => {
+  it('shows metrics, N/A for a change from zero, points for the ratio, and at most 30 asset rows', async () => {
     const current = [asset({ category: 'CASH', description: 'Asset 1', marketValue: 1000, liquidity: 'LIQUID' })];
     const other = Array.from({ length: 31 }, (_, i) =>
       asset({
@@ -254,7 +260,7 @@ describe('comparison page', () => {
     );
     other.push(asset({ category: 'STOCKS', description: 'Asset 32', marketValue: 0 }));
     const before = portfolio({ name: 'Before \u201826\u2019', philanthropyPercent: 1 });
-    const pages = render({
+    const pages = await render({
       owner: { name: 'Now' },
       assets: current,
       incomes: [],
@@ -273,12 +279,59 @@ describe('comparison page', () => {
     expect(text).not.toContain('Asset 31');
   });
 
-  it('a change from a base of zero reads N/A and a ratio gain reads in points', () => {
+  it('a change from a base of zero reads N/A and a ratio gain reads in points', async () => {
     const other = [asset({ category: 'CASH', description: 'New', marketValue: 1000, liquidity: 'LIQUID' })];
     const comparison = comparisonOf([], other, portfolio({ name: 'Later' }));
     comparison.result = { ...comparison.result, liquidityRatioDelta: 0.025 };
-    const page = pageWith(render({ comparison }), 'Portfolio Comparison');
+    const page = pageWith(await render({ comparison }), 'Portfolio Comparison');
     expect(page).toContain('Net Worth $0 $1,000 $1,000 N/A');
     expect(page).toContain('+2.5pp');
+  });
+});
+
+describe('lines within the margins', () => {
+  // 20 mm margins of an A4 page, in points.
+  const [LEFT_EDGE, RIGHT_EDGE] = [56.6, 538.7];
+  const outside = (words: readonly PdfWord[]) => words.filter((w) => w.xMin < LEFT_EDGE || w.xMax > RIGHT_EDGE);
+  const lineOf = (words: readonly PdfWord[], first: string): string[] => {
+    const start = words.find((w) => w.text === first);
+    return words.filter((w) => start && Math.abs(w.yMin - start.yMin) < 1).map((w) => w.text);
+  };
+  const longName = `Family Office ${'Holdings '.repeat(10)}End`;
+
+  // Regression: long names ran off the page and a line feed or tab in a name printed over the next line.
+  it.each([
+    ['a 100-character name', { name: longName, ownerName: 'Ana' }],
+    ['line feeds and tabs in name and owner', { name: 'Family\n2026\tTrust', ownerName: 'Ana\nM\u00FCller\tJr' }],
+  ])('first page and comparison subtitle with %s', async (_, owner) => {
+    const other = portfolio({ id: '00000000-0000-4000-8000-0000000000bb', name: `Other ${longName}` });
+    const summary = computeSummary([], [], [], []);
+    const comparison: ComparisonReportData = {
+      result: comparePortfolios(buildPortfolioMetrics('a', summary, portfolio(owner)), buildPortfolioMetrics('b', summary, other)),
+      assetDiffs: [],
+      comparisonPortfolio: other,
+      comparisonSummary: summary,
+    };
+    const pages = pdfWords(await renderBytes({ owner, comparison }));
+    const [first, , compared] = pages;
+    expect(outside(first!)).toEqual([]);
+    expect(lineOf(first!, 'As')).toEqual(['As', 'of:', 'Dec', '14,', '2026']);
+    expect(lineOf(first!, 'Currency:')).toEqual(['Currency:', 'USD']);
+    expect(lineOf(first!, 'Owner:')[0]).toBe('Owner:');
+    const subtitle = lineOf(compared!, 'vs');
+    expect(subtitle.length).toBeGreaterThan(2);
+    expect(outside(compared!.filter((w) => subtitle.includes(w.text) && Math.abs(w.yMin - compared!.find((v) => v.text === 'vs')!.yMin) < 1))).toEqual([]);
+  });
+
+  // Regression: "Business Ownership" ran into its percentage in the allocation legend.
+  it('a long category label stays clear of its percentage', async () => {
+    const assets = [
+      asset({ category: 'BUSINESS_OWNERSHIP', marketValue: 123_456_789 }),
+      asset({ category: 'CASH', marketValue: 1000 }),
+    ];
+    const allocation = pdfWords(await renderBytes({ assets }))[1]!;
+    const ownership = allocation.find((w) => w.text === 'Ownership')!;
+    const percent = allocation.find((w) => w.text.endsWith('%') && Math.abs(w.yMin - ownership.yMin) < 1)!;
+    expect(ownership.xMax).toBeLessThan(percent.xMin);
   });
 });

@@ -6,6 +6,7 @@ import { jsPDF } from 'jspdf';
 import type { ExchangeRateMap, PortfolioSummary } from '../../shared/analytics';
 import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/domain';
 import type { ComparisonReportData } from '../reportTypes';
+import { yieldToPage } from '../yieldToPage';
 import { drawAllocationPage } from './allocationPage';
 import { drawAssetsSection, drawLiabilitiesSection } from './balanceSections';
 import { drawExpenseSections, drawIncomeSections } from './cashFlowSections';
@@ -34,7 +35,8 @@ function drawFooters(doc: jsPDF): void {
   }
 }
 
-export function buildPdfReportDocument(input: PdfReportInput): jsPDF {
+/** Lays out every page, yielding to the page between sections. */
+export async function buildPdfReportDocument(input: PdfReportInput): Promise<jsPDF> {
   const context: ReportContext = {
     portfolio: input.portfolio,
     assets: input.assets,
@@ -49,11 +51,13 @@ export function buildPdfReportDocument(input: PdfReportInput): jsPDF {
   const doc = new jsPDF({ orientation: 'portrait', unit: 'mm', format: 'a4', compress: true });
   drawSummaryPage(doc, context);
   let y = drawAllocationPage(doc, context);
-  if (context.assets.length > 0) y = drawAssetsSection(doc, context);
-  if (context.liabilities.length > 0) y = drawLiabilitiesSection(doc, context);
-  y = drawIncomeSections(doc, y, context);
-  y = drawExpenseSections(doc, y, context);
-  if (input.comparison) drawComparisonPage(doc, context, input.comparison);
+  await yieldToPage();
+  if (context.assets.length > 0) y = await drawAssetsSection(doc, context);
+  if (context.liabilities.length > 0) y = await drawLiabilitiesSection(doc, context);
+  y = await drawIncomeSections(doc, y, context);
+  y = await drawExpenseSections(doc, y, context);
+  const comparison = input.comparison;
+  if (comparison) drawComparisonPage(doc, context, comparison);
   drawFooters(doc);
   return doc;
 }

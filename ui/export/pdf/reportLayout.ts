@@ -45,6 +45,25 @@ export function setStroke(doc: jsPDF, color: Rgb): void {
   doc.setDrawColor(color[0], color[1], color[2]);
 }
 
+/** Width between the side margins, for lines that must not run past them. */
+export const TEXT_WIDTH = 170;
+
+/**
+ * The text as it fits in `maxWidth` mm in the current font: whole, or cut
+ * and ended with "..." so a long name never runs off the page or into a column.
+ */
+export function fitText(doc: jsPDF, text: string, maxWidth: number): string {
+  if (doc.getTextWidth(text) <= maxWidth) return text;
+  let low = 0;
+  let high = text.length;
+  while (low < high) {
+    const middle = Math.ceil((low + high) / 2);
+    if (doc.getTextWidth(`${text.slice(0, middle).trimEnd()}...`) <= maxWidth) low = middle;
+    else high = middle - 1;
+  }
+  return `${text.slice(0, low).trimEnd()}...`;
+}
+
 /** Starts a new page when `needed` mm below y would pass the bottom limit; answers the cursor. */
 export function ensureRoom(doc: jsPDF, y: number, needed: number): number {
   if (y + needed <= PAGE_BOTTOM_LIMIT) return y;

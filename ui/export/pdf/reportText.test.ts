@@ -21,9 +21,15 @@ describe('sanitizePdfText', () => {
       'EUR 5 KRW 5 INR 5 PHP 5 VND 5 TRY 5 RUB 5',
     ],
     ['symbols', '\u2022 \u26A0 \u22121 2\u00D73 \u22644 \u22655', '* (!) -1 2x3 <=4 >=5'],
-    ['an unnamed sign outside Latin-1 is removed', '\u20AA1,200', '1,200'],
+    ['an unnamed sign outside Latin-1 becomes a placeholder', '\u20AA1,200', '?1,200'],
     ['Latin-1 letters, tab and line feed stay', 'M\u00FCller\t\u00C9\n\u00A3', 'M\u00FCller\t\u00C9\n\u00A3'],
-    ['carriage returns, emoji and CJK go', 'a\r\nb \u{1F600}\u4E2D', 'a\nb '],
+    ['carriage returns go; emoji and CJK are one placeholder per run', 'a\r\nb \u{1F600}\u4E2D', 'a\nb ?'],
+    // Regression: C1 controls printed as other glyphs of the fonts' code page (U+0085 as an ellipsis).
+    ['C1 controls and DEL are dropped', 'a\u0085b\u0093c\u007Fd\u009F', 'abcd'],
+    ['invisible format characters are dropped', 'a\u200Bb\u200Dc\uFEFF', 'abc'],
+    ['a decomposed accent is composed into Latin-1', 'Cafe\u0301', 'Caf\u00E9'],
+    // Regression: a name only in scripts the fonts lack printed empty.
+    ['text only in other scripts stays visible', '\u05E9\u05DC\u05D5\u05DD \u0645\u0631\u062D\u0628\u0627', '? ?'],
   ])('%s', (_, input, expected) => {
     expect(sanitizePdfText(input)).toBe(expected);
   });
@@ -43,6 +49,7 @@ describe('report formatters', () => {
     [1234, 'CHF', 'CHF 1,234'],
     [1234, 'INR', 'INR 1,234'],
     [1234, 'JPY', '\u00A51,234'],
+    [1200, 'ILS', '1,200'],
   ] as const)('formatReportCurrency(%s, %s) is %s', (amount, code, expected) => {
     expect(formatReportCurrency(amount, code)).toBe(expected);
   });
@@ -73,6 +80,8 @@ describe('report formatters', () => {
     ['exactly 35 characters stay whole', 'x'.repeat(35), 'x'.repeat(35)],
     ['36 characters are cut to 32 and an ellipsis', 'y'.repeat(36), `${'y'.repeat(32)}...`],
     ['filtered before measuring', `${'z'.repeat(34)}\u2014`, `${'z'.repeat(32)}...`],
+    // Regression: a line feed or tab in an imported name printed over the next line.
+    ['line feeds and tabs become spaces', 'Main\nStreet\tFlat', 'Main Street Flat'],
   ])('item text: %s', (_, input, expected) => {
     expect(itemText(input)).toBe(expected);
   });

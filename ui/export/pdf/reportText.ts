@@ -25,13 +25,33 @@ const REPLACEMENTS: ReadonlyArray<readonly [RegExp, string]> = [
   [/\u2265/g, '>='],
 ];
 
-const OUTSIDE_LATIN1 = /[^\t\n\u0020-\u007E\u0080-\u00FF]/g;
+// Control characters (C0 but tab and line feed, DEL, and C1, which the fonts'
+// Windows code page would print as other glyphs) and invisible format
+// characters carry nothing to show.
+const CONTROLS_AND_FORMAT = /[\u0000-\u0008\u000B-\u001F\u007F-\u009F\p{Cf}]/gu;
+const NOT_SHOWABLE = /[^\t\n\u0020-\u007E\u00A0-\u00FF]+/gu;
+const LINE_BREAKS = /[\t\n]/g;
 
-export function sanitizePdfText(text: string | null | undefined): string {
+function filterPdfText(text: string | null | undefined, placeholder: string): string {
   if (text === null || text === undefined) return '';
-  let result = String(text);
+  // Composed first, so a letter typed with a combining accent stays one Latin-1 letter.
+  let result = String(text).normalize('NFC');
   for (const [pattern, replacement] of REPLACEMENTS) result = result.replace(pattern, replacement);
-  return result.replace(OUTSIDE_LATIN1, '');
+  return result.replace(CONTROLS_AND_FORMAT, '').replace(NOT_SHOWABLE, placeholder);
+}
+
+/**
+ * User text as the report's fonts can draw it. Each run of characters they
+ * cannot show (CJK, Hebrew, emoji...) becomes one "?", so a reader sees that
+ * something was there.
+ */
+export function sanitizePdfText(text: string | null | undefined): string {
+  return filterPdfText(text, '?');
+}
+
+/** The filtered text on one line: tabs and line feeds become spaces. */
+export function singleLinePdfText(text: string | null | undefined): string {
+  return sanitizePdfText(text).replace(LINE_BREAKS, ' ');
 }
 
 const currencyFormats = new Map<string, Intl.NumberFormat>();
@@ -52,8 +72,10 @@ function currencyFormat(code: string): Intl.NumberFormat {
 }
 
 /** Whole units in the en-US style of the currency: 1234.6 euros read "EUR 1,235". */
+// A currency sign the table does not name and the fonts cannot show is left
+// out: the digits are the figure, and a "?" in front would read as damage.
 export function formatReportCurrency(amount: number, currency = 'USD'): string {
-  return sanitizePdfText(currencyFormat(currency || 'USD').format(amount));
+  return filterPdfText(currencyFormat(currency || 'USD').format(amount), '');
 }
 
 // "negative" (ES2023) is known to every engine the page runs in, but not to the ES2022 typings.
@@ -104,8 +126,8 @@ export function hexToRgb(hex: string): Rgb {
 
 const MAX_ITEM_TEXT = 35;
 
-/** Item names and descriptions in the tables: filtered, and cut past 35 characters. */
+/** Item names and descriptions in the tables: filtered onto one line, and cut past 35 characters. */
 export function itemText(text: string | null | undefined): string {
-  const clean = sanitizePdfText(text);
+  const clean = singleLinePdfText(text);
   return clean.length > MAX_ITEM_TEXT ? `${clean.slice(0, 32)}...` : clean;
 }

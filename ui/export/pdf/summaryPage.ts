@@ -4,13 +4,27 @@
 import type { jsPDF } from 'jspdf';
 
 import type { ReportContext } from './reportContext';
-import { BOLD, drawHeading, drawTable, ensureRoom, LEFT, PAGE_CENTER_X, PDF_COLORS, RIGHT, setFill, setFont } from './reportLayout';
+import {
+  BOLD,
+  drawHeading,
+  drawTable,
+  ensureRoom,
+  fitText,
+  LEFT,
+  PAGE_CENTER_X,
+  PDF_COLORS,
+  RIGHT,
+  setFill,
+  setFont,
+  TEXT_WIDTH,
+  WARNING_COLOR,
+} from './reportLayout';
 import {
   formatOneDecimal,
   formatReportCurrency,
   formatReportDate,
   formatReportPercent,
-  sanitizePdfText,
+  singleLinePdfText,
 } from './reportText';
 
 /** Heading to table (8 mm) plus the head row and one body row. */
@@ -77,10 +91,18 @@ export function drawSummaryPage(doc: jsPDF, context: ReportContext): void {
   doc.text('Quantitative Package Report', PAGE_CENTER_X, 30, { align: 'center' });
 
   setFont(doc, 12);
-  doc.text(`Portfolio: ${sanitizePdfText(portfolio.name)}`, LEFT, 42);
-  doc.text(`As of: ${formatReportDate(portfolio.asOfDate)}`, LEFT, 48);
-  doc.text(`Owner: ${sanitizePdfText(portfolio.ownerName) || 'N/A'}`, LEFT, 54);
-  doc.text(`Currency: ${base}`, LEFT, 60);
+  const headerLine = (text: string, y: number): void => {
+    doc.text(fitText(doc, text, TEXT_WIDTH), LEFT, y);
+  };
+  headerLine(`Portfolio: ${singleLinePdfText(portfolio.name)}`, 42);
+  headerLine(`As of: ${formatReportDate(portfolio.asOfDate)}`, 48);
+  headerLine(`Owner: ${singleLinePdfText(portfolio.ownerName) || 'N/A'}`, 54);
+  headerLine(`Currency: ${base}`, 60);
+  // The dashboard's warning, so the figures below are read with it.
+  if (summary.unconvertedItemCount > 0) {
+    setFont(doc, 9, 'normal', WARNING_COLOR);
+    doc.text(`(!) ${summary.unconvertedItemCount} item(s) not included (exchange rates unavailable)`, LEFT, 67);
+  }
 
   setFill(doc, PDF_COLORS.headerBg);
   doc.rect(LEFT, 72, 170, 20, 'F');

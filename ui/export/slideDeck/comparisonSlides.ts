@@ -11,6 +11,7 @@ import { formatDate } from '../../shared/format';
 import type { ComparisonReportData } from '../reportTypes';
 import {
   DECK_COLORS,
+  deckLine,
   deckText,
   formatDeckNumber,
   formatDeckPercent,
@@ -30,7 +31,7 @@ const right = { align: 'right' } as const;
 export function addComparisonTitleSlide(presentation: PptxGenJS, current: Portfolio, other: Portfolio): void {
   const slide = presentation.addSlide();
   slide.addText('Portfolio Comparison', { x: 0.5, y: 1.5, w: 9, h: 1, fontSize: 28, bold: true, color: DECK_COLORS.gold, align: 'center' });
-  const subtitle = `${current.name} (${formatDate(current.asOfDate)}) vs ${other.name} (${formatDate(other.asOfDate)})`;
+  const subtitle = `${deckLine(current.name)} (${formatDate(current.asOfDate)}) vs ${deckLine(other.name)} (${formatDate(other.asOfDate)})`;
   slide.addText(deckText(subtitle), { x: 0.5, y: 2.6, w: 9, h: 0.6, fontSize: 14, color: DECK_COLORS.textPrimary, align: 'center' });
 }
 
@@ -103,8 +104,8 @@ export function addKeyMetricsSlides(
   }
   const header = [
     headerCell('Metric'),
-    headerCell(current.portfolio.name, right),
-    headerCell(comparison.comparisonPortfolio.name, right),
+    headerCell(deckLine(current.portfolio.name), right),
+    headerCell(deckLine(comparison.comparisonPortfolio.name), right),
     headerCell('Change', right),
     headerCell('% Change', right),
   ];

@@ -17,6 +17,8 @@ export const DECK_COLORS = {
 } as const;
 
 export const TABLE_BORDER_COLOR = 'CCCCCC';
+/** The amber of the report's warnings. */
+export const WARNING_COLOR = 'F59E0B';
 export const ASSET_DEBT_EMPTY_FILL = 'E8E8E8';
 
 export type DeckCell = PptxGenJS.TableCell;
@@ -39,6 +41,13 @@ const NOT_IN_XML = /[\u0000-\u0008\u000B\u000C\u000E-\u001F\uFFFE\uFFFF]/g;
 
 export function deckText(text: string): string {
   return text.replace(NOT_IN_XML, '');
+}
+
+const LINE_BREAKS = /[\t\n\r\u0085\u2028\u2029]+/g;
+
+/** A text for a one-line place (a name in a title or a header): line breaks and tabs become one space. */
+export function deckLine(text: string): string {
+  return deckText(text).replace(LINE_BREAKS, ' ');
 }
 
 const numberFormat = new Intl.NumberFormat('en-US', { minimumFractionDigits: 2, maximumFractionDigits: 2 });

@@ -1,19 +1,18 @@
 // The asset, liability, income and expense tables of the deck. With rates
-// they add a column converted into the base currency; amounts that cannot be
-// converted read "N/A", stay in their category subtotal at the stored amount
-// and are left out of the grand total, which a note then counts.
+// they add a column converted into the base currency. Every subtotal and
+// total follows the summary's rule: an amount that cannot be converted (any
+// foreign one when there are no rates) reads "N/A" in the converted column,
+// is left out of the sums and is counted in the table's note, so the tables
+// agree with the summary slides.
 
 import type PptxGenJS from 'pptxgenjs';
 
 import {
   annualizeAmount,
-  calculateExpensesByCategoryInCurrency,
-  calculateIncomeByCategoryInCurrency,
-  convertCurrency,
+  assetInBaseCurrency,
   getAssetValue,
-  getAssetValueInCurrency,
-  getLiabilityValueInCurrency,
-  type ExchangeRateMap,
+  liabilityInBaseCurrency,
+  periodicInBaseCurrency,
 } from '../../shared/analytics';
 import {
   getAssetCategoryLabel,
@@ -21,7 +20,6 @@ import {
   getIncomeCategoryLabel,
   getLiabilityCategoryLabel,
   type Asset,
-  type CurrencyCode,
   type Expense,
   type Income,
 } from '../../shared/domain';
@@ -61,9 +59,12 @@ function assetTypeText(asset: Asset): string {
 export function addAssetSlides(presentation: PptxGenJS, input: DeckInput): void {
   const { assets, base, rates } = input;
   const converted = new Map<Asset, number | undefined>(
-    assets.map((asset) => [asset, rates ? getAssetValueInCurrency(asset, base, rates) : getAssetValue(asset)]),
+    assets.map((asset) => {
+      const inBase = assetInBaseCurrency(asset, base, rates ?? {});
+      return [asset, inBase && getAssetValue(inBase)];
+    }),
   );
-  const valueOf = (asset: Asset): number => converted.get(asset) ?? getAssetValue(asset);
+  const valueOf = (asset: Asset): number => converted.get(asset) ?? 0;
   const groups = groupByCategory(assets, (_, members) => members.reduce((total, a) => total + valueOf(a), 0));
 
   const header = rates
@@ -95,9 +96,9 @@ export function addAssetSlides(presentation: PptxGenJS, input: DeckInput): void 
 export function addLiabilitySlides(presentation: PptxGenJS, input: DeckInput): void {
   const { liabilities, summary, base, rates } = input;
   const converted = new Map(
-    liabilities.map((l) => [l, rates ? getLiabilityValueInCurrency(l, base, rates) : l.currentBalance]),
+    liabilities.map((l) => [l, liabilityInBaseCurrency(l, base, rates ?? {})?.currentBalance]),
   );
-  const valueOf = (l: (typeof liabilities)[number]): number => converted.get(l) ?? l.currentBalance;
+  const valueOf = (l: (typeof liabilities)[number]): number => converted.get(l) ?? 0;
   const groups = groupByCategory(liabilities, (_, members) => members.reduce((total, l) => total + valueOf(l), 0));
 
   const header = rates
@@ -146,27 +147,25 @@ interface PeriodicTable<T extends Periodic> {
   title: string;
   items: readonly T[];
   labelOf: (category: string) => string;
-  byCategoryInCurrency: (items: readonly T[], base: CurrencyCode, rates: ExchangeRateMap) => { byCategory: Record<string, number>; complete: boolean };
   /** The fifth column without rates: its heading, width and Yes/No flag. */
   flagColumn: { heading: string; width: number; flagOf: (item: T) => boolean };
   totalLabel: string;
   noteNoun: string;
 }
 
-const hasUsableRate = (rates: ExchangeRateMap, code: CurrencyCode): boolean => (rates[code] ?? 0) > 0;
-
 function addPeriodicSlides<T extends Periodic>(presentation: PptxGenJS, input: DeckInput, table: PeriodicTable<T>): void {
   const { base, rates } = input;
   const annualOf = (item: T): number => annualizeAmount(item.amount, item.frequency);
-  const currencyOf = (item: T): CurrencyCode => item.currency || base;
-  const converted = rates ? table.byCategoryInCurrency(table.items, base, rates) : undefined;
-  const groups = groupByCategory(table.items, (category, members) =>
-    converted ? (converted.byCategory[category] ?? 0) : members.reduce((total, item) => total + annualOf(item), 0),
+  const inBase = new Map<T, number | undefined>(
+    table.items.map((item) => {
+      const converted = periodicInBaseCurrency(item, base, rates ?? {});
+      return [item, converted && annualizeAmount(converted.amount, converted.frequency)];
+    }),
   );
-  const unconverted =
-    rates && converted && !converted.complete
-      ? table.items.filter((item) => currencyOf(item) !== base && !(hasUsableRate(rates, currencyOf(item)) && hasUsableRate(rates, base))).length
-      : 0;
+  const groups = groupByCategory(table.items, (_, members) =>
+    members.reduce((total, item) => total + (inBase.get(item) ?? 0), 0),
+  );
+  const unconverted = table.items.filter((item) => inBase.get(item) === undefined).length;
 
   const header = rates
     ? [headerCell('Name'), headerCell('Amount', right), headerCell('Frequency'), headerCell('Annualized', right), headerCell(`Annual (${base})`, right), headerCell('Currency')]
@@ -181,7 +180,7 @@ function addPeriodicSlides<T extends Periodic>(presentation: PptxGenJS, input: D
     for (const item of group.items) {
       const annual = annualOf(item);
       const lastColumns = rates
-        ? [numberCell(convertCurrency(annual, currencyOf(item), base, rates) ?? 'N/A')]
+        ? [numberCell(inBase.get(item) ?? 'N/A')]
         : [textCell(table.flagColumn.flagOf(item) ? 'Yes' : 'No')];
       body.push([textCell(item.name), numberCell(item.amount), textCell(item.frequency), numberCell(annual), ...lastColumns, textCell(item.currency ?? '')]);
     }
@@ -199,7 +198,6 @@ export function addIncomeSlides(presentation: PptxGenJS, input: DeckInput): void
     title: 'Income',
     items: input.incomes,
     labelOf: getIncomeCategoryLabel,
-    byCategoryInCurrency: calculateIncomeByCategoryInCurrency,
     flagColumn: { heading: 'Taxable', width: 0.8, flagOf: (income) => income.isTaxable },
     totalLabel: 'TOTAL ANNUAL INCOME',
     noteNoun: 'income',
@@ -211,7 +209,6 @@ export function addExpenseSlides(presentation: PptxGenJS, input: DeckInput): voi
     title: 'Expenses',
     items: input.expenses,
     labelOf: getExpenseCategoryLabel,
-    byCategoryInCurrency: calculateExpensesByCategoryInCurrency,
     flagColumn: { heading: 'Discretionary', width: 1.0, flagOf: (expense) => expense.isDiscretionary },
     totalLabel: 'TOTAL ANNUAL EXPENSES',
     noteNoun: 'expense',

@@ -3,12 +3,19 @@
 
 import type PptxGenJS from 'pptxgenjs';
 
-import { calculateAssetsByCategory, calculateAssetsByCategoryInCurrency, calculatePortfolioRatios } from '../../shared/analytics';
+import {
+  assetInBaseCurrency,
+  calculatePortfolioRatios,
+  getAssetValue,
+  liabilityInBaseCurrency,
+} from '../../shared/analytics';
 import { getAssetCategoryLabel } from '../../shared/domain';
 import { formatDate } from '../../shared/format';
 import { getChartColor } from '../../shared/theme';
 import {
   DECK_COLORS,
+  WARNING_COLOR,
+  deckLine,
   deckText,
   formatDeckNumber,
   headerCell,
@@ -29,20 +36,30 @@ export function addTitleSlide(presentation: PptxGenJS, input: DeckInput): void {
   const { portfolio, base } = input;
   const slide = presentation.addSlide();
   slide.addText('Ridgeward Report', { x: 0.5, y: 1.5, w: 9, h: 1, fontSize: 28, bold: true, color: DECK_COLORS.gold, align: 'center' });
-  slide.addText(deckText(portfolio.name), { x: 0.5, y: 2.6, w: 9, h: 0.6, fontSize: 18, color: DECK_COLORS.textPrimary, align: 'center' });
+  slide.addText(deckLine(portfolio.name), { x: 0.5, y: 2.6, w: 9, h: 0.6, fontSize: 18, color: DECK_COLORS.textPrimary, align: 'center' });
   const details = [
     ...(portfolio.asOfDate ? [`As of: ${formatDate(portfolio.asOfDate)}`] : []),
     `Currency: ${base}`,
-    ...(portfolio.ownerName ? [`Owner: ${portfolio.ownerName}`] : []),
+    ...(portfolio.ownerName ? [`Owner: ${deckLine(portfolio.ownerName)}`] : []),
   ];
   slide.addText(deckText(details.join('\n')), { x: 0.5, y: 3.4, w: 9, h: 1.2, fontSize: 12, color: DECK_COLORS.textSecondary, align: 'center' });
+  // The dashboard's warning, so the figures that follow are read with it.
+  const leftOut = input.summary.unconvertedItemCount;
+  if (leftOut > 0) {
+    slide.addText(`${leftOut} item(s) not included (exchange rates unavailable)`, { x: 0.5, y: 4.7, w: 9, h: 0.4, fontSize: 11, color: WARNING_COLOR, align: 'center' });
+  }
 }
 
 const labelled = (label: string, value: DeckRow[number]): DeckRow => [textCell(label), value];
 
 export function addSummarySlides(presentation: PptxGenJS, input: DeckInput): void {
   const { summary: s, portfolio } = input;
-  const ratios = calculatePortfolioRatios(input.assets, input.liabilities);
+  // The shares of what the summary counts, in the base currency, like its totals.
+  const rates = input.rates ?? {};
+  const ratios = calculatePortfolioRatios(
+    input.assets.flatMap((asset) => assetInBaseCurrency(asset, input.base, rates) ?? []),
+    input.liabilities.flatMap((liability) => liabilityInBaseCurrency(liability, input.base, rates) ?? []),
+  );
   const body: DeckRow[] = [
     labelled('Total Assets', numberCell(s.totalAssets)),
     labelled('Total Liabilities', numberCell(s.totalLiabilities + s.totalAssociatedDebt)),
@@ -75,9 +92,14 @@ const MIN_SLICE_PERCENT = 0.5;
 
 export function addAllocationSlide(presentation: PptxGenJS, input: DeckInput): void {
   const { assets, base, rates, summary } = input;
-  const { byCategory, complete } = rates
-    ? calculateAssetsByCategoryInCurrency(assets, base, rates)
-    : { byCategory: calculateAssetsByCategory(assets), complete: true };
+  // By the summary's rule: an asset that cannot be converted is left out and noted.
+  const byCategory: Record<string, number> = {};
+  let complete = true;
+  for (const asset of assets) {
+    const inBase = assetInBaseCurrency(asset, base, rates ?? {});
+    if (inBase) byCategory[asset.category] = (byCategory[asset.category] ?? 0) + getAssetValue(inBase);
+    else complete = false;
+  }
   const useAssets = byCategory.USE_ASSETS ?? 0;
   const others = Object.entries(byCategory).filter(([category]) => category !== 'USE_ASSETS');
   const investable = others.reduce((total, [, value]) => total + value, 0);

@@ -8,6 +8,7 @@ import { logger } from '../../shared/logger';
 import { askSavePath, writeFileBytes } from '../hostFiles';
 import { toUint8Array } from '../pdfReport';
 import type { ComparisonReportData, ExportResult } from '../reportTypes';
+import { yieldToPage } from '../yieldToPage';
 import {
   addAllocationChangesSlide,
   addAssetChangesSlides,
@@ -16,6 +17,7 @@ import {
   comparisonHas,
 } from './comparisonSlides';
 import { deckText } from './deckCells';
+import { deflateParts } from './deflateDeck';
 import { usableRates, type DeckInput } from './deckInput';
 import { addAssetSlides, addExpenseSlides, addIncomeSlides, addLiabilitySlides } from './itemSlides';
 import { addAllocationSlide, addSummarySlides, addTitleSlide } from './overviewSlides';
@@ -65,7 +67,7 @@ export async function generatePptxPresentation(
     incomes,
     expenses,
     summary,
-    base: portfolio.baseCurrency,
+    base: portfolio.baseCurrency || 'USD',
     rates: usableRates(options.exchangeRates),
   };
 
@@ -76,30 +78,37 @@ export async function generatePptxPresentation(
   presentation.author = 'Ridgeward';
   presentation.title = deckText(portfolio.name);
 
-  addTitleSlide(presentation, input);
-  if (chosen.includeSummary) addSummarySlides(presentation, input);
-  if (chosen.includeAllocation && assets.length > 0) addAllocationSlide(presentation, input);
-  if (chosen.includeAssets && assets.length > 0) addAssetSlides(presentation, input);
+  // Each section is one slice of work; the page gets its turn in between.
+  const sections: Array<() => void> = [() => addTitleSlide(presentation, input)];
+  if (chosen.includeSummary) sections.push(() => addSummarySlides(presentation, input));
+  if (chosen.includeAllocation && assets.length > 0) sections.push(() => addAllocationSlide(presentation, input));
+  if (chosen.includeAssets && assets.length > 0) sections.push(() => addAssetSlides(presentation, input));
   if (chosen.includeLiabilities && (liabilities.length > 0 || summary.totalAssociatedDebt > 0)) {
-    addLiabilitySlides(presentation, input);
+    sections.push(() => addLiabilitySlides(presentation, input));
   }
-  if (chosen.includeIncome && incomes.length > 0) addIncomeSlides(presentation, input);
-  if (chosen.includeExpenses && expenses.length > 0) addExpenseSlides(presentation, input);
+  if (chosen.includeIncome && incomes.length > 0) sections.push(() => addIncomeSlides(presentation, input));
+  if (chosen.includeExpenses && expenses.length > 0) sections.push(() => addExpenseSlides(presentation, input));
 
   const comparison = options.comparison;
   if (comparison) {
     const has = comparisonHas(comparison);
-    addComparisonTitleSlide(presentation, portfolio, comparison.comparisonPortfolio);
-    addKeyMetricsSlides(presentation, { portfolio, summary }, comparison);
-    if (has.drift) addAllocationChangesSlide(presentation, comparison.result.assetAllocationDrift);
-    if (has.assetChanges) addAssetChangesSlides(presentation, comparison.assetDiffs);
+    sections.push(() => {
+      addComparisonTitleSlide(presentation, portfolio, comparison.comparisonPortfolio);
+      addKeyMetricsSlides(presentation, { portfolio, summary }, comparison);
+    });
+    if (has.drift) sections.push(() => addAllocationChangesSlide(presentation, comparison.result.assetAllocationDrift));
+    if (has.assetChanges) sections.push(() => addAssetChangesSlides(presentation, comparison.assetDiffs));
+  }
+  for (const addSection of sections) {
+    await yieldToPage();
+    addSection();
   }
 
-  const written = await presentation.write({ outputType: 'uint8array', compression: true });
+  const written = await presentation.write({ outputType: 'uint8array' });
   if (!(written instanceof Uint8Array) && !(written instanceof ArrayBuffer)) {
     throw new Error('The slide-deck writer produced no bytes');
   }
-  return toUint8Array(written);
+  return deflateParts(toUint8Array(written), yieldToPage);
 }
 
 /** The portfolio's name with every character but A-Z, a-z and 0-9 made "_", then today's medium date. */

@@ -2,6 +2,9 @@
 // titles and table rows, and the layouts with and without exchange rates.
 
 import { spawnSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 
 import { describe, expect, it } from 'vitest';
 
@@ -10,7 +13,7 @@ import { comparePortfolios, compareAssets, buildPortfolioMetrics } from '../../s
 import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/domain';
 import { asset, expense, income, liability, portfolio } from '../pdf/__fixtures__/reportFixtures';
 import type { ComparisonReportData } from '../reportTypes';
-import { readDeck, type SlideText } from './__fixtures__/deckReader';
+import { paragraphChildren, readDeck, type SlideText } from './__fixtures__/deckReader';
 import { formatDeckNumber, formatDeckPercent, generatePptxPresentation, getPptxFilename } from '.';
 
 interface Items {
@@ -133,12 +136,12 @@ describe('generatePptxPresentation', () => {
     expect(tableOffset(continued)).toEqual(tableOffset(first));
   });
 
-  // Regression: a control character in a name made the written deck unreadable.
-  it('control characters in names are dropped, so every part of the deck parses', async () => {
-    const owner = portfolio({ name: 'Tab\u000bName\u0001', ownerName: 'Ana\u001f' });
+  // Regression: a control character in a name made the written deck unreadable; a line feed broke the title's line.
+  it('control characters in names are dropped and line breaks folded, so every part of the deck parses', async () => {
+    const owner = portfolio({ name: 'Tab\u000bName\u0001\nTrust', ownerName: 'Ana\u001f\tJr' });
     const assets = [asset({ category: 'CASH', description: 'Cash\u000c box', marketValue: 10 })];
     const { slides, files } = await deckOf({ assets }, { owner });
-    expect(slides[0]?.texts.slice(1)).toEqual(['TabName', 'As of: Dec 14, 2026', 'Currency: USD', 'Owner: Ana']);
+    expect(slides[0]?.texts.slice(1)).toEqual(['TabName Trust', 'As of: Dec 14, 2026', 'Currency: USD', 'Owner: Ana Jr']);
     expect(rowStarting(slideTitled(slides, 'Assets'), 'Cash box')).toBeDefined();
     for (const [name, xml] of Object.entries(files)) {
       expect(spawnSync('xmllint', ['--noout', '-'], { input: xml }).status, name).toBe(0);
@@ -172,7 +175,7 @@ describe('generatePptxPresentation', () => {
     expect(assetTable.rows[0]).toEqual(['Description', 'Type', 'Market Value', 'Value (USD)', 'Assoc. Debt', 'Currency']);
     expect(rowStarting(assetTable, 'Euro account')).toEqual(['Euro account', '', '100.00', '200.00', '0.00', 'EUR']);
     expect(rowStarting(assetTable, 'Yen account')?.[3]).toBe('N/A');
-    expect(rowStarting(assetTable, 'Subtotal: Cash')?.[3]).toBe('1,200.00');
+    expect(rowStarting(assetTable, 'Subtotal: Cash')?.[3]).toBe('200.00');
     expect(rowStarting(assetTable, 'TOTAL ASSETS')?.[3]).toBe('250.00');
     expect(assetTable.rows.at(-1)?.[0]).toBe('Note: 1 asset(s) excluded from totals due to missing exchange rates');
 
@@ -187,17 +190,56 @@ describe('generatePptxPresentation', () => {
     expect(incomeTable.rows.at(-1)?.[0]).toBe('Note: 1 income item(s) excluded from totals due to missing exchange rates');
   });
 
-  it('without rates foreign amounts count as stored and no note is shown', async () => {
+  // Regression: without rates the tables added foreign amounts as stored while the summary left them out.
+  it('without rates a foreign amount is left out of every total and counted on the first slide', async () => {
     const assets = [asset({ category: 'CASH', description: 'Yen account', marketValue: 1000, currency: 'JPY' })];
     const expenses = [expense({ name: 'School', category: 'EDUCATION', amount: 10, frequency: 'QUARTERLY', isDiscretionary: true })];
     const { slides } = await deckOf({ assets, expenses }, { rates: {} });
+    expect(slides[0]?.texts).toContain('1 item(s) not included (exchange rates unavailable)');
+    expect(rowStarting(slideTitled(slides, 'Summary (1/2)'), 'Total Assets')?.[1]).toBe('0.00');
     const assetTable = slideTitled(slides, 'Assets');
-    expect(rowStarting(assetTable, 'TOTAL ASSETS')?.[3]).toBe('1,000.00');
-    expect(slides.flatMap((slide) => slide.texts).some((text) => text === 'N/A' || text.startsWith('Note:'))).toBe(false);
+    expect(rowStarting(assetTable, 'Yen account')?.[3]).toBe('1,000.00');
+    expect(rowStarting(assetTable, 'Subtotal: Cash')?.[3]).toBe('0.00');
+    expect(rowStarting(assetTable, 'TOTAL ASSETS')?.[3]).toBe('0.00');
+    expect(assetTable.rows.at(-1)?.[0]).toBe('Note: 1 asset(s) excluded from totals due to missing exchange rates');
+    expect(slideTitled(slides, 'Asset Allocation').rows.at(-1)?.[0]).toBe('Note: Some assets excluded due to missing exchange rates');
     const expenseTable = slideTitled(slides, 'Expenses');
     expect(expenseTable.rows[0]?.[4]).toBe('Discretionary');
     expect(rowStarting(expenseTable, 'School')).toEqual(['School', '10.00', 'QUARTERLY', '40.00', 'Yes', 'USD']);
     expect(rowStarting(expenseTable, 'TOTAL ANNUAL EXPENSES')?.[3]).toBe('40.00');
+  });
+
+  // Regression: the writer stored every part uncompressed, so large decks grew past what the host accepts.
+  it('every part of the archive is deflated', async () => {
+    const assets = Array.from({ length: 40 }, (_, i) => asset({ category: 'STOCKS', description: `Stock ${i}`, marketValue: 100 }));
+    const summary = computeSummary(assets, [], [], []);
+    const bytes = await generatePptxPresentation(portfolio(), assets, [], [], [], summary);
+    const dir = mkdtempSync(join(tmpdir(), 'rw-deck-'));
+    try {
+      writeFileSync(join(dir, 'deck.pptx'), bytes);
+      const listing = spawnSync('unzip', ['-v', join(dir, 'deck.pptx')], { encoding: 'utf8' }).stdout;
+      const methods = listing.split('\n').filter((line) => /\.(xml|rels)$/.test(line)).map((line) => line.trim().split(/\s+/)[1]);
+      expect(methods.length).toBeGreaterThan(10);
+      expect(new Set(methods)).toEqual(new Set(['Defl:N']));
+      expect(spawnSync('unzip', ['-tq', join(dir, 'deck.pptx')]).status).toBe(0);
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
+  // Regression: the writer's own table paging put a paragraph-properties element before every run of a cell.
+  it('every paragraph of every slide is "pPr?, runs, endParaRPr?"', async () => {
+    const assets = Array.from({ length: 20 }, (_, i) =>
+      asset({ category: i % 2 ? 'STOCKS' : 'BUSINESS_OWNERSHIP', description: `Holding number ${i} with a long name that wraps in its cell`, marketValue: 100 + i }),
+    );
+    const incomes = [income({ name: 'Rent from the flat', amount: 100 })];
+    const { files } = await deckOf({ assets, incomes });
+    const slides = Object.entries(files).filter(([name]) => /^ppt\/slides\/slide\d+\.xml$/.test(name));
+    expect(slides.length).toBeGreaterThan(4);
+    const rule = /^(a:pPr,)?((a:r|a:br|a:fld),)*(a:endParaRPr,)?$/;
+    for (const [name, xml] of slides) {
+      for (const children of paragraphChildren(xml)) expect(`${children.join(',')},`.replace(/^,$/, ''), name).toMatch(rule);
+    }
   });
 
   it('allocation: a category under 0.5 % is listed without a slice; use assets over a negative net worth read 0.0%', async () => {

@@ -116,6 +116,31 @@ function periodicInBase<T extends Income | Expense>(item: T, base: CurrencyCode,
   return { ...item, currency: base, amount };
 }
 
+/**
+ * An item as the summary counts it: in the base currency (an item without a
+ * currency counts as being in it), or nothing when it cannot be converted
+ * and is left out. Reports use these to total by the summary's rule.
+ */
+export function assetInBaseCurrency(asset: Asset, base: CurrencyCode, rates: ExchangeRateMap): Asset | undefined {
+  return assetInBase(asset, base, converterTo(base, rates));
+}
+
+export function liabilityInBaseCurrency(
+  liability: Liability,
+  base: CurrencyCode,
+  rates: ExchangeRateMap,
+): Liability | undefined {
+  return liabilityInBase(liability, base, converterTo(base, rates));
+}
+
+export function periodicInBaseCurrency<T extends Income | Expense>(
+  item: T,
+  base: CurrencyCode,
+  rates: ExchangeRateMap,
+): T | undefined {
+  return periodicInBase(item, base, converterTo(base, rates));
+}
+
 function keepConverted<T>(items: readonly T[], toBase: (item: T) => T | undefined): { kept: T[]; leftOut: number } {
   const kept: T[] = [];
   for (const item of items) {

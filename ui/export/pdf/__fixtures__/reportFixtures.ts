@@ -37,3 +37,31 @@ export function pdfPages(bytes: Uint8Array, password?: string): string[] {
     rmSync(dir, { recursive: true, force: true });
   }
 }
+
+export interface PdfWord {
+  text: string;
+  /** Points from the page's left edge and top. */
+  xMin: number;
+  xMax: number;
+  yMin: number;
+}
+
+/** Each page's words with their boxes, as pdftotext -bbox reads them. */
+export function pdfWords(bytes: Uint8Array): PdfWord[][] {
+  const dir = mkdtempSync(join(tmpdir(), 'rw-pdf-'));
+  try {
+    const file = join(dir, 'report.pdf');
+    writeFileSync(file, bytes);
+    const html = execFileSync('pdftotext', ['-bbox', file, '-'], { encoding: 'utf8' });
+    return html
+      .split('<page ')
+      .slice(1)
+      .map((page) =>
+        [...page.matchAll(/<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)<\/word>/g)].map(
+          (m) => ({ text: m[4] ?? '', xMin: Number(m[1]), yMin: Number(m[2]), xMax: Number(m[3]) }),
+        ),
+      );
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}

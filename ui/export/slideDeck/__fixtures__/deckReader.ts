@@ -38,3 +38,24 @@ export function readDeck(bytes: Uint8Array): { slides: SlideText[]; files: Recor
   });
   return { slides, files };
 }
+
+/** The names of the direct children of every <a:p> in the part, in order. */
+export function paragraphChildren(xml: string): string[][] {
+  const paragraphs: string[][] = [];
+  const open: Array<{ name: string; children: string[] }> = [];
+  for (const tag of xml.matchAll(/<(\/?)([\w:]+)[^>]*?(\/?)>/g)) {
+    const [, closing, name = '', selfClosing] = tag;
+    if (closing) {
+      const element = open.pop();
+      if (element?.name === 'a:p') paragraphs.push(element.children);
+      continue;
+    }
+    open.at(-1)?.children.push(name);
+    if (selfClosing) {
+      if (name === 'a:p') paragraphs.push([]);
+    } else {
+      open.push({ name, children: [] });
+    }
+  }
+  return paragraphs;
+}
