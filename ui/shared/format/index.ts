@@ -7,3 +7,4 @@ export {
   type CurrencyInputResult,
 } from './currencyInput';
 export { formatDate, type DateFormat } from './date';
+export { AMOUNT_REFUSALS, readAmountText, textAfterInsert, type AmountReading, type AmountTextOptions } from './amountText';

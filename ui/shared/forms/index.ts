@@ -1,6 +1,7 @@
 export { EmptyState, type EmptyStateProps } from './EmptyState';
 export { DeleteConfirmDialog, type DeleteConfirmDialogProps, type DeleteItemType } from './DeleteConfirmDialog';
 export { CurrencyInput, type CurrencyInputProps } from './CurrencyInput';
+export { useRefusedInsertions } from './useRefusedInsertions';
 export { CurrencySelect, type CurrencySelectProps } from './CurrencySelect';
 export {
   runBulkSave,
