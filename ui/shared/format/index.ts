@@ -8,3 +8,4 @@ export {
 } from './currencyInput';
 export { formatDate, type DateFormat } from './date';
 export { AMOUNT_REFUSALS, readAmountText, textAfterInsert, type AmountReading, type AmountTextOptions } from './amountText';
+export { formatWholeMoney } from './wholeMoney';
