@@ -2,13 +2,12 @@
 
 import { useMemo } from 'react';
 import { validateIncomeRow, type Asset, type CurrencyCode, type Income } from '../shared/domain';
-import type { BulkSaveEntry, BulkSaveResult } from '../shared/forms';
 import { getSupportedCurrencies } from '../shared/format';
 import { useAssets } from '../shared/store';
-import { BulkEntryEditor } from './BulkEntryEditor';
 import { amountColumn, codeOptions, createDropdownColumn, labelledOptions, leadingColumns, percentColumn, textColumn, type BulkColumn } from './cells';
 import { linkedAssetColumn } from './linkColumns';
-import { touchStartingRows, type BulkEntryKind, type BulkEntryRow } from './rowModel';
+import type { ItemGridKind } from './ItemGrid';
+import type { BulkEntryKind, BulkEntryRow } from './rowModel';
 
 const INCOME_KIND: BulkEntryKind<Income> = {
   entityType: 'INCOME',
@@ -71,29 +70,13 @@ export function incomeColumns(assets: readonly Asset[]): BulkColumn<Income>[] {
   ];
 }
 
-export interface BulkIncomeEntryProps {
-  portfolioId: string;
-  portfolioCurrency: CurrencyCode;
-  onClose: () => void;
-  onSave: (entries: BulkSaveEntry<Income>[]) => Promise<BulkSaveResult>;
-  isEditMode?: boolean;
-  existingIncomes?: readonly Omit<BulkEntryRow<Income>, 'isTouched'>[];
-}
-
-export function BulkIncomeEntry({ existingIncomes = [], isEditMode = false, ...props }: BulkIncomeEntryProps) {
-  const { assets } = useAssets();
-  const columns = useMemo(() => incomeColumns(assets), [assets]);
-  const startingRows = useMemo(() => touchStartingRows(existingIncomes), [existingIncomes]);
-  return (
-    <BulkEntryEditor<Income>
-      {...props}
-      kind={INCOME_KIND}
-      title="Bulk Income Entry"
-      columns={columns}
-      isEditMode={isEditMode}
-      startingRows={startingRows}
-      newRow={() => createEmptyIncomeRow(props.portfolioCurrency)}
-      failureLogText="Failed to save incomes:"
-    />
-  );
-}
+export const INCOME_GRID: ItemGridKind<Income> = {
+  rows: INCOME_KIND,
+  title: 'Bulk Income Entry',
+  failureLogText: 'Failed to save incomes:',
+  useColumns: () => {
+    const { assets } = useAssets();
+    return useMemo(() => incomeColumns(assets), [assets]);
+  },
+  newRow: createEmptyIncomeRow,
+};

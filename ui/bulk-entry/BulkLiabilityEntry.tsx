@@ -2,13 +2,12 @@
 
 import { useMemo } from 'react';
 import { validateLiabilityRow, type Asset, type CurrencyCode, type Liability } from '../shared/domain';
-import type { BulkSaveEntry, BulkSaveResult } from '../shared/forms';
 import { getSupportedCurrencies } from '../shared/format';
 import { useAssets } from '../shared/store';
-import { BulkEntryEditor } from './BulkEntryEditor';
 import { amountColumn, codeOptions, createDropdownColumn, labelledOptions, leadingColumns, percentColumn, textColumn, type BulkColumn } from './cells';
 import { linkedAssetColumn } from './linkColumns';
-import { touchStartingRows, type BulkEntryKind, type BulkEntryRow } from './rowModel';
+import type { ItemGridKind } from './ItemGrid';
+import type { BulkEntryKind, BulkEntryRow } from './rowModel';
 
 const LIABILITY_KIND: BulkEntryKind<Liability> = {
   entityType: 'LIABILITY',
@@ -55,29 +54,13 @@ export function liabilityColumns(assets: readonly Asset[]): BulkColumn<Liability
   ];
 }
 
-export interface BulkLiabilityEntryProps {
-  portfolioId: string;
-  portfolioCurrency: CurrencyCode;
-  onClose: () => void;
-  onSave: (entries: BulkSaveEntry<Liability>[]) => Promise<BulkSaveResult>;
-  isEditMode?: boolean;
-  existingLiabilities?: readonly Omit<BulkEntryRow<Liability>, 'isTouched'>[];
-}
-
-export function BulkLiabilityEntry({ existingLiabilities = [], isEditMode = false, ...props }: BulkLiabilityEntryProps) {
-  const { assets } = useAssets();
-  const columns = useMemo(() => liabilityColumns(assets), [assets]);
-  const startingRows = useMemo(() => touchStartingRows(existingLiabilities), [existingLiabilities]);
-  return (
-    <BulkEntryEditor<Liability>
-      {...props}
-      kind={LIABILITY_KIND}
-      title="Bulk Liability Entry"
-      columns={columns}
-      isEditMode={isEditMode}
-      startingRows={startingRows}
-      newRow={() => createEmptyLiabilityRow(props.portfolioCurrency)}
-      failureLogText="Failed to save liabilities:"
-    />
-  );
-}
+export const LIABILITY_GRID: ItemGridKind<Liability> = {
+  rows: LIABILITY_KIND,
+  title: 'Bulk Liability Entry',
+  failureLogText: 'Failed to save liabilities:',
+  useColumns: () => {
+    const { assets } = useAssets();
+    return useMemo(() => liabilityColumns(assets), [assets]);
+  },
+  newRow: createEmptyLiabilityRow,
+};

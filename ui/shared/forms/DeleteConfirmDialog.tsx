@@ -14,6 +14,8 @@ export interface DeleteConfirmDialogProps {
   itemName: string;
   itemType?: DeleteItemType | (string & {});
   impactDescription?: string;
+  /** Why the last confirmed deletion failed; the dialog stays open to retry or cancel. */
+  errorMessage?: string | undefined;
   onCancel: () => void;
   onConfirm: () => void;
 }
@@ -35,6 +37,7 @@ export function DeleteConfirmDialog({
   itemName,
   itemType,
   impactDescription,
+  errorMessage,
   onCancel,
   onConfirm,
 }: DeleteConfirmDialogProps) {
@@ -88,6 +91,11 @@ export function DeleteConfirmDialog({
             </div>
           )}
           <p className="delete-confirm-warning">This action cannot be undone.</p>
+          {errorMessage && (
+            <p className="delete-confirm-error" role="alert">
+              {errorMessage}
+            </p>
+          )}
         </div>
         <div className="delete-confirm-footer">
           <button type="button" className="delete-confirm-cancel" onClick={onCancel}>
