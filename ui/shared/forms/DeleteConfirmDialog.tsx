@@ -28,6 +28,11 @@ const ITEM_WORDS: Readonly<Record<DeleteItemType, string>> = {
   expense: 'Expense',
 };
 
+/** What the confirmation says when a deletion failed: the store's message, or a plain one. */
+export function deleteFailureText(failure: unknown, itemType: DeleteItemType): string {
+  return failure instanceof Error && failure.message ? failure.message : `Failed to delete ${itemType}`;
+}
+
 function itemWord(itemType: string | undefined): string {
   return itemType !== undefined && Object.hasOwn(ITEM_WORDS, itemType) ? ITEM_WORDS[itemType as DeleteItemType] : 'Item';
 }

@@ -12,7 +12,7 @@ import { logger } from '../logger';
 import { usePortfolios } from '../store';
 import { bulkRequestOf, type BulkRequest } from './bulkRows';
 import { runBulkSave, type BulkSaveActions, type BulkSaveEntry, type BulkSaveResult } from './bulkSave';
-import { DeleteConfirmDialog } from './DeleteConfirmDialog';
+import { DeleteConfirmDialog, deleteFailureText } from './DeleteConfirmDialog';
 import { EmptyState } from './EmptyState';
 import { RecordPageHeader } from './RecordList';
 import { UnconvertedWarning } from './UnconvertedWarning';
@@ -123,7 +123,7 @@ export function RecordPage<T extends { id: string; name: string }>({
     } catch (failure) {
       // The confirmation stays open with the store's message, to try again or cancel.
       logger.error(`${kind.logTag} Delete failed:`, failure);
-      const message = failure instanceof Error && failure.message ? failure.message : `Failed to delete ${kind.itemType}`;
+      const message = deleteFailureText(failure, kind.itemType);
       setView((current) => (current.kind === 'delete' && current.record === pending ? { ...current, failure: message } : current));
     }
   }, [pending, actions, kind.logTag, kind.itemType]);

@@ -1,5 +1,5 @@
 export { EmptyState, type EmptyStateProps } from './EmptyState';
-export { DeleteConfirmDialog, type DeleteConfirmDialogProps, type DeleteItemType } from './DeleteConfirmDialog';
+export { DeleteConfirmDialog, deleteFailureText, type DeleteConfirmDialogProps, type DeleteItemType } from './DeleteConfirmDialog';
 export { CurrencyInput, type CurrencyInputProps } from './CurrencyInput';
 export { useRefusedInsertions } from './useRefusedInsertions';
 export { CurrencySelect, type CurrencySelectProps } from './CurrencySelect';
