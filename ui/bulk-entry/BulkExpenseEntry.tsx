@@ -1,12 +1,10 @@
 // The bulk grid for all expenses of the current portfolio.
 
-import { useMemo } from 'react';
 import { validateExpenseRow, type Liability, type CurrencyCode, type Expense } from '../shared/domain';
-import { getSupportedCurrencies } from '../shared/format';
 import { useLiabilities } from '../shared/store';
-import { amountColumn, codeOptions, createDropdownColumn, labelledOptions, leadingColumns, textColumn, type BulkColumn } from './cells';
+import { createDropdownColumn, labelledOptions, textColumn, type BulkColumn } from './cells';
 import { linkedLiabilityColumn } from './linkColumns';
-import type { ItemGridKind } from './ItemGrid';
+import { itemColumns, linkingColumns, type ItemGridKind } from './ItemGrid';
 import type { BulkEntryKind, BulkEntryRow } from './rowModel';
 
 const EXPENSE_KIND: BulkEntryKind<Expense> = {
@@ -69,11 +67,7 @@ export function createEmptyExpenseRow(currency: CurrencyCode): BulkEntryRow<Expe
 
 export function expenseColumns(liabilities: readonly Liability[]): BulkColumn<Expense>[] {
   return [
-    ...leadingColumns<Expense>(),
-    textColumn<Expense>('name', 'Name *', 200),
-    createDropdownColumn<Expense>('category', 'Category *', CATEGORIES, { width: 150 }),
-    amountColumn<Expense>('amount', 'Amount *', 150),
-    createDropdownColumn<Expense>('currency', 'Currency *', codeOptions(getSupportedCurrencies()), { width: 100 }),
+    ...itemColumns<Expense>(CATEGORIES, 'amount', 'Amount *'),
     createDropdownColumn<Expense>('frequency', 'Frequency *', FREQUENCIES, { width: 120 }),
     flagColumn('isDiscretionary', 'Discretionary'),
     flagColumn('isDeductible', 'Tax Deductible'),
@@ -87,9 +81,6 @@ export const EXPENSE_GRID: ItemGridKind<Expense> = {
   rows: EXPENSE_KIND,
   title: 'Bulk Expense Entry',
   failureLogText: 'Failed to save expenses:',
-  useColumns: () => {
-    const { liabilities } = useLiabilities();
-    return useMemo(() => expenseColumns(liabilities), [liabilities]);
-  },
+  useColumns: linkingColumns(() => useLiabilities().liabilities, expenseColumns),
   newRow: createEmptyExpenseRow,
 };

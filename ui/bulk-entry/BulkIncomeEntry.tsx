@@ -1,12 +1,10 @@
 // The bulk grid for all incomes of the current portfolio.
 
-import { useMemo } from 'react';
 import { validateIncomeRow, type Asset, type CurrencyCode, type Income } from '../shared/domain';
-import { getSupportedCurrencies } from '../shared/format';
 import { useAssets } from '../shared/store';
-import { amountColumn, codeOptions, createDropdownColumn, labelledOptions, leadingColumns, percentColumn, textColumn, type BulkColumn } from './cells';
+import { createDropdownColumn, labelledOptions, percentColumn, textColumn, type BulkColumn } from './cells';
 import { linkedAssetColumn } from './linkColumns';
-import type { ItemGridKind } from './ItemGrid';
+import { itemColumns, linkingColumns, type ItemGridKind } from './ItemGrid';
 import type { BulkEntryKind, BulkEntryRow } from './rowModel';
 
 const INCOME_KIND: BulkEntryKind<Income> = {
@@ -57,11 +55,7 @@ export function createEmptyIncomeRow(currency: CurrencyCode): BulkEntryRow<Incom
 
 export function incomeColumns(assets: readonly Asset[]): BulkColumn<Income>[] {
   return [
-    ...leadingColumns<Income>(),
-    textColumn<Income>('name', 'Name *', 200),
-    createDropdownColumn<Income>('category', 'Category *', CATEGORIES, { width: 150 }),
-    amountColumn<Income>('amount', 'Amount *', 150),
-    createDropdownColumn<Income>('currency', 'Currency *', codeOptions(getSupportedCurrencies()), { width: 100 }),
+    ...itemColumns<Income>(CATEGORIES, 'amount', 'Amount *'),
     createDropdownColumn<Income>('frequency', 'Frequency *', FREQUENCIES, { width: 120 }),
     percentColumn<Income>('taxRate', 'Tax Rate %', 110),
     ...linkedAssetColumn<Income>(assets),
@@ -74,9 +68,6 @@ export const INCOME_GRID: ItemGridKind<Income> = {
   rows: INCOME_KIND,
   title: 'Bulk Income Entry',
   failureLogText: 'Failed to save incomes:',
-  useColumns: () => {
-    const { assets } = useAssets();
-    return useMemo(() => incomeColumns(assets), [assets]);
-  },
+  useColumns: linkingColumns(() => useAssets().assets, incomeColumns),
   newRow: createEmptyIncomeRow,
 };

@@ -1,12 +1,10 @@
 // The bulk grid for all liabilities of the current portfolio.
 
-import { useMemo } from 'react';
 import { validateLiabilityRow, type Asset, type CurrencyCode, type Liability } from '../shared/domain';
-import { getSupportedCurrencies } from '../shared/format';
 import { useAssets } from '../shared/store';
-import { amountColumn, codeOptions, createDropdownColumn, labelledOptions, leadingColumns, percentColumn, textColumn, type BulkColumn } from './cells';
+import { labelledOptions, percentColumn, textColumn, type BulkColumn } from './cells';
 import { linkedAssetColumn } from './linkColumns';
-import type { ItemGridKind } from './ItemGrid';
+import { itemColumns, linkingColumns, type ItemGridKind } from './ItemGrid';
 import type { BulkEntryKind, BulkEntryRow } from './rowModel';
 
 const LIABILITY_KIND: BulkEntryKind<Liability> = {
@@ -42,11 +40,7 @@ export function createEmptyLiabilityRow(currency: CurrencyCode): BulkEntryRow<Li
 
 export function liabilityColumns(assets: readonly Asset[]): BulkColumn<Liability>[] {
   return [
-    ...leadingColumns<Liability>(),
-    textColumn<Liability>('name', 'Name *', 200),
-    createDropdownColumn<Liability>('category', 'Category *', CATEGORIES, { width: 150 }),
-    amountColumn<Liability>('currentBalance', 'Balance *', 150),
-    createDropdownColumn<Liability>('currency', 'Currency *', codeOptions(getSupportedCurrencies()), { width: 100 }),
+    ...itemColumns<Liability>(CATEGORIES, 'currentBalance', 'Balance *'),
     percentColumn<Liability>('interestRate', 'Interest Rate %', 130),
     textColumn<Liability>('description', 'Description', 200),
     ...linkedAssetColumn<Liability>(assets),
@@ -58,9 +52,6 @@ export const LIABILITY_GRID: ItemGridKind<Liability> = {
   rows: LIABILITY_KIND,
   title: 'Bulk Liability Entry',
   failureLogText: 'Failed to save liabilities:',
-  useColumns: () => {
-    const { assets } = useAssets();
-    return useMemo(() => liabilityColumns(assets), [assets]);
-  },
+  useColumns: linkingColumns(() => useAssets().assets, liabilityColumns),
   newRow: createEmptyLiabilityRow,
 };

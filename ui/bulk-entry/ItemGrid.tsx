@@ -5,9 +5,11 @@
 import { useMemo } from 'react';
 
 import type { CurrencyCode } from '../shared/domain';
+import { getSupportedCurrencies } from '../shared/format';
 import type { RecordBulkEditorProps } from '../shared/forms';
 import { BulkEntryBox, BulkEntryEditor } from './BulkEntryEditor';
-import type { BulkColumn } from './cells';
+import type { DropdownOption } from './cellEditors';
+import { amountColumn, codeOptions, createDropdownColumn, leadingColumns, textColumn, type BulkColumn } from './cells';
 import { touchStartingRows, type BulkEntryKind, type BulkEntryRow } from './rowModel';
 
 export interface ItemGridKind<T> {
@@ -21,6 +23,25 @@ export interface ItemGridKind<T> {
 }
 
 export type ItemGridProps<T> = RecordBulkEditorProps<T>;
+
+/** The columns hook of a kind whose columns link to other records (`useLinks` reads them from the store). */
+export function linkingColumns<T, L>(useLinks: () => readonly L[], build: (links: readonly L[]) => BulkColumn<T>[]) {
+  return function useColumns(): BulkColumn<T>[] {
+    const links = useLinks();
+    return useMemo(() => build(links), [links]);
+  };
+}
+
+/** Row tools, then name, category, amount and currency: the columns every item grid starts with. */
+export function itemColumns<T>(categories: readonly DropdownOption[], amountKey: keyof T & string, amountName: string): BulkColumn<T>[] {
+  return [
+    ...leadingColumns<T>(),
+    textColumn<T>('name', 'Name *', 200),
+    createDropdownColumn<T>('category', 'Category *', categories, { width: 150 }),
+    amountColumn<T>(amountKey, amountName, 150),
+    createDropdownColumn<T>('currency', 'Currency *', codeOptions(getSupportedCurrencies()), { width: 100 }),
+  ];
+}
 
 export function ItemGrid<T>({ kind, request, ...props }: ItemGridProps<T> & { kind: ItemGridKind<T> }) {
   const columns = kind.useColumns();

@@ -5,10 +5,9 @@
 import { cleanup, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import type { ReactElement } from 'react';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 
-import { startDevhost, type Devhost } from '../../../tests/page/devhost';
-import { execute, freshDatabase, portfolioInput } from '../../../tests/page/state/support';
+import { execute, portfolioInput, useStorageHost } from '../../../tests/page/state/support';
 import { invoke } from '../../services/bridge';
 import { DATABASE_URL, databaseService, exchangeRateCache } from '../../services/database';
 import { Expenses } from '../../views/Expenses/Expenses';
@@ -18,21 +17,13 @@ import type { CurrencyCode } from '../domain';
 import { initializeExchangeRateStorage } from '../rates';
 import { getStore, initializeStore, installStoreExchangeRates } from '../store';
 
-let host: Devhost;
 let portfolioId: string;
 
-beforeAll(async () => {
-  host = await startDevhost();
-  await databaseService.initialize();
-  initializeStore(databaseService);
-});
+useStorageHost();
 
-afterAll(async () => {
-  await host?.stop();
-});
+beforeAll(() => initializeStore(databaseService));
 
 beforeEach(async () => {
-  await freshDatabase(host);
   installStoreExchangeRates({});
   const fetchedAt = new Date('2026-01-01T00:00:00Z');
   await exchangeRateCache.saveExchangeRates([
