@@ -122,4 +122,22 @@ describe('bulk entry', () => {
     await page.locator('.bulk-entry-container').waitFor({ state: 'detached' });
     expect(await page.getByText('Rent', { exact: true }).count()).toBe(1);
   });
+
+  // Guards against a refused key dropping the open cell's selection, so "$250" typed over 100 stored 100,250.
+  it.each(['$250', ' 250', 'x250'])('typing %j over a selected amount keeps the selection for the digits', async (typed) => {
+    const { page } = session;
+    if ((await page.locator('.bulk-entry-container').count()) === 0) {
+      await page.getByRole('button', { name: 'Bulk Edit' }).click();
+      await page.getByRole('heading', { name: 'Bulk Expense Entry (Edit Mode)' }).waitFor();
+    }
+    await (await cell(0, 'Amount *')).dblclick();
+    const editor = page.locator('.bulk-entry-currency-editor');
+    await expect.poll(() => editor.evaluate((input: HTMLInputElement) => input.selectionEnd! - input.selectionStart!)).toBeGreaterThan(0);
+    await page.keyboard.type(typed[0]!);
+    expect(await page.locator('.bulk-entry-cell-refusal').textContent()).toContain('Enter the amount in digits');
+    await page.keyboard.type(typed.slice(1));
+    expect(await editor.inputValue()).toBe('250');
+    await page.keyboard.press('Enter');
+    expect(await (await cell(0, 'Amount *')).textContent()).toBe('$250');
+  });
 });

@@ -166,3 +166,61 @@ describe('application layout', () => {
     expect(await page.getByRole('menuitem', { name: /^Gone/ }).count()).toBe(0);
   });
 });
+
+// Names the user types in full, with no blank to break them at.
+const LONG_PORTFOLIO = 'P'.repeat(39);
+const LONG_NAME = 'N'.repeat(200);
+const NAME_SELECTORS = ['.ridgeward-name', '.page-title', '.record-card-name', '.asset-card-name', '.switcher-item-label'];
+
+/** Every shown name stays inside its box, and one cut short carries its full text as a tooltip. */
+const namesThatSpill = () =>
+  session.page.evaluate((selectors) => {
+    const spilled: string[] = [];
+    for (const element of document.querySelectorAll<HTMLElement>(selectors.join(','))) {
+      const box = element.getBoundingClientRect();
+      const frame = element.closest('.sidebar, .card, .page-header, .switcher-popup, .main-content') ?? document.documentElement;
+      const inside = box.right <= frame.getBoundingClientRect().right + 0.5;
+      const cut = element.scrollWidth > element.clientWidth + 1;
+      if (!inside || (cut && element.title !== element.textContent)) spilled.push(element.className);
+    }
+    if (document.documentElement.scrollWidth > document.documentElement.clientWidth) spilled.push('page');
+    return spilled;
+  }, NAME_SELECTORS);
+
+// Guards against long unbroken names running out of the sidebar, the titles and the record cards.
+describe('long names', () => {
+  it('wrap or are cut with an ellipsis and a tooltip, at the smallest window', async () => {
+    const { page } = session;
+    await page.setViewportSize({ width: 900, height: 600 });
+    const menu = page.getByRole('menu', { name: 'Portfolios' });
+    if (await menu.isVisible()) await page.getByRole('button', { name: 'Switch Portfolio' }).click();
+    await createPortfolio(page, LONG_PORTFOLIO);
+    await page.getByRole('button', { name: 'Switch Portfolio' }).click();
+    expect(await namesThatSpill()).toEqual([]);
+    await page.getByRole('menuitem').filter({ hasText: LONG_PORTFOLIO }).click();
+    await expect.poll(header).toContain(LONG_PORTFOLIO);
+
+    await navLink('Liabilities').click();
+    await page.getByRole('button', { name: 'Add First Liability' }).click();
+    await page.locator('#liability-description').fill(LONG_NAME);
+    await page.locator('#liability-amount').pressSequentially('5');
+    await page.getByRole('dialog').getByRole('button', { name: 'Add Liability' }).click();
+    await page.getByRole('dialog').waitFor({ state: 'detached' });
+
+    await navLink('Assets').click();
+    await page.getByRole('button', { name: 'Add First Asset' }).click();
+    await page.locator('#asset-description').fill(LONG_NAME);
+    await page.locator('#asset-market-value').pressSequentially('5');
+    await page.getByRole('dialog').getByRole('button', { name: 'Create Asset' }).click();
+    await page.getByRole('dialog').waitFor({ state: 'detached' });
+    await page.locator('[data-category="CASH"] .asset-category-heading').click();
+    await page.locator('.asset-card-name').waitFor();
+
+    for (const label of ['Dashboard', 'Liabilities', 'Assets']) {
+      await navLink(label).click();
+      await page.locator('.page-title').first().waitFor();
+      expect(await namesThatSpill(), label).toEqual([]);
+    }
+    await page.setViewportSize({ width: 1200, height: 800 });
+  });
+});

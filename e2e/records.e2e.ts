@@ -98,3 +98,68 @@ describe('record pages', () => {
     await expect.poll(() => totalOf('Total Liabilities')).toBe('$250,000');
   });
 });
+
+const DIALOG_SIZES = [
+  { width: 900, height: 600 },
+  { width: 1200, height: 800 },
+];
+
+// Inside the window and on top at its centre, so a click lands on it.
+const saveButtonReachable = () =>
+  session.page.locator('.form-modal-save').evaluate((button) => {
+    const box = button.getBoundingClientRect();
+    const inside = box.top >= 0 && box.left >= 0 && box.bottom <= window.innerHeight && box.right <= window.innerWidth;
+    const hit = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+    return inside && hit !== null && button.contains(hit);
+  });
+
+/** A body taller than its room scrolls under the wheel. */
+async function bodyScrollsWhenItOverflows() {
+  const body = session.page.locator('.form-modal-body');
+  const overflows = await body.evaluate((element) => element.scrollHeight > element.clientHeight + 1);
+  if (!overflows) return true;
+  await body.hover();
+  await session.page.mouse.wheel(0, 400);
+  await expect.poll(() => body.evaluate((element) => element.scrollTop)).toBeGreaterThan(0);
+  return true;
+}
+
+async function closeDialog() {
+  await session.page.locator('.form-modal-cancel').click();
+  await session.page.getByRole('dialog').waitFor({ state: 'detached' });
+}
+
+// Guards against the dialog's form not passing on its bounded height, which hid the buttons of longer dialogs.
+describe.each(DIALOG_SIZES)('record dialogs at $width x $height', (size) => {
+  it.each([
+    ['Liabilities', '/liabilities', /^\+ Add Liability$|^Add First Liability$/],
+    ['Income', '/income', /^\+ Add Income$|^Add First Income$/],
+    ['Expenses', '/expenses', /^\+ Add Expense$|^Add First Expense$/],
+  ])('the %s dialog shows its save button', async (label, path, opener) => {
+    const { page } = session;
+    await page.setViewportSize(size);
+    await openPage(label, path);
+    await page.getByRole('button', { name: opener }).first().click();
+    await expect.poll(saveButtonReachable).toBe(true);
+    expect(await bodyScrollsWhenItOverflows()).toBe(true);
+    await closeDialog();
+  });
+
+  it('the asset dialog shows its save button for every category', async () => {
+    const { page } = session;
+    await page.setViewportSize(size);
+    await openPage('Assets', '/assets');
+    await page.getByRole('button', { name: 'Add First Asset' }).click();
+    const categories = await page.locator('#asset-category option').evaluateAll((options) =>
+      options.map((option) => (option as HTMLOptionElement).value),
+    );
+    expect(categories).toHaveLength(13);
+    for (const category of categories) {
+      await page.locator('#asset-category').selectOption(category);
+      await expect.poll(saveButtonReachable, { message: category }).toBe(true);
+      expect(await bodyScrollsWhenItOverflows()).toBe(true);
+      await page.locator('.form-modal-body').evaluate((element) => element.scrollTo(0, 0));
+    }
+    await closeDialog();
+  });
+});

@@ -1,14 +1,11 @@
 // The bulk grid for all expenses of the current portfolio.
 
-import { useMemo } from 'react';
 import { validateExpenseRow, type Liability, type CurrencyCode, type Expense } from '../shared/domain';
-import type { BulkSaveEntry, BulkSaveResult } from '../shared/forms';
-import { getSupportedCurrencies } from '../shared/format';
 import { useLiabilities } from '../shared/store';
-import { BulkEntryEditor } from './BulkEntryEditor';
-import { amountColumn, codeOptions, createDropdownColumn, labelledOptions, leadingColumns, textColumn, type BulkColumn } from './cells';
+import { createDropdownColumn, labelledOptions, textColumn, type BulkColumn } from './cells';
 import { linkedLiabilityColumn } from './linkColumns';
-import { touchStartingRows, type BulkEntryKind, type BulkEntryRow } from './rowModel';
+import { itemColumns, linkingColumns, type ItemGridKind } from './ItemGrid';
+import type { BulkEntryKind, BulkEntryRow } from './rowModel';
 
 const EXPENSE_KIND: BulkEntryKind<Expense> = {
   entityType: 'EXPENSE',
@@ -70,11 +67,7 @@ export function createEmptyExpenseRow(currency: CurrencyCode): BulkEntryRow<Expe
 
 export function expenseColumns(liabilities: readonly Liability[]): BulkColumn<Expense>[] {
   return [
-    ...leadingColumns<Expense>(),
-    textColumn<Expense>('name', 'Name *', 200),
-    createDropdownColumn<Expense>('category', 'Category *', CATEGORIES, { width: 150 }),
-    amountColumn<Expense>('amount', 'Amount *', 150),
-    createDropdownColumn<Expense>('currency', 'Currency *', codeOptions(getSupportedCurrencies()), { width: 100 }),
+    ...itemColumns<Expense>(CATEGORIES, 'amount', 'Amount *'),
     createDropdownColumn<Expense>('frequency', 'Frequency *', FREQUENCIES, { width: 120 }),
     flagColumn('isDiscretionary', 'Discretionary'),
     flagColumn('isDeductible', 'Tax Deductible'),
@@ -84,29 +77,10 @@ export function expenseColumns(liabilities: readonly Liability[]): BulkColumn<Ex
   ];
 }
 
-export interface BulkExpenseEntryProps {
-  portfolioId: string;
-  portfolioCurrency: CurrencyCode;
-  onClose: () => void;
-  onSave: (entries: BulkSaveEntry<Expense>[]) => Promise<BulkSaveResult>;
-  isEditMode?: boolean;
-  existingExpenses?: readonly Omit<BulkEntryRow<Expense>, 'isTouched'>[];
-}
-
-export function BulkExpenseEntry({ existingExpenses = [], isEditMode = false, ...props }: BulkExpenseEntryProps) {
-  const { liabilities } = useLiabilities();
-  const columns = useMemo(() => expenseColumns(liabilities), [liabilities]);
-  const startingRows = useMemo(() => touchStartingRows(existingExpenses), [existingExpenses]);
-  return (
-    <BulkEntryEditor<Expense>
-      {...props}
-      kind={EXPENSE_KIND}
-      title="Bulk Expense Entry"
-      columns={columns}
-      isEditMode={isEditMode}
-      startingRows={startingRows}
-      newRow={() => createEmptyExpenseRow(props.portfolioCurrency)}
-      failureLogText="Failed to save expenses:"
-    />
-  );
-}
+export const EXPENSE_GRID: ItemGridKind<Expense> = {
+  rows: EXPENSE_KIND,
+  title: 'Bulk Expense Entry',
+  failureLogText: 'Failed to save expenses:',
+  useColumns: linkingColumns(() => useLiabilities().liabilities, expenseColumns),
+  newRow: createEmptyExpenseRow,
+};

@@ -1,14 +1,11 @@
 // The bulk grid for all incomes of the current portfolio.
 
-import { useMemo } from 'react';
 import { validateIncomeRow, type Asset, type CurrencyCode, type Income } from '../shared/domain';
-import type { BulkSaveEntry, BulkSaveResult } from '../shared/forms';
-import { getSupportedCurrencies } from '../shared/format';
 import { useAssets } from '../shared/store';
-import { BulkEntryEditor } from './BulkEntryEditor';
-import { amountColumn, codeOptions, createDropdownColumn, labelledOptions, leadingColumns, percentColumn, textColumn, type BulkColumn } from './cells';
+import { createDropdownColumn, labelledOptions, percentColumn, textColumn, type BulkColumn } from './cells';
 import { linkedAssetColumn } from './linkColumns';
-import { touchStartingRows, type BulkEntryKind, type BulkEntryRow } from './rowModel';
+import { itemColumns, linkingColumns, type ItemGridKind } from './ItemGrid';
+import type { BulkEntryKind, BulkEntryRow } from './rowModel';
 
 const INCOME_KIND: BulkEntryKind<Income> = {
   entityType: 'INCOME',
@@ -58,11 +55,7 @@ export function createEmptyIncomeRow(currency: CurrencyCode): BulkEntryRow<Incom
 
 export function incomeColumns(assets: readonly Asset[]): BulkColumn<Income>[] {
   return [
-    ...leadingColumns<Income>(),
-    textColumn<Income>('name', 'Name *', 200),
-    createDropdownColumn<Income>('category', 'Category *', CATEGORIES, { width: 150 }),
-    amountColumn<Income>('amount', 'Amount *', 150),
-    createDropdownColumn<Income>('currency', 'Currency *', codeOptions(getSupportedCurrencies()), { width: 100 }),
+    ...itemColumns<Income>(CATEGORIES, 'amount', 'Amount *'),
     createDropdownColumn<Income>('frequency', 'Frequency *', FREQUENCIES, { width: 120 }),
     percentColumn<Income>('taxRate', 'Tax Rate %', 110),
     ...linkedAssetColumn<Income>(assets),
@@ -71,29 +64,10 @@ export function incomeColumns(assets: readonly Asset[]): BulkColumn<Income>[] {
   ];
 }
 
-export interface BulkIncomeEntryProps {
-  portfolioId: string;
-  portfolioCurrency: CurrencyCode;
-  onClose: () => void;
-  onSave: (entries: BulkSaveEntry<Income>[]) => Promise<BulkSaveResult>;
-  isEditMode?: boolean;
-  existingIncomes?: readonly Omit<BulkEntryRow<Income>, 'isTouched'>[];
-}
-
-export function BulkIncomeEntry({ existingIncomes = [], isEditMode = false, ...props }: BulkIncomeEntryProps) {
-  const { assets } = useAssets();
-  const columns = useMemo(() => incomeColumns(assets), [assets]);
-  const startingRows = useMemo(() => touchStartingRows(existingIncomes), [existingIncomes]);
-  return (
-    <BulkEntryEditor<Income>
-      {...props}
-      kind={INCOME_KIND}
-      title="Bulk Income Entry"
-      columns={columns}
-      isEditMode={isEditMode}
-      startingRows={startingRows}
-      newRow={() => createEmptyIncomeRow(props.portfolioCurrency)}
-      failureLogText="Failed to save incomes:"
-    />
-  );
-}
+export const INCOME_GRID: ItemGridKind<Income> = {
+  rows: INCOME_KIND,
+  title: 'Bulk Income Entry',
+  failureLogText: 'Failed to save incomes:',
+  useColumns: linkingColumns(() => useAssets().assets, incomeColumns),
+  newRow: createEmptyIncomeRow,
+};

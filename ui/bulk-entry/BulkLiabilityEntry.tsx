@@ -1,14 +1,11 @@
 // The bulk grid for all liabilities of the current portfolio.
 
-import { useMemo } from 'react';
 import { validateLiabilityRow, type Asset, type CurrencyCode, type Liability } from '../shared/domain';
-import type { BulkSaveEntry, BulkSaveResult } from '../shared/forms';
-import { getSupportedCurrencies } from '../shared/format';
 import { useAssets } from '../shared/store';
-import { BulkEntryEditor } from './BulkEntryEditor';
-import { amountColumn, codeOptions, createDropdownColumn, labelledOptions, leadingColumns, percentColumn, textColumn, type BulkColumn } from './cells';
+import { labelledOptions, percentColumn, textColumn, type BulkColumn } from './cells';
 import { linkedAssetColumn } from './linkColumns';
-import { touchStartingRows, type BulkEntryKind, type BulkEntryRow } from './rowModel';
+import { itemColumns, linkingColumns, type ItemGridKind } from './ItemGrid';
+import type { BulkEntryKind, BulkEntryRow } from './rowModel';
 
 const LIABILITY_KIND: BulkEntryKind<Liability> = {
   entityType: 'LIABILITY',
@@ -43,11 +40,7 @@ export function createEmptyLiabilityRow(currency: CurrencyCode): BulkEntryRow<Li
 
 export function liabilityColumns(assets: readonly Asset[]): BulkColumn<Liability>[] {
   return [
-    ...leadingColumns<Liability>(),
-    textColumn<Liability>('name', 'Name *', 200),
-    createDropdownColumn<Liability>('category', 'Category *', CATEGORIES, { width: 150 }),
-    amountColumn<Liability>('currentBalance', 'Balance *', 150),
-    createDropdownColumn<Liability>('currency', 'Currency *', codeOptions(getSupportedCurrencies()), { width: 100 }),
+    ...itemColumns<Liability>(CATEGORIES, 'currentBalance', 'Balance *'),
     percentColumn<Liability>('interestRate', 'Interest Rate %', 130),
     textColumn<Liability>('description', 'Description', 200),
     ...linkedAssetColumn<Liability>(assets),
@@ -55,29 +48,10 @@ export function liabilityColumns(assets: readonly Asset[]): BulkColumn<Liability
   ];
 }
 
-export interface BulkLiabilityEntryProps {
-  portfolioId: string;
-  portfolioCurrency: CurrencyCode;
-  onClose: () => void;
-  onSave: (entries: BulkSaveEntry<Liability>[]) => Promise<BulkSaveResult>;
-  isEditMode?: boolean;
-  existingLiabilities?: readonly Omit<BulkEntryRow<Liability>, 'isTouched'>[];
-}
-
-export function BulkLiabilityEntry({ existingLiabilities = [], isEditMode = false, ...props }: BulkLiabilityEntryProps) {
-  const { assets } = useAssets();
-  const columns = useMemo(() => liabilityColumns(assets), [assets]);
-  const startingRows = useMemo(() => touchStartingRows(existingLiabilities), [existingLiabilities]);
-  return (
-    <BulkEntryEditor<Liability>
-      {...props}
-      kind={LIABILITY_KIND}
-      title="Bulk Liability Entry"
-      columns={columns}
-      isEditMode={isEditMode}
-      startingRows={startingRows}
-      newRow={() => createEmptyLiabilityRow(props.portfolioCurrency)}
-      failureLogText="Failed to save liabilities:"
-    />
-  );
-}
+export const LIABILITY_GRID: ItemGridKind<Liability> = {
+  rows: LIABILITY_KIND,
+  title: 'Bulk Liability Entry',
+  failureLogText: 'Failed to save liabilities:',
+  useColumns: linkingColumns(() => useAssets().assets, liabilityColumns),
+  newRow: createEmptyLiabilityRow,
+};

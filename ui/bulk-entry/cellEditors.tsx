@@ -3,7 +3,9 @@
 
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import type { RenderEditCellProps } from 'react-data-grid';
-import { parseCellAmount, parsePercentage } from './rowModel';
+import { readAmountText } from '../shared/format';
+import { useRefusedInsertions } from '../shared/forms';
+import { parsePercentage } from './rowModel';
 
 type Props<R> = RenderEditCellProps<R>;
 
@@ -48,44 +50,73 @@ export function TextCellEditor<R>({ row, column, onRowChange, onClose }: Props<R
 
 interface NumberEditorSettings {
   className: string;
-  accepts: RegExp;
+  /** A reason to refuse the text, or nothing when the editor may hold it. */
+  refusal: (text: string) => string | undefined;
   parse: (text: string) => number | null;
 }
 
 function NumberEditor<R>({ row, column, onRowChange, onClose, settings }: Props<R> & { settings: NumberEditorSettings }) {
-  const ref = useFocusAndSelect();
   const [text, setText] = useState(() => numberText(valueOf(row, column.key)));
+  const [refusal, setRefusal] = useState('');
+  // A refused key is stopped before it lands, so a selected text stays selected.
+  const ref = useRefusedInsertions(settings.refusal, setRefusal);
+  useEffect(() => {
+    ref.current?.focus();
+    ref.current?.select();
+  }, [ref]);
   return (
-    <input
-      ref={ref}
-      className={settings.className}
-      inputMode="decimal"
-      placeholder="0.00"
-      autoComplete="off"
-      value={text}
-      onChange={(event) => {
-        const typed = event.target.value;
-        if (typed !== '' && !settings.accepts.test(typed)) return;
-        setText(typed);
-        onRowChange(withValue(row, column.key, settings.parse(typed)));
-      }}
-      onKeyDown={(event) => {
-        if (event.key === 'Enter') onRowChange(withValue(row, column.key, settings.parse(text)), true);
-        else escapeCloses(onClose)(event);
-      }}
-    />
+    <>
+      <input
+        ref={ref}
+        className={settings.className}
+        inputMode="decimal"
+        placeholder="0.00"
+        autoComplete="off"
+        aria-invalid={refusal ? true : undefined}
+        title={refusal || undefined}
+        value={text}
+        onChange={(event) => {
+          const typed = event.target.value;
+          const message = settings.refusal(typed);
+          if (message !== undefined) {
+            setRefusal(message);
+            return;
+          }
+          setRefusal('');
+          setText(typed);
+          onRowChange(withValue(row, column.key, settings.parse(typed)));
+        }}
+        onKeyDown={(event) => {
+          if (event.key === 'Enter') onRowChange(withValue(row, column.key, settings.parse(text)), true);
+          else escapeCloses(onClose)(event);
+        }}
+      />
+      {refusal && (
+        <div className="bulk-entry-cell-refusal" role="alert">
+          {refusal}
+        </div>
+      )}
+    </>
   );
 }
 
 const AMOUNT_SETTINGS: NumberEditorSettings = {
   className: 'bulk-entry-currency-editor',
-  accepts: /^-?[\d,]*\.?\d*$/,
-  parse: parseCellAmount,
+  refusal: (text) => {
+    const reading = readAmountText(text, { allowNegative: true });
+    return reading.kind === 'refused' ? reading.message : undefined;
+  },
+  parse: (text) => {
+    const reading = readAmountText(text, { allowNegative: true });
+    return reading.kind === 'amount' ? reading.value : null;
+  },
 };
+
+const PERCENT_SHAPE = /^-?\d*\.?\d*%?$/;
 
 const PERCENT_SETTINGS: NumberEditorSettings = {
   className: 'bulk-entry-percentage-editor',
-  accepts: /^-?\d*\.?\d*%?$/,
+  refusal: (text) => (text === '' || PERCENT_SHAPE.test(text) ? undefined : 'Enter a percentage in digits 0-9'),
   parse: parsePercentage,
 };
 

@@ -4,6 +4,7 @@ import { useState } from 'react';
 import { createPortal } from 'react-dom';
 import { SelectColumn, type Column, type RenderCellProps } from 'react-data-grid';
 import type { ValidationResult } from '../shared/domain';
+import { formatWholeMoney } from '../shared/format';
 import { CurrencyCellEditor, DropdownEditor, PercentageEditor, TextCellEditor, type DropdownOption } from './cellEditors';
 import type { BulkEntryRow } from './rowModel';
 
@@ -14,7 +15,7 @@ const present = (value: unknown): value is number => typeof value === 'number' &
 
 export function CurrencyCell({ value, currency = 'USD' }: { value: number | null | undefined; currency?: string }) {
   if (!present(value)) return <span className="bulk-entry-cell-empty">—</span>;
-  const text = new Intl.NumberFormat('en-US', { style: 'currency', currency, maximumFractionDigits: 0, minimumFractionDigits: 0 }).format(value);
+  const text = formatWholeMoney(value, currency);
   return (
     <span className="bulk-entry-cell-currency" title={String(value)}>
       {text}

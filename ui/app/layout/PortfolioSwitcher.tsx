@@ -29,7 +29,9 @@ export function PortfolioSwitcher({ portfolios, currentId, open, onToggle, onCho
                 onClick={() => onChoose(portfolio)}
               >
                 <span className="switcher-item-name">
-                  {portfolio.name}
+                  <span className="switcher-item-label" title={portfolio.name}>
+                    {portfolio.name}
+                  </span>
                   {portfolio.isImported && <span className="switcher-badge">IMPORTED</span>}
                 </span>
                 <span className="switcher-item-date">{formatPortfolioDate(portfolio.createdAt)}</span>

@@ -28,14 +28,15 @@ export function Sidebar({
   onCreatePortfolio,
 }: SidebarProps) {
   const hasPortfolios = portfolios.length > 0;
+  const portfolioLine = currentPortfolio
+    ? `${currentPortfolio.name} - ${formatPortfolioDate(currentPortfolio.createdAt)}`
+    : 'No Portfolio';
   return (
     <aside className="sidebar">
       <div className="sidebar-header">
         <h1 className="app-title">Ridgeward</h1>
-        <p className="ridgeward-name">
-          {currentPortfolio
-            ? `${currentPortfolio.name} - ${formatPortfolioDate(currentPortfolio.createdAt)}`
-            : 'No Portfolio'}
+        <p className="ridgeward-name" title={portfolioLine}>
+          {portfolioLine}
         </p>
       </div>
       <nav className="nav-list">

@@ -7,3 +7,5 @@ export {
   type CurrencyInputResult,
 } from './currencyInput';
 export { formatDate, type DateFormat } from './date';
+export { AMOUNT_REFUSALS, readAmountText, textAfterInsert, type AmountReading, type AmountTextOptions } from './amountText';
+export { formatWholeMoney } from './wholeMoney';

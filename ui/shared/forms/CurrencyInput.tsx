@@ -1,9 +1,12 @@
 // The money field of the record dialogs: groups digits as the user types and
-// reports the number (or null while the text holds none).
+// reports the number (or null while the text holds none). An edit the field
+// cannot read as an amount is refused: the text stays as it was and a line
+// under the field says why.
 
 import { useEffect, useState, type ChangeEvent } from 'react';
 
-import { formatCurrencyInput, parseCurrencyInput, sanitizeCurrencyInput } from '../format';
+import { formatCurrencyInput, readAmountText } from '../format';
+import { useRefusedInsertions } from './useRefusedInsertions';
 
 export interface CurrencyInputProps {
   value: number | null;
@@ -37,6 +40,12 @@ export function CurrencyInput({
 }: CurrencyInputProps) {
   const [text, setText] = useState('');
   const [isFocused, setIsFocused] = useState(false);
+  const [refusal, setRefusal] = useState('');
+  const refusalOf = (typed: string) => {
+    const reading = readAmountText(typed, { allowNegative });
+    return reading.kind === 'refused' ? reading.message : undefined;
+  };
+  const inputRef = useRefusedInsertions(refusalOf, setRefusal);
 
   // While the user types, the text is theirs; outside changes show only once the focus has left.
   useEffect(() => {
@@ -44,25 +53,43 @@ export function CurrencyInput({
   }, [value, allowNegative, isFocused]);
 
   const onChange = (event: ChangeEvent<HTMLInputElement>) => {
-    const cleaned = sanitizeCurrencyInput(event.target.value, allowNegative);
-    const { formatted, raw } = formatCurrencyInput(cleaned, { allowNegative });
-    setText(formatted);
-    onChangeValue(parseCurrencyInput(raw));
+    const typed = event.target.value;
+    const reading = readAmountText(typed, { allowNegative });
+    if (reading.kind === 'refused') {
+      setRefusal(reading.message);
+      return;
+    }
+    setRefusal('');
+    setText(formatCurrencyInput(typed, { allowNegative }).formatted);
+    onChangeValue(reading.kind === 'amount' ? reading.value : null);
   };
 
+  const refusalId = id ? `${id}-refusal` : undefined;
   return (
-    <input
-      id={id}
-      type="text"
-      inputMode="decimal"
-      autoComplete="off"
-      className={className}
-      placeholder={placeholder}
-      disabled={disabled}
-      value={text}
-      onChange={onChange}
-      onFocus={() => setIsFocused(true)}
-      onBlur={() => setIsFocused(false)}
-    />
+    <>
+      <input
+        ref={inputRef}
+        id={id}
+        type="text"
+        inputMode="decimal"
+        autoComplete="off"
+        className={className}
+        placeholder={placeholder}
+        disabled={disabled}
+        value={text}
+        aria-describedby={refusal ? refusalId : undefined}
+        onChange={onChange}
+        onFocus={() => setIsFocused(true)}
+        onBlur={() => {
+          setIsFocused(false);
+          setRefusal('');
+        }}
+      />
+      {refusal && (
+        <div id={refusalId} className="form-modal-field-error amount-refusal" role="alert">
+          {refusal}
+        </div>
+      )}
+    </>
   );
 }

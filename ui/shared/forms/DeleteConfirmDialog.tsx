@@ -14,6 +14,8 @@ export interface DeleteConfirmDialogProps {
   itemName: string;
   itemType?: DeleteItemType | (string & {});
   impactDescription?: string;
+  /** Why the last confirmed deletion failed; the dialog stays open to retry or cancel. */
+  errorMessage?: string | undefined;
   onCancel: () => void;
   onConfirm: () => void;
 }
@@ -26,6 +28,11 @@ const ITEM_WORDS: Readonly<Record<DeleteItemType, string>> = {
   expense: 'Expense',
 };
 
+/** What the confirmation says when a deletion failed: the store's message, or a plain one. */
+export function deleteFailureText(failure: unknown, itemType: DeleteItemType): string {
+  return failure instanceof Error && failure.message ? failure.message : `Failed to delete ${itemType}`;
+}
+
 function itemWord(itemType: string | undefined): string {
   return itemType !== undefined && Object.hasOwn(ITEM_WORDS, itemType) ? ITEM_WORDS[itemType as DeleteItemType] : 'Item';
 }
@@ -35,6 +42,7 @@ export function DeleteConfirmDialog({
   itemName,
   itemType,
   impactDescription,
+  errorMessage,
   onCancel,
   onConfirm,
 }: DeleteConfirmDialogProps) {
@@ -88,6 +96,11 @@ export function DeleteConfirmDialog({
             </div>
           )}
           <p className="delete-confirm-warning">This action cannot be undone.</p>
+          {errorMessage && (
+            <p className="delete-confirm-error" role="alert">
+              {errorMessage}
+            </p>
+          )}
         </div>
         <div className="delete-confirm-footer">
           <button type="button" className="delete-confirm-cancel" onClick={onCancel}>

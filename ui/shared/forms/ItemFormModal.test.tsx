@@ -33,7 +33,7 @@ function renderSaving() {
       idPrefix="liability"
       title="Edit Liability"
       saveLabel="Save Changes"
-      amountCaption="Total ($)"
+      amountCaption="Total"
       categoryOptions={[{ value: 'LOANS', label: 'Loans', description: '' }]}
       initial={INITIAL}
       saveFailureText="Failed to save liability"
@@ -93,5 +93,19 @@ describe('item dialog while saving', () => {
     expect(save.onClose).toHaveBeenCalledTimes(1);
     expect(screen.queryByRole('alert')).toBeNull();
     expect((screen.getByRole('button', { name: 'Save Changes' }) as HTMLButtonElement).disabled).toBe(false);
+  });
+});
+
+describe('amount caption', () => {
+  // Guards against the caption reading "($)" whatever currency is chosen.
+  it.each([
+    ['USD', 'Total ($) *'],
+    ['EUR', 'Total (€) *'],
+    ['CHF', 'Total (CHF) *'],
+    ['JPY', 'Total (¥) *'],
+  ])('with %s chosen reads %j', async (currency, caption) => {
+    renderSaving();
+    await userEvent.selectOptions(screen.getByLabelText('Currency'), currency);
+    expect(document.querySelector('label[for="liability-amount"]')?.textContent).toBe(caption);
   });
 });

@@ -5,6 +5,7 @@
 import { useEffect, useRef, useState, type FormEvent, type ReactNode } from 'react';
 
 import type { CategoryOption } from '../domain';
+import { getCurrencySymbol } from '../format';
 import { logger } from '../logger';
 import { CurrencyInput } from './CurrencyInput';
 import { CurrencySelect } from './CurrencySelect';
@@ -18,7 +19,7 @@ export interface ItemFormModalProps<C extends string> {
   title: string;
   /** The save button's text when not saving. */
   saveLabel: string;
-  /** Caption of the amount field, without the required marker. */
+  /** Caption of the amount field, without the currency's symbol and the required marker. */
   amountCaption: string;
   categoryOptions: readonly CategoryOption<C>[];
   /** The form as it opens; keep its identity while nothing it is made from changes. */
@@ -180,7 +181,7 @@ export function ItemFormModal<C extends string>({
                 ))}
               </select>
             </Field>
-            <Field id={id('amount')} caption={required(amountCaption)} error={errors.amount}>
+            <Field id={id('amount')} caption={required(`${amountCaption} (${getCurrencySymbol(form.currency)})`)} error={errors.amount}>
               <CurrencyInput
                 id={id('amount')}
                 className={inputClass(errors.amount)}

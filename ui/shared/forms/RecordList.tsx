@@ -60,7 +60,9 @@ export function RecordCard({ name, detail, amount, tone, deleteTitle, onEdit, on
   return (
     <div className="card record-card" onClick={onEdit}>
       <div className="record-card-main">
-        <div className="record-card-name">{name}</div>
+        <div className="record-card-name" title={name}>
+          {name}
+        </div>
         {detail && <div className="record-card-detail">{detail}</div>}
       </div>
       <div className="record-card-side">

@@ -1,6 +1,7 @@
 export { EmptyState, type EmptyStateProps } from './EmptyState';
-export { DeleteConfirmDialog, type DeleteConfirmDialogProps, type DeleteItemType } from './DeleteConfirmDialog';
+export { DeleteConfirmDialog, deleteFailureText, type DeleteConfirmDialogProps, type DeleteItemType } from './DeleteConfirmDialog';
 export { CurrencyInput, type CurrencyInputProps } from './CurrencyInput';
+export { useRefusedInsertions } from './useRefusedInsertions';
 export { CurrencySelect, type CurrencySelectProps } from './CurrencySelect';
 export {
   runBulkSave,
@@ -15,4 +16,8 @@ export { ItemFormModal, type ItemFormModalProps } from './ItemFormModal';
 export { useDialogVisit } from './useDialogVisit';
 export { itemFormValues, validateItemForm, type ItemFieldErrors, type ItemFormState, type ItemFormValues } from './itemForm';
 export { ClosingTotal, RecordCard, RecordPageHeader, RecordTotalCard, RollupLine, type AmountTone } from './RecordList';
-export { assetRollup, type AssetRollup, type RollupEntry } from './assetRollup';
+export { buildCashFlowOverview, type CashFlowOverview, type CashFlowSources, type RollupEntry } from './cashFlowOverview';
+export { converterToBase, totalInBase, type BaseTotal, type ToBase } from './baseTotals';
+export { UnconvertedWarning } from './UnconvertedWarning';
+export { RecordPage, type RecordBulkEditorProps, type RecordDialogProps, type RecordPageFrame, type RecordPageKind, type RecordPageProps } from './RecordPage';
+export { usePageCurrency } from './usePageCurrency';

@@ -1,7 +1,8 @@
 // The form of the liability, income and expense dialogs: a described item of
 // one category with one amount, a currency and notes.
 
-import type { CurrencyCode } from '../domain';
+import { isWithinAmountBound, type CurrencyCode } from '../domain';
+import { AMOUNT_REFUSALS } from '../format';
 
 export interface ItemFormState<C extends string> {
   name: string;
@@ -28,6 +29,7 @@ export function validateItemForm<C extends string>(form: ItemFormState<C>): Item
   if (form.name.trim() === '') errors.name = 'Description is required';
   if (form.category === '') errors.category = 'Category is required';
   if (form.amount === null || !Number.isFinite(form.amount) || form.amount < 0) errors.amount = 'Valid amount is required';
+  else if (!isWithinAmountBound(form.amount)) errors.amount = AMOUNT_REFUSALS.tooLarge;
   return errors;
 }
 

@@ -38,7 +38,9 @@ function AssetCard({ asset, onEdit, onDelete }: AssetCardProps) {
   return (
     <div className="card asset-card" onClick={() => onEdit(asset)}>
       <div className="asset-card-main">
-        <div className="asset-card-name">{asset.description}</div>
+        <div className="asset-card-name" title={asset.description}>
+          {asset.description}
+        </div>
         <div className="asset-card-kind">
           {getAssetCategoryLabel(asset.category)}
           {asset.assetType ? ` • ${asset.assetType}` : ''}

@@ -219,6 +219,19 @@ describe('assets page', () => {
     expect((await storedAssets()).map((row) => row.description)).toEqual(['Wallet']);
   });
 
+  // Guards against a failed delete leaving the confirmation open without a word.
+  it('shows the store\'s message in the confirmation when the delete fails', async () => {
+    await addAsset({ description: 'Vault' });
+    await execute("CREATE TRIGGER keep_all BEFORE DELETE ON assets BEGIN SELECT RAISE(ABORT, 'asset is locked'); END");
+    render(<Assets />);
+    await userEvent.click(within(categoryCard('CASH')).getByText('Cash'));
+    await userEvent.click(screen.getByTitle('Delete asset'));
+    const confirm = screen.getByRole('alertdialog');
+    await userEvent.click(within(confirm).getByRole('button', { name: 'Delete' }));
+    expect((await within(confirm).findByRole('alert')).textContent).toContain('asset is locked');
+    expect((await storedAssets()).map((row) => row.description)).toEqual(['Vault']);
+  });
+
   it('hands a category to the bulk editor and saves its entries, a failing deletion counted', async () => {
     const kept = await addAsset({ description: 'A' });
     const doomed = await addAsset({ description: 'B' });

@@ -1,14 +1,21 @@
 // The assets page: the current portfolio's assets by category, with totals in
 // the base currency, and the add, edit, delete and bulk entry points.
 
-import { useCallback, useEffect, useMemo, useState } from 'react';
+import { useCallback, useMemo, useState } from 'react';
 
 import type { Asset, AssetCategory } from '../../shared/domain';
-import { DeleteConfirmDialog, EmptyState, runBulkSave, type BulkSaveEntry, type BulkSaveResult } from '../../shared/forms';
+import {
+  DeleteConfirmDialog,
+  EmptyState,
+  deleteFailureText,
+  runBulkSave,
+  usePageCurrency,
+  type BulkSaveEntry,
+  type BulkSaveResult,
+} from '../../shared/forms';
 import { formatCurrency } from '../../shared/format';
 import { Icon } from '../../shared/icons';
 import { logger } from '../../shared/logger';
-import { useExchangeRates } from '../../shared/rates';
 import { useAssets, usePortfolios } from '../../shared/store';
 import { AssetBulkEditor, bulkRequestFor, type AssetBulkRequest } from './AssetBulkEditor';
 import { AssetCategoryCard } from './AssetCategoryCard';
@@ -22,7 +29,7 @@ type PageView =
   | { kind: 'list' }
   | { kind: 'create'; category: AssetCategory }
   | { kind: 'edit'; asset: Asset }
-  | { kind: 'delete'; asset: Asset }
+  | { kind: 'delete'; asset: Asset; failure?: string }
   | { kind: 'bulk'; request: AssetBulkRequest };
 
 const LIST: PageView = { kind: 'list' };
@@ -37,16 +44,10 @@ function deletionImpact(asset: Asset): string | undefined {
 export function Assets() {
   const { assets, addAsset, updateAsset, deleteAsset } = useAssets();
   const { currentPortfolio } = usePortfolios();
-  const { rates, loadCachedRates } = useExchangeRates();
+  const { baseCurrency, rates } = usePageCurrency();
   const [view, setView] = useState<PageView>(LIST);
   const [expanded, setExpanded] = useState<ReadonlySet<AssetCategory>>(() => new Set());
-  const baseCurrency = currentPortfolio?.baseCurrency ?? 'USD';
   const portfolioId = currentPortfolio?.id;
-
-  // Cached rates only, once (the loader keeps its identity): this page never fetches.
-  useEffect(() => {
-    void loadCachedRates();
-  }, [loadCachedRates]);
 
   const overview = useMemo(() => buildAssetOverview(assets, baseCurrency, rates), [assets, baseCurrency, rates]);
 
@@ -89,8 +90,10 @@ export function Assets() {
       await deleteAsset(pending.id);
       setView(LIST);
     } catch (failure) {
-      // The confirmation stays open so that the user can try again or cancel.
+      // The confirmation stays open with the store's message, to try again or cancel.
       logger.error('[Assets] Delete failed:', failure);
+      const message = deleteFailureText(failure, 'asset');
+      setView((current) => (current.kind === 'delete' && current.asset === pending ? { ...current, failure: message } : current));
     }
   }, [pending, deleteAsset]);
 
@@ -124,6 +127,7 @@ export function Assets() {
         itemName={pending?.description ?? ''}
         itemType="asset"
         impactDescription={pending ? deletionImpact(pending) : undefined}
+        errorMessage={view.kind === 'delete' ? view.failure : undefined}
         onCancel={close}
         onConfirm={() => void confirmDelete()}
       />

@@ -4,6 +4,7 @@
 import {
   CategoryFieldMatrix,
   DefaultLiquidityByCategory,
+  isWithinAmountBound,
   type Asset,
   type AssetCategory,
   type CurrencyCode,
@@ -99,7 +100,7 @@ export function isOwnershipOutOfRange(text: string): boolean {
   return Math.abs(hundredths - Math.round(hundredths)) > 1e-7;
 }
 
-const usable = (amount: Amount): amount is number => amount !== null && Number.isFinite(amount) && amount >= 0;
+const usable = (amount: Amount): amount is number => amount !== null && isWithinAmountBound(amount) && amount >= 0;
 
 // The market value that counts: the field when the category shows it; for
 // private equity and venture capital, which do not, the stored one of an

@@ -76,10 +76,12 @@ describe('categoryGain', () => {
   it.each([
     ['no asset has a cost', [asset({}), asset({})], undefined],
     ['exactly zero', [asset({ marketValue: 100, cost: 100 })], 0],
-    ['only assets with a cost count, at face value', [asset({ marketValue: 150, cost: 100 }), asset({ marketValue: 9, cost: 20, currency: 'EUR' }), asset({ marketValue: 500 })], 39],
+    // Guards against adding a euro gain at face value to a dollar one under the base currency's sign.
+    ['only assets with a cost count, converted', [asset({ marketValue: 150, cost: 100 }), asset({ marketValue: 9, cost: 20, currency: 'EUR' }), asset({ marketValue: 500 })], 28],
+    ['a gain without a rate is left out', [asset({ marketValue: 150, cost: 100 }), asset({ marketValue: 900, cost: 100, currency: 'JPY' })], 50],
     ['a cost of 0 makes the whole value a gain', [asset({ marketValue: 80, cost: 0 })], 80],
   ])('%s', (_case, assets, expected) => {
-    expect(categoryGain(assets)).toBe(expected);
+    expect(categoryGain(assets, 'USD', { USD: 1, EUR: 0.5 })).toBe(expected);
   });
 });
 

@@ -13,7 +13,11 @@ export interface ConvertedSum {
 export interface CategoryGroup extends ConvertedSum {
   category: AssetCategory;
   assets: Asset[];
-  /** Value minus cost over the assets that have a cost, at face value; none when no asset has one. */
+  /**
+   * Value minus cost over the assets that have a cost, in the base currency
+   * (those that cannot be converted are left out, as from the total); none
+   * when no asset has a cost.
+   */
   gain: number | undefined;
 }
 
@@ -21,12 +25,15 @@ export interface AssetOverview extends ConvertedSum {
   groups: CategoryGroup[];
 }
 
+function inBase(amount: number, asset: Asset, base: CurrencyCode, rates: ExchangeRateMap): number | undefined {
+  if (!asset.currency || asset.currency === base) return amount;
+  if (Object.keys(rates).length === 0) return undefined;
+  return convertCurrency(amount, asset.currency, base, rates);
+}
+
 /** The asset's value in the base currency; none when it cannot be converted. */
 export function valueInBaseCurrency(asset: Asset, base: CurrencyCode, rates: ExchangeRateMap): number | undefined {
-  const value = getAssetValue(asset);
-  if (!asset.currency || asset.currency === base) return value;
-  if (Object.keys(rates).length === 0) return undefined;
-  return convertCurrency(value, asset.currency, base, rates);
+  return inBase(getAssetValue(asset), asset, base, rates);
 }
 
 function convertedSum(assets: readonly Asset[], base: CurrencyCode, rates: ExchangeRateMap): ConvertedSum {
@@ -39,11 +46,13 @@ function convertedSum(assets: readonly Asset[], base: CurrencyCode, rates: Excha
   return sum;
 }
 
-export function categoryGain(assets: readonly Asset[]): number | undefined {
+export function categoryGain(assets: readonly Asset[], base: CurrencyCode, rates: ExchangeRateMap): number | undefined {
   let gain: number | undefined;
   for (const asset of assets) {
     const assetGain = calculateAssetUnrealizedGain(asset);
-    if (assetGain !== undefined) gain = (gain ?? 0) + assetGain;
+    if (assetGain === undefined) continue;
+    const converted = inBase(assetGain, asset, base, rates);
+    gain = (gain ?? 0) + (converted ?? 0);
   }
   return gain;
 }
@@ -54,7 +63,7 @@ const byDisplayOrder = (a: Asset, b: Asset) => (a.displayOrder ?? 0) - (b.displa
 export function buildAssetOverview(assets: readonly Asset[], base: CurrencyCode, rates: ExchangeRateMap): AssetOverview {
   const groups = ASSET_CATEGORIES.map((category): CategoryGroup => {
     const members = assets.filter((asset) => asset.category === category).sort(byDisplayOrder);
-    return { category, assets: members, ...convertedSum(members, base, rates), gain: categoryGain(members) };
+    return { category, assets: members, ...convertedSum(members, base, rates), gain: categoryGain(members, base, rates) };
   });
   return { groups, ...convertedSum(assets, base, rates) };
 }

@@ -180,6 +180,36 @@ function scriptRateService(answer: () => Promise<Response>) {
   );
 }
 
+// Figures a damaged database can hold: they must neither read as a number nor bring the page down.
+describe('damaged stored figures', () => {
+  it.each([
+    ['an overflowed total reads "--", not "$0"', 'UPDATE assets SET market_value = 1e308', '$--', null],
+    [
+      'an asset currency outside the table is left out and counted',
+      "UPDATE assets SET currency = 'BOGUS' WHERE category = 'CASH'",
+      '$1,000',
+      '⚠ 1 item not included in totals (exchange rates unavailable)',
+    ],
+    [
+      'a base currency outside the table writes the code, without a crash',
+      "UPDATE portfolios SET currency = 'US-DOLLAR'",
+      'US-DOLLAR 0',
+      '⚠ 2 items not included in totals (exchange rates unavailable)',
+    ],
+  ])('%s', async (_case, damage, totalAssets, warning) => {
+    const portfolio = await portfolioNamed('Main');
+    await addAsset({ category: 'CASH', marketValue: 1000 });
+    await addAsset({ category: 'STOCKS', marketValue: 1000 });
+    await execute(damage);
+    await store().loadPortfolios();
+    await store().selectPortfolio(portfolio.id);
+    renderDashboard();
+    await screen.findByText('Net Worth', { selector: '.dashboard-net-worth-label' });
+    expect(rowValue('Total Assets (2)')).toBe(totalAssets);
+    expect(screen.queryByText(/not included in totals/)?.textContent ?? null).toBe(warning);
+  });
+});
+
 describe('rate refresh', () => {
   it('shows the update for 5 s and the time of the new rates', async () => {
     await portfolioNamed('Main');

@@ -116,7 +116,9 @@ export function Dashboard() {
       {notices}
       <Link to="/settings" className="page-header dashboard-header">
         <div>
-          <h1 className="page-title">{currentPortfolio.name}</h1>
+          <h1 className="page-title" title={currentPortfolio.name}>
+            {currentPortfolio.name}
+          </h1>
           <p className="page-subtitle">{portfolioCountText(portfolios.length)}</p>
         </div>
         <Icon name="chevron-right" size={20} color="var(--color-text-secondary)" />

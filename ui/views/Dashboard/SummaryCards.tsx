@@ -4,6 +4,7 @@
 import type { ReactNode } from 'react';
 
 import type { PortfolioSummary } from '../../shared/analytics';
+import { UnconvertedWarning } from '../../shared/forms';
 import { formatMoney, formatRatio } from './dashboardFormat';
 
 type Tone = 'positive' | 'negative';
@@ -48,11 +49,7 @@ export function SummaryCards({ summary: s, currency }: SummaryCardsProps) {
   return (
     <>
       {/* Items without a rate are left out of every sum, though the item counts include them. */}
-      {leftOut > 0 && (
-        <p className="summary-warning">
-          {`⚠ ${leftOut} ${leftOut > 1 ? 'items' : 'item'} not included in totals (exchange rates unavailable)`}
-        </p>
-      )}
+      <UnconvertedWarning count={leftOut} />
       <div className="grid-2">
         <Card title="Balance Sheet">
           <Row label={`Total Assets (${s.assetCount})`} value={money(s.totalAssets)} tone="positive" />

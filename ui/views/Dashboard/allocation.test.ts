@@ -95,7 +95,11 @@ describe('dashboard number forms', () => {
     [12, 'CAD', 'CA$12'],
     [1000, 'EUR', '€1,000'],
     [1000, 'GBP', '£1,000'],
-    [Number.NaN, 'USD', '$0'],
+    // A figure that is not a number never reads as one.
+    [Number.NaN, 'USD', '$--'],
+    [Number.POSITIVE_INFINITY, 'EUR', '€--'],
+    [Number.NEGATIVE_INFINITY, 'CHF', 'CHF --'],
+    [1234.5, 'BOGUS', 'BOGUS 1,235'],
   ])('formatMoney(%s, %s) is %s', (amount, currency, expected) => {
     expect(formatMoney(amount, currency)).toBe(expected);
   });

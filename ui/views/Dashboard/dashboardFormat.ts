@@ -2,31 +2,10 @@
 // convention of the base currency ("$1,235", "-€50", "CHF 900", "CA$12"),
 // and percentages with one decimal.
 
-const moneyFormats = new Map<string, Intl.NumberFormat>();
+import { formatWholeMoney } from '../../shared/format';
 
-function moneyFormat(currency: string): Intl.NumberFormat {
-  let format = moneyFormats.get(currency);
-  if (!format) {
-    // Intl's default rounding takes halves away from zero.
-    format = new Intl.NumberFormat('en-US', {
-      style: 'currency',
-      currency,
-      minimumFractionDigits: 0,
-      maximumFractionDigits: 0,
-    });
-    moneyFormats.set(currency, format);
-  }
-  return format;
-}
-
-export function formatMoney(amount: number | null | undefined, currency: string): string {
-  const value = typeof amount === 'number' && Number.isFinite(amount) ? amount : 0;
-  // What rounds to zero reads "$0", never "-$0".
-  const shown = Math.abs(value) < 0.5 ? 0 : value;
-  return moneyFormat(currency || 'USD')
-    .format(shown)
-    .replace(/\u00a0/g, ' ');
-}
+/** Whole amounts of the base currency, as the dashboard writes them. */
+export const formatMoney = formatWholeMoney;
 
 const ONE_DECIMAL = new Intl.NumberFormat('en-US', {
   minimumFractionDigits: 1,

@@ -1,22 +1,11 @@
-// Where the page hands its expenses to the expense bulk grid, shown in the full-window box.
+// Where the page hands its expenses to the expense bulk grid.
 
-import type { CurrencyCode, Expense } from '../../shared/domain';
-import { BulkEntryBox } from '../../bulk-entry/BulkEntryEditor';
-import { BulkExpenseEntry } from '../../bulk-entry/BulkExpenseEntry';
-import type { BulkRequest, BulkSaveEntry, BulkSaveResult } from '../../shared/forms';
+import { EXPENSE_GRID } from '../../bulk-entry/BulkExpenseEntry';
+import { ItemGrid, type ItemGridProps } from '../../bulk-entry/ItemGrid';
+import type { Expense } from '../../shared/domain';
 
-export interface ExpenseBulkEditorProps {
-  request: BulkRequest<Expense>;
-  portfolioId: string;
-  portfolioCurrency: CurrencyCode;
-  onClose: () => void;
-  onSave: (entries: BulkSaveEntry<Expense>[]) => Promise<BulkSaveResult>;
-}
+export type ExpenseBulkEditorProps = ItemGridProps<Expense>;
 
-export function ExpenseBulkEditor({ request, ...props }: ExpenseBulkEditorProps) {
-  return (
-    <BulkEntryBox>
-      <BulkExpenseEntry {...props} isEditMode={request.isEditMode} existingExpenses={request.rows} />
-    </BulkEntryBox>
-  );
+export function ExpenseBulkEditor(props: ExpenseBulkEditorProps) {
+  return <ItemGrid kind={EXPENSE_GRID} {...props} />;
 }

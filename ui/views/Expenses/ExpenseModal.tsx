@@ -65,7 +65,7 @@ export function ExpenseModal({ isOpen, portfolioId, expense, initialCategory, on
       idPrefix="expense"
       title={expense ? 'Edit Expense' : 'Add Expense'}
       saveLabel={expense ? 'Save Changes' : 'Add Expense'}
-      amountCaption="Annual Expense ($)"
+      amountCaption="Annual Expense"
       categoryOptions={CATEGORY_OPTIONS}
       initial={initial}
       saveFailureText="Failed to save expense"

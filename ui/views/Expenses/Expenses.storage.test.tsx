@@ -143,6 +143,23 @@ describe('expenses page', () => {
     await waitFor(async () => expect((await storedShare())?.philanthropy_percent).toBe(10));
   });
 
+  // Guards against the income reaching the share as a bare number, which hid the income left out.
+  it('marks a share of an income it could not wholly convert', async () => {
+    await addSalary(1000);
+    await getStore().getState().addIncome({
+      portfolioId,
+      name: 'Abroad',
+      category: 'SALARY',
+      amount: 100_000,
+      currency: 'EUR',
+      frequency: 'ANNUAL',
+      isTaxable: true,
+    });
+    await addExpense({ amount: 500 });
+    render(<Expenses />);
+    await waitFor(() => expect(percentText()).toBe('50.00*'));
+  });
+
   it('rolls up asset expenses, annualises the totals, and keeps an edited expense value and flag', async () => {
     await getStore().getState().addAsset({
       portfolioId,

@@ -53,8 +53,8 @@ describe('expenses overview', () => {
       false,
     ],
   ])('%s', (_case, assets, expenses, lines, total, isEmpty) => {
-    const overview = buildExpenseOverview(assets, expenses);
-    expect(overview.rollup.lines.map((line) => [line.label, line.value])).toEqual(lines);
+    const overview = buildExpenseOverview(assets, expenses, 'USD', {});
+    expect(overview.lines.map((line) => [line.label, line.value])).toEqual(lines);
     expect([overview.total, overview.isEmpty]).toEqual([total, isEmpty]);
   });
 });
@@ -79,6 +79,14 @@ describe('charitable share of income', () => {
       [expense('CHARITABLE', 100), expense('CHARITABLE', 50, { currency: 'JPY' })],
       RATES,
       { percentage: 10, total: 100, complete: false },
+    ],
+    // Guards against the income going in as a bare number, which hid the part left out.
+    [
+      'an income without a rate marks the share incomplete',
+      [income(1000), income(100_000, 'EUR')],
+      [expense('CHARITABLE', 500)],
+      {},
+      { percentage: 50, total: 500, complete: false },
     ],
   ])('%s', (_case, incomes, expenses, rates, expected) => {
     expect(charitableShare([], incomes, expenses, 'USD', rates)).toMatchObject(expected);

@@ -1,22 +1,11 @@
-// Where the page hands its incomes to the income bulk grid, shown in the full-window box.
+// Where the page hands its incomes to the income bulk grid.
 
-import type { CurrencyCode, Income } from '../../shared/domain';
-import { BulkEntryBox } from '../../bulk-entry/BulkEntryEditor';
-import { BulkIncomeEntry } from '../../bulk-entry/BulkIncomeEntry';
-import type { BulkRequest, BulkSaveEntry, BulkSaveResult } from '../../shared/forms';
+import { INCOME_GRID } from '../../bulk-entry/BulkIncomeEntry';
+import { ItemGrid, type ItemGridProps } from '../../bulk-entry/ItemGrid';
+import type { Income } from '../../shared/domain';
 
-export interface IncomeBulkEditorProps {
-  request: BulkRequest<Income>;
-  portfolioId: string;
-  portfolioCurrency: CurrencyCode;
-  onClose: () => void;
-  onSave: (entries: BulkSaveEntry<Income>[]) => Promise<BulkSaveResult>;
-}
+export type IncomeBulkEditorProps = ItemGridProps<Income>;
 
-export function IncomeBulkEditor({ request, ...props }: IncomeBulkEditorProps) {
-  return (
-    <BulkEntryBox>
-      <BulkIncomeEntry {...props} isEditMode={request.isEditMode} existingIncomes={request.rows} />
-    </BulkEntryBox>
-  );
+export function IncomeBulkEditor(props: IncomeBulkEditorProps) {
+  return <ItemGrid kind={INCOME_GRID} {...props} />;
 }

@@ -61,7 +61,7 @@ export function IncomeModal({ isOpen, portfolioId, income, onClose }: IncomeModa
       idPrefix="income"
       title={income ? 'Edit Income' : 'Add Income'}
       saveLabel={income ? 'Save Changes' : 'Add Income'}
-      amountCaption="Annual ($)"
+      amountCaption="Annual"
       categoryOptions={CATEGORY_OPTIONS}
       initial={initial}
       saveFailureText="Failed to save income"

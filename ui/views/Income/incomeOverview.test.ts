@@ -3,7 +3,7 @@ import { describe, expect, it } from 'vitest';
 import type { Asset, Income } from '../../shared/domain';
 import { buildIncomeOverview } from './incomeOverview';
 
-function asset(category: Asset['category'], annualIncome: number | undefined): Asset {
+function asset(category: Asset['category'], annualIncome: number | undefined, currency: Asset['currency'] = 'USD'): Asset {
   return {
     id: `${category}-${annualIncome}`,
     portfolioId: 'p',
@@ -11,21 +11,21 @@ function asset(category: Asset['category'], annualIncome: number | undefined): A
     category,
     liquidity: 'LIQUID',
     marketValue: 1,
-    currency: 'USD',
+    currency,
     annualIncome,
     createdAt: new Date(0),
     updatedAt: new Date(0),
   };
 }
 
-function income(amount: number, frequency: Income['frequency']): Income {
+function income(amount: number, frequency: Income['frequency'], currency: Income['currency'] = 'USD'): Income {
   return {
     id: `i-${amount}-${frequency}`,
     portfolioId: 'p',
     name: 'Salary',
     category: 'SALARY',
     amount,
-    currency: 'USD',
+    currency,
     frequency,
     isTaxable: true,
     createdAt: new Date(0),
@@ -43,8 +43,20 @@ describe('income overview', () => {
     ['a monthly income counts twelve times', [], [income(1000, 'MONTHLY')], [], 12000, false],
     ['asset and manual income add up', [asset('FIXED_INCOME', 100)], [income(50, 'ANNUAL')], [['Fixed Income', 100]], 150, false],
   ])('%s', (_case, assets, incomes, lines, total, isEmpty) => {
-    const overview = buildIncomeOverview(assets, incomes);
-    expect(overview.rollup.lines.map((line) => [line.label, line.value])).toEqual(lines);
+    const overview = buildIncomeOverview(assets, incomes, 'USD', {});
+    expect(overview.lines.map((line) => [line.label, line.value])).toEqual(lines);
     expect([overview.total, overview.isEmpty]).toEqual([total, isEmpty]);
+  });
+
+  // Guards against adding amounts of other currencies at face value under the base currency's sign.
+  it.each<[string, Asset[], Income[], Array<[string, number]>, number, number]>([
+    ['a euro income converted', [], [income(1000, 'MONTHLY', 'EUR')], [], 24000, 0],
+    ['a pound asset income converted', [asset('STOCKS', 400, 'GBP')], [], [['Public Equity', 1000]], 1000, 0],
+    ['a yen income without a rate left out and counted', [asset('CASH', 10)], [income(5000, 'ANNUAL', 'JPY')], [['Cash', 10]], 10, 1],
+    ['a code outside the table left out and counted', [asset('CASH', 7, 'BOGUS' as Asset['currency'])], [], [], 0, 1],
+  ])('in the base currency: %s', (_case, assets, incomes, lines, total, leftOut) => {
+    const overview = buildIncomeOverview(assets, incomes, 'USD', { USD: 1, EUR: 0.5, GBP: 0.4 });
+    expect(overview.lines.map((line) => [line.label, line.value])).toEqual(lines);
+    expect([overview.total, overview.leftOut]).toEqual([total, leftOut]);
   });
 });

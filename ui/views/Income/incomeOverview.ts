@@ -1,9 +1,9 @@
-// The income page's figures, all at face value: the annual incomes entered on
-// assets per category, the manual incomes annualised, and their sum.
+// The income page's figures in the base currency: the annual incomes entered
+// on assets per category, the manual incomes annualised, and their sum.
 
-import { calculateAssetIncomeByCategory, calculateManualIncome } from '../../shared/analytics';
-import type { Asset, AssetCategory, Income } from '../../shared/domain';
-import { assetRollup, type AssetRollup } from '../../shared/forms';
+import type { ExchangeRateMap } from '../../shared/analytics';
+import type { Asset, AssetCategory, CurrencyCode, Income } from '../../shared/domain';
+import { buildCashFlowOverview, type CashFlowOverview } from '../../shared/forms';
 
 /** The categories whose asset form carries an annual income, in the page's order. */
 export const INCOME_ROLLUP_CATEGORIES: readonly AssetCategory[] = [
@@ -18,14 +18,11 @@ export const INCOME_ROLLUP_CATEGORIES: readonly AssetCategory[] = [
   'OTHERS',
 ];
 
-export interface IncomeOverview {
-  rollup: AssetRollup;
-  total: number;
-  isEmpty: boolean;
-}
-
-export function buildIncomeOverview(assets: readonly Asset[], incomes: readonly Income[]): IncomeOverview {
-  const rollup = assetRollup(calculateAssetIncomeByCategory(assets), INCOME_ROLLUP_CATEGORIES);
-  const total = rollup.sum + calculateManualIncome(incomes);
-  return { rollup, total, isEmpty: incomes.length === 0 && !(rollup.sum > 0) };
+export function buildIncomeOverview(
+  assets: readonly Asset[],
+  incomes: readonly Income[],
+  base: CurrencyCode,
+  rates: ExchangeRateMap,
+): CashFlowOverview {
+  return buildCashFlowOverview({ assets, records: incomes, assetField: 'annualIncome', categories: INCOME_ROLLUP_CATEGORIES, base, rates });
 }

@@ -1,22 +1,11 @@
-// Where the page hands its liabilities to the liability bulk grid, shown in the full-window box.
+// Where the page hands its liabilities to the liability bulk grid.
 
-import type { CurrencyCode, Liability } from '../../shared/domain';
-import { BulkEntryBox } from '../../bulk-entry/BulkEntryEditor';
-import { BulkLiabilityEntry } from '../../bulk-entry/BulkLiabilityEntry';
-import type { BulkRequest, BulkSaveEntry, BulkSaveResult } from '../../shared/forms';
+import { LIABILITY_GRID } from '../../bulk-entry/BulkLiabilityEntry';
+import { ItemGrid, type ItemGridProps } from '../../bulk-entry/ItemGrid';
+import type { Liability } from '../../shared/domain';
 
-export interface LiabilityBulkEditorProps {
-  request: BulkRequest<Liability>;
-  portfolioId: string;
-  portfolioCurrency: CurrencyCode;
-  onClose: () => void;
-  onSave: (entries: BulkSaveEntry<Liability>[]) => Promise<BulkSaveResult>;
-}
+export type LiabilityBulkEditorProps = ItemGridProps<Liability>;
 
-export function LiabilityBulkEditor({ request, ...props }: LiabilityBulkEditorProps) {
-  return (
-    <BulkEntryBox>
-      <BulkLiabilityEntry {...props} isEditMode={request.isEditMode} existingLiabilities={request.rows} />
-    </BulkEntryBox>
-  );
+export function LiabilityBulkEditor(props: LiabilityBulkEditorProps) {
+  return <ItemGrid kind={LIABILITY_GRID} {...props} />;
 }

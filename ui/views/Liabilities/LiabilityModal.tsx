@@ -58,7 +58,7 @@ export function LiabilityModal({ isOpen, portfolioId, liability, onClose }: Liab
       idPrefix="liability"
       title={liability ? 'Edit Liability' : 'Add Liability'}
       saveLabel={liability ? 'Save Changes' : 'Add Liability'}
-      amountCaption="Total ($)"
+      amountCaption="Total"
       categoryOptions={CATEGORY_OPTIONS}
       initial={initial}
       saveFailureText="Failed to save liability"

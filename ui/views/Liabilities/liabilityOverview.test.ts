@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import type { Liability } from '../../shared/domain';
+import type { Asset, Liability } from '../../shared/domain';
 import { buildLiabilityOverview, liabilityTerms } from './liabilityOverview';
 
 let serial = 0;
@@ -39,15 +39,23 @@ describe('liabilities overview', () => {
       liability({ category: 'LOANS', currentBalance: 100, name: 'first loan' }),
       liability({ category: 'LOANS', currentBalance: 50, currency: 'EUR' }),
     ];
-    const overview = buildLiabilityOverview(list, { totalLiabilities: 1200, totalAssociatedDebt: 300 }, 'USD', { USD: 1, EUR: 0.5 });
+    const overview = buildLiabilityOverview(list, [], { totalLiabilities: 1200, totalAssociatedDebt: 300 }, 'USD', { USD: 1, EUR: 0.5 });
     expect(overview.groups.map((group) => [group.category, group.liabilities.length, group.subtotal])).toEqual([
       ['LOANS', 2, 200],
       ['MORTGAGES', 1, 1000],
     ]);
     // Without rates the euro loan is left out, as it is from the summary's total.
-    expect(buildLiabilityOverview(list, null, 'USD', {}).groups[0]?.subtotal).toBe(100);
+    expect(buildLiabilityOverview(list, [], null, 'USD', {}).groups[0]?.subtotal).toBe(100);
     expect(overview.groups[0]?.liabilities[0]?.name).toBe('first loan');
     expect([overview.total, overview.assetDebt, overview.isEmpty]).toEqual([1500, 300, false]);
+  });
+
+  // Guards against a liability without a rate vanishing from the subtotal without a word.
+  it('counts the liabilities and indebted assets it cannot convert', () => {
+    const list = [liability({ currentBalance: 500_000, currency: 'JPY' }), liability({ currentBalance: 10 })];
+    const indebted = [{ associatedDebt: 40, currency: 'EUR' }, { associatedDebt: 0, currency: 'EUR' }] as Asset[];
+    const overview = buildLiabilityOverview(list, indebted, { totalLiabilities: 10, totalAssociatedDebt: 0 }, 'USD', {});
+    expect([overview.groups[0]?.subtotal, overview.leftOut]).toEqual([10, 2]);
   });
 
   it.each<[string, Liability[], number | undefined, boolean]>([
@@ -57,6 +65,6 @@ describe('liabilities overview', () => {
     ['one liability', [liability({})], 0, false],
   ])('is empty: %s', (_case, list, debt, empty) => {
     const summary = debt === undefined ? null : { totalLiabilities: 0, totalAssociatedDebt: debt };
-    expect(buildLiabilityOverview(list, summary, 'USD', {}).isEmpty).toBe(empty);
+    expect(buildLiabilityOverview(list, [], summary, 'USD', {}).isEmpty).toBe(empty);
   });
 });

@@ -1,8 +1,10 @@
 // The liabilities page's figures: the summary's sums and the liabilities
 // grouped by category, each subtotal in the base currency as the summary counts.
 
-import { getLiabilityValueInCurrency, type ExchangeRateMap, type PortfolioSummary } from '../../shared/analytics';
-import { LIABILITY_CATEGORIES, type CurrencyCode, type Liability, type LiabilityCategory } from '../../shared/domain';
+import type { ExchangeRateMap, PortfolioSummary } from '../../shared/analytics';
+import { finiteOrUndefined } from '../../shared/analytics/numbers';
+import { LIABILITY_CATEGORIES, type Asset, type CurrencyCode, type Liability, type LiabilityCategory } from '../../shared/domain';
+import { converterToBase, totalInBase } from '../../shared/forms';
 import { getCurrencySymbol } from '../../shared/format';
 
 export interface LiabilityGroup {
@@ -20,6 +22,8 @@ export interface LiabilityOverview {
   assetDebt: number;
   /** Manual liabilities plus asset debt. */
   total: number;
+  /** Liabilities and indebted assets left out of the totals for want of a rate. */
+  leftOut: number;
   /** Only the categories that have liabilities, in category order. */
   groups: LiabilityGroup[];
   isEmpty: boolean;
@@ -27,18 +31,22 @@ export interface LiabilityOverview {
 
 export function buildLiabilityOverview(
   liabilities: readonly Liability[],
+  assets: readonly Asset[],
   summary: Pick<PortfolioSummary, 'totalLiabilities' | 'totalAssociatedDebt'> | null | undefined,
   baseCurrency: CurrencyCode,
   rates: ExchangeRateMap,
 ): LiabilityOverview {
   const manual = summary?.totalLiabilities ?? 0;
   const assetDebt = summary?.totalAssociatedDebt ?? 0;
-  const inBase = (item: Liability) => getLiabilityValueInCurrency(item, baseCurrency, rates) ?? 0;
+  const toBase = converterToBase(baseCurrency, rates);
+  const balanceOf = (liability: Liability) => finiteOrUndefined(liability.currentBalance) ?? 0;
   const groups = LIABILITY_CATEGORIES.map((category) => {
     const members = liabilities.filter((liability) => liability.category === category);
-    return { category, liabilities: members, subtotal: members.reduce((sum, item) => sum + inBase(item), 0) };
+    return { category, liabilities: members, subtotal: totalInBase(members, balanceOf, toBase).total };
   }).filter((group) => group.liabilities.length > 0);
-  return { assetDebt, total: manual + assetDebt, groups, isEmpty: liabilities.length === 0 && !(assetDebt > 0) };
+  const debtOf = (asset: Asset) => (finiteOrUndefined(asset.associatedDebt) ?? 0) > 0 ? asset.associatedDebt : undefined;
+  const leftOut = totalInBase(liabilities, balanceOf, toBase).leftOut + totalInBase(assets, debtOf, toBase).leftOut;
+  return { assetDebt, total: manual + assetDebt, leftOut, groups, isEmpty: liabilities.length === 0 && !(assetDebt > 0) };
 }
 
 /** "4.5% interest • €1,234.5/mo"; a rate or payment that is missing or 0 is left out. */

@@ -1,0 +1,50 @@
+// Reads what the user typed into a money field. Text that is not plainly an
+// amount in the program's own notation (digits, "," between thousands, "."
+// before at most two decimals) is refused with a reason, so a foreign
+// notation such as "1.234,56" or "1e308" never turns into another number.
+
+import { isWithinAmountBound } from '../domain/amountBounds';
+
+export type AmountReading =
+  | { kind: 'empty' }
+  /** "-", "." or "-.": no number yet, but a start of one. */
+  | { kind: 'unfinished' }
+  | { kind: 'amount'; value: number }
+  | { kind: 'refused'; message: string };
+
+export const AMOUNT_REFUSALS = {
+  notation: 'Enter the amount in digits 0-9, with "," between thousands and "." before the decimals',
+  decimals: 'Enter at most two decimals',
+  negative: 'The amount cannot be negative',
+  tooLarge: 'Amounts above 1,000,000,000,000,000 are not accepted',
+} as const;
+
+export interface AmountTextOptions {
+  allowNegative?: boolean;
+  maxDecimals?: number;
+}
+
+// Digits 0-9 only: full-width or Arabic-Indic digits are refused, not dropped.
+const AMOUNT_SHAPE = /^(-?)([0-9][0-9,]*)?(?:\.([0-9]*))?$/;
+const MISPLACED_COMMA = /,,|,\./;
+
+const refused = (message: string): AmountReading => ({ kind: 'refused', message });
+
+export function readAmountText(text: string, { allowNegative = false, maxDecimals = 2 }: AmountTextOptions = {}): AmountReading {
+  if (text === '') return { kind: 'empty' };
+  const match = AMOUNT_SHAPE.exec(text);
+  if (!match || MISPLACED_COMMA.test(text)) return refused(AMOUNT_REFUSALS.notation);
+  const [, sign = '', grouped = '', fraction = ''] = match;
+  if (sign && !allowNegative) return refused(AMOUNT_REFUSALS.negative);
+  if (fraction.length > maxDecimals) return refused(AMOUNT_REFUSALS.decimals);
+  const integer = grouped.replace(/,/g, '');
+  if (integer === '' && fraction === '') return { kind: 'unfinished' };
+  const value = Number(`${sign}${integer || '0'}.${fraction || '0'}`);
+  if (!isWithinAmountBound(value)) return refused(AMOUNT_REFUSALS.tooLarge);
+  return { kind: 'amount', value };
+}
+
+/** The field's text after an edit that inserts `data` over the selection. */
+export function textAfterInsert(current: string, start: number, end: number, data: string): string {
+  return current.slice(0, start) + data + current.slice(end);
+}

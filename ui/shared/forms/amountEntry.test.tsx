@@ -1,0 +1,88 @@
+// @vitest-environment jsdom
+// One table of typed and pasted amounts, run through the dialogs' money field
+// and the grids' amount cell: what cannot be read as the amount meant is
+// refused with its reason, never turned into another number.
+import { cleanup, render, screen } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { useState } from 'react';
+import type { RenderEditCellProps } from 'react-data-grid';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+
+import { CurrencyCellEditor } from '../../bulk-entry/cellEditors';
+import { AMOUNT_REFUSALS } from '../format';
+import { CurrencyInput } from '.';
+
+afterEach(cleanup);
+
+type Outcome = number | keyof typeof AMOUNT_REFUSALS;
+
+const PASTED: [string, Outcome][] = [
+  ['1,234.56', 1234.56],
+  ['0.5', 0.5],
+  ['1000000000000000', 1e15],
+  ['1.234,56', 'notation'],
+  ['12 345,67', 'notation'],
+  ['1e308', 'notation'],
+  ['$250', 'notation'],
+  ['１２３', 'notation'],
+  ['١٢٣', 'notation'],
+  ['12.345', 'decimals'],
+  ['9'.repeat(309), 'tooLarge'],
+  ['1000000000000001', 'tooLarge'],
+];
+
+function DialogField() {
+  const [value, setValue] = useState<number | null>(7);
+  return (
+    <>
+      <CurrencyInput id="money" value={value} onChangeValue={setValue} />
+      <output data-testid="reported">{String(value)}</output>
+    </>
+  );
+}
+
+function renderCell(onRowChange = vi.fn()) {
+  const row = { amount: 100 };
+  const props = { row, column: { key: 'amount' }, onRowChange, onClose: vi.fn() } as unknown as RenderEditCellProps<typeof row>;
+  render(<CurrencyCellEditor {...props} />);
+  return onRowChange;
+}
+
+const field = () => screen.getByRole('textbox') as HTMLInputElement;
+const shownRefusal = () => screen.queryByRole('alert')?.textContent ?? null;
+
+describe('amount entry', () => {
+  it.each(PASTED)('the dialog field given %j', async (text, outcome) => {
+    render(<DialogField />);
+    await userEvent.clear(field());
+    await userEvent.paste(text);
+    if (typeof outcome === 'number') {
+      expect(screen.getByTestId('reported').textContent).toBe(String(outcome));
+      expect(shownRefusal()).toBeNull();
+    } else {
+      expect(field().value).toBe('');
+      expect(screen.getByTestId('reported').textContent).toBe('null');
+      expect(shownRefusal()).toBe(AMOUNT_REFUSALS[outcome]);
+    }
+  });
+
+  it.each(PASTED)('the grid cell given %j over its selected value', async (text, outcome) => {
+    const onRowChange = renderCell();
+    await userEvent.paste(text);
+    if (typeof outcome === 'number') {
+      expect(onRowChange).toHaveBeenLastCalledWith({ amount: outcome });
+    } else {
+      expect(field().value).toBe('100');
+      expect(onRowChange).not.toHaveBeenCalled();
+      expect(shownRefusal()).toBe(AMOUNT_REFUSALS[outcome]);
+    }
+  });
+
+  // Guards against a refused key dropping the selection, which made "$250" over 100 read 100,250.
+  it.each(['$250', ' 250', 'x250'])('typing %j over a selected 100 in a grid cell stores 250', async (typed) => {
+    const onRowChange = renderCell();
+    await userEvent.keyboard(typed);
+    expect(field().value).toBe('250');
+    expect(onRowChange).toHaveBeenLastCalledWith({ amount: 250 });
+  });
+});

@@ -1,0 +1,41 @@
+// Totals of the record pages in the base currency, by the summary's rule: an
+// item in the base currency (or without one) counts unchanged, another is
+// converted through the rates, and one that cannot be converted is left out
+// and counted, so each page's totals equal the dashboard's.
+
+import { convertCurrency, type ExchangeRateMap } from '../analytics';
+import type { CurrencyCode } from '../domain';
+
+export interface BaseTotal {
+  total: number;
+  /** Items left out for want of a rate. */
+  leftOut: number;
+}
+
+export type ToBase = (amount: number, currency: CurrencyCode | undefined) => number | undefined;
+
+export function converterToBase(base: CurrencyCode, rates: ExchangeRateMap): ToBase {
+  return (amount, currency) => convertCurrency(amount, currency || base, base, rates);
+}
+
+/**
+ * Adds the converted amounts; `amountOf` answers none for an item that does
+ * not take part, and `after` turns a converted amount into what is added
+ * (the yearly amount of a periodic record).
+ */
+export function totalInBase<T extends { currency?: CurrencyCode | undefined }>(
+  items: readonly T[],
+  amountOf: (item: T) => number | undefined,
+  toBase: ToBase,
+  after: (converted: number, item: T) => number = (converted) => converted,
+): BaseTotal {
+  const sum: BaseTotal = { total: 0, leftOut: 0 };
+  for (const item of items) {
+    const amount = amountOf(item);
+    if (amount === undefined) continue;
+    const converted = toBase(amount, item.currency);
+    if (converted === undefined) sum.leftOut += 1;
+    else sum.total += after(converted, item);
+  }
+  return sum;
+}

@@ -1,0 +1,70 @@
+// The figures of the income and expenses pages in the base currency: the
+// yearly amounts entered on assets per asset category ("Calculated from
+// Assets"), the records annualised, their sum and the items left out of it
+// for want of a rate.
+
+import { annualizeAmount, type ExchangeRateMap } from '../analytics';
+import { finiteOrUndefined } from '../analytics/numbers';
+import { getAssetCategoryLabel, type Asset, type AssetCategory, type CurrencyCode } from '../domain';
+import { converterToBase, totalInBase } from './baseTotals';
+
+export interface RollupEntry {
+  category: AssetCategory;
+  label: string;
+  value: number;
+}
+
+export interface CashFlowOverview {
+  /** The categories whose converted value is not 0, in the page's order. */
+  lines: RollupEntry[];
+  total: number;
+  leftOut: number;
+  isEmpty: boolean;
+}
+
+export interface CashFlowSources<R> {
+  assets: readonly Asset[];
+  records: readonly R[];
+  /** The asset field that carries the yearly amount. */
+  assetField: 'annualIncome' | 'annualExpense';
+  /** The categories whose asset form carries that field, in the page's order. */
+  categories: readonly AssetCategory[];
+  base: CurrencyCode;
+  rates: ExchangeRateMap;
+}
+
+type PeriodicRecord = { amount: number; frequency: string; currency?: CurrencyCode };
+
+export function buildCashFlowOverview<R extends PeriodicRecord>(sources: CashFlowSources<R>): CashFlowOverview {
+  const { assets, records, assetField, categories, base, rates } = sources;
+  const toBase = converterToBase(base, rates);
+  // A yearly amount of 0 or none takes no part and is not counted as left out.
+  const yearlyOnAsset = (asset: Asset) => {
+    const amount = finiteOrUndefined(asset[assetField]);
+    return amount ? amount : undefined;
+  };
+  const byCategory = categories.map((category) => ({
+    category,
+    ...totalInBase(
+      assets.filter((asset) => asset.category === category),
+      yearlyOnAsset,
+      toBase,
+    ),
+  }));
+  // Converted before annualising, in the order the summary takes.
+  const manual = totalInBase(
+    records,
+    (record) => finiteOrUndefined(record.amount) ?? 0,
+    toBase,
+    (converted, record) => annualizeAmount(converted, record.frequency),
+  );
+  const rollupSum = byCategory.reduce((sum, entry) => sum + entry.total, 0);
+  return {
+    lines: byCategory
+      .filter((entry) => entry.total !== 0)
+      .map((entry) => ({ category: entry.category, label: getAssetCategoryLabel(entry.category), value: entry.total })),
+    total: rollupSum + manual.total,
+    leftOut: byCategory.reduce((sum, entry) => sum + entry.leftOut, 0) + manual.leftOut,
+    isEmpty: records.length === 0 && !(rollupSum > 0),
+  };
+}

@@ -1,0 +1,23 @@
+// The base currency and the rates a record page totals with: the cached rates,
+// read once when the page is first shown (a record page never fetches), and
+// until they are in, the rates the store's summary was computed with. Both
+// come from the same cache, so the page's totals equal the dashboard's.
+
+import { useEffect } from 'react';
+
+import type { ExchangeRateMap } from '../analytics';
+import type { CurrencyCode } from '../domain';
+import { useExchangeRates } from '../rates';
+import { usePortfolioStore, usePortfolios } from '../store';
+
+export function usePageCurrency(): { baseCurrency: CurrencyCode; rates: ExchangeRateMap } {
+  const { currentPortfolio } = usePortfolios();
+  const { rates: cachedRates, loadCachedRates } = useExchangeRates();
+  const storeRates = usePortfolioStore((state) => state.exchangeRates);
+  // The loader keeps its identity, so this runs once.
+  useEffect(() => {
+    void loadCachedRates();
+  }, [loadCachedRates]);
+  const rates = Object.keys(cachedRates).length > 0 ? cachedRates : storeRates;
+  return { baseCurrency: currentPortfolio?.baseCurrency ?? 'USD', rates };
+}
