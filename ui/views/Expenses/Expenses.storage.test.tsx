@@ -113,7 +113,8 @@ describe('expenses page', () => {
     render(<Expenses />);
     expect(percentText()).toBe('6.17');
     await waitFor(async () => expect((await storedShare())?.philanthropy_percent).toBe(6.17));
-    expect(getStore().getState().currentPortfolio?.philanthropyUpdatedAt).toBeInstanceOf(Date);
+    // The row is written before the store hears of it, so the store is awaited too.
+    await waitFor(() => expect(getStore().getState().currentPortfolio?.philanthropyUpdatedAt).toBeInstanceOf(Date));
 
     await userEvent.click(screen.getByTitle('Delete expense'));
     await userEvent.click(within(screen.getByRole('alertdialog')).getByRole('button', { name: 'Delete' }));
