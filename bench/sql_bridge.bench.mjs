@@ -1,11 +1,14 @@
-// SQL bridge benchmark: 10,000 single-row INSERT commands, each awaited
-// before the next as the page sends them, and one SELECT of the 10,000 rows,
-// from Chromium through ridgeward-devhost's "plugin:sql|execute" and
-// "plugin:sql|select"; then the same work in-process on SQLite
-// (bench/sql_inprocess.cpp). Prints milliseconds and the bridge / in-process
-// ratio, the figure we track; asserts nothing.
+// SQL bridge benchmark: a table of 10,000 rows filled by one statement, 500
+// more single-row INSERT commands inside one transaction (each awaited
+// before the next, as the page sends them: the cost of one command), then
+// SELECT of the 10,000 rows five times (median taken). Ours is the page's
+// bridge: in the real window (build/ridgeward-bench-window, the window
+// around a bare page, under Xvfb) and from Chromium through
+// ridgeward-devhost. The floor is the same work in-process on SQLite
+// (bench/sql_inprocess.cpp, compiled by the script). Interleaved pairs;
+// prints figures, asserts nothing.
 //
-//   node bench/sql_bridge.bench.mjs [--rows N]
+//   xvfb-run -a -s '-screen 0 1600x1000x24' node bench/sql_bridge.bench.mjs [--pairs N] [--rows N]
 
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -13,61 +16,90 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import { numberOption, onHostPage, root } from './benchHost.mjs';
+import { pairedRuns, stats } from './paired.mjs';
+import { runWindow } from './windowRun.mjs';
 
+const pairs = numberOption('pairs', 5);
 const rows = numberOption('rows', 10_000);
+const selects = 5;
+const inserts = 500;
 
-function inProcess() {
-  const work = mkdtempSync(join(tmpdir(), 'rw-sql-bench-'));
+const work = mkdtempSync(join(tmpdir(), 'rw-sql-bench-'));
+const floorBinary = join(work, 'sql_inprocess');
+execFileSync('c++', ['-std=c++20', '-O2', join(root, 'bench/sql_inprocess.cpp'), '-lsqlite3', '-o', floorBinary]);
+
+const figuresOf = ({ insertMs, selectMs, rows: seen }) => {
+  if (seen !== rows) throw new Error(`the SELECT returned ${seen} rows, not ${rows}`);
+  return { insertUs: (insertMs * 1000) / inserts, selectMs: stats(selectMs).median };
+};
+
+function inProcess(run) {
+  const file = join(work, `floor-${run}-${Date.now()}.db`);
   try {
-    const binary = join(work, 'sql_inprocess');
-    execFileSync('c++', ['-std=c++20', '-O2', join(root, 'bench/sql_inprocess.cpp'), '-lsqlite3', '-o', binary]);
-    return JSON.parse(execFileSync(binary, [join(work, 'bench.db'), String(rows)], { encoding: 'utf8' }));
+    return figuresOf(JSON.parse(execFileSync(floorBinary, [file, String(rows), String(inserts), String(selects)], { encoding: 'utf8' })));
   } finally {
-    rmSync(work, { recursive: true, force: true });
+    rmSync(file, { force: true });
   }
 }
 
-function throughBridge() {
-  return onHostPage((page, host) =>
-    page.evaluate(
-      async ([token, count]) => {
-        const db = 'sqlite:bench.db';
-        const invoke = async (command, args) => {
-          const response = await fetch(`/ipc/${encodeURIComponent(command)}`, {
-            method: 'POST',
-            headers: { 'Content-Type': 'application/json', 'X-Ridgeward-Token': token },
-            body: JSON.stringify(args),
-          });
-          if (!response.ok) throw new Error(`${command}: ${await response.text()}`);
-          return response.json();
-        };
-        await invoke('plugin:sql|load', { db });
-        await invoke('plugin:sql|execute', {
-          db,
-          query: 'CREATE TABLE bench (id TEXT PRIMARY KEY, name TEXT, amount REAL, n INTEGER)',
-          values: [],
-        });
-        const query = 'INSERT INTO bench (id, name, amount, n) VALUES ($1, $2, $3, $4)';
-        let start = performance.now();
-        for (let i = 0; i < count; i += 1) {
-          await invoke('plugin:sql|execute', { db, query, values: [`row-${i}`, `Holding ${i}`, 1000.5 + i, i] });
-        }
-        const insertMs = performance.now() - start;
-        start = performance.now();
-        const all = await invoke('plugin:sql|select', { db, query: 'SELECT * FROM bench ORDER BY n', values: [] });
-        const selectMs = performance.now() - start;
-        return { insertMs, selectMs, rows: all.length };
-      },
-      [host.token, rows],
+// The bench window's page runs exactly this work (10,000 rows, 500 INSERTs, 5 SELECTs) at start.
+async function inTheWindow() {
+  const { lines } = await runWindow(join(root, 'build/ridgeward-bench-window'), (line) => /\[bench\] (sql|failure) /.test(line));
+  const found = lines.at(-1);
+  if (found.includes('[bench] failure')) throw new Error(found);
+  return figuresOf(JSON.parse(found.slice(found.indexOf('[bench] sql ') + 12)));
+}
+
+function throughDevhost() {
+  return onHostPage(async (page, host) =>
+    figuresOf(
+      await page.evaluate(
+        async ([token, count, inserts, times]) => {
+          const invoke = async (command, args) => {
+            const response = await fetch(`/ipc/${encodeURIComponent(command)}`, {
+              method: 'POST',
+              headers: { 'Content-Type': 'application/json', 'X-Ridgeward-Token': token },
+              body: JSON.stringify(args),
+            });
+            if (!response.ok) throw new Error(`${command}: ${await response.text()}`);
+            return response.json();
+          };
+          const db = await invoke('plugin:sql|load', { db: 'sqlite:bench.db' });
+          const run = (query, values = []) => invoke('plugin:sql|execute', { db, query, values });
+          await run('CREATE TABLE bench (id TEXT PRIMARY KEY, name TEXT, amount REAL, n INTEGER)');
+          await run(`INSERT INTO bench SELECT 'row-' || n, 'Holding ' || n, 1000.5 + n, n FROM (WITH RECURSIVE c(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM c WHERE n < ${count - 1}) SELECT n FROM c)`);
+          const insert = 'INSERT INTO bench (id, name, amount, n) VALUES ($1, $2, $3, $4)';
+          let started = performance.now();
+          await run('BEGIN');
+          for (let i = count; i < count + inserts; i += 1) await run(insert, [`row-${i}`, `Holding ${i}`, 1000.5 + i, i]);
+          await run('COMMIT');
+          const insertMs = performance.now() - started;
+          const selectMs = [];
+          let seen = 0;
+          for (let i = 0; i < times; i += 1) {
+            started = performance.now();
+            seen = (await invoke('plugin:sql|select', { db, query: `SELECT * FROM bench WHERE n < ${count} ORDER BY n`, values: [] })).length;
+            selectMs.push(performance.now() - started);
+          }
+          return { insertMs, selectMs, rows: seen };
+        },
+        [host.token, rows, inserts, selects],
+      ),
     ),
   );
 }
 
-const local = inProcess();
-const bridge = await throughBridge();
-const line = (label, bridgeMs, localMs) =>
-  `${label}: bridge ${bridgeMs.toFixed(1)} ms (${((bridgeMs * 1000) / rows).toFixed(1)} µs/row), ` +
-  `in-process ${localMs.toFixed(1)} ms, ratio ${(bridgeMs / localMs).toFixed(1)}x`;
-console.log(`SQL bridge benchmark, ${rows} rows (select returned ${bridge.rows}, in-process ${local.rows})`);
-console.log(line(`${rows} single-row INSERT commands`, bridge.insertMs, local.insertMs));
-console.log(line(`SELECT of ${rows} rows`, bridge.selectMs, local.selectMs));
+const figures = {
+  selectMs: { label: `SELECT of ${rows} rows` },
+  insertUs: { label: 'one INSERT command inside a transaction', unit: ' µs', digits: 1 },
+};
+try {
+  if (process.env.DISPLAY) {
+    await pairedRuns({ title: 'Real window bridge vs in-process SQLite', pairs, ours: inTheWindow, floor: inProcess, figures });
+  } else {
+    console.log('real window: skipped (no DISPLAY; run under xvfb-run)');
+  }
+  await pairedRuns({ title: 'Chromium through ridgeward-devhost vs in-process SQLite', pairs, ours: throughDevhost, floor: inProcess, figures });
+} finally {
+  rmSync(work, { recursive: true, force: true });
+}

@@ -2,7 +2,7 @@
 // what the user may reach (set-up, unlock, or the application), and keeps the
 // update check running on every focus gain of the window.
 
-import { useEffect, useRef, useState } from 'react';
+import { lazy, Suspense, useEffect, useRef, useState } from 'react';
 import { useLocation, useNavigate } from 'react-router-dom';
 
 import { authService } from '../services/lock';
@@ -10,13 +10,17 @@ import { runUpdateCheck } from '../services/update/runUpdateCheck';
 import { PinEntryScreen } from '../views/Lock/PinEntryScreen';
 import { PinSetupScreen } from '../views/Lock/PinSetupScreen';
 import { diagLog } from './diagnostics';
-import { AppLayout } from './layout/AppLayout';
 import { nextRoutingStep } from './startup/routing';
 import { InitErrorScreen, SplashScreen } from './startup/StartupScreens';
 import { startupOnce, type AuthStatus } from './startup/startupSequence';
 import { useHostEvent } from './useHostEvent';
 
 export const WINDOW_FOCUS_EVENT = 'window-focus';
+
+// The first script holds only what the lock screens need; the application's
+// frame arrives while the user types the PIN.
+const loadAppLayout = () => import('./layout/AppLayout');
+const AppLayout = lazy(async () => ({ default: (await loadAppLayout()).AppLayout }));
 
 export function App() {
   const [isReady, setIsReady] = useState(false);
@@ -53,6 +57,21 @@ export function App() {
     void runUpdateCheck();
   }, [isReady]);
 
+  // Start-up is timed to this line: the frame after the first screen past
+  // the splash (a lock screen, the application or the error screen) was drawn.
+  const reportedPaint = useRef(false);
+  useEffect(() => {
+    if (reportedPaint.current || (!isReady && initError === null)) return;
+    reportedPaint.current = true;
+    requestAnimationFrame(() =>
+      requestAnimationFrame(() => {
+        diagLog('[App] First screen painted');
+        // A failed load shows when the frame is drawn, through the error boundary.
+        loadAppLayout().catch(() => undefined);
+      }),
+    );
+  }, [isReady, initError]);
+
   useHostEvent<boolean>(
     WINDOW_FOCUS_EVENT,
     (focused) => {
@@ -66,5 +85,9 @@ export function App() {
   if (!isReady) return <SplashScreen />;
   if (authStatus === 'needs-setup') return <PinSetupScreen />;
   if (authStatus === 'needs-migration' || authStatus === 'needs-unlock') return <PinEntryScreen />;
-  return <AppLayout />;
+  return (
+    <Suspense fallback={<SplashScreen />}>
+      <AppLayout />
+    </Suspense>
+  );
 }

@@ -142,11 +142,64 @@ describe('initializeDatabase', () => {
     try {
       await expect(initializeDatabase()).rejects.toThrow(/readonly/);
       const log = (await testEndpoint(host, '/__test/log')) as { command: string; args: { query?: string } }[];
-      const lastStatement = log.filter((entry) => entry.command === 'plugin:sql|execute').at(-1);
+      const lastStatement = log
+        .filter((entry) => entry.command === 'plugin:sql|execute' && entry.args.query !== 'ROLLBACK')
+        .at(-1);
       expect(lastStatement?.args.query).toBe('ALTER TABLE assets ADD COLUMN asset_type_description TEXT');
     } finally {
       await rawExecute('PRAGMA query_only = OFF');
     }
+  });
+
+  // Guards against the set-up costing one round trip and one journal sync per
+  // statement: a failing ALTER for every added column, 32 seed INSERTs.
+  it('sets up the schema in one transaction of few statements, with no ALTER when the columns are there', async () => {
+    const db = await getDatabase();
+    await db.select("SELECT 'set-up starts' AS mark");
+    await initializeDatabase();
+    const log = (await testEndpoint(host, '/__test/log')) as { command: string; args: { query?: string } }[];
+    const from = log.map((entry) => entry.args.query).lastIndexOf("SELECT 'set-up starts' AS mark");
+    const sent = log.slice(from + 1).filter((entry) => entry.command.startsWith('plugin:sql|')).map((entry) => entry.args.query);
+    expect(sent[0]).toBe('BEGIN');
+    expect(sent.at(-1)).toBe('COMMIT');
+    expect(sent.filter((query) => /^(BEGIN|COMMIT|ROLLBACK)/.test(query ?? ''))).toEqual(['BEGIN', 'COMMIT']);
+    expect(sent.filter((query) => query?.startsWith('ALTER'))).toEqual([]);
+    expect(sent.length).toBeLessThanOrEqual(20);
+  });
+
+  // Guards against a start killed part-way leaving a half-upgraded file.
+  it.each([2, 12, 18])('a start killed before its set-up statement %i leaves the old file whole, and the next start upgrades it', async (killAt) => {
+    await rawExecute('ALTER TABLE assets DROP COLUMN asset_type_description');
+    await rawExecute("INSERT INTO portfolios (id, name, currency, created_at, updated_at) VALUES ('p', 'P', 'USD', 'x', 'x')");
+    await rawExecute("INSERT INTO assets (id, portfolio_id, description, category, market_value, created_at, updated_at) VALUES ('a', 'p', 'd', 'BONDS', 1, 'x', 'x')");
+    await rawExecute("DELETE FROM capital_gains_tax_rates WHERE currency_code = 'EUR'");
+    const before = sqliteCli(host, 'SELECT * FROM assets');
+
+    const realFetch = globalThis.fetch;
+    let statements = 0;
+    globalThis.fetch = async (input, init) => {
+      if (String(input).includes('sql%7Cexecute') && (statements += 1) === killAt) {
+        host.process.kill('SIGKILL');
+        await new Promise((done) => host.process.once('exit', done));
+      }
+      return realFetch(input, init);
+    };
+    try {
+      await expect(initializeDatabase()).rejects.toBeDefined();
+    } finally {
+      globalThis.fetch = realFetch;
+    }
+    await closeDatabase().catch(() => undefined);
+    host = await startDevhost({ home });
+
+    expect(sqliteCli(host, 'PRAGMA integrity_check')).toEqual([{ integrity_check: 'ok' }]);
+    expect(sqliteCli(host, 'SELECT * FROM assets')).toEqual(before);
+    expect(sqliteCli(host, "SELECT count(*) AS n FROM capital_gains_tax_rates WHERE currency_code = 'EUR'")).toEqual([{ n: 0 }]);
+    await initializeDatabase();
+    expect(sqliteCli(host, 'SELECT category, asset_type_description FROM assets')).toEqual([
+      { category: 'FIXED_INCOME', asset_type_description: null },
+    ]);
+    expect(sqliteCli(host, "SELECT count(*) AS n FROM capital_gains_tax_rates WHERE currency_code = 'EUR'")).toEqual([{ n: 1 }]);
   });
 
   it('cascades a portfolio delete to all four item tables', async () => {

@@ -68,18 +68,24 @@ function gatedConnection(db: string): Connection {
 }
 
 /**
- * Runs `work` inside "BEGIN IMMEDIATE" ... "COMMIT"; any failure (of the work
- * or of the commit) rolls back and rejects with that failure. Statements of
- * other callers wait until the transaction has ended.
+ * Runs `work` inside "BEGIN IMMEDIATE" (or, for work that mostly only reads,
+ * a deferred "BEGIN", which takes the write lock only at the first change)
+ * ... "COMMIT"; any failure (of the work or of the commit) rolls back and
+ * rejects with that failure. Statements of other callers wait until the
+ * transaction has ended.
  */
-export async function inTransaction<T>(connection: Connection, work: (tx: Statements) => Promise<T>): Promise<T> {
+export async function inTransaction<T>(
+  connection: Connection,
+  work: (tx: Statements) => Promise<T>,
+  mode: 'IMMEDIATE' | 'DEFERRED' = 'IMMEDIATE',
+): Promise<T> {
   while (transactionDone) await transactionDone;
   let finish!: () => void;
   transactionDone = new Promise((resolve) => (finish = resolve));
   const tx = directStatements(connection.db);
   try {
     await Promise.allSettled(inFlight);
-    await tx.execute('BEGIN IMMEDIATE');
+    await tx.execute(mode === 'IMMEDIATE' ? 'BEGIN IMMEDIATE' : 'BEGIN');
     try {
       const result = await work(tx);
       await tx.execute('COMMIT');

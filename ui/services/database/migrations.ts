@@ -7,7 +7,7 @@ import type { EncryptionKey } from '../crypto/config';
 import { encryptedColumnsOf } from '../crypto/encryptedFields';
 import { encryptRecord } from '../crypto/encryptedRecord';
 import { isEncryptedValue } from '../crypto/fieldCipher';
-import { getDatabase, type Connection, type SqlRow, type SqlValue } from './connection';
+import { getDatabase, inTransaction, type Connection, type SqlRow, type SqlValue, type Statements } from './connection';
 import {
   ADDED_COLUMNS,
   addColumn,
@@ -18,39 +18,57 @@ import {
   CREATE_CORE_TABLES,
   CREATE_INDEXES,
   CREATE_MIGRATION_METADATA,
-  INSERT_CAPITAL_GAINS_SEED,
+  INSERT_CAPITAL_GAINS_SEEDS,
   RETIRED_CATEGORY_RENAMES,
   type PortfolioDataTable,
 } from './schema';
 
 export const NUMERIC_ENCRYPTION_MARKER = 'numeric_field_encryption_v1';
 
-/** Appends a column; only "the column is already there" counts as done. */
-async function ensureColumn(connection: Connection, statement: string): Promise<void> {
-  try {
-    await connection.execute(statement);
-  } catch (failure) {
-    if (!/duplicate column name/i.test(String(failure instanceof Error ? failure.message : failure))) throw failure;
-  }
+type ColumnTable = keyof typeof ADDED_COLUMNS;
+
+/** The columns each table with added columns has now, read in one query. */
+async function presentColumns(tx: Statements): Promise<Map<string, Set<string>>> {
+  const tables = Object.keys(ADDED_COLUMNS).map((table) => `'${table}'`).join(', ');
+  const rows = await tx.select<{ tbl: string; col: string }>(
+    `SELECT m.name AS tbl, p.name AS col FROM sqlite_master AS m JOIN pragma_table_info(m.name) AS p WHERE m.type = 'table' AND m.name IN (${tables})`,
+  );
+  const present = new Map<string, Set<string>>();
+  for (const { tbl, col } of rows) present.set(tbl, (present.get(tbl) ?? new Set()).add(col));
+  return present;
 }
 
-async function ensureColumns(connection: Connection, table: keyof typeof ADDED_COLUMNS): Promise<void> {
-  for (const column of ADDED_COLUMNS[table]) await ensureColumn(connection, addColumn(table, column));
+/** Appends the added columns that the table lacks, in their order. */
+async function ensureColumns(tx: Statements, present: Map<string, Set<string>>, table: ColumnTable): Promise<void> {
+  const has = present.get(table) ?? new Set<string>();
+  for (const column of ADDED_COLUMNS[table]) if (!has.has(column[0])) await tx.execute(addColumn(table, column));
+}
+
+/** One statement for the 32 seed rows: INSERT OR IGNORE keeps rows that are already there. */
+const SEED_VALUES: SqlValue[] = CAPITAL_GAINS_SEED_ROWS.flat();
+
+// The steps of the schema set-up in their order, each idempotent. They run
+// in one transaction: one journal sync instead of one per statement, and a
+// start cut short leaves the file as it was. A deferred transaction, so a
+// set-up that finds everything in place writes nothing at all.
+async function setUpSchema(tx: Statements): Promise<void> {
+  for (const statement of CREATE_CORE_TABLES) await tx.execute(statement);
+  for (const statement of CREATE_INDEXES) await tx.execute(statement);
+  const present = await presentColumns(tx);
+  await ensureColumns(tx, present, 'assets');
+  await tx.execute(CREATE_CAPITAL_GAINS_TAX_RATES);
+  await tx.execute(INSERT_CAPITAL_GAINS_SEEDS, SEED_VALUES);
+  await tx.execute(CREATE_APP_SETTINGS);
+  for (const statement of RETIRED_CATEGORY_RENAMES) await tx.execute(statement);
+  await ensureColumns(tx, present, 'portfolios');
+  await ensureColumns(tx, present, 'liabilities');
+  await ensureColumns(tx, present, 'incomes');
+  await ensureColumns(tx, present, 'expenses');
 }
 
 export async function initializeDatabase(key?: EncryptionKey | null): Promise<void> {
   const connection = await getDatabase(key);
-  for (const statement of CREATE_CORE_TABLES) await connection.execute(statement);
-  for (const statement of CREATE_INDEXES) await connection.execute(statement);
-  await ensureColumns(connection, 'assets');
-  await connection.execute(CREATE_CAPITAL_GAINS_TAX_RATES);
-  for (const seed of CAPITAL_GAINS_SEED_ROWS) await connection.execute(INSERT_CAPITAL_GAINS_SEED, seed);
-  await connection.execute(CREATE_APP_SETTINGS);
-  for (const statement of RETIRED_CATEGORY_RENAMES) await connection.execute(statement);
-  await ensureColumns(connection, 'portfolios');
-  await ensureColumns(connection, 'liabilities');
-  await ensureColumns(connection, 'incomes');
-  await ensureColumns(connection, 'expenses');
+  await inTransaction(connection, setUpSchema, 'DEFERRED');
   if (key) await migrateNumericFieldEncryption(connection, key);
 }
 

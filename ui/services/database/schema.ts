@@ -273,8 +273,10 @@ export const CAPITAL_GAINS_SEED_ROWS: readonly (readonly [string, number, string
   ['TRY', 0, 'Turkey'],
 ];
 
-export const INSERT_CAPITAL_GAINS_SEED =
-  'INSERT OR IGNORE INTO capital_gains_tax_rates (currency_code, tax_rate, country_name) VALUES ($1, $2, $3)';
+/** Every seed row in one statement; values in the order of the rows, three each. */
+export const INSERT_CAPITAL_GAINS_SEEDS = `INSERT OR IGNORE INTO capital_gains_tax_rates (currency_code, tax_rate, country_name) VALUES ${CAPITAL_GAINS_SEED_ROWS.map(
+  (_, row) => `($${3 * row + 1}, $${3 * row + 2}, $${3 * row + 3})`,
+).join(', ')}`;
 
 export const RETIRED_CATEGORY_RENAMES = [
   "UPDATE assets SET category = 'BUSINESS_OWNERSHIP' WHERE category = 'OPERATING_COMPANIES'",

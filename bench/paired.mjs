@@ -1,0 +1,38 @@
+// Interleaved paired runs: ours, then the floor, then ours again, and so on,
+// so that a machine busy with other work slows both sides alike. Each run
+// answers an object of named figures (milliseconds, KiB, ...); for every
+// figure the report gives ours, the floor and the ratio ours / floor of each
+// pair, each as median with minimum and maximum.
+
+function stats(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  const median = sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+  return { median, min: sorted[0], max: sorted[sorted.length - 1] };
+}
+
+const shown = (s, digits, unit) =>
+  `${s.median.toFixed(digits)}${unit} (min ${s.min.toFixed(digits)}, max ${s.max.toFixed(digits)})`;
+
+/**
+ * Runs `pairs` pairs of ours() and floor() and prints one line per figure.
+ * `figures` maps each figure's name to its label, unit and decimals.
+ */
+export async function pairedRuns({ title, pairs, ours, floor, figures }) {
+  const mine = [];
+  const base = [];
+  for (let i = 0; i < pairs; i += 1) {
+    mine.push(await ours(i));
+    base.push(await floor(i));
+  }
+  console.log(`${title}, ${pairs} interleaved pairs (median, min, max):`);
+  for (const [name, { label, unit = ' ms', digits = 1 }] of Object.entries(figures)) {
+    const a = stats(mine.map((run) => run[name]));
+    const b = stats(base.map((run) => run[name]));
+    const ratio = stats(mine.map((run, i) => run[name] / base[i][name]));
+    console.log(`  ${label}: ours ${shown(a, digits, unit)}, floor ${shown(b, digits, unit)}, ratio ${shown(ratio, 2, 'x')}`);
+  }
+  return { ours: mine, floor: base };
+}
+
+export { stats };
