@@ -5,7 +5,7 @@
 
 import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/domain';
 import type { EncryptionKey } from '../crypto/config';
-import { decryptRecord, encryptRecord } from '../crypto/encryptedRecord';
+import { decryptRecords, encryptRecords } from '../crypto/encryptedRecord';
 import { getDatabase, getEncryptionKey, inTransaction, type SqlValue } from './connection';
 import { initializeDatabase } from './migrations';
 import type { AssetRow, ExpenseRow, IncomeRow, LiabilityRow, PortfolioRow } from './rows';
@@ -118,14 +118,13 @@ async function readItems<R extends ItemRow, T>(
   const db = await getDatabase();
   const key = getEncryptionKey();
   const rows = await db.select<R>(`SELECT * FROM ${kind.table} WHERE portfolio_id = $1`, [portfolioId]);
-  const plain = await Promise.all(rows.map((row) => decryptRecord(kind.table, row, key)));
-  return sortItemRows(plain).map(kind.fromRow);
+  return sortItemRows(decryptRecords(kind.table, rows, key)).map(kind.fromRow);
 }
 
 async function writeItem<R extends ItemRow, T>(kind: ItemKind<R, T>, record: T): Promise<void> {
   const db = await getDatabase();
-  const row = await encryptRecord(kind.table, kind.toRow(record), getEncryptionKey());
-  await db.execute(kind.replace, valuesOf(row, kind.columns));
+  const [row] = encryptRecords(kind.table, [kind.toRow(record)], getEncryptionKey());
+  await db.execute(kind.replace, valuesOf(row!, kind.columns));
 }
 
 async function deleteRow(table: PortfolioDataTable, id: string): Promise<void> {
@@ -133,8 +132,8 @@ async function deleteRow(table: PortfolioDataTable, id: string): Promise<void> {
   await db.execute(`DELETE FROM ${table} WHERE id = $1`, [id]);
 }
 
-async function readPortfolioRow(row: PortfolioRow, key: EncryptionKey | null): Promise<Portfolio> {
-  return rowToPortfolio(await decryptRecord('portfolios', row, key));
+function readPortfolioRows(rows: PortfolioRow[], key: EncryptionKey | null): Portfolio[] {
+  return decryptRecords('portfolios', rows, key).map(rowToPortfolio);
 }
 
 interface PreparedStatement {
@@ -162,7 +161,7 @@ async function prepareItems<R extends ItemRow, T extends { portfolioId: string }
     requireValues(kind.table, row, index);
     return row;
   });
-  const encrypted = await Promise.all(rows.map((row) => encryptRecord(kind.table, row, key)));
+  const encrypted = encryptRecords(kind.table, rows, key);
   const statements: PreparedStatement[] = [];
   const perStatement = rowsPerInsert(kind.columns);
   for (let start = 0; start < encrypted.length; start += perStatement) {
@@ -182,20 +181,20 @@ export const databaseService: DatabaseService = {
     const db = await getDatabase();
     const key = getEncryptionKey();
     const rows = await db.select<PortfolioRow>('SELECT * FROM portfolios ORDER BY updated_at DESC');
-    return Promise.all(rows.map((row) => readPortfolioRow(row, key)));
+    return readPortfolioRows(rows, key);
   },
 
   async getPortfolio(id) {
     const db = await getDatabase();
     const key = getEncryptionKey();
     const [row] = await db.select<PortfolioRow>('SELECT * FROM portfolios WHERE id = $1', [id]);
-    return row ? readPortfolioRow(row, key) : null;
+    return row ? readPortfolioRows([row], key)[0]! : null;
   },
 
   async savePortfolio(portfolio) {
     const db = await getDatabase();
-    const row = await encryptRecord('portfolios', portfolioToRow(portfolio), getEncryptionKey());
-    await db.execute(UPSERT_PORTFOLIO, valuesOf(row, PORTFOLIO_COLUMNS));
+    const [row] = encryptRecords('portfolios', [portfolioToRow(portfolio)], getEncryptionKey());
+    await db.execute(UPSERT_PORTFOLIO, valuesOf(row!, PORTFOLIO_COLUMNS));
   },
 
   deletePortfolio: (id) => deleteRow('portfolios', id),
@@ -224,7 +223,7 @@ export const databaseService: DatabaseService = {
       { query: 'DELETE FROM portfolios WHERE id = $1', values: [portfolio.id] },
       {
         query: UPSERT_PORTFOLIO,
-        values: valuesOf(await encryptRecord('portfolios', portfolioRow, key), PORTFOLIO_COLUMNS),
+        values: valuesOf(encryptRecords('portfolios', [portfolioRow], key)[0]!, PORTFOLIO_COLUMNS),
       },
       ...(await prepareItems(ASSETS, assets, portfolio.id, key)),
       ...(await prepareItems(LIABILITIES, liabilities, portfolio.id, key)),
