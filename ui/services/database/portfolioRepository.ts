@@ -59,6 +59,14 @@ export interface PortfolioRepository {
 }
 
 export interface DatabaseService extends PortfolioRepository {
+  /**
+   * Inserts many new items of one kind in one transaction, all or nothing,
+   * and answers with them as a read gives them back (only the kept fields).
+   */
+  createAssets(assets: readonly Asset[]): Promise<Asset[]>;
+  createLiabilities(liabilities: readonly Liability[]): Promise<Liability[]>;
+  createIncomes(incomes: readonly Income[]): Promise<Income[]>;
+  createExpenses(expenses: readonly Expense[]): Promise<Expense[]>;
   /** Schema set-up and migrations without a key; awaited at start-up before any other use. */
   initialize(): Promise<void>;
   /** Replaces (or adds) one portfolio with its items, all or nothing. */
@@ -150,28 +158,43 @@ function requireValues(table: PortfolioDataTable, row: object, index: number): v
   }
 }
 
-async function prepareItems<R extends ItemRow, T extends { portfolioId: string }>(
-  kind: ItemKind<R, T>,
-  records: readonly T[],
-  portfolioId: string,
-  key: EncryptionKey | null,
-): Promise<PreparedStatement[]> {
-  const rows = records.map((record, index) => {
-    const row = kind.toRow({ ...record, portfolioId });
-    requireValues(kind.table, row, index);
-    return row;
-  });
-  const encrypted = encryptRecords(kind.table, rows, key);
+/** The rows as multi-row INSERTs, as many rows per statement as the parameter limit allows. */
+function insertStatements<R extends ItemRow, T>(kind: ItemKind<R, T>, rows: readonly R[]): PreparedStatement[] {
   const statements: PreparedStatement[] = [];
   const perStatement = rowsPerInsert(kind.columns);
-  for (let start = 0; start < encrypted.length; start += perStatement) {
-    const chunk = encrypted.slice(start, start + perStatement);
+  for (let start = 0; start < rows.length; start += perStatement) {
+    const chunk = rows.slice(start, start + perStatement);
     statements.push({
       query: insertRows(kind.table, kind.columns, chunk.length),
       values: chunk.flatMap((row) => valuesOf(row, kind.columns)),
     });
   }
   return statements;
+}
+
+function prepareItems<R extends ItemRow, T extends { portfolioId: string }>(
+  kind: ItemKind<R, T>,
+  records: readonly T[],
+  portfolioId: string,
+  key: EncryptionKey | null,
+): PreparedStatement[] {
+  const rows = records.map((record, index) => {
+    const row = kind.toRow({ ...record, portfolioId });
+    requireValues(kind.table, row, index);
+    return row;
+  });
+  return insertStatements(kind, encryptRecords(kind.table, rows, key));
+}
+
+async function createItems<R extends ItemRow, T>(kind: ItemKind<R, T>, records: readonly T[]): Promise<T[]> {
+  if (records.length === 0) return [];
+  const db = await getDatabase();
+  const rows = records.map(kind.toRow);
+  const statements = insertStatements(kind, encryptRecords(kind.table, rows, getEncryptionKey()));
+  await inTransaction(db, async (tx) => {
+    for (const { query, values } of statements) await tx.execute(query, values);
+  });
+  return rows.map(kind.fromRow);
 }
 
 export const databaseService: DatabaseService = {
@@ -211,6 +234,10 @@ export const databaseService: DatabaseService = {
   getExpenses: (portfolioId) => readItems(EXPENSES, portfolioId),
   saveExpense: (expense) => writeItem(EXPENSES, expense),
   deleteExpense: (id) => deleteRow('expenses', id),
+  createAssets: (assets) => createItems(ASSETS, assets),
+  createLiabilities: (liabilities) => createItems(LIABILITIES, liabilities),
+  createIncomes: (incomes) => createItems(INCOMES, incomes),
+  createExpenses: (expenses) => createItems(EXPENSES, expenses),
 
   async importPortfolioBundle(portfolio, assets, liabilities, incomes, expenses) {
     const db = await getDatabase();
@@ -225,10 +252,10 @@ export const databaseService: DatabaseService = {
         query: UPSERT_PORTFOLIO,
         values: valuesOf(encryptRecords('portfolios', [portfolioRow], key)[0]!, PORTFOLIO_COLUMNS),
       },
-      ...(await prepareItems(ASSETS, assets, portfolio.id, key)),
-      ...(await prepareItems(LIABILITIES, liabilities, portfolio.id, key)),
-      ...(await prepareItems(INCOMES, incomes, portfolio.id, key)),
-      ...(await prepareItems(EXPENSES, expenses, portfolio.id, key)),
+      ...prepareItems(ASSETS, assets, portfolio.id, key),
+      ...prepareItems(LIABILITIES, liabilities, portfolio.id, key),
+      ...prepareItems(INCOMES, incomes, portfolio.id, key),
+      ...prepareItems(EXPENSES, expenses, portfolio.id, key),
     ];
     await inTransaction(db, async (tx) => {
       for (const { query, values } of statements) await tx.execute(query, values);

@@ -9,7 +9,7 @@ import { formatCurrency } from '../../shared/format';
 import { Icon } from '../../shared/icons';
 import { logger } from '../../shared/logger';
 import { useExchangeRates } from '../../shared/rates';
-import { useAssets, usePortfolios } from '../../shared/store';
+import { useAssets, usePortfolios, usePortfolioStore } from '../../shared/store';
 import { AssetBulkEditor, bulkRequestFor, type AssetBulkRequest } from './AssetBulkEditor';
 import { AssetCategoryCard } from './AssetCategoryCard';
 import { AssetModal } from './AssetModal';
@@ -35,7 +35,8 @@ function deletionImpact(asset: Asset): string | undefined {
 }
 
 export function Assets() {
-  const { assets, addAsset, updateAsset, deleteAsset } = useAssets();
+  const { assets, updateAsset, deleteAsset } = useAssets();
+  const addAssets = usePortfolioStore((state) => state.addAssets);
   const { currentPortfolio } = usePortfolios();
   const { rates, loadCachedRates } = useExchangeRates();
   const [view, setView] = useState<PageView>(LIST);
@@ -76,10 +77,10 @@ export function Assets() {
         entries,
         isEditMode: bulkIsEditMode,
         portfolioId,
-        actions: { add: addAsset, update: updateAsset, remove: deleteAsset },
+        actions: { addMany: addAssets, update: updateAsset, remove: deleteAsset },
         pluralNoun: 'assets',
       }),
-    [bulkIsEditMode, portfolioId, addAsset, updateAsset, deleteAsset],
+    [bulkIsEditMode, portfolioId, addAssets, updateAsset, deleteAsset],
   );
 
   const pending = view.kind === 'delete' ? view.asset : null;

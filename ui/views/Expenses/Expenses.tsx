@@ -23,7 +23,7 @@ import { formatCurrency } from '../../shared/format';
 import { Icon } from '../../shared/icons';
 import { logger } from '../../shared/logger';
 import { useExchangeRates } from '../../shared/rates';
-import { useAssets, useExpenses, useIncomes, usePortfolios } from '../../shared/store';
+import { useAssets, useExpenses, useIncomes, usePortfolios, usePortfolioStore } from '../../shared/store';
 import { ExpenseBulkEditor } from './ExpenseBulkEditor';
 import { ExpenseModal } from './ExpenseModal';
 import { buildExpenseOverview, charitableShare } from './expenseOverview';
@@ -45,7 +45,8 @@ const LIST: PageView = { kind: 'list' };
 const CHARITABLE: ExpenseCategory = 'CHARITABLE';
 
 export function Expenses() {
-  const { expenses, addExpense, updateExpense, deleteExpense } = useExpenses();
+  const { expenses, updateExpense, deleteExpense } = useExpenses();
+  const addExpenses = usePortfolioStore((state) => state.addExpenses);
   const { assets } = useAssets();
   const { incomes } = useIncomes();
   const { currentPortfolio, updatePortfolio } = usePortfolios();
@@ -78,10 +79,10 @@ export function Expenses() {
         entries,
         isEditMode: bulkIsEditMode,
         portfolioId,
-        actions: { add: addExpense, update: updateExpense, remove: deleteExpense },
+        actions: { addMany: addExpenses, update: updateExpense, remove: deleteExpense },
         pluralNoun: 'expenses',
       }),
-    [bulkIsEditMode, portfolioId, addExpense, updateExpense, deleteExpense],
+    [bulkIsEditMode, portfolioId, addExpenses, updateExpense, deleteExpense],
   );
 
   const pending = view.kind === 'delete' ? view.expense : null;

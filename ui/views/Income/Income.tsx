@@ -22,7 +22,7 @@ import {
 import { formatCurrency } from '../../shared/format';
 import { Icon } from '../../shared/icons';
 import { logger } from '../../shared/logger';
-import { useAssets, useIncomes, usePortfolios } from '../../shared/store';
+import { useAssets, useIncomes, usePortfolios, usePortfolioStore } from '../../shared/store';
 import { IncomeBulkEditor } from './IncomeBulkEditor';
 import { IncomeModal } from './IncomeModal';
 import { buildIncomeOverview } from './incomeOverview';
@@ -38,7 +38,8 @@ type PageView =
 const LIST: PageView = { kind: 'list' };
 
 export function Income() {
-  const { incomes, addIncome, updateIncome, deleteIncome } = useIncomes();
+  const { incomes, updateIncome, deleteIncome } = useIncomes();
+  const addIncomes = usePortfolioStore((state) => state.addIncomes);
   const { assets } = useAssets();
   const { currentPortfolio } = usePortfolios();
   const [view, setView] = useState<PageView>(LIST);
@@ -58,10 +59,10 @@ export function Income() {
         entries,
         isEditMode: bulkIsEditMode,
         portfolioId,
-        actions: { add: addIncome, update: updateIncome, remove: deleteIncome },
+        actions: { addMany: addIncomes, update: updateIncome, remove: deleteIncome },
         pluralNoun: 'incomes',
       }),
-    [bulkIsEditMode, portfolioId, addIncome, updateIncome, deleteIncome],
+    [bulkIsEditMode, portfolioId, addIncomes, updateIncome, deleteIncome],
   );
 
   const pending = view.kind === 'delete' ? view.income : null;

@@ -38,7 +38,8 @@ type PageView =
 const LIST: PageView = { kind: 'list' };
 
 export function Liabilities() {
-  const { liabilities, addLiability, updateLiability, deleteLiability } = useLiabilities();
+  const { liabilities, updateLiability, deleteLiability } = useLiabilities();
+  const addLiabilities = usePortfolioStore((state) => state.addLiabilities);
   const { currentPortfolio } = usePortfolios();
   const { computedSummary } = useSummary();
   const [view, setView] = useState<PageView>(LIST);
@@ -62,10 +63,10 @@ export function Liabilities() {
         entries,
         isEditMode: bulkIsEditMode,
         portfolioId,
-        actions: { add: addLiability, update: updateLiability, remove: deleteLiability },
+        actions: { addMany: addLiabilities, update: updateLiability, remove: deleteLiability },
         pluralNoun: 'liabilities',
       }),
-    [bulkIsEditMode, portfolioId, addLiability, updateLiability, deleteLiability],
+    [bulkIsEditMode, portfolioId, addLiabilities, updateLiability, deleteLiability],
   );
 
   const pending = view.kind === 'delete' ? view.liability : null;
