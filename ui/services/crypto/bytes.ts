@@ -12,6 +12,15 @@ function sextet(text: string, at: number): number {
   return code < 128 ? SEXTETS[code]! : -1;
 }
 
+/** Whether text[start, end) is one or more Base64 characters followed by any number of "=". */
+export function isBase64Run(text: string, start: number, end: number): boolean {
+  let at = start;
+  while (at < end && sextet(text, at) >= 0) at++;
+  if (at === start) return false;
+  while (at < end && text.charCodeAt(at) === 61) at++;
+  return at === end;
+}
+
 /**
  * Decodes text[start, end) as canonical padded Base64 into out at offset and
  * returns the number of bytes, or -1 when the range is anything else (or out

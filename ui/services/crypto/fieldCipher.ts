@@ -9,7 +9,7 @@
 // draw the IVs of a whole batch from the random source at once.
 
 import { cbcDecryptInPlace, cbcEncryptInPlace, expandKey, wipeSchedule, type KeySchedule } from './aesCbc';
-import { base64ToBytes, bytesToBase64, bytesToHex, decodeBase64Into, hexToBytes, utf8Bytes, utf8Into, utf8Text } from './bytes';
+import { base64ToBytes, bytesToBase64, bytesToHex, decodeBase64Into, hexToBytes, isBase64Run, utf8Bytes, utf8Into, utf8Text } from './bytes';
 import { ENCRYPTION_CONFIG, type EncryptedValue, type EncryptionKey } from './config';
 
 const IV_BLOCK_LENGTH = 16;
@@ -175,12 +175,11 @@ export function decryptValues(texts: readonly string[], key: EncryptionKey): str
   return texts.map((text) => cipher.decrypt(text));
 }
 
-const BASE64_PART = /^[A-Za-z0-9+/]+=*$/;
-
+// Read for every encrypted column of every row, so it walks the text once
+// instead of splitting it and matching patterns.
 export function isEncryptedValue(value: unknown): value is EncryptedValue {
   if (typeof value !== 'string' || value === '') return false;
-  const parts = value.split(':');
-  if (parts.length !== 2) return false;
-  const [iv = '', cipher = ''] = parts;
-  return iv.length >= 16 && cipher.length >= 20 && BASE64_PART.test(iv) && BASE64_PART.test(cipher);
+  const colon = value.indexOf(':');
+  if (colon < 0 || value.indexOf(':', colon + 1) >= 0) return false;
+  return colon >= 16 && value.length - colon - 1 >= 20 && isBase64Run(value, 0, colon) && isBase64Run(value, colon + 1, value.length);
 }
