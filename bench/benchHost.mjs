@@ -22,6 +22,8 @@ export async function pageBundle(entry, name) {
     configFile: false,
     root,
     logLevel: 'warn',
+    // A library build leaves this to its user; the page build sets it, and React and zustand read it.
+    define: { 'process.env.NODE_ENV': JSON.stringify('production') },
     build: {
       write: false,
       minify: false,

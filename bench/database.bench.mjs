@@ -2,11 +2,13 @@
 // item kind, read back and written to with an encryption key, through
 // ridgeward-devhost from Chromium. Prints milliseconds; asserts nothing.
 //
-//   node bench/database.bench.mjs [--assets N] [--others N] [--rounds N]
+// Also times a bulk grid's save of new rows through the store.
+//
+//   node bench/database.bench.mjs [--assets N] [--others N] [--bulk N] [--rounds N]
 
 import { numberOption, onHostPage, pageBundle } from './benchHost.mjs';
 
-const counts = { assets: numberOption('assets', 5000), others: numberOption('others', 1000) };
+const counts = { assets: numberOption('assets', 5000), others: numberOption('others', 1000), bulk: numberOption('bulk', 500) };
 const rounds = numberOption('rounds', 7);
 
 function summary(values) {
@@ -25,6 +27,8 @@ await onHostPage(async (page, host) => {
   for (let i = 0; i < rounds; i++) reads.push(await page.evaluate(() => window.databaseBench.readPortfolio()));
   const selects = [];
   for (let i = 0; i < rounds; i++) selects.push(await page.evaluate(() => window.databaseBench.selectOnly()));
+  const bulk = [];
+  for (let i = 0; i < rounds; i++) bulk.push(await page.evaluate((rows) => window.databaseBench.bulkCreate(rows), counts.bulk));
   const saves = [];
   for (let i = 0; i < rounds * 3; i++) saves.push(await page.evaluate(() => window.databaseBench.saveOneAsset()));
   console.log(`portfolio: ${counts.assets} assets, ${counts.others} liabilities, incomes and expenses each; key set`);
@@ -33,4 +37,5 @@ await onHostPage(async (page, host) => {
   console.log(`read the portfolio and its four item lists: ${summary(reads)}`);
   console.log(`  of which the same rows fetched without decryption: ${summary(selects)}`);
   console.log(`save one asset into it: ${summary(saves)}`);
+  console.log(`bulk grid save of ${counts.bulk} new assets through the store (one transaction, no read-back): ${summary(bulk)}`);
 });

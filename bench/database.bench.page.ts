@@ -6,6 +6,7 @@ import type { Asset, Expense, Income, Liability, Portfolio } from '../ui/shared/
 import { configureBridge } from '../ui/services/bridge';
 import { deriveKey } from '../ui/services/crypto';
 import { databaseService, getDatabase, initializeDatabase, setEncryptionKey } from '../ui/services/database';
+import { createPortfolioStore } from '../ui/shared/store/portfolioStore';
 
 export interface BenchCounts {
   assets: number;
@@ -125,6 +126,20 @@ const bench = {
         ),
       ),
     );
+  },
+
+  /** A bulk grid's save of new rows through the store, into a portfolio of its own each time. */
+  async bulkCreate(rows: number): Promise<number> {
+    const store = createPortfolioStore(databaseService);
+    const portfolio = await store.getState().createPortfolio({ name: 'Bulk', baseCurrency: 'USD', asOfDate: now });
+    await store.getState().selectPortfolio(portfolio.id);
+    const inputs = times(rows, (i) => {
+      const { id: _id, createdAt: _created, updatedAt: _updated, ...input } = asset(i);
+      return { ...input, portfolioId: portfolio.id };
+    });
+    const ms = await time(() => store.getState().addAssets(inputs));
+    if (store.getState().assets.length !== rows) throw new Error('the bulk save lost rows');
+    return ms;
   },
 
   saveOneAsset(): Promise<number> {

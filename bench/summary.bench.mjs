@@ -1,7 +1,9 @@
 // Summary benchmark: computeSummary over 10,000 assets and 1,000 each of
 // liabilities, incomes and expenses spread over five currencies, with a
-// rate map and a per-currency tax lookup, in Node. Prints milliseconds per
-// call; asserts nothing.
+// rate map and a per-currency tax lookup, in Node, against a floor of one
+// converting pass over the same items. Ours and the floor run alternately;
+// prints the median, minimum and maximum milliseconds of each and the ratio
+// of the medians; asserts nothing.
 //
 //   node bench/summary.bench.mjs [--assets N] [--others N] [--rounds N]
 
@@ -94,23 +96,50 @@ const expenses = Array.from({ length: counts.others }, (_, i) => ({
 const run = (currency, rateMap) =>
   analytics.computeSummary(assets, liabilities, incomes, expenses, analytics.getDefaultTaxRateForCurrency, currency, rateMap);
 
-function measure(label, call) {
-  for (let i = 0; i < 5; i++) call(); // warm-up
-  const times = [];
-  for (let i = 0; i < rounds; i++) {
-    const start = performance.now();
-    call();
-    times.push(performance.now() - start);
+// The floor: one pass over every item that converts its main amount into the
+// base currency and adds it up; no summary can do less and still convert.
+function floor(currency, rateMap) {
+  let total = 0;
+  for (const asset of assets) total += analytics.convertCurrency(asset.marketValue, asset.currency, currency, rateMap) ?? 0;
+  for (const liability of liabilities) total += analytics.convertCurrency(liability.currentBalance, liability.currency, currency, rateMap) ?? 0;
+  for (const income of incomes) total += analytics.convertCurrency(income.amount, income.currency, currency, rateMap) ?? 0;
+  for (const expense of expenses) total += analytics.convertCurrency(expense.amount, expense.currency, currency, rateMap) ?? 0;
+  return total;
+}
+
+function timed(call) {
+  const start = performance.now();
+  call();
+  return performance.now() - start;
+}
+
+function spread(times) {
+  const sorted = [...times].sort((a, b) => a - b);
+  const median = sorted[Math.floor(sorted.length / 2)];
+  return { median, text: `median ${median.toFixed(2)} ms  min ${sorted[0].toFixed(2)} ms  max ${sorted.at(-1).toFixed(2)} ms` };
+}
+
+/** Ours and the floor alternately (A B A B ...), each pair on the same inputs. */
+function measure(label, ours, floorCall) {
+  for (let i = 0; i < 5; i++) (ours(), floorCall()); // warm-up
+  const a = [];
+  const b = [];
+  for (let i = 0; i < Math.max(5, rounds); i++) {
+    a.push(timed(ours));
+    b.push(timed(floorCall));
   }
-  times.sort((a, b) => a - b);
-  const median = times[Math.floor(times.length / 2)];
-  console.log(`${label.padEnd(44)} median ${median.toFixed(2)} ms  min ${times[0].toFixed(2)} ms  max ${times.at(-1).toFixed(2)} ms`);
+  const mine = spread(a);
+  const least = spread(b);
+  console.log(label);
+  console.log(`  computeSummary  ${mine.text}`);
+  console.log(`  one-pass floor  ${least.text}`);
+  console.log(`  ratio ${(mine.median / least.median).toFixed(2)}x`);
 }
 
 console.log(
-  `computeSummary: ${counts.assets} assets, ${counts.others} each of liabilities, incomes, expenses; ${rounds} rounds, Node ${process.version}`,
+  `computeSummary: ${counts.assets} assets, ${counts.others} each of liabilities, incomes, expenses; ${Math.max(5, rounds)} pairs, Node ${process.version}`,
 );
-measure('mixed currencies, converted into EUR', () => run('EUR', rates));
-measure('mixed currencies, no rates (most left out)', () => run('EUR', {}));
+measure('mixed currencies, converted into EUR', () => run('EUR', rates), () => floor('EUR', rates));
+measure('mixed currencies, no rates (most left out)', () => run('EUR', {}), () => floor('EUR', {}));
 const check = run('EUR', rates);
 console.log(`(net worth ${check.netWorth.toFixed(0)} EUR, ${check.unconvertedItemCount} items unconverted)`);

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
-import { decryptRecord, decryptRecordStrict, encryptRecord } from './encryptedRecord';
+import { decryptRecord, decryptRecords, decryptRecordStrict, encryptRecord, encryptRecords } from './encryptedRecord';
 import { decryptValue, encryptValue, isEncryptedValue } from './fieldCipher';
 
 const KEY = 'e76b56577a32661c86f4ad039730ef3754bedeb67db8f64c8dc2b4699d9c4aa2';
@@ -88,5 +88,31 @@ describe('decryptRecordStrict', () => {
   it('names the table and column of a value that does not decrypt', async () => {
     const stored = await encryptRecord('liabilities', { description: 'Mortgage', current_balance: 5 }, OTHER_KEY);
     await expect(decryptRecordStrict('liabilities', stored, KEY)).rejects.toThrow(/liabilities\.(description|current_balance)/);
+  });
+});
+
+describe('encryptRecords and decryptRecords', () => {
+  const rows = Array.from({ length: 5 }, (_, i) => ({ ...assetRow, id: `a${i}`, description: `Holding ${i}`, market_value: i * 1.5 }));
+
+  it('give each row what the single-row forms give, in order, as new rows', async () => {
+    const stored = encryptRecords('assets', rows, KEY);
+    expect(stored).toHaveLength(rows.length);
+    expect(stored.every((row, i) => row !== rows[i] && isEncryptedValue(row.description))).toBe(true);
+    expect(decryptRecords('assets', stored, KEY)).toEqual(rows);
+    expect(await Promise.all(stored.map((row) => decryptRecord('assets', row, KEY)))).toEqual(rows);
+  });
+
+  it('decrypt the other rows when one holds a value under another key', () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const stored = encryptRecords('assets', rows, KEY);
+    stored[2] = encryptRecords('assets', [rows[2]!], OTHER_KEY)[0]!;
+    const read = decryptRecords('assets', stored, KEY);
+    expect(read.map((row) => row.market_value)).toEqual([0, 1.5, 0, 4.5, 6]);
+    expect(read[3]).toEqual(rows[3]);
+  });
+
+  it('return the rows as they are without a key', () => {
+    expect(decryptRecords('assets', rows, null)).toEqual(rows);
+    expect(encryptRecords('assets', rows, undefined)[0]).toBe(rows[0]);
   });
 });

@@ -1,7 +1,15 @@
-import { createDecipheriv } from 'node:crypto';
+import { createCipheriv, createDecipheriv, randomBytes } from 'node:crypto';
 import { describe, expect, it } from 'vitest';
 
-import { decryptValue, deriveKey, encryptValue, isEncryptedValue } from './fieldCipher';
+import {
+  decryptValue,
+  decryptValues,
+  deriveKey,
+  encryptValue,
+  encryptValues,
+  forgetImportedKeys,
+  isEncryptedValue,
+} from './fieldCipher';
 
 const VECTOR_SALT = 'AAECAwQFBgcICQoLDA0ODw==';
 const VECTOR_KEY = 'e76b56577a32661c86f4ad039730ef3754bedeb67db8f64c8dc2b4699d9c4aa2';
@@ -31,6 +39,8 @@ describe('decryptValue', () => {
   it.each([
     ['AQIDBAUGBwgJCgsM:LNVnXuswMOve6A76+Nu8Ug==', 'abc'],
     ['AQIDBAUGBwgJCgsM:exAufvowfKaqv5gI5fweCA==', '1250.5'],
+    ['AQIDBAUGBwgJCgsM:LNVnXuswMOve6A76+Nu8Ug', 'abc'],
+    ['AQIDBAUGBwgJCgsM:exAufvowfKaqv5gI5fweCA==:ignored', '1250.5'],
     ['no colon here', 'no colon here'],
     ['', ''],
   ])('reads %j as %j', async (stored, plain) => {
@@ -93,5 +103,58 @@ describe('isEncryptedValue', () => {
     for (const plain of ['x', '0', 'a longer text with: a colon']) {
       expect(isEncryptedValue(await encryptValue(plain, VECTOR_KEY))).toBe(true);
     }
+  });
+});
+
+describe('the stored format against node\'s own AES-256-CBC', () => {
+  const keyBytes = Buffer.from(VECTOR_KEY, 'hex');
+  const nodeEncrypt = (plain: string) => {
+    const iv = randomBytes(12);
+    const cipher = createCipheriv('aes-256-cbc', keyBytes, Buffer.concat([iv, Buffer.alloc(4)]));
+    return `${iv.toString('base64')}:${Buffer.concat([cipher.update(plain, 'utf8'), cipher.final()]).toString('base64')}`;
+  };
+  const nodeDecrypt = (stored: string) => {
+    const [iv = '', cipher = ''] = stored.split(':');
+    const decipher = createDecipheriv('aes-256-cbc', keyBytes, Buffer.concat([Buffer.from(iv, 'base64'), Buffer.alloc(4)]));
+    return Buffer.concat([decipher.update(Buffer.from(cipher, 'base64')), decipher.final()]).toString('utf8');
+  };
+  // Every padding length, block edges, texts not ASCII, and texts longer
+  // than the cipher's working buffers.
+  const plains = [
+    ...Array.from({ length: 34 }, (_, n) => 'x'.repeat(n + 1)),
+    '0',
+    '-1e-7',
+    'Ferienhaus am See – 🏡 (Anteil 50 %)',
+    'ß'.repeat(8),
+    '🏡'.repeat(4),
+    'long note '.repeat(400),
+    'långe Notiz '.repeat(300),
+  ];
+
+  it('opens every value node writes, one by one and as a batch', async () => {
+    const stored = plains.map(nodeEncrypt);
+    expect(decryptValues(stored, VECTOR_KEY)).toEqual(plains);
+    for (const [i, value] of stored.entries()) expect(await decryptValue(value, VECTOR_KEY)).toBe(plains[i]);
+  });
+
+  it('writes values node opens, one by one and as a batch, each with its own IV', async () => {
+    const batch = encryptValues(plains, VECTOR_KEY);
+    const single = await Promise.all(plains.map((plain) => encryptValue(plain, VECTOR_KEY)));
+    for (const stored of [...batch, ...single]) expect(stored).toMatch(/^[A-Za-z0-9+/]{16}:[A-Za-z0-9+/]+={0,2}$/);
+    expect([...batch.map(nodeDecrypt)]).toEqual(plains);
+    expect([...single.map(nodeDecrypt)]).toEqual(plains);
+    expect(new Set(batch.map((stored) => stored.slice(0, 16))).size).toBe(batch.length);
+  });
+
+  it('keeps the empty text empty in a batch and raises on the first value that does not decrypt', () => {
+    expect(encryptValues(['', 'a'], VECTOR_KEY)[0]).toBe('');
+    expect(() => decryptValues([nodeEncrypt('a'), 'AQIDBAUGBwgJCgsM:LNVnXuswMOve6A76'], VECTOR_KEY)).toThrow();
+  });
+
+  it('still opens values after the cached keys were forgotten', async () => {
+    const stored = nodeEncrypt('after a lock');
+    expect(await decryptValue(stored, VECTOR_KEY)).toBe('after a lock');
+    forgetImportedKeys();
+    expect(await decryptValue(stored, VECTOR_KEY)).toBe('after a lock');
   });
 });

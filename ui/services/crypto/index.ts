@@ -1,7 +1,15 @@
 export { ENCRYPTION_CONFIG, type EncryptedValue, type EncryptionKey } from './config';
-export { deriveKey, generateSalt, encryptValue, decryptValue, isEncryptedValue } from './fieldCipher';
+export {
+  deriveKey,
+  generateSalt,
+  encryptValue,
+  decryptValue,
+  encryptValues,
+  decryptValues,
+  isEncryptedValue,
+} from './fieldCipher';
 export { ENCRYPTED_FIELDS, NUMERIC_ENCRYPTED_FIELDS, type EncryptedTable } from './encryptedFields';
-export { encryptRecord, decryptRecord } from './encryptedRecord';
+export { encryptRecord, decryptRecord, encryptRecords, decryptRecords } from './encryptedRecord';
 export {
   EncryptionStateSchema,
   INITIAL_ENCRYPTION_STATE,

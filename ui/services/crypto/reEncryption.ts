@@ -8,24 +8,27 @@ import { logger } from '../../shared/logger';
 import { getDatabase, inTransaction, type SqlRow, type SqlValue, type Statements } from '../database/connection';
 import { ALLOWED_TABLES, isAllowedColumn, isAllowedTable } from '../database/schema';
 import type { EncryptionKey } from './config';
-import { decryptRecordStrict, encryptRecord } from './encryptedRecord';
+import { decryptRecordsStrict, encryptRecords } from './encryptedRecord';
 
 interface RowUpdate {
   query: string;
   values: SqlValue[];
 }
 
-async function reEncryptedUpdate(table: (typeof ALLOWED_TABLES)[number], row: SqlRow, oldKey: EncryptionKey, newKey: EncryptionKey): Promise<RowUpdate> {
-  const columns = Object.keys(row).filter((column) => column !== 'id');
-  for (const column of columns) {
-    if (!isAllowedColumn(table, column)) throw new Error(`Invalid field name for table ${table}: ${column}`);
+function reEncryptedUpdates(table: (typeof ALLOWED_TABLES)[number], rows: SqlRow[], oldKey: EncryptionKey, newKey: EncryptionKey): RowUpdate[] {
+  for (const row of rows) {
+    for (const column of Object.keys(row)) {
+      if (column !== 'id' && !isAllowedColumn(table, column)) throw new Error(`Invalid field name for table ${table}: ${column}`);
+    }
   }
-  const plain = await decryptRecordStrict(table, row, oldKey);
-  const encrypted = await encryptRecord(table, plain, newKey);
-  return {
-    query: `UPDATE ${table} SET ${columns.map((column) => `${column} = ?`).join(', ')} WHERE id = ?`,
-    values: [...columns.map((column) => encrypted[column] ?? null), row.id ?? null],
-  };
+  const encrypted = encryptRecords(table, decryptRecordsStrict(table, rows, oldKey), newKey);
+  return rows.map((row, index) => {
+    const columns = Object.keys(row).filter((column) => column !== 'id');
+    return {
+      query: `UPDATE ${table} SET ${columns.map((column) => `${column} = ?`).join(', ')} WHERE id = ?`,
+      values: [...columns.map((column) => encrypted[index]![column] ?? null), row.id ?? null],
+    };
+  });
 }
 
 async function plannedUpdates(tx: Statements, oldKey: EncryptionKey, newKey: EncryptionKey): Promise<RowUpdate[]> {
@@ -34,7 +37,7 @@ async function plannedUpdates(tx: Statements, oldKey: EncryptionKey, newKey: Enc
     if (!isAllowedTable(table)) throw new Error(`Invalid table name: ${table}`);
     logger.log(`[EncryptedStorage] Re-encrypting table: ${table}`);
     const rows = await tx.select<SqlRow>(`SELECT * FROM ${table}`);
-    updates.push(...(await Promise.all(rows.map((row) => reEncryptedUpdate(table, row, oldKey, newKey)))));
+    updates.push(...reEncryptedUpdates(table, rows, oldKey, newKey));
   }
   return updates;
 }

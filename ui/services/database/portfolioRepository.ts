@@ -5,7 +5,7 @@
 
 import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/domain';
 import type { EncryptionKey } from '../crypto/config';
-import { decryptRecord, encryptRecord } from '../crypto/encryptedRecord';
+import { decryptRecords, encryptRecords } from '../crypto/encryptedRecord';
 import { getDatabase, getEncryptionKey, inTransaction, type SqlValue } from './connection';
 import { initializeDatabase } from './migrations';
 import type { AssetRow, ExpenseRow, IncomeRow, LiabilityRow, PortfolioRow } from './rows';
@@ -59,6 +59,14 @@ export interface PortfolioRepository {
 }
 
 export interface DatabaseService extends PortfolioRepository {
+  /**
+   * Inserts many new items of one kind in one transaction, all or nothing,
+   * and answers with them as a read gives them back (only the kept fields).
+   */
+  createAssets(assets: readonly Asset[]): Promise<Asset[]>;
+  createLiabilities(liabilities: readonly Liability[]): Promise<Liability[]>;
+  createIncomes(incomes: readonly Income[]): Promise<Income[]>;
+  createExpenses(expenses: readonly Expense[]): Promise<Expense[]>;
   /** Schema set-up and migrations without a key; awaited at start-up before any other use. */
   initialize(): Promise<void>;
   /** Replaces (or adds) one portfolio with its items, all or nothing. */
@@ -118,14 +126,13 @@ async function readItems<R extends ItemRow, T>(
   const db = await getDatabase();
   const key = getEncryptionKey();
   const rows = await db.select<R>(`SELECT * FROM ${kind.table} WHERE portfolio_id = $1`, [portfolioId]);
-  const plain = await Promise.all(rows.map((row) => decryptRecord(kind.table, row, key)));
-  return sortItemRows(plain).map(kind.fromRow);
+  return sortItemRows(decryptRecords(kind.table, rows, key)).map(kind.fromRow);
 }
 
 async function writeItem<R extends ItemRow, T>(kind: ItemKind<R, T>, record: T): Promise<void> {
   const db = await getDatabase();
-  const row = await encryptRecord(kind.table, kind.toRow(record), getEncryptionKey());
-  await db.execute(kind.replace, valuesOf(row, kind.columns));
+  const [row] = encryptRecords(kind.table, [kind.toRow(record)], getEncryptionKey());
+  await db.execute(kind.replace, valuesOf(row!, kind.columns));
 }
 
 async function deleteRow(table: PortfolioDataTable, id: string): Promise<void> {
@@ -133,8 +140,8 @@ async function deleteRow(table: PortfolioDataTable, id: string): Promise<void> {
   await db.execute(`DELETE FROM ${table} WHERE id = $1`, [id]);
 }
 
-async function readPortfolioRow(row: PortfolioRow, key: EncryptionKey | null): Promise<Portfolio> {
-  return rowToPortfolio(await decryptRecord('portfolios', row, key));
+function readPortfolioRows(rows: PortfolioRow[], key: EncryptionKey | null): Portfolio[] {
+  return decryptRecords('portfolios', rows, key).map(rowToPortfolio);
 }
 
 interface PreparedStatement {
@@ -151,28 +158,43 @@ function requireValues(table: PortfolioDataTable, row: object, index: number): v
   }
 }
 
-async function prepareItems<R extends ItemRow, T extends { portfolioId: string }>(
-  kind: ItemKind<R, T>,
-  records: readonly T[],
-  portfolioId: string,
-  key: EncryptionKey | null,
-): Promise<PreparedStatement[]> {
-  const rows = records.map((record, index) => {
-    const row = kind.toRow({ ...record, portfolioId });
-    requireValues(kind.table, row, index);
-    return row;
-  });
-  const encrypted = await Promise.all(rows.map((row) => encryptRecord(kind.table, row, key)));
+/** The rows as multi-row INSERTs, as many rows per statement as the parameter limit allows. */
+function insertStatements<R extends ItemRow, T>(kind: ItemKind<R, T>, rows: readonly R[]): PreparedStatement[] {
   const statements: PreparedStatement[] = [];
   const perStatement = rowsPerInsert(kind.columns);
-  for (let start = 0; start < encrypted.length; start += perStatement) {
-    const chunk = encrypted.slice(start, start + perStatement);
+  for (let start = 0; start < rows.length; start += perStatement) {
+    const chunk = rows.slice(start, start + perStatement);
     statements.push({
       query: insertRows(kind.table, kind.columns, chunk.length),
       values: chunk.flatMap((row) => valuesOf(row, kind.columns)),
     });
   }
   return statements;
+}
+
+function prepareItems<R extends ItemRow, T extends { portfolioId: string }>(
+  kind: ItemKind<R, T>,
+  records: readonly T[],
+  portfolioId: string,
+  key: EncryptionKey | null,
+): PreparedStatement[] {
+  const rows = records.map((record, index) => {
+    const row = kind.toRow({ ...record, portfolioId });
+    requireValues(kind.table, row, index);
+    return row;
+  });
+  return insertStatements(kind, encryptRecords(kind.table, rows, key));
+}
+
+async function createItems<R extends ItemRow, T>(kind: ItemKind<R, T>, records: readonly T[]): Promise<T[]> {
+  if (records.length === 0) return [];
+  const db = await getDatabase();
+  const rows = records.map(kind.toRow);
+  const statements = insertStatements(kind, encryptRecords(kind.table, rows, getEncryptionKey()));
+  await inTransaction(db, async (tx) => {
+    for (const { query, values } of statements) await tx.execute(query, values);
+  });
+  return rows.map(kind.fromRow);
 }
 
 export const databaseService: DatabaseService = {
@@ -182,20 +204,20 @@ export const databaseService: DatabaseService = {
     const db = await getDatabase();
     const key = getEncryptionKey();
     const rows = await db.select<PortfolioRow>('SELECT * FROM portfolios ORDER BY updated_at DESC');
-    return Promise.all(rows.map((row) => readPortfolioRow(row, key)));
+    return readPortfolioRows(rows, key);
   },
 
   async getPortfolio(id) {
     const db = await getDatabase();
     const key = getEncryptionKey();
     const [row] = await db.select<PortfolioRow>('SELECT * FROM portfolios WHERE id = $1', [id]);
-    return row ? readPortfolioRow(row, key) : null;
+    return row ? readPortfolioRows([row], key)[0]! : null;
   },
 
   async savePortfolio(portfolio) {
     const db = await getDatabase();
-    const row = await encryptRecord('portfolios', portfolioToRow(portfolio), getEncryptionKey());
-    await db.execute(UPSERT_PORTFOLIO, valuesOf(row, PORTFOLIO_COLUMNS));
+    const [row] = encryptRecords('portfolios', [portfolioToRow(portfolio)], getEncryptionKey());
+    await db.execute(UPSERT_PORTFOLIO, valuesOf(row!, PORTFOLIO_COLUMNS));
   },
 
   deletePortfolio: (id) => deleteRow('portfolios', id),
@@ -212,6 +234,10 @@ export const databaseService: DatabaseService = {
   getExpenses: (portfolioId) => readItems(EXPENSES, portfolioId),
   saveExpense: (expense) => writeItem(EXPENSES, expense),
   deleteExpense: (id) => deleteRow('expenses', id),
+  createAssets: (assets) => createItems(ASSETS, assets),
+  createLiabilities: (liabilities) => createItems(LIABILITIES, liabilities),
+  createIncomes: (incomes) => createItems(INCOMES, incomes),
+  createExpenses: (expenses) => createItems(EXPENSES, expenses),
 
   async importPortfolioBundle(portfolio, assets, liabilities, incomes, expenses) {
     const db = await getDatabase();
@@ -224,12 +250,12 @@ export const databaseService: DatabaseService = {
       { query: 'DELETE FROM portfolios WHERE id = $1', values: [portfolio.id] },
       {
         query: UPSERT_PORTFOLIO,
-        values: valuesOf(await encryptRecord('portfolios', portfolioRow, key), PORTFOLIO_COLUMNS),
+        values: valuesOf(encryptRecords('portfolios', [portfolioRow], key)[0]!, PORTFOLIO_COLUMNS),
       },
-      ...(await prepareItems(ASSETS, assets, portfolio.id, key)),
-      ...(await prepareItems(LIABILITIES, liabilities, portfolio.id, key)),
-      ...(await prepareItems(INCOMES, incomes, portfolio.id, key)),
-      ...(await prepareItems(EXPENSES, expenses, portfolio.id, key)),
+      ...prepareItems(ASSETS, assets, portfolio.id, key),
+      ...prepareItems(LIABILITIES, liabilities, portfolio.id, key),
+      ...prepareItems(INCOMES, incomes, portfolio.id, key),
+      ...prepareItems(EXPENSES, expenses, portfolio.id, key),
     ];
     await inTransaction(db, async (tx) => {
       for (const { query, values } of statements) await tx.execute(query, values);

@@ -259,9 +259,17 @@ export function compareCodePoints(a: string, b: string): number {
   return a.length - b.length;
 }
 
-/** Items by category code, then by plain description; ties keep their order (the sort is stable). */
-export function sortItemRows<T extends { category: string; description: string }>(rows: T[]): T[] {
-  return rows.sort(
-    (a, b) => compareCodePoints(String(a.category), String(b.category)) || compareCodePoints(String(a.description), String(b.description)),
+/**
+ * Items by category code, then by plain description (the text of the
+ * description column, which descriptionOf gives); ties keep their order (the
+ * sort is stable). Sorts in place and returns the list.
+ */
+export function sortItems<T extends { category: string }>(items: T[], descriptionOf: (item: T) => string): T[] {
+  return items.sort(
+    (a, b) => compareCodePoints(String(a.category), String(b.category)) || compareCodePoints(String(descriptionOf(a)), String(descriptionOf(b))),
   );
+}
+
+export function sortItemRows<T extends { category: string; description: string }>(rows: T[]): T[] {
+  return sortItems(rows, (row) => row.description);
 }

@@ -118,16 +118,17 @@ export const REPLACE_LIABILITY = insertInto('INSERT OR REPLACE INTO', 'liabiliti
 export const REPLACE_INCOME = insertInto('INSERT OR REPLACE INTO', 'incomes', INCOME_COLUMNS);
 export const REPLACE_EXPENSE = insertInto('INSERT OR REPLACE INTO', 'expenses', EXPENSE_COLUMNS);
 
-// A bundle's items are plain inserts: after its portfolio is deleted, an id
-// that still exists belongs to another portfolio, which a package must not
-// take over; the conflict fails the import instead. Rows go in several per
-// statement, since each statement is one round trip to the host.
+// A bundle's items, and items created many at once, are plain inserts: an
+// id that already exists belongs to another record, which they must not
+// take over; the conflict fails the whole write instead. Rows go in several
+// per statement, since each statement is one round trip to the host.
 const MAX_PARAMETERS_PER_STATEMENT = 999;
 
 export function rowsPerInsert(columns: readonly string[]): number {
   return Math.max(1, Math.floor(MAX_PARAMETERS_PER_STATEMENT / columns.length));
 }
 
+/** One INSERT of rowCount rows; the values go in row after row, each in column order. */
 export function insertRows(table: PortfolioDataTable, columns: readonly string[], rowCount: number): string {
   const tuples = Array.from({ length: rowCount }, (_, row) => {
     const first = row * columns.length;

@@ -26,6 +26,23 @@ function usableRate(rates: ExchangeRateMap, code: unknown): number | undefined {
   return rate !== undefined && rate > 0 ? rate : undefined;
 }
 
+/** The two rates of a conversion: an amount converts as (amount / fromRate) * toRate. */
+export interface RatePair {
+  fromRate: number;
+  toRate: number;
+}
+
+/**
+ * The rates convertCurrency would use between two different currencies,
+ * looked up once for callers that convert many amounts of the same pair;
+ * nothing when the pair cannot be converted.
+ */
+export function ratePair(from: CurrencyCode, to: CurrencyCode, rates: ExchangeRateMap): RatePair | undefined {
+  const fromRate = usableRate(rates, from);
+  const toRate = usableRate(rates, to);
+  return fromRate === undefined || toRate === undefined ? undefined : { fromRate, toRate };
+}
+
 /**
  * Converts through the USD pivot: amount / rate[from] * rate[to], in that
  * order and unrounded. The same currency converts unchanged without rates;

@@ -1,5 +1,34 @@
 import { describe, expect, it } from 'vitest';
-import { computeSummary, ExchangeRateMap, getDefaultTaxRateForCurrency, TaxRateLookup } from '.';
+import {
+  calculateAssetAllocation,
+  calculateAssetExpenses,
+  calculateAssetIncome,
+  calculateAssetUnrealizedGain,
+  calculateDebtToAssetRatio,
+  calculateDebtToEquityRatio,
+  calculateIlliquidAssets,
+  calculateInvestableAssetAllocation,
+  calculateLiabilityAllocation,
+  calculateLiquidAssets,
+  calculateLiquidityRatio,
+  calculateManualExpenses,
+  calculateManualIncome,
+  calculateNetCashFlow,
+  calculateNetWorth,
+  calculateTotalAssets,
+  calculateTotalAssociatedDebt,
+  calculateTotalCostBasis,
+  calculateTotalExpenses,
+  calculateTotalIncome,
+  calculateTotalLiabilities,
+  calculateTotalUnrealizedGains,
+  calculateUnrealizedGainsByCategory,
+  computeSummary,
+  convertCurrency,
+  ExchangeRateMap,
+  getDefaultTaxRateForCurrency,
+  TaxRateLookup,
+} from '.';
 import type { CurrencyCode } from '../domain';
 import { asset, expense, income, liability } from './__fixtures__/records';
 
@@ -155,5 +184,113 @@ describe('computeSummary in a base currency other than the items', () => {
     const s = computeSummary([bare, euro], [], [], [], undefined, 'EUR');
     expect(s.totalAssets).toBe(100);
     expect(s.unconvertedItemCount).toBe(0);
+  });
+});
+
+describe('computeSummary over a large mixed-currency portfolio', () => {
+  // The single-figure functions over the items converted one by one: the
+  // figures the summary must give exactly, whatever way it walks the items.
+  const rates: ExchangeRateMap = { USD: 1, EUR: 0.92, GBP: 0.79, JPY: 151.4 };
+  const currencies: CurrencyCode[] = ['USD', 'EUR', 'GBP', 'JPY', 'CHF'];
+  const categories = ['CASH', 'STOCKS', 'PRIVATE_EQUITY', 'USE_ASSETS', 'VENTURE_CAPITAL'] as const;
+  const many = {
+    assets: Array.from({ length: 400 }, (_, i) =>
+      asset({
+        category: categories[i % categories.length]!,
+        liquidity: i % 3 === 0 ? 'LIQUID' : 'ILLIQUID',
+        marketValue: 1_000.1 + i * 7.3,
+        equityMarketValue: i % 4 === 0 ? 900.7 + i : undefined,
+        cost: i % 3 === 1 ? undefined : 800.3 + (i % 200) * 3.1,
+        associatedDebt: i % 5 === 0 ? 100.9 : undefined,
+        annualIncome: i % 4 === 1 ? 50 - (i % 100) : undefined,
+        annualExpense: i % 6 === 0 ? 20.2 : undefined,
+        currency: currencies[i % currencies.length]!,
+      }),
+    ),
+    liabilities: Array.from({ length: 50 }, (_, i) => liability({ currentBalance: 500.5 + i, currency: currencies[i % 4]! })),
+    incomes: Array.from({ length: 50 }, (_, i) => income({ amount: 100.1 + i, frequency: i % 2 ? 'MONTHLY' : 'ANNUAL', currency: currencies[i % 5]! })),
+    expenses: Array.from({ length: 50 }, (_, i) => expense({ amount: 40.4 + i, frequency: 'QUARTERLY', currency: currencies[i % 3]! })),
+  };
+
+  function reference(taxRate: TaxRateLookup | number | undefined) {
+    const base: CurrencyCode = 'EUR';
+    const toBase = (amount: number, currency: CurrencyCode) => convertCurrency(amount, currency, base, rates);
+    const optional = (amount: number | undefined, currency: CurrencyCode) =>
+      amount === undefined || !Number.isFinite(amount) ? undefined : toBase(amount, currency);
+    const keptAssets = many.assets.flatMap((a) => {
+      if (toBase(0, a.currency) === undefined) return [];
+      return [{
+        ...a,
+        marketValue: toBase(a.marketValue, a.currency) as number,
+        equityMarketValue: optional(a.equityMarketValue, a.currency),
+        cost: optional(a.cost, a.currency),
+        associatedDebt: optional(a.associatedDebt, a.currency),
+        annualIncome: optional(a.annualIncome, a.currency),
+        annualExpense: optional(a.annualExpense, a.currency),
+      }];
+    });
+    const keptLiabilities = many.liabilities.flatMap((l) => {
+      const currentBalance = toBase(l.currentBalance, l.currency);
+      return currentBalance === undefined ? [] : [{ ...l, currentBalance }];
+    });
+    const periodic = <T extends { amount: number; currency: CurrencyCode }>(items: T[]) =>
+      items.flatMap((item) => {
+        const amount = toBase(item.amount, item.currency);
+        return amount === undefined ? [] : [{ ...item, amount }];
+      });
+    const gains = calculateTotalUnrealizedGains(keptAssets);
+    const rate = typeof taxRate === 'function' ? taxRate : (taxRate ?? 0.238);
+    const tax = many.assets.reduce((total, a) => {
+      const gain = calculateAssetUnrealizedGain(a);
+      if (gain === undefined || gain <= 0) return total;
+      return total + (toBase(gain * (typeof rate === 'number' ? 1 : rate(a.currency)), a.currency) ?? 0);
+    }, 0);
+    const keptIncomes = periodic(many.incomes);
+    const keptExpenses = periodic(many.expenses);
+    return {
+      totalAssets: calculateTotalAssets(keptAssets),
+      totalLiabilities: calculateTotalLiabilities(keptLiabilities),
+      totalAssociatedDebt: calculateTotalAssociatedDebt(keptAssets),
+      netWorth: calculateNetWorth(keptAssets, keptLiabilities),
+      liquidAssets: calculateLiquidAssets(keptAssets),
+      illiquidAssets: calculateIlliquidAssets(keptAssets),
+      liquidityRatio: calculateLiquidityRatio(keptAssets),
+      totalIncome: calculateTotalIncome(keptAssets, keptIncomes),
+      assetIncome: calculateAssetIncome(keptAssets),
+      manualIncome: calculateManualIncome(keptIncomes),
+      totalExpenses: calculateTotalExpenses(keptAssets, keptExpenses),
+      assetExpenses: calculateAssetExpenses(keptAssets),
+      manualExpenses: calculateManualExpenses(keptExpenses),
+      netCashFlow: calculateNetCashFlow(keptAssets, keptIncomes, keptExpenses),
+      debtToAssetRatio: calculateDebtToAssetRatio(keptAssets, keptLiabilities),
+      debtToEquityRatio: calculateDebtToEquityRatio(keptAssets, keptLiabilities),
+      assetAllocation: calculateAssetAllocation(keptAssets),
+      investableAssetAllocation: calculateInvestableAssetAllocation(keptAssets),
+      liabilityAllocation: calculateLiabilityAllocation(keptLiabilities),
+      totalCostBasis: calculateTotalCostBasis(keptAssets),
+      totalUnrealizedGains: gains.total,
+      unrealizedGainsByCategory: calculateUnrealizedGainsByCategory(keptAssets),
+      assetsWithCostBasis: gains.assetsWithCostBasis,
+      assetsWithoutCostBasis: gains.assetsWithoutCostBasis,
+      embeddedTaxLiability: typeof rate === 'number' ? tax * rate : tax,
+      defaultTaxRate: typeof rate === 'number' ? rate : rate(base),
+      assetCount: many.assets.length,
+      liabilityCount: many.liabilities.length,
+      incomeCount: many.incomes.length,
+      expenseCount: many.expenses.length,
+      unconvertedItemCount:
+        many.assets.length - keptAssets.length + many.liabilities.length - keptLiabilities.length +
+        many.incomes.length - keptIncomes.length + many.expenses.length - keptExpenses.length,
+    };
+  }
+
+  it.each<[string, TaxRateLookup | number | undefined]>([
+    ['the per-currency lookup', getDefaultTaxRateForCurrency],
+    ['one given rate', 0.2],
+    ['no rate', undefined],
+  ])('equals the single-figure functions to the last digit with %s', (_, taxRate) => {
+    const s = computeSummary(many.assets, many.liabilities, many.incomes, many.expenses, taxRate, 'EUR', rates);
+    expect(s.unconvertedItemCount).toBeGreaterThan(0); // the CHF items have no rate
+    expect(s).toStrictEqual(reference(taxRate));
   });
 });

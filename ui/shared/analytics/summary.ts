@@ -1,34 +1,9 @@
 import type { Asset, CurrencyCode, Expense, Income, Liability } from '../domain';
-import {
-  calculateAssetExpenses,
-  calculateAssetIncome,
-  calculateManualExpenses,
-  calculateManualIncome,
-} from './cashFlow';
-import { convertCurrency, ExchangeRateMap } from './conversion';
-import {
-  calculateAssetUnrealizedGain,
-  calculateTotalCostBasis,
-  calculateTotalUnrealizedGains,
-  calculateUnrealizedGainsByCategory,
-  CategoryGain,
-  DEFAULT_TAX_RATE,
-  TaxRateLookup,
-  taxRateFor,
-} from './gains';
-import { CategoryMap, finiteOrUndefined, sum } from './numbers';
-import {
-  AllocationMap,
-  balanceSheetTotals,
-  calculateAssetAllocation,
-  calculateIlliquidAssets,
-  calculateInvestableAssetAllocation,
-  calculateLiabilityAllocation,
-  debtToAssetRatioOf,
-  debtToEquityRatioOf,
-  liquidityRatioOf,
-  netWorthOf,
-} from './totals';
+import { annualizeAmount } from './cashFlow';
+import { ExchangeRateMap, RatePair, ratePair } from './conversion';
+import { CategoryGain, DEFAULT_TAX_RATE, TaxRateLookup, taxRateFor } from './gains';
+import { CategoryMap, emptyCategoryMap, finiteOrUndefined, finiteOrZero } from './numbers';
+import { AllocationMap, BalanceSheetTotals, debtToAssetRatioOf, debtToEquityRatioOf, liquidityRatioOf, netWorthOf } from './totals';
 
 /** The derived figures of one portfolio; money figures are in the base currency. */
 export interface PortfolioSummary {
@@ -69,52 +44,44 @@ export interface PortfolioSummary {
   unconvertedItemCount: number;
 }
 
-type Converter = (amount: number, currency: CurrencyCode | undefined) => number | undefined;
-
-// An item without a currency counts as being in the base currency.
-function converterTo(base: CurrencyCode, rates: ExchangeRateMap): Converter {
-  return (amount, currency) => convertCurrency(amount, currency || base, base, rates);
+/** The rule of getAssetValue over amounts already read in the base currency. */
+function valueOf(category: string, marketValue: number | undefined, equityMarketValue: number | undefined): number {
+  if (category === 'PRIVATE_EQUITY' || category === 'VENTURE_CAPITAL') {
+    const equity = finiteOrUndefined(equityMarketValue);
+    if (equity !== undefined) return equity;
+  }
+  return finiteOrZero(marketValue);
 }
 
-function convertOptional(convert: Converter, amount: number | undefined, currency: CurrencyCode): number | undefined {
+// A currency that cannot be converted into the base.
+const NO_RATE = null;
+
+/**
+ * The rate pair of each item currency into the base, looked up once per
+ * currency: undefined for the base itself (an item without a currency counts
+ * as being in it), NO_RATE when there is no usable rate.
+ */
+function ratesIntoBase(base: CurrencyCode, rates: ExchangeRateMap): (currency: CurrencyCode | undefined) => RatePair | typeof NO_RATE | undefined {
+  const known = new Map<string, RatePair | typeof NO_RATE>();
+  return (currency) => {
+    if (!currency || currency === base) return undefined;
+    let pair = known.get(currency);
+    if (pair === undefined) known.set(currency, (pair = ratePair(currency, base, rates) ?? NO_RATE));
+    return pair;
+  };
+}
+
+function into(pair: RatePair, amount: number): number {
+  return (amount / pair.fromRate) * pair.toRate;
+}
+
+/** An optional amount in the base currency: absent or not finite stays absent. */
+function optionalInto(pair: RatePair, amount: number | undefined): number | undefined {
   const value = finiteOrUndefined(amount);
-  return value === undefined ? undefined : convert(value, currency);
+  return value === undefined ? undefined : into(pair, value);
 }
 
 const OPTIONAL_ASSET_AMOUNTS = ['equityMarketValue', 'cost', 'associatedDebt', 'annualIncome', 'annualExpense'] as const;
-
-/**
- * The asset with every amount in the base currency, or nothing when it cannot
- * be converted. An asset already in the base currency is returned as it is,
- * so an all-base portfolio gets exactly the face-value figures.
- */
-function assetInBase(asset: Asset, base: CurrencyCode, convert: Converter): Asset | undefined {
-  if ((asset.currency || base) === base) return asset;
-  const marketValue = convert(finiteOrUndefined(asset.marketValue) ?? 0, asset.currency);
-  if (marketValue === undefined) return undefined;
-  // Same pair of rates as the market value, so the optional amounts convert too.
-  // Only keys the asset already has are written: a spread copy that gains
-  // new keys becomes many times slower to build and to read.
-  const converted: Asset = { ...asset, currency: base, marketValue };
-  for (const field of OPTIONAL_ASSET_AMOUNTS) {
-    if (asset[field] !== undefined) converted[field] = convertOptional(convert, asset[field], asset.currency);
-  }
-  return converted;
-}
-
-function liabilityInBase(liability: Liability, base: CurrencyCode, convert: Converter): Liability | undefined {
-  if ((liability.currency || base) === base) return liability;
-  const currentBalance = convert(finiteOrUndefined(liability.currentBalance) ?? 0, liability.currency);
-  if (currentBalance === undefined) return undefined;
-  return { ...liability, currency: base, currentBalance };
-}
-
-function periodicInBase<T extends Income | Expense>(item: T, base: CurrencyCode, convert: Converter): T | undefined {
-  if ((item.currency || base) === base) return item;
-  const amount = convert(finiteOrUndefined(item.amount) ?? 0, item.currency);
-  if (amount === undefined) return undefined;
-  return { ...item, currency: base, amount };
-}
 
 /**
  * An item as the summary counts it: in the base currency (an item without a
@@ -122,55 +89,71 @@ function periodicInBase<T extends Income | Expense>(item: T, base: CurrencyCode,
  * and is left out. Reports use these to total by the summary's rule.
  */
 export function assetInBaseCurrency(asset: Asset, base: CurrencyCode, rates: ExchangeRateMap): Asset | undefined {
-  return assetInBase(asset, base, converterTo(base, rates));
-}
-
-export function liabilityInBaseCurrency(
-  liability: Liability,
-  base: CurrencyCode,
-  rates: ExchangeRateMap,
-): Liability | undefined {
-  return liabilityInBase(liability, base, converterTo(base, rates));
-}
-
-export function periodicInBaseCurrency<T extends Income | Expense>(
-  item: T,
-  base: CurrencyCode,
-  rates: ExchangeRateMap,
-): T | undefined {
-  return periodicInBase(item, base, converterTo(base, rates));
-}
-
-function keepConverted<T>(items: readonly T[], toBase: (item: T) => T | undefined): { kept: T[]; leftOut: number } {
-  const kept: T[] = [];
-  for (const item of items) {
-    const converted = toBase(item);
-    if (converted !== undefined) kept.push(converted);
+  const pair = ratesIntoBase(base, rates)(asset.currency);
+  if (pair === undefined) return asset;
+  if (pair === NO_RATE) return undefined;
+  // Only keys the asset already has are written: a spread copy that gains
+  // new keys becomes many times slower to build and to read.
+  const converted: Asset = { ...asset, currency: base, marketValue: into(pair, finiteOrZero(asset.marketValue)) };
+  for (const field of OPTIONAL_ASSET_AMOUNTS) {
+    if (asset[field] !== undefined) converted[field] = optionalInto(pair, asset[field]);
   }
-  return { kept, leftOut: items.length - kept.length };
+  return converted;
+}
+
+export function liabilityInBaseCurrency(liability: Liability, base: CurrencyCode, rates: ExchangeRateMap): Liability | undefined {
+  const pair = ratesIntoBase(base, rates)(liability.currency);
+  if (pair === undefined) return liability;
+  if (pair === NO_RATE) return undefined;
+  return { ...liability, currency: base, currentBalance: into(pair, finiteOrZero(liability.currentBalance)) };
+}
+
+export function periodicInBaseCurrency<T extends Income | Expense>(item: T, base: CurrencyCode, rates: ExchangeRateMap): T | undefined {
+  const pair = ratesIntoBase(base, rates)(item.currency);
+  if (pair === undefined) return item;
+  if (pair === NO_RATE) return undefined;
+  return { ...item, currency: base, amount: into(pair, finiteOrZero(item.amount)) };
 }
 
 /**
- * Tax on the positive gains in the base currency. With a lookup each gain is
- * taxed at its own currency's rate and the tax converted before adding; one
- * given rate multiplies the sum of the converted gains once. Assets that
- * cannot be converted are left out, as they are from every other figure.
+ * Category codes numbered in first-occurrence order, so per-category sums
+ * can be kept in plain arrays and turned into a map once at the end.
  */
-function embeddedTaxInBase(
-  assets: readonly Asset[],
-  taxRate: TaxRateLookup | number,
-  base: CurrencyCode,
-  convert: Converter,
-): number {
-  const taxed = (asset: Asset): number => {
-    const gain = calculateAssetUnrealizedGain(asset);
-    if (gain === undefined || gain <= 0) return 0;
-    const currency = asset.currency || base;
-    const rate = typeof taxRate === 'number' ? 1 : taxRateFor(taxRate, currency);
-    return convert(gain * rate, currency) ?? 0;
-  };
-  const total = sum(assets, taxed);
-  return typeof taxRate === 'number' ? total * taxRate : total;
+class CategoryIndex {
+  readonly codes: string[] = [];
+  private readonly numbers = new Map<string, number>();
+
+  of(code: string): number {
+    let number = this.numbers.get(code);
+    if (number === undefined) {
+      number = this.codes.length;
+      this.numbers.set(code, number);
+      this.codes.push(code);
+    }
+    return number;
+  }
+}
+
+/**
+ * Allocation in percent of the total: each entry's share added to its
+ * category in list order, as the allocation functions add them.
+ */
+function allocationOf(index: CategoryIndex, categories: Int32Array, amounts: Float64Array, count: number, total: number): AllocationMap {
+  const allocation = emptyCategoryMap<number>();
+  if (total === 0) return allocation;
+  const sums = new Float64Array(index.codes.length);
+  const seen = new Uint8Array(index.codes.length);
+  const order: number[] = [];
+  for (let i = 0; i < count; i++) {
+    const category = categories[i]!;
+    if (seen[category] === 0) {
+      seen[category] = 1;
+      order.push(category);
+    }
+    sums[category]! += (amounts[i]! / total) * 100;
+  }
+  for (const category of order) allocation[index.codes[category]!] = sums[category]!;
+  return allocation;
 }
 
 /**
@@ -179,6 +162,11 @@ function embeddedTaxInBase(
  * `DEFAULT_TAX_RATE`. Items in another currency than the base are converted
  * through `rates`; those that cannot be are left out and counted in
  * `unconvertedItemCount`, so pages can warn.
+ *
+ * Each list is walked once, every figure gathered on the way; the sums are
+ * added in list order, so they equal the single-figure functions over the
+ * converted items exactly. An asset's amounts convert with the same pair of
+ * rates, and a tax is taken in the asset's currency before converting.
  */
 export function computeSummary(
   assets: readonly Asset[],
@@ -190,23 +178,128 @@ export function computeSummary(
   rates: ExchangeRateMap = {},
 ): PortfolioSummary {
   const base = baseCurrency || 'USD';
-  const convert = converterTo(base, rates);
-  const a = keepConverted(assets, (asset) => assetInBase(asset, base, convert));
-  const l = keepConverted(liabilities, (liability) => liabilityInBase(liability, base, convert));
-  const i = keepConverted(incomes, (income) => periodicInBase(income, base, convert));
-  const e = keepConverted(expenses, (expense) => periodicInBase(expense, base, convert));
+  const pairOf = ratesIntoBase(base, rates);
+  const rate = typeof taxRate === 'function' ? taxRate : (finiteOrUndefined(taxRate) ?? DEFAULT_TAX_RATE);
+  const taxRates = new Map<string, number>();
+  const taxRateOf = (currency: CurrencyCode): number => {
+    if (typeof rate === 'number') return 1;
+    let found = taxRates.get(currency);
+    if (found === undefined) taxRates.set(currency, (found = taxRateFor(rate, currency)));
+    return found;
+  };
 
-  const assetIncome = calculateAssetIncome(a.kept);
-  const manualIncome = calculateManualIncome(i.kept);
-  const assetExpenses = calculateAssetExpenses(a.kept);
-  const manualExpenses = calculateManualExpenses(e.kept);
+  const sheet: BalanceSheetTotals = { totalAssets: 0, totalLiabilities: 0, totalAssociatedDebt: 0, liquidAssets: 0 };
+  let illiquidAssets = 0;
+  let assetIncome = 0;
+  let assetExpenses = 0;
+  let totalCostBasis = 0;
+  let totalUnrealizedGains = 0;
+  let assetsWithCostBasis = 0;
+  let embeddedTax = 0;
+  let leftOut = 0;
+
+  const assetIndex = new CategoryIndex();
+  const assetCategories = new Int32Array(assets.length);
+  const assetValues = new Float64Array(assets.length);
+  let kept = 0;
+  const investableCategories = new Int32Array(assets.length);
+  const investableValues = new Float64Array(assets.length);
+  let investable = 0;
+  let investableTotal = 0;
+  // Per category: the gain, cost basis and value of the assets with a cost.
+  let gainSums = new Float64Array(0);
+  const gainOrder: number[] = [];
+
+  for (const asset of assets) {
+    const pair = pairOf(asset.currency);
+    if (pair === NO_RATE) {
+      leftOut += 1;
+      continue;
+    }
+    const currency = asset.currency || base;
+    const ownValue = valueOf(asset.category, asset.marketValue, asset.equityMarketValue);
+    const value = pair ? valueOf(asset.category, into(pair, finiteOrZero(asset.marketValue)), optionalInto(pair, asset.equityMarketValue)) : ownValue;
+    const cost = finiteOrUndefined(pair ? optionalInto(pair, asset.cost) : asset.cost);
+
+    sheet.totalAssets += value;
+    sheet.totalAssociatedDebt += finiteOrZero(pair ? optionalInto(pair, asset.associatedDebt) : asset.associatedDebt);
+    if (asset.liquidity === 'LIQUID') sheet.liquidAssets += value;
+    else if (asset.liquidity === 'ILLIQUID') illiquidAssets += value;
+    assetIncome += finiteOrZero(pair ? optionalInto(pair, asset.annualIncome) : asset.annualIncome);
+    assetExpenses += finiteOrZero(pair ? optionalInto(pair, asset.annualExpense) : asset.annualExpense);
+
+    const category = assetIndex.of(asset.category);
+    assetCategories[kept] = category;
+    assetValues[kept++] = value;
+    if (asset.category !== 'USE_ASSETS') {
+      investableCategories[investable] = category;
+      investableValues[investable++] = value;
+      investableTotal += value;
+    }
+
+    // The tax is taken on the gain in the asset's own currency, then converted.
+    const ownCost = finiteOrUndefined(asset.cost);
+    if (ownCost !== undefined && ownValue - ownCost > 0) {
+      const tax = (ownValue - ownCost) * taxRateOf(currency);
+      embeddedTax += pair ? into(pair, tax) : tax;
+    }
+
+    if (cost === undefined) continue;
+    totalCostBasis += cost;
+    assetsWithCostBasis += 1;
+    totalUnrealizedGains += value - cost;
+    if (category * 3 >= gainSums.length) {
+      const grown = new Float64Array(Math.max(8, category + 1) * 6);
+      grown.set(gainSums);
+      gainSums = grown;
+    }
+    if (!gainOrder.includes(category)) gainOrder.push(category);
+    gainSums[category * 3]! += value - cost;
+    gainSums[category * 3 + 1]! += cost;
+    gainSums[category * 3 + 2]! += value;
+  }
+
+  const unrealizedGainsByCategory = emptyCategoryMap<CategoryGain>();
+  for (const category of gainOrder) {
+    unrealizedGainsByCategory[assetIndex.codes[category]!] = {
+      gain: gainSums[category * 3]!,
+      costBasis: gainSums[category * 3 + 1]!,
+      marketValue: gainSums[category * 3 + 2]!,
+    };
+  }
+
+  const liabilityIndex = new CategoryIndex();
+  const liabilityCategories = new Int32Array(liabilities.length);
+  const liabilityBalances = new Float64Array(liabilities.length);
+  let keptLiabilities = 0;
+  for (const liability of liabilities) {
+    const pair = pairOf(liability.currency);
+    if (pair === NO_RATE) {
+      leftOut += 1;
+      continue;
+    }
+    const balance = finiteOrZero(pair ? into(pair, finiteOrZero(liability.currentBalance)) : liability.currentBalance);
+    sheet.totalLiabilities += balance;
+    liabilityCategories[keptLiabilities] = liabilityIndex.of(liability.category);
+    liabilityBalances[keptLiabilities++] = balance;
+  }
+
+  const yearlyTotal = (items: readonly (Income | Expense)[]): number => {
+    let total = 0;
+    for (const item of items) {
+      const pair = pairOf(item.currency);
+      if (pair === NO_RATE) {
+        leftOut += 1;
+        continue;
+      }
+      total += annualizeAmount(pair ? into(pair, finiteOrZero(item.amount)) : item.amount, item.frequency);
+    }
+    return total;
+  };
+  const manualIncome = yearlyTotal(incomes);
+  const manualExpenses = yearlyTotal(expenses);
   const totalIncome = assetIncome + manualIncome;
   const totalExpenses = assetExpenses + manualExpenses;
-  const gains = calculateTotalUnrealizedGains(a.kept);
-
-  const rate = typeof taxRate === 'function' ? taxRate : (finiteOrUndefined(taxRate) ?? DEFAULT_TAX_RATE);
-
-  const sheet = balanceSheetTotals(a.kept, l.kept);
 
   return {
     totalAssets: sheet.totalAssets,
@@ -214,7 +307,7 @@ export function computeSummary(
     totalAssociatedDebt: sheet.totalAssociatedDebt,
     netWorth: netWorthOf(sheet),
     liquidAssets: sheet.liquidAssets,
-    illiquidAssets: calculateIlliquidAssets(a.kept),
+    illiquidAssets,
     liquidityRatio: liquidityRatioOf(sheet),
     totalIncome,
     assetIncome,
@@ -225,20 +318,20 @@ export function computeSummary(
     netCashFlow: totalIncome - totalExpenses,
     debtToAssetRatio: debtToAssetRatioOf(sheet),
     debtToEquityRatio: debtToEquityRatioOf(sheet),
-    assetAllocation: calculateAssetAllocation(a.kept),
-    investableAssetAllocation: calculateInvestableAssetAllocation(a.kept),
-    liabilityAllocation: calculateLiabilityAllocation(l.kept),
-    totalCostBasis: calculateTotalCostBasis(a.kept),
-    totalUnrealizedGains: gains.total,
-    unrealizedGainsByCategory: calculateUnrealizedGainsByCategory(a.kept),
-    assetsWithCostBasis: gains.assetsWithCostBasis,
-    assetsWithoutCostBasis: gains.assetsWithoutCostBasis,
-    embeddedTaxLiability: embeddedTaxInBase(assets, rate, base, convert),
+    assetAllocation: allocationOf(assetIndex, assetCategories, assetValues, kept, sheet.totalAssets),
+    investableAssetAllocation: allocationOf(assetIndex, investableCategories, investableValues, investable, investableTotal),
+    liabilityAllocation: allocationOf(liabilityIndex, liabilityCategories, liabilityBalances, keptLiabilities, sheet.totalLiabilities),
+    totalCostBasis,
+    totalUnrealizedGains,
+    unrealizedGainsByCategory,
+    assetsWithCostBasis,
+    assetsWithoutCostBasis: kept - assetsWithCostBasis,
+    embeddedTaxLiability: typeof rate === 'number' ? embeddedTax * rate : embeddedTax,
     defaultTaxRate: typeof rate === 'function' ? taxRateFor(rate, base) : rate,
     assetCount: assets.length,
     liabilityCount: liabilities.length,
     incomeCount: incomes.length,
     expenseCount: expenses.length,
-    unconvertedItemCount: a.leftOut + l.leftOut + i.leftOut + e.leftOut,
+    unconvertedItemCount: leftOut,
   };
 }

@@ -16,7 +16,10 @@ const failing = (ids: readonly string[]) => (key: string) =>
 function actionsFailingOn(keys: readonly string[] = []) {
   const fail = failing(keys);
   return {
-    add: vi.fn((record: Omit<Item, 'id' | 'createdAt' | 'updatedAt'>) => fail(record.name)),
+    // One write for every new record: refused as a whole when any one is.
+    addMany: vi.fn((records: Omit<Item, 'id' | 'createdAt' | 'updatedAt'>[]) =>
+      Promise.all(records.map((record) => fail(record.name))),
+    ),
     update: vi.fn((id: string) => fail(id)),
     remove: vi.fn((id: string) => fail(id)),
   };
@@ -48,11 +51,11 @@ describe('runBulkSave', () => {
     ],
     ['create mode, all succeed', false, [{ name: 'x' }, { name: 'y' }], [], { success: true, created: 2, updated: 0, deleted: 0 }],
     [
-      'create mode, one fails',
+      'create mode, one refused: the one write of all new records fails',
       false,
       [{ name: 'x' }, { name: 'y' }, { name: 'z' }],
       ['y'],
-      { success: false, created: 2, updated: 0, deleted: 0, error: 'Failed to create 1 of 3 assets', carriedOut: [true, false, true] },
+      { success: false, created: 0, updated: 0, deleted: 0, error: 'Failed to create 3 of 3 assets', carriedOut: [false, false, false] },
     ],
     ['edit mode, nothing to do', true, [], [], { success: true, created: 0, updated: 0, deleted: 0 }],
   ] as const)('%s', async (_case, isEditMode, entries, failOn, expected) => {
@@ -64,9 +67,18 @@ describe('runBulkSave', () => {
   it('writes every record into the current portfolio and sends the id only as the key', async () => {
     const actions = actionsFailingOn();
     await runBulkSave<Item>({ entries: EDIT_ENTRIES, isEditMode: true, portfolioId: 'p1', actions, pluralNoun: 'assets' });
-    expect(actions.add).toHaveBeenCalledWith({ name: 'new', portfolioId: 'p1' });
+    expect(actions.addMany).toHaveBeenCalledWith([{ name: 'new', portfolioId: 'p1' }]);
     expect(actions.update).toHaveBeenCalledWith('a', { name: 'first', portfolioId: 'p1' });
     expect(actions.remove).toHaveBeenCalledWith('c');
+  });
+
+  // Guards against a bulk save that creates its records one by one, each re-reading the whole list.
+  it('creates every new record of a grid in one call', async () => {
+    const actions = actionsFailingOn();
+    const entries = Array.from({ length: 500 }, (_, i) => ({ name: `row ${i}` }));
+    expect(await runBulkSave<Item>({ entries, isEditMode: false, portfolioId: 'p1', actions, pluralNoun: 'assets' })).toMatchObject({ success: true, created: 500 });
+    expect(actions.addMany).toHaveBeenCalledTimes(1);
+    expect(actions.addMany.mock.calls[0]![0]).toHaveLength(500);
   });
 
   it('starts every operation before any has settled', async () => {
@@ -81,10 +93,10 @@ describe('runBulkSave', () => {
       entries: EDIT_ENTRIES,
       isEditMode: true,
       portfolioId: 'p1',
-      actions: { add: (record) => wait(record.name), update: wait, remove: wait },
+      actions: { addMany: (records) => wait(records.map((record) => record.name).join()), update: wait, remove: wait },
       pluralNoun: 'assets',
     });
-    expect(started).toEqual(['new', 'a', 'b', 'c']);
+    expect(started).toEqual(['a', 'b', 'c', 'new']);
     release();
     expect((await saving).success).toBe(true);
   });
@@ -93,7 +105,7 @@ describe('runBulkSave', () => {
     const actions = actionsFailingOn();
     const result = await runBulkSave<Item>({ entries: EDIT_ENTRIES, isEditMode: true, portfolioId: undefined, actions, pluralNoun: 'assets' });
     expect(result).toEqual({ success: false, created: 0, updated: 0, deleted: 0, error: 'No portfolio selected' });
-    expect(actions.add).not.toHaveBeenCalled();
+    expect(actions.addMany).not.toHaveBeenCalled();
   });
 
   it.each([

@@ -1,5 +1,7 @@
 // A record page's bulk save: carries out every entry a grid editor hands over
-// at once, lets no failure stop the others, and answers with the counts.
+// at once and answers with the counts. The new records go in one write, all
+// or nothing; each update and deletion is its own, and no failure stops the
+// others.
 
 import { logger } from '../logger';
 
@@ -29,7 +31,8 @@ function isDeletion<T>(entry: BulkSaveEntry<T>): entry is BulkDeletion {
 }
 
 export interface BulkSaveActions<T> {
-  add: (record: Omit<T, 'id' | 'createdAt' | 'updatedAt'>) => Promise<unknown>;
+  /** Creates every new record in one write. */
+  addMany: (records: Omit<T, 'id' | 'createdAt' | 'updatedAt'>[]) => Promise<unknown>;
   update: (id: string, changes: Partial<T>) => Promise<unknown>;
   remove: (id: string) => Promise<unknown>;
 }
@@ -48,22 +51,31 @@ type Outcome = 'saved' | 'deleted';
 
 const failed = (error: string): BulkSaveResult => ({ success: false, created: 0, updated: 0, deleted: 0, error });
 
-function carryOut<T>(entry: BulkSaveEntry<T>, request: BulkSaveRequest<T>, portfolioId: string): Promise<Outcome> {
-  const { actions, isEditMode } = request;
-  if (isDeletion(entry)) {
-    return isEditMode ? actions.remove(entry.id).then(() => 'deleted') : Promise.reject(new Error('Nothing to create'));
-  }
-  const { id, ...fields } = entry;
-  const record = { ...fields, portfolioId } as unknown as Omit<T, 'id' | 'createdAt' | 'updatedAt'>;
-  if (isEditMode && id) return actions.update(id, record as Partial<T>).then(() => 'saved');
-  return actions.add(record).then(() => 'saved');
+type NewRecord<T> = Omit<T, 'id' | 'createdAt' | 'updatedAt'>;
+
+/** Each entry's operation, started at once; the new records share one write. */
+function carryOutAll<T>(request: BulkSaveRequest<T>, portfolioId: string): Promise<PromiseSettledResult<Outcome>[]> {
+  const { actions, isEditMode, entries } = request;
+  const created: NewRecord<T>[] = [];
+  const operations = entries.map((entry): Promise<Outcome> | 'create' => {
+    if (isDeletion(entry)) {
+      return isEditMode ? actions.remove(entry.id).then(() => 'deleted') : Promise.reject(new Error('Nothing to create'));
+    }
+    const { id, ...fields } = entry;
+    const record = { ...fields, portfolioId } as unknown as NewRecord<T>;
+    if (isEditMode && id) return actions.update(id, record as Partial<T>).then(() => 'saved');
+    created.push(record);
+    return 'create';
+  });
+  const creation = created.length > 0 ? actions.addMany(created).then((): Outcome => 'saved') : undefined;
+  return Promise.allSettled(operations.map((operation) => (operation === 'create' ? creation! : operation)));
 }
 
 export async function runBulkSave<T>(request: BulkSaveRequest<T>): Promise<BulkSaveResult> {
   const { portfolioId, isEditMode, entries, pluralNoun } = request;
   if (!portfolioId) return failed('No portfolio selected');
   try {
-    const outcomes = await Promise.allSettled(entries.map((entry) => carryOut(entry, request, portfolioId)));
+    const outcomes = await carryOutAll(request, portfolioId);
     const count = (outcome: Outcome) =>
       outcomes.filter((settled) => settled.status === 'fulfilled' && settled.value === outcome).length;
     const failures = outcomes.filter((settled) => settled.status === 'rejected').length;

@@ -4,7 +4,8 @@
 import { act, renderHook } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 
-import { databaseService, exchangeRateCache } from '../../services/database';
+import { databaseService, exchangeRateCache, setEncryptionKey } from '../../services/database';
+import { testEndpoint } from '../../../tests/page/devhost';
 import {
   assetInput,
   execute,
@@ -27,7 +28,7 @@ import { getTaxSettingsStore } from './taxSettingsStore';
 
 let store: PortfolioStore;
 
-useStorageHost();
+const host = useStorageHost();
 beforeEach(() => {
   installStoreExchangeRates({});
   getTaxSettingsStore().getState().resetAllTaxRateOverrides();
@@ -201,6 +202,61 @@ describe('item actions', () => {
 
     expect(state().addLiability).toBe(actions.addLiability);
     expect(state().recomputeSummary).toBe(actions.recompute);
+  });
+});
+
+describe('adding many items at once', () => {
+  const KEY = 'e76b56577a32661c86f4ad039730ef3754bedeb67db8f64c8dc2b4699d9c4aa2';
+  type LogEntry = { command: string; args: { query?: string } };
+  const sqlSentSince = async (from: number) =>
+    ((await testEndpoint(host(), '/__test/log')) as LogEntry[]).slice(from).flatMap((entry) => (entry.command.startsWith('plugin:sql|') && entry.args.query ? [entry.args.query] : []));
+  const logLength = async () => ((await testEndpoint(host(), '/__test/log')) as LogEntry[]).length;
+  // Names in falling order, so the list must be sorted after the write.
+  const names = Array.from({ length: 60 }, (_, i) => `Item ${String(99 - i).padStart(2, '0')}`);
+
+  // Guards against a bulk save that re-reads and decrypts the whole list for every created record.
+  it.each([
+    ['assets', (id: string) => state().addAssets(names.map((name, i) => assetInput(id, name, i))), () => state().assets, databaseService.getAssets],
+    ['liabilities', (id: string) => state().addLiabilities(names.map((name, i) => liabilityInput(id, name, i))), () => state().liabilities, databaseService.getLiabilities],
+    ['incomes', (id: string) => state().addIncomes(names.map((name, i) => incomeInput(id, name, i))), () => state().incomes, databaseService.getIncomes],
+    ['expenses', (id: string) => state().addExpenses(names.map((name, i) => expenseInput(id, name, i))), () => state().expenses, databaseService.getExpenses],
+  ] as const)('%s: one transaction of batched inserts, no read, the list and summary a read gives', async (_kind, addMany, list, read) => {
+    setEncryptionKey(KEY);
+    const portfolio = await portfolioWithItems('Current');
+    await state().addLiability(liabilityInput(portfolio.id, 'Item 50', 1));
+    await state().addIncome(incomeInput(portfolio.id, 'Item 50', 1));
+    await state().addExpense(expenseInput(portfolio.id, 'Item 50', 1));
+    const from = await logLength();
+
+    const created = await addMany(portfolio.id);
+
+    const sent = await sqlSentSince(from);
+    expect(sent.filter((query) => /^\s*select/i.test(query))).toEqual([]);
+    expect(sent[0]).toBe('BEGIN IMMEDIATE');
+    expect(sent.at(-1)).toBe('COMMIT');
+    expect(sent.length).toBeLessThanOrEqual(2 + Math.ceil(names.length / 30));
+    expect(created).toHaveLength(names.length);
+    expect(list()).toEqual(await read(portfolio.id));
+    const held = state().computedSummary;
+    state().recomputeSummary();
+    expect(held).toEqual(state().computedSummary);
+  });
+
+  it('writes nothing and keeps the list when one item of the batch is refused', async () => {
+    const portfolio = await portfolioWithItems('Current');
+    await execute(`CREATE TRIGGER refuse_stocks BEFORE INSERT ON assets WHEN NEW.category = 'STOCKS' BEGIN SELECT RAISE(ABORT, 'refused'); END`);
+    const before = state().assets;
+    const inputs = [assetInput(portfolio.id, 'Fine', 1), { ...assetInput(portfolio.id, 'Refused', 2), category: 'STOCKS' as const }];
+
+    await expect(state().addAssets(inputs)).rejects.toThrow(/refused/);
+    expect(state().assets).toBe(before);
+    expect(await databaseService.getAssets(portfolio.id)).toEqual(before);
+  });
+
+  it('refuses without a current portfolio and writes nothing', async () => {
+    const portfolio = await state().createPortfolio(portfolioInput('Unselected'));
+    await expect(state().addAssets([assetInput(portfolio.id, 'Cash', 10)])).rejects.toThrow('No portfolio selected');
+    expect(await databaseService.getAssets(portfolio.id)).toEqual([]);
   });
 });
 

@@ -1,13 +1,15 @@
 // The page's one store of portfolio data: the list of portfolios, the current
 // portfolio with its four item lists, and their summary. Every change goes
 // through an action that writes through the repository, reads the affected
-// list back and recomputes the summary. Records are replaced, never changed
+// list back (a bulk create installs what it wrote instead) and recomputes
+// the summary. Records are replaced, never changed
 // in place, and the actions keep their identity for the store's whole life.
 
 import { useStore } from 'zustand';
 import { createStore, type StoreApi } from 'zustand/vanilla';
 
 import type { DatabaseService, PortfolioRepository } from '../../services/database';
+import { sortItems } from '../../services/database/rowMapping';
 import { computeSummary, type ExchangeRateMap, type PortfolioSummary } from '../analytics';
 import type { Asset, CreatePortfolioInput, CurrencyCode, Expense, Income, Liability, Portfolio } from '../domain';
 import { cutToLimit, PortfolioSchema } from '../domain';
@@ -15,7 +17,8 @@ import { logger } from '../logger';
 import { getEffectiveTaxRate } from './taxSettingsStore';
 
 /** The repository plus the one-transaction write that a duplicate needs. */
-export type StoreRepository = PortfolioRepository & Pick<DatabaseService, 'importPortfolioBundle'>;
+export type StoreRepository = PortfolioRepository &
+  Pick<DatabaseService, 'importPortfolioBundle' | 'createAssets' | 'createLiabilities' | 'createIncomes' | 'createExpenses'>;
 
 type NewItem<T> = Omit<T, 'id' | 'createdAt' | 'updatedAt'>;
 
@@ -47,6 +50,11 @@ export interface PortfolioStoreState {
   addLiability: (input: NewItem<Liability>) => Promise<Liability>;
   addIncome: (input: NewItem<Income>) => Promise<Income>;
   addExpense: (input: NewItem<Expense>) => Promise<Expense>;
+  /** Many new items of one kind in one write, as a bulk grid saves them; the list is not read back. */
+  addAssets: (inputs: readonly NewItem<Asset>[]) => Promise<Asset[]>;
+  addLiabilities: (inputs: readonly NewItem<Liability>[]) => Promise<Liability[]>;
+  addIncomes: (inputs: readonly NewItem<Income>[]) => Promise<Income[]>;
+  addExpenses: (inputs: readonly NewItem<Expense>[]) => Promise<Expense[]>;
   updateAsset: (id: string, changes: Partial<Asset>) => Promise<void>;
   updateLiability: (id: string, changes: Partial<Liability>) => Promise<void>;
   updateIncome: (id: string, changes: Partial<Income>) => Promise<void>;
@@ -69,7 +77,11 @@ interface ItemKind<K extends ItemListKey> {
   label: string;
   read: (repository: StoreRepository, portfolioId: string) => Promise<ItemOf<K>[]>;
   save: (repository: StoreRepository, item: ItemOf<K>) => Promise<void>;
+  /** Inserts new items in one write; answers with them as a read gives them back. */
+  create: (repository: StoreRepository, items: ItemOf<K>[]) => Promise<ItemOf<K>[]>;
   remove: (repository: StoreRepository, id: string) => Promise<void>;
+  /** The text the list is sorted by within a category, as the repository sorts it. */
+  descriptionOf: (item: ItemOf<K>) => string;
 }
 
 const ASSETS: ItemKind<'assets'> = {
@@ -77,6 +89,8 @@ const ASSETS: ItemKind<'assets'> = {
   label: 'Asset',
   read: (repository, id) => repository.getAssets(id),
   save: (repository, item) => repository.saveAsset(item),
+  create: (repository, items) => repository.createAssets(items),
+  descriptionOf: (item) => item.description,
   remove: (repository, id) => repository.deleteAsset(id),
 };
 const LIABILITIES: ItemKind<'liabilities'> = {
@@ -84,6 +98,8 @@ const LIABILITIES: ItemKind<'liabilities'> = {
   label: 'Liability',
   read: (repository, id) => repository.getLiabilities(id),
   save: (repository, item) => repository.saveLiability(item),
+  create: (repository, items) => repository.createLiabilities(items),
+  descriptionOf: (item) => item.name,
   remove: (repository, id) => repository.deleteLiability(id),
 };
 const INCOMES: ItemKind<'incomes'> = {
@@ -91,6 +107,8 @@ const INCOMES: ItemKind<'incomes'> = {
   label: 'Income',
   read: (repository, id) => repository.getIncomes(id),
   save: (repository, item) => repository.saveIncome(item),
+  create: (repository, items) => repository.createIncomes(items),
+  descriptionOf: (item) => item.name,
   remove: (repository, id) => repository.deleteIncome(id),
 };
 const EXPENSES: ItemKind<'expenses'> = {
@@ -98,6 +116,8 @@ const EXPENSES: ItemKind<'expenses'> = {
   label: 'Expense',
   read: (repository, id) => repository.getExpenses(id),
   save: (repository, item) => repository.saveExpense(item),
+  create: (repository, items) => repository.createExpenses(items),
+  descriptionOf: (item) => item.name,
   remove: (repository, id) => repository.deleteExpense(id),
 };
 
@@ -183,6 +203,27 @@ export function createPortfolioStore(repository: StoreRepository): PortfolioStor
           await kind.save(repository, item);
           await reloadCurrent();
           return item;
+        },
+        /**
+         * Adds many items in one write and installs them into the loaded
+         * list in the repository's order, without reading the list back.
+         */
+        async addMany(inputs: readonly NewItem<ItemOf<K>>[]): Promise<ItemOf<K>[]> {
+          if (!get().currentPortfolio) throw new Error('No portfolio selected');
+          const now = new Date();
+          const items = inputs.map((input) => ({ ...input, id: crypto.randomUUID(), createdAt: now, updatedAt: now }) as ItemOf<K>);
+          const stored = await kind.create(repository, items);
+          const current = get().currentPortfolio;
+          if (current) {
+            const loaded = get()[kind.list] as ItemOf<K>[];
+            // A selection that read the list after this write already holds them.
+            const known = new Set(loaded.map((item) => item.id));
+            const added = stored.filter((item) => item.portfolioId === current.id && !known.has(item.id));
+            const list = sortItems([...loaded, ...added], kind.descriptionOf);
+            set({ [kind.list]: list } as Pick<PortfolioStoreState, K>);
+            recomputeSummary();
+          }
+          return items;
         },
         async update(id: string, changes: Partial<ItemOf<K>>) {
           const loaded = (get()[kind.list] as ItemOf<K>[]).find((item) => item.id === id);
@@ -378,6 +419,10 @@ export function createPortfolioStore(repository: StoreRepository): PortfolioStor
       addLiability: liabilities.add,
       addIncome: incomes.add,
       addExpense: expenses.add,
+      addAssets: assets.addMany,
+      addLiabilities: liabilities.addMany,
+      addIncomes: incomes.addMany,
+      addExpenses: expenses.addMany,
       updateAsset: assets.update,
       updateLiability: liabilities.update,
       updateIncome: incomes.update,

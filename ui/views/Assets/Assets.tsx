@@ -16,7 +16,7 @@ import {
 import { formatCurrency } from '../../shared/format';
 import { Icon } from '../../shared/icons';
 import { logger } from '../../shared/logger';
-import { useAssets, usePortfolios } from '../../shared/store';
+import { useAssets, usePortfolios, usePortfolioStore } from '../../shared/store';
 import { AssetBulkEditor, bulkRequestFor, type AssetBulkRequest } from './AssetBulkEditor';
 import { AssetCategoryCard } from './AssetCategoryCard';
 import { AssetModal } from './AssetModal';
@@ -42,7 +42,8 @@ function deletionImpact(asset: Asset): string | undefined {
 }
 
 export function Assets() {
-  const { assets, addAsset, updateAsset, deleteAsset } = useAssets();
+  const { assets, updateAsset, deleteAsset } = useAssets();
+  const addAssets = usePortfolioStore((state) => state.addAssets);
   const { currentPortfolio } = usePortfolios();
   const { baseCurrency, rates } = usePageCurrency();
   const [view, setView] = useState<PageView>(LIST);
@@ -77,10 +78,10 @@ export function Assets() {
         entries,
         isEditMode: bulkIsEditMode,
         portfolioId,
-        actions: { add: addAsset, update: updateAsset, remove: deleteAsset },
+        actions: { addMany: addAssets, update: updateAsset, remove: deleteAsset },
         pluralNoun: 'assets',
       }),
-    [bulkIsEditMode, portfolioId, addAsset, updateAsset, deleteAsset],
+    [bulkIsEditMode, portfolioId, addAssets, updateAsset, deleteAsset],
   );
 
   const pending = view.kind === 'delete' ? view.asset : null;

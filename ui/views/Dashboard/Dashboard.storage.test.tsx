@@ -135,6 +135,21 @@ describe('dashboard views', () => {
     expect(screen.queryByRole('heading', { name: 'Main' })).toBeNull();
   });
 
+  it.each([
+    { name: 'keeps the summary the store holds instead of computing it again', held: true },
+    { name: 'computes a summary when the store holds none', held: false },
+  ])('on opening $name', async ({ held }) => {
+    await portfolioNamed('Main');
+    await addAsset({ category: 'CASH', marketValue: 1000 });
+    if (!held) getStore().setState({ computedSummary: null });
+    const before = store().computedSummary;
+    renderDashboard();
+    await screen.findByRole('heading', { name: 'Main' });
+    expect(rowValue('Total Assets (1)')).toBe('$1,000');
+    if (held) expect(store().computedSummary).toBe(before);
+    else expect(store().computedSummary).not.toBeNull();
+  });
+
   it('shows the figures of a mixed portfolio, its allocation, use assets and philanthropy', async () => {
     await store().createPortfolio(portfolioInput('Older', 'USD'));
     await store().createPortfolio(portfolioInput('Oldest', 'USD'));

@@ -11,6 +11,7 @@ import { computeSummary } from '../../shared/analytics';
 import { Icon } from '../../shared/icons';
 import { formatLastUpdated, useExchangeRates } from '../../shared/rates';
 import {
+  getStore,
   useAssets,
   useExpenses,
   useIncomes,
@@ -71,9 +72,11 @@ export function Dashboard() {
     rates,
   });
 
-  // On first display only; both actions keep their identity.
+  // On first display only; both actions keep their identity. Every change
+  // that the store learns of already recomputes the summary it holds, so
+  // only a missing one is computed here.
   useEffect(() => {
-    recomputeSummary();
+    if (!getStore().getState().computedSummary) recomputeSummary();
     void loadCachedRates();
   }, [recomputeSummary, loadCachedRates]);
 

@@ -6,7 +6,7 @@ import { useMemo } from 'react';
 
 import { getExpenseCategoryLabel, type Expense, type ExpenseCategory } from '../../shared/domain';
 import { ClosingTotal, RecordCard, RecordPage, RecordTotalCard, RollupLine, usePageCurrency, type RecordPageKind } from '../../shared/forms';
-import { useAssets, useExpenses, useIncomes, usePortfolios } from '../../shared/store';
+import { useAssets, useExpenses, useIncomes, usePortfolios, usePortfolioStore } from '../../shared/store';
 import { ExpenseBulkEditor } from './ExpenseBulkEditor';
 import { ExpenseModal } from './ExpenseModal';
 import { buildExpenseOverview, charitableShare } from './expenseOverview';
@@ -38,7 +38,8 @@ const EXPENSES_PAGE: RecordPageKind = {
 const PRESETS = [CHARITABLE] as const;
 
 export function Expenses() {
-  const { expenses, addExpense, updateExpense, deleteExpense } = useExpenses();
+  const { expenses, updateExpense, deleteExpense } = useExpenses();
+  const addExpenses = usePortfolioStore((state) => state.addExpenses);
   const { assets } = useAssets();
   const { incomes } = useIncomes();
   const { currentPortfolio, updatePortfolio } = usePortfolios();
@@ -49,7 +50,7 @@ export function Expenses() {
     [assets, incomes, expenses, baseCurrency, rates],
   );
   usePhilanthropyWriteBack(currentPortfolio, share, updatePortfolio);
-  const actions = useMemo(() => ({ add: addExpense, update: updateExpense, remove: deleteExpense }), [addExpense, updateExpense, deleteExpense]);
+  const actions = useMemo(() => ({ addMany: addExpenses, update: updateExpense, remove: deleteExpense }), [addExpenses, updateExpense, deleteExpense]);
 
   return (
     <RecordPage<Expense>

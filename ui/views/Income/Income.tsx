@@ -5,7 +5,7 @@ import { useMemo } from 'react';
 
 import { getIncomeCategoryLabel, type Income as IncomeRecord } from '../../shared/domain';
 import { ClosingTotal, RecordCard, RecordPage, RecordTotalCard, RollupLine, usePageCurrency, type RecordPageKind } from '../../shared/forms';
-import { useAssets, useIncomes } from '../../shared/store';
+import { useAssets, useIncomes, usePortfolioStore } from '../../shared/store';
 import { IncomeBulkEditor } from './IncomeBulkEditor';
 import { IncomeModal } from './IncomeModal';
 import { buildIncomeOverview } from './incomeOverview';
@@ -29,11 +29,12 @@ const INCOME_PAGE: RecordPageKind = {
 };
 
 export function Income() {
-  const { incomes, addIncome, updateIncome, deleteIncome } = useIncomes();
+  const { incomes, updateIncome, deleteIncome } = useIncomes();
+  const addIncomes = usePortfolioStore((state) => state.addIncomes);
   const { assets } = useAssets();
   const { baseCurrency, rates } = usePageCurrency();
   const overview = useMemo(() => buildIncomeOverview(assets, incomes, baseCurrency, rates), [assets, incomes, baseCurrency, rates]);
-  const actions = useMemo(() => ({ add: addIncome, update: updateIncome, remove: deleteIncome }), [addIncome, updateIncome, deleteIncome]);
+  const actions = useMemo(() => ({ addMany: addIncomes, update: updateIncome, remove: deleteIncome }), [addIncomes, updateIncome, deleteIncome]);
 
   return (
     <RecordPage<IncomeRecord>

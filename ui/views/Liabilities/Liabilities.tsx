@@ -5,7 +5,7 @@ import { useMemo } from 'react';
 
 import { getLiabilityCategoryLabel, type Liability } from '../../shared/domain';
 import { ClosingTotal, RecordCard, RecordPage, RecordTotalCard, RollupLine, usePageCurrency, type RecordPageKind } from '../../shared/forms';
-import { useAssets, useLiabilities, useSummary } from '../../shared/store';
+import { useAssets, useLiabilities, useSummary, usePortfolioStore } from '../../shared/store';
 import { LiabilityBulkEditor } from './LiabilityBulkEditor';
 import { LiabilityModal } from './LiabilityModal';
 import { buildLiabilityOverview, liabilityTerms } from './liabilityOverview';
@@ -29,7 +29,8 @@ const LIABILITIES_PAGE: RecordPageKind = {
 };
 
 export function Liabilities() {
-  const { liabilities, addLiability, updateLiability, deleteLiability } = useLiabilities();
+  const { liabilities, updateLiability, deleteLiability } = useLiabilities();
+  const addLiabilities = usePortfolioStore((state) => state.addLiabilities);
   const { assets } = useAssets();
   const { computedSummary } = useSummary();
   const { baseCurrency, rates } = usePageCurrency();
@@ -38,8 +39,8 @@ export function Liabilities() {
     [liabilities, assets, computedSummary, baseCurrency, rates],
   );
   const actions = useMemo(
-    () => ({ add: addLiability, update: updateLiability, remove: deleteLiability }),
-    [addLiability, updateLiability, deleteLiability],
+    () => ({ addMany: addLiabilities, update: updateLiability, remove: deleteLiability }),
+    [addLiabilities, updateLiability, deleteLiability],
   );
 
   return (
