@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -36,6 +37,21 @@ struct reply {
     static reply of_json(const json& value);
     static reply of_bytes(std::string bytes);
     static reply of_error(const error& err);
+};
+
+// Headers on every answer of both hosts, page files and commands alike: no
+// page of another origin may frame ours (to the test host, another port of
+// 127.0.0.1 is the same site), the declared type is the type, nothing cached.
+// Each host adds Content-Type itself.
+struct header_field {
+    std::string_view name;
+    std::string_view value;
+};
+inline constexpr header_field common_response_headers[] = {
+    {"X-Frame-Options", "DENY"},
+    {"Content-Security-Policy", "frame-ancestors 'none'"},
+    {"X-Content-Type-Options", "nosniff"},
+    {"Cache-Control", "no-store"},
 };
 
 // Completes one command. May be called from any thread, exactly once; the
