@@ -4,6 +4,8 @@
 //   POST /ipc/<percent-encoded command>, body = JSON arguments ({} if none),
 //   or raw bytes with options in X-Ridgeward-* headers for byte commands.
 //   200 application/json | application/octet-stream, or non-2xx text/plain.
+// In the window a page script also marks each command request whose body it
+// has made plain bytes (X-Ridgeward-Body); the page itself sends nothing more.
 
 #include <functional>
 #include <map>

@@ -57,7 +57,6 @@ std::optional<std::string> read_body(WebKitURISchemeRequest* request, bool& too_
     gobject_ptr<GInputStream> stream(webkit_uri_scheme_request_get_http_body(request));
     std::string body;
     if (!stream) return body;
-
     char chunk[64 * 1024];
     for (;;) {
         GError* raw_error = nullptr;
