@@ -28,9 +28,9 @@ bool json_nesting_within(std::string_view text, std::size_t limit) {
 
 result<nlohmann::json> parse_outside_json(std::string_view text, std::string_view what, std::string where) {
     if (!json_nesting_within(text)) {
-        return error::bad_request(std::string(what) + " is nested deeper than " + std::to_string(max_json_depth) +
-                                      " levels",
-                                  std::move(where));
+        return error::bad_request(
+            std::string(what) + " is nested deeper than " + std::to_string(max_json_depth) + " levels",
+            std::move(where));
     }
     auto parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded()) return error::bad_request(std::string(what) + " is not valid JSON", std::move(where));

@@ -79,9 +79,9 @@ shell::status gtk_backend::open_window(const shell::window_options& options, con
     std::string allowed = scheme_->origin() + "/*";
     const gchar* allow_list[] = {allowed.c_str(), nullptr};
     // Every frame: a frame of the page has fetch and XHR of its own.
-    user_script_ptr plain_bodies(webkit_user_script_new(compat::plain_body_script, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list,
-                                                        nullptr));
+    user_script_ptr plain_bodies(
+        webkit_user_script_new(compat::plain_body_script, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr));
     webkit_user_content_manager_add_script(content.get(), plain_bodies.get());
     for (const auto& source : page_->scripts) {
         user_script_ptr script(webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,

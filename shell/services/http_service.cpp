@@ -321,7 +321,8 @@ void http_service::fetch(const json& args, respond_fn respond) {
         constexpr double longest_ms = 86'400'000;
         double ms = timeout->is_number() ? timeout->get<double>() : -1;
         if (!(ms >= 0 && ms <= longest_ms)) {
-            return fail(error::bad_request("connectTimeout must be a number of milliseconds from 0 to 86400000", where));
+            return fail(
+                error::bad_request("connectTimeout must be a number of milliseconds from 0 to 86400000", where));
         }
         t->connect_timeout_ms = static_cast<long>(ms);
     }

@@ -53,8 +53,8 @@ result<sqlite3_stmt*> sql_handle::prepare(const std::string& query) {
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v3(db_, query.c_str(), static_cast<int>(query.size()) + 1, SQLITE_PREPARE_PERSISTENT,
                                 &stmt, &tail);
-    if (rc != SQLITE_OK) return take_refusal() ? error::forbidden(other_files_refused, where)
-                                               : error::bad_request(last_error(), where);
+    if (rc != SQLITE_OK)
+        return take_refusal() ? error::forbidden(other_files_refused, where) : error::bad_request(last_error(), where);
     if (!stmt) return error::bad_request("The query holds no SQL statement", where);
     if (tail && *tail && !is_blank_tail(db_, tail)) {
         sqlite3_finalize(stmt);

@@ -6,7 +6,9 @@ using shell::json;
 
 namespace {
 
-std::string nested(std::size_t depth) { return R"({"a":)" + std::string(depth, '[') + std::string(depth, ']') + "}"; }
+std::string nested(std::size_t depth) {
+    return R"({"a":)" + std::string(depth, '[') + std::string(depth, ']') + "}";
+}
 
 }  // namespace
 

@@ -79,9 +79,9 @@ TEST_F(HttpServer, EveryAnswerForbidsFramingAndSniffing) {
     for (const std::string raw : {"GET / HTTP/1.1\r\n\r\n", "GARBAGE\r\n\r\n",
                                   "POST /ipc/x HTTP/1.1\r\nContent-Length: 17\r\n\r\n01234567890123456"}) {
         auto answer = exchange(port_, raw);
-        for (const char* header : {"\r\nX-Frame-Options: DENY\r\n",
-                                   "\r\nContent-Security-Policy: frame-ancestors 'none'\r\n",
-                                   "\r\nX-Content-Type-Options: nosniff\r\n", "\r\nContent-Type: "}) {
+        for (const char* header :
+             {"\r\nX-Frame-Options: DENY\r\n", "\r\nContent-Security-Policy: frame-ancestors 'none'\r\n",
+              "\r\nX-Content-Type-Options: nosniff\r\n", "\r\nContent-Type: "}) {
             EXPECT_NE(answer.find(header), std::string::npos) << raw.substr(0, 20) << " lacks " << header;
         }
     }
