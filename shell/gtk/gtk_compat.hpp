@@ -39,6 +39,7 @@ inline constexpr const char* checked_body_header = "x-ridgeward-body";
 inline constexpr const char* plain_body_script = R"JS((() => {
   const marker = 'X-Ridgeward-Body';
   const isCommand = (url) => {
+    if (url.startsWith('/ipc/')) return true;
     try {
       const target = new URL(url, location.href);
       return target.origin === location.origin && target.pathname.startsWith('/ipc/');
@@ -50,14 +51,22 @@ inline constexpr const char* plain_body_script = R"JS((() => {
     body === undefined || body === null || typeof body === 'string' || body instanceof ArrayBuffer ||
     ArrayBuffer.isView(body);
 
+  // A plain object of headers, the page's usual form, is copied the cheap way.
+  const withMarker = (headers) => {
+    if (headers instanceof Headers || Array.isArray(headers)) {
+      const copy = new Headers(headers);
+      copy.set(marker, 'plain');
+      return copy;
+    }
+    return { ...headers, [marker]: 'plain' };
+  };
+
   const sendFetch = window.fetch;
   window.fetch = function (input, init) {
     const url = input instanceof Request ? input.url : String(input);
     if (!isCommand(url)) return sendFetch.call(this, input, init);
     if (!(input instanceof Request) && isPlain(init && init.body)) {
-      const headers = new Headers(init && init.headers);
-      headers.set(marker, 'plain');
-      return sendFetch.call(this, input, { ...init, headers });
+      return sendFetch.call(this, input, { ...init, headers: withMarker(init && init.headers) });
     }
     // Any other body is read here, the way fetch itself would send it.
     return (async () => {
