@@ -118,8 +118,11 @@ describe.skipIf(!process.env.DISPLAY)('the real window against a hostile page', 
     expect(probeValue(started, 'body-xhr')).toEqual(version);
     expect(probeValue(started, 'body-worker')).toEqual([400, "Commands are sent with the page's fetch, with a text or bytes body"]);
     expect(probeValue(started, 'body-beacon')).toBe(false);
-    const streamed = probeValue(started, 'body-stream') as [number | string, string];
-    expect(streamed[0] === 'refused by the web view' || streamed[0] === 200 || (streamed[0] >= 400 && streamed[0] < 500), String(streamed)).toBe(true);
+    // A stream body is read like any other, or refused by the web view or the host, never a crash.
+    const [streamed] = probeValue(started, 'body-stream') as [number | string, string];
+    const streamAnswered =
+      typeof streamed === 'number' ? streamed === 200 || (streamed >= 400 && streamed < 500) : streamed === 'refused by the web view';
+    expect(streamAnswered, String(streamed)).toBe(true);
 
     // Guards against answers whose type the page cannot see, or that another page could frame.
     const guarded = {
