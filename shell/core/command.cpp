@@ -2,13 +2,14 @@
 
 #include <exception>
 
+#include "page_json.hpp"
+
 namespace ridgeward::shell {
 
 result<json> request::json_args() const {
     if (body.empty()) return json::object();
-    json parsed = json::parse(body, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded()) return error::bad_request("Request body is not valid JSON", "bridge");
-    if (!parsed.is_object()) return error::bad_request("Request body must be a JSON object", "bridge");
+    auto parsed = parse_outside_json(body, "Request body", "bridge");
+    if (parsed && !parsed->is_object()) return error::bad_request("Request body must be a JSON object", "bridge");
     return parsed;
 }
 

@@ -4,11 +4,14 @@
 //   POST /ipc/<percent-encoded command>, body = JSON arguments ({} if none),
 //   or raw bytes with options in X-Ridgeward-* headers for byte commands.
 //   200 application/json | application/octet-stream, or non-2xx text/plain.
+// In the window a page script also marks each command request whose body it
+// has made plain bytes (X-Ridgeward-Body); the page itself sends nothing more.
 
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -36,6 +39,21 @@ struct reply {
     static reply of_json(const json& value);
     static reply of_bytes(std::string bytes);
     static reply of_error(const error& err);
+};
+
+// Headers on every answer of both hosts, page files and commands alike: no
+// page of another origin may frame ours (to the test host, another port of
+// 127.0.0.1 is the same site), the declared type is the type, nothing cached.
+// Each host adds Content-Type itself.
+struct header_field {
+    std::string_view name;
+    std::string_view value;
+};
+inline constexpr header_field common_response_headers[] = {
+    {"X-Frame-Options", "DENY"},
+    {"Content-Security-Policy", "frame-ancestors 'none'"},
+    {"X-Content-Type-Options", "nosniff"},
+    {"Cache-Control", "no-store"},
 };
 
 // Completes one command. May be called from any thread, exactly once; the

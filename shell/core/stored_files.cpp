@@ -1,5 +1,6 @@
 #include "stored_files.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <fstream>
@@ -20,18 +21,29 @@ std::optional<std::string> embedded_page::read(std::string_view path) const {
     return std::nullopt;
 }
 
+directory_page::directory_page(const std::filesystem::path& root) {
+    std::error_code failure;
+    root_ = std::filesystem::weakly_canonical(std::filesystem::absolute(root, failure), failure);
+    if (failure) root_ = root.lexically_normal();
+}
+
 std::optional<std::string> directory_page::read(std::string_view path) const {
+    // "//etc/passwd" would make an absolute path that replaces the root.
     if (!path.starts_with('/') || path.find('\0') != std::string_view::npos ||
-        path.find('\\') != std::string_view::npos) {
+        path.find('\\') != std::string_view::npos || path.find("//") != std::string_view::npos) {
         return std::nullopt;
     }
     std::filesystem::path relative{std::string(path.substr(1))};
+    if (relative.has_root_path()) return std::nullopt;
     for (const auto& segment : relative) {
         if (segment == ".." || segment == ".") return std::nullopt;
     }
-    auto full = root_ / relative;
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(full, ignored)) return std::nullopt;
+    std::error_code failure;
+    auto full = std::filesystem::canonical(root_ / relative, failure);
+    if (failure) return std::nullopt;
+    auto [stop, unused] = std::mismatch(root_.begin(), root_.end(), full.begin(), full.end());
+    if (stop != root_.end()) return std::nullopt;  // a link leads out of the folder
+    if (!std::filesystem::is_regular_file(full, failure)) return std::nullopt;
     std::ifstream in(full, std::ios::binary);
     if (!in) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), {});

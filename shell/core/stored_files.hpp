@@ -41,9 +41,11 @@ private:
 
 class directory_page final : public page_source {
 public:
-    explicit directory_page(std::filesystem::path root) : root_(std::move(root)) {}
-    // Refuses any path that could leave the root (".." segments, NUL,
-    // backslashes) and anything that is not a regular file.
+    explicit directory_page(const std::filesystem::path& root);
+    // Refuses any path that could leave the root (".." segments, empty
+    // segments, NUL, backslashes), any file whose canonical path (symbolic
+    // links resolved) lies outside the root, and anything that is not a
+    // regular file.
     [[nodiscard]] std::optional<std::string> read(std::string_view path) const override;
 
 private:

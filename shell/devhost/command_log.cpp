@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "shell/core/page_json.hpp"
 #include "shell/core/stored_files.hpp"
 
 namespace ridgeward::devhost {
@@ -44,7 +45,11 @@ json redact(const json& value) {
     return value;
 }
 
-json parse_or_null(const std::string& text) { return json::parse(text, nullptr, /*allow_exceptions=*/false); }
+// Discarded for text that is no JSON or nests too deep for redact() to walk.
+json parse_or_null(const std::string& text) {
+    if (!shell::json_nesting_within(text)) return json(json::value_t::discarded);
+    return json::parse(text, nullptr, /*allow_exceptions=*/false);
+}
 
 }  // namespace
 

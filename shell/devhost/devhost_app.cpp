@@ -3,6 +3,7 @@
 #include <future>
 
 #include "shell/core/host_events.hpp"
+#include "shell/core/page_json.hpp"
 
 namespace ridgeward::devhost {
 namespace {
@@ -149,8 +150,9 @@ http_response devhost_app::test_endpoint(const http_request& request) {
         return json_answer(log_.entries());
     }
     if (request.method != "POST") return http_response::text(405, "Use POST");
-    json body = json::parse(request.body, nullptr, /*allow_exceptions=*/false);
-    if (body.is_discarded()) return http_response::text(400, "Request body is not valid JSON");
+    auto parsed = shell::parse_outside_json(request.body, "Request body", "devhost");
+    if (!parsed) return http_response::text(parsed.err().status, parsed.err().message);
+    json body = std::move(*parsed);
 
     if (request.path == "/__test/emit") {
         if (!body.is_object() || !body.contains("event") || !body["event"].is_string()) {

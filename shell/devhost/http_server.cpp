@@ -14,6 +14,8 @@
 #include <condition_variable>
 #include <cstring>
 
+#include "shell/core/command.hpp"
+
 namespace ridgeward::devhost {
 namespace {
 
@@ -87,7 +89,9 @@ bool read_until(int fd, std::string& buffer, std::size_t wanted) {
 std::string head_of(const http_response& response, bool keep_alive) {
     std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + reason(response.status) + "\r\n";
     head += "Content-Type: " + response.content_type + "\r\n";
-    head += "Cache-Control: no-store\r\n";
+    for (const auto& [name, value] : shell::common_response_headers) {
+        head.append(name).append(": ").append(value).append("\r\n");
+    }
     for (const auto& [name, value] : response.headers) head += name + ": " + value + "\r\n";
     if (response.stream) {
         head += "Connection: close\r\n\r\n";

@@ -1,11 +1,15 @@
 #include "gtk_window.hpp"
 
+#include <algorithm>
+#include <iostream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
 #include "gtk_compat.hpp"
 #include "main_thread.hpp"
 #include "shell/core/host_events.hpp"
+#include "shell/core/navigation_policy.hpp"
 
 namespace ridgeward::gtk {
 namespace {
@@ -74,6 +78,11 @@ shell::status gtk_backend::open_window(const shell::window_options& options, con
     gobject_ptr<WebKitUserContentManager> content(webkit_user_content_manager_new());
     std::string allowed = scheme_->origin() + "/*";
     const gchar* allow_list[] = {allowed.c_str(), nullptr};
+    // Every frame: a frame of the page has fetch and XHR of its own.
+    user_script_ptr plain_bodies(
+        webkit_user_script_new(compat::plain_body_script, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr));
+    webkit_user_content_manager_add_script(content.get(), plain_bodies.get());
     for (const auto& source : page_->scripts) {
         user_script_ptr script(webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list,
@@ -119,6 +128,7 @@ shell::status gtk_backend::open_window(const shell::window_options& options, con
         run_on_main([this, id, event, payload] { deliver(id, event, payload); });
     });
     connect_window_signals();
+    connect_view_policies();
     if (options.file_drop) connect_drop_signals();
 
     webkit_web_view_load_uri(view_, (scheme_->origin() + "/").c_str());
@@ -148,6 +158,84 @@ void gtk_backend::connect_window_signals() {
                          if (load == WEBKIT_LOAD_COMMITTED) static_cast<gtk_backend*>(self)->page_->events.clear();
                      }),
                      this);
+}
+
+// The web view stays on the page's origin (see navigation_policy.hpp).
+void gtk_backend::connect_view_policies() {
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(&gtk_backend::on_decide_policy), this);
+    g_signal_connect(view_, "context-menu", G_CALLBACK(&gtk_backend::on_context_menu), this);
+}
+
+gboolean gtk_backend::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                       gpointer self) {
+    bool new_window = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
+    if (!new_window && type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+    auto* backend = static_cast<gtk_backend*>(self);
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    std::string target = uri != nullptr ? uri : "";
+    bool link_click = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
+    switch (shell::decide_navigation(backend->scheme_->origin(), {target, link_click, new_window})) {
+        case shell::navigation_verdict::allow:
+            webkit_policy_decision_use(decision);
+            break;
+        case shell::navigation_verdict::refuse:
+            webkit_policy_decision_ignore(decision);
+            backend->note((new_window ? "new window refused " : "navigation refused ") + target);
+            break;
+        case shell::navigation_verdict::open_with_link_opener:
+            webkit_policy_decision_ignore(decision);
+            backend->note("navigation handed to the link opener " + target);
+            // Through the router, so the capability table and the opener's
+            // own rule decide, as for the page's own "plugin:shell|open".
+            backend->page_->router.dispatch(shell::request{"plugin:shell|open", json{{"path", target}}.dump(), {}},
+                                            [](shell::reply) {});
+            break;
+    }
+    return TRUE;
+}
+
+// Drops the items that would navigate or download (Back, Forward, Stop,
+// Reload, open in a new window, save to disk); what is left edits or copies.
+gboolean gtk_backend::on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
+                                      gpointer self) {
+    static constexpr WebKitContextMenuAction navigating[] = {
+        WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK,
+        WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW,
+        WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_LINK_TO_DISK,
+        WEBKIT_CONTEXT_MENU_ACTION_OPEN_IMAGE_IN_NEW_WINDOW,
+        WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_IMAGE_TO_DISK,
+        WEBKIT_CONTEXT_MENU_ACTION_OPEN_FRAME_IN_NEW_WINDOW,
+        WEBKIT_CONTEXT_MENU_ACTION_GO_BACK,
+        WEBKIT_CONTEXT_MENU_ACTION_GO_FORWARD,
+        WEBKIT_CONTEXT_MENU_ACTION_STOP,
+        WEBKIT_CONTEXT_MENU_ACTION_RELOAD,
+        WEBKIT_CONTEXT_MENU_ACTION_OPEN_VIDEO_IN_NEW_WINDOW,
+        WEBKIT_CONTEXT_MENU_ACTION_OPEN_AUDIO_IN_NEW_WINDOW,
+        WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_VIDEO_TO_DISK,
+        WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_AUDIO_TO_DISK,
+    };
+    std::vector<WebKitContextMenuItem*> dropped;
+    for (GList* each = webkit_context_menu_get_items(menu); each != nullptr; each = each->next) {
+        auto* item = WEBKIT_CONTEXT_MENU_ITEM(each->data);
+        auto action = webkit_context_menu_item_get_stock_action(item);
+        if (std::find(std::begin(navigating), std::end(navigating), action) != std::end(navigating)) {
+            dropped.push_back(item);
+        }
+    }
+    for (auto* item : dropped) webkit_context_menu_remove(menu, item);
+    json kept = json::array();
+    for (GList* each = webkit_context_menu_get_items(menu); each != nullptr; each = each->next) {
+        auto action = webkit_context_menu_item_get_stock_action(WEBKIT_CONTEXT_MENU_ITEM(each->data));
+        if (action != WEBKIT_CONTEXT_MENU_ACTION_NO_ACTION) kept.push_back(static_cast<int>(action));
+    }
+    static_cast<gtk_backend*>(self)->note("context menu " + kept.dump());
+    return kept.empty() ? TRUE : FALSE;  // nothing but separators: show no menu
+}
+
+void gtk_backend::note(const std::string& line) const {
+    if (settings_.echo_console) std::cerr << "[host] " << line << std::endl;
 }
 
 void gtk_backend::deliver(std::uint64_t listener_id, const std::string& event, const json& payload) {

@@ -44,8 +44,16 @@ public:
 private:
     void deliver(std::uint64_t listener_id, const std::string& event, const shell::json& payload);
     void connect_window_signals();
+    void connect_view_policies();
     void connect_drop_signals();
     void drop_event(const shell::json& payload);
+
+    static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                     gpointer self);
+    static gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
+                                    gpointer self);
+    // Test builds only: a line on standard error for a test to wait for.
+    void note(const std::string& line) const;
 
     static gboolean on_drag_motion(GtkWidget*, GdkDragContext*, gint x, gint y, guint time, gpointer self);
     static void on_drag_leave(GtkWidget*, GdkDragContext*, guint time, gpointer self);

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "glib_handles.hpp"
+#include "gtk_compat.hpp"
 #include "main_thread.hpp"
 
 namespace ridgeward::gtk {
@@ -19,6 +20,14 @@ void finish(WebKitURISchemeRequest* request, int status, const std::string& cont
         webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(body.size())));
     webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(status), nullptr);
     webkit_uri_scheme_response_set_content_type(response.get(), content_type.c_str());
+    // The content type given above is not among the headers the page can
+    // read, so it goes there too, with the headers every answer carries.
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_replace(headers, "Content-Type", content_type.c_str());
+    for (const auto& [name, value] : shell::common_response_headers) {
+        soup_message_headers_replace(headers, std::string(name).c_str(), std::string(value).c_str());
+    }
+    webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes them
     webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
@@ -109,6 +118,10 @@ void page_scheme::run_command(WebKitURISchemeRequest* request, const std::string
     }
     auto command = shell::percent_decode(std::string_view(path).substr(5));
     if (!command || command->empty()) return refuse(request, 400, "Malformed command name");
+    // Only the page script's plain bodies are safe to read (see gtk_compat.hpp).
+    if (!headers.contains(compat::checked_body_header)) {
+        return refuse(request, 400, "Commands are sent with the page's fetch, with a text or bytes body");
+    }
     bool too_large = false;
     auto body = read_body(request, too_large);
     if (!body) {

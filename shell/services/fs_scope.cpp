@@ -53,7 +53,11 @@ result<fs::path> fs_scope::check_target(const std::string& path) const {
     if (!checked) return checked;
     std::error_code failure;
     if (!fs::is_symlink(*checked, failure)) return checked;
-    fs::path target = fs::weakly_canonical(*checked, failure);
+    // Resolved from the link's own text, so a link whose target does not
+    // exist yet leads there too (a write then creates it).
+    fs::path link = fs::read_symlink(*checked, failure);
+    if (failure) return error::not_found("the link's target cannot be resolved", where);
+    fs::path target = fs::weakly_canonical(link.is_absolute() ? link : checked->parent_path() / link, failure);
     if (failure || target.empty()) return error::not_found("the link's target cannot be resolved", where);
     if (picked_.contains(*checked) || picked_.contains(target) || under_a_root(target)) return target;
     return error::forbidden("path links outside the folders this program may use", where);

@@ -23,7 +23,7 @@ public:
     // The resolved path to act on, or a refusal (403) or a malformed path (400).
     [[nodiscard]] result<std::filesystem::path> check(const std::string& path) const;
     // As check(), and when the path is itself a symbolic link, its target must
-    // pass too (for reads, which follow links).
+    // pass too (for reads and writes, which follow links).
     [[nodiscard]] result<std::filesystem::path> check_target(const std::string& path) const;
 
 private:

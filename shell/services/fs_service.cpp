@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -29,6 +30,39 @@ result<std::string> path_argument(const json& args) {
     return path->get<std::string>();
 }
 
+// A write goes to ".<name>.rw-tmp-XXXXXX" beside its target first.
+constexpr std::string_view temp_marker = ".rw-tmp-";
+constexpr std::size_t temp_suffix_size = 6;  // mkstemp's XXXXXX
+// Younger temporary files may belong to a write still under way in another
+// instance of the program.
+constexpr auto stale_after = std::chrono::minutes(10);
+
+bool is_own_temporary(const std::string& name) {
+    auto marker = name.rfind(temp_marker);
+    return name.starts_with('.') && marker != std::string::npos && marker > 0 &&
+           name.size() == marker + temp_marker.size() + temp_suffix_size;
+}
+
+// Removes temporary files that a write killed half-way left in `folder`.
+void sweep_stale_temporaries(const fs::path& folder) {
+    std::error_code failure;
+    auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator entries(folder, failure), end; !failure && entries != end; entries.increment(failure)) {
+        std::error_code ignored;
+        if (!is_own_temporary(entries->path().filename().string()) || !entries->is_regular_file(ignored)) continue;
+        auto written = fs::last_write_time(entries->path(), ignored);
+        if (!ignored && now - written > stale_after) fs::remove(entries->path(), ignored);
+    }
+}
+
+// Root may write anything, so the mode bits say whether the user meant the
+// file to stay as it is.
+bool is_read_only(const fs::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return false;
+    return (info.st_mode & 0222) == 0 || ::access(file.c_str(), W_OK) != 0;
+}
+
 bool write_all(int fd, const char* data, std::size_t size) {
     while (size > 0) {
         ssize_t written = ::write(fd, data, size);
@@ -44,7 +78,9 @@ bool write_all(int fd, const char* data, std::size_t size) {
 }  // namespace
 
 status replace_file_atomically(const fs::path& target, const std::string& bytes) {
-    std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    sweep_stale_temporaries(target.parent_path());
+    std::string temp =
+        (target.parent_path() / ("." + target.filename().string() + std::string(temp_marker) + "XXXXXX")).string();
     int fd = ::mkstemp(temp.data());
     if (fd < 0) return os_error("Could not write the file", errno);
     struct stat existing {};
@@ -107,7 +143,8 @@ result<reply> fs_service::write_file(const request& req) const {
     bool append = options->value("append", false);
     bool create = options->value("create", true);
 
-    auto target = scope_.check(*path);
+    // A link is written through: its target is replaced, the link stays.
+    auto target = scope_.check_target(*path);
     if (!target) return target.err();
     std::error_code failure;
     if (!fs::is_directory(target->parent_path(), failure)) {
@@ -117,6 +154,7 @@ result<reply> fs_service::write_file(const request& req) const {
         return error::bad_request("Could not write the file: it is a folder", where);
     bool exists = fs::exists(*target, failure);
     if (!exists && !create) return error::not_found("Could not write the file: it does not exist", where);
+    if (exists && is_read_only(*target)) return os_error("Could not write the file", EACCES);
 
     std::string bytes = req.body;
     if (append && exists) {
@@ -136,8 +174,12 @@ result<reply> fs_service::remove(const request& req) const {
     auto path = path_argument(*args);
     if (!path) return path.err();
     bool recursive = false;
-    if (auto options = args->find("options"); options != args->end() && options->is_object()) {
-        recursive = options->value("recursive", false);
+    if (auto options = args->find("options"); options != args->end() && !options->is_null()) {
+        if (!options->is_object()) return error::bad_request("options must be an object", where);
+        if (auto flag = options->find("recursive"); flag != options->end() && !flag->is_null()) {
+            if (!flag->is_boolean()) return error::bad_request("recursive must be true or false", where);
+            recursive = flag->get<bool>();
+        }
     }
     auto target = scope_.check(*path);
     if (!target) return target.err();

@@ -5,8 +5,9 @@
 //   ({"append": bool, "create": bool}; both optional);
 // "plugin:fs|remove" {path, options: {recursive}}.
 // Every path passes the file scope first. A write replaces the file
-// atomically, so a failed write leaves the old file as it was. Commands run
-// one after another on the service's own thread.
+// atomically, so a failed write leaves the old file as it was; it goes
+// through a symbolic link to the link's target and refuses a read-only file.
+// Commands run one after another on the service's own thread.
 
 #include "fs_scope.hpp"
 #include "shell/core/service.hpp"
@@ -32,6 +33,8 @@ private:
 
 // Writes `bytes` to a new file beside `target` and renames it over the
 // target. The new file keeps the mode of the file it replaces (0600 when new).
+// Old temporary files of earlier writes killed half-way in that folder are
+// removed first.
 status replace_file_atomically(const std::filesystem::path& target, const std::string& bytes);
 
 }  // namespace ridgeward::shell

@@ -274,7 +274,11 @@ void http_service::fetch(const json& args, respond_fn respond) {
         return fail(error::bad_request("clientConfig must be an object", where));
     auto t = std::make_shared<transfer>();
     t->limits = limits_;
-    t->method = config->value("method", std::string("GET"));
+    t->method = "GET";
+    if (auto method = config->find("method"); method != config->end() && !method->is_null()) {
+        if (!method->is_string()) return fail(error::bad_request("method must be a text", where));
+        t->method = method->get<std::string>();
+    }
     if (!is_token(t->method)) return fail(error::bad_request("method is not a valid HTTP method", where));
     auto url = config->find("url");
     if (url == config->end() || !url->is_string()) return fail(error::bad_request("url must be a text", where));
@@ -303,17 +307,24 @@ void http_service::fetch(const json& args, respond_fn respond) {
             t->body = data->get<std::string>();
         } else if (data->is_array()) {
             for (const auto& byte : *data) {
-                if (!byte.is_number_unsigned() || byte.get<unsigned>() > 255) {
+                if (!byte.is_number_unsigned() || byte.get<std::uint64_t>() > 255) {
                     return fail(error::bad_request("data must be a text or a list of bytes", where));
                 }
-                t->body.push_back(static_cast<char>(byte.get<unsigned>()));
+                t->body.push_back(static_cast<char>(byte.get<std::uint64_t>()));
             }
         } else {
             return fail(error::bad_request("data must be a text or a list of bytes", where));
         }
     }
-    if (auto timeout = config->find("connectTimeout"); timeout != config->end() && timeout->is_number()) {
-        t->connect_timeout_ms = static_cast<long>(timeout->get<double>());
+    if (auto timeout = config->find("connectTimeout"); timeout != config->end() && !timeout->is_null()) {
+        // Milliseconds; a day is far beyond any wait the page means.
+        constexpr double longest_ms = 86'400'000;
+        double ms = timeout->is_number() ? timeout->get<double>() : -1;
+        if (!(ms >= 0 && ms <= longest_ms)) {
+            return fail(
+                error::bad_request("connectTimeout must be a number of milliseconds from 0 to 86400000", where));
+        }
+        t->connect_timeout_ms = static_cast<long>(ms);
     }
     std::lock_guard lock(mutex_);
     t->rid = next_rid_++;

@@ -8,7 +8,8 @@ void path_service::register_commands(command_router& router) {
                    if (code == args.end() || !code->is_number_integer()) {
                        return error::bad_request("directory must be a directory code", "path");
                    }
-                   if (code->get<int>() != app_data_directory_code) {
+                   // Compared as the JSON number it is: 4294967310 is no 14.
+                   if (*code != app_data_directory_code) {
                        return error::bad_request("Unsupported directory code " + code->dump(), "path");
                    }
                    return json(paths_.app_data.string());

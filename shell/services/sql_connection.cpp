@@ -18,9 +18,26 @@ bool is_blank_tail(sqlite3* db, const char* tail) {
     }
     return rc == SQLITE_OK;
 }
+
+// ATTACH names any file the user can write, and VACUUM INTO attaches its
+// target, so both would reach past the app folder; DETACH goes with them.
+int refuse_other_files(void* denied, int action, const char*, const char*, const char*, const char*) {
+    if (action != SQLITE_ATTACH && action != SQLITE_DETACH) return SQLITE_OK;
+    *static_cast<bool*>(denied) = true;
+    return SQLITE_DENY;
+}
 }  // namespace
 
+const char* const other_files_refused =
+    "ATTACH, DETACH and VACUUM INTO are refused: the database may not reach other files";
+
 std::string sql_handle::last_error() const { return db_ ? sqlite3_errmsg(db_) : "database is not open"; }
+
+bool sql_handle::take_refusal() {
+    bool refused = refused_other_files_;
+    refused_other_files_ = false;
+    return refused;
+}
 
 result<sqlite3_stmt*> sql_handle::prepare(const std::string& query) {
     // SQLite stops reading at a NUL, so whatever follows one would be
@@ -36,7 +53,8 @@ result<sqlite3_stmt*> sql_handle::prepare(const std::string& query) {
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v3(db_, query.c_str(), static_cast<int>(query.size()) + 1, SQLITE_PREPARE_PERSISTENT,
                                 &stmt, &tail);
-    if (rc != SQLITE_OK) return error::bad_request(last_error(), where);
+    if (rc != SQLITE_OK)
+        return take_refusal() ? error::forbidden(other_files_refused, where) : error::bad_request(last_error(), where);
     if (!stmt) return error::bad_request("The query holds no SQL statement", where);
     if (tail && *tail && !is_blank_tail(db_, tail)) {
         sqlite3_finalize(stmt);
@@ -70,6 +88,8 @@ status sql_handle::open(const std::filesystem::path& file, int busy_timeout_ms) 
         sqlite3_close_v2(db);
         return error::failed("Could not configure the database: " + message, where);
     }
+    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
+    sqlite3_set_authorizer(db, &refuse_other_files, &refused_other_files_);
     db_ = db;
     return success();
 }

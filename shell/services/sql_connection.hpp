@@ -35,6 +35,8 @@ struct sql_limits {
 // Runs on the connection's thread with the open handle, or with the error
 // that kept it from opening.
 class sql_handle;
+// The answer to a statement that would open, create or copy another database file.
+extern const char* const other_files_refused;
 using sql_task = std::function<void(result<sql_handle*>)>;
 
 // The open database as the connection's thread sees it. Not thread-safe: only
@@ -48,6 +50,9 @@ public:
     [[nodiscard]] sqlite3* db() const { return db_; }
     [[nodiscard]] bool in_transaction() const { return db_ && !sqlite3_get_autocommit(db_); }
     [[nodiscard]] std::string last_error() const;
+    // Whether the authorizer refused an action that reaches other database
+    // files since the last call (VACUUM INTO is refused only when it runs).
+    bool take_refusal();
 
 private:
     friend class sql_connection;
@@ -56,6 +61,7 @@ private:
     void close();
 
     sqlite3* db_ = nullptr;
+    bool refused_other_files_ = false;
     std::size_t cache_limit_;
     // Least recently used first.
     std::list<std::pair<std::string, sqlite3_stmt*>> lru_;

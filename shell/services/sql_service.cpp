@@ -45,6 +45,9 @@ result<reply> run_statement(sql_handle& handle, const std::string& query, const 
 
     if (auto bound = bind_values(stmt, values); !bound) return bound.err();
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    // sqlite3_changes keeps the count of the last INSERT, UPDATE or DELETE,
+    // so a statement that changed nothing would report that one's.
+    const auto changes_before = sqlite3_total_changes64(handle.db());
     for (;;) {
         int rc = sqlite3_step(stmt);
         if (rc == SQLITE_ROW) {
@@ -52,11 +55,13 @@ result<reply> run_statement(sql_handle& handle, const std::string& query, const 
             continue;
         }
         if (rc == SQLITE_DONE) break;
+        if (handle.take_refusal()) return error::forbidden(other_files_refused, where);
         return error::failed(handle.last_error(), where);
     }
     if (want_rows) return rows_reply(rows);
-    return reply::of_json(
-        {{"rowsAffected", sqlite3_changes64(handle.db())}, {"lastInsertId", sqlite3_last_insert_rowid(handle.db())}});
+    bool changed_rows = sqlite3_total_changes64(handle.db()) != changes_before;
+    return reply::of_json({{"rowsAffected", changed_rows ? sqlite3_changes64(handle.db()) : 0},
+                           {"lastInsertId", sqlite3_last_insert_rowid(handle.db())}});
 }
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 #include <regex>
+#include <set>
+#include <string_view>
 
 #ifndef RIDGEWARD_UPDATE_ORIGIN
 #define RIDGEWARD_UPDATE_ORIGIN "https://updates.kelvane.com"
@@ -41,6 +43,31 @@ std::optional<parsed_url> parse(const std::string& url) {
     return out;
 }
 
+// Mail programs act on more fields of a mail address than its subject and
+// body (some attach the files that "attach" names), so a mail address may
+// carry one mailbox and those two fields only, each at most once.
+bool is_plain_mail_address(std::string_view address) {
+    static const std::regex mailbox(R"([A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(\.[A-Za-z0-9-]+)+)");
+    auto rest = address.substr(std::string_view("mailto:").size());
+    auto question = rest.find('?');
+    auto to = rest.substr(0, question);
+    if (!std::regex_match(to.begin(), to.end(), mailbox) || rest.find('#') != std::string_view::npos) return false;
+    if (question == std::string_view::npos) return true;
+    std::set<std::string> seen;
+    auto fields = rest.substr(question + 1);
+    for (std::size_t start = 0; start <= fields.size();) {
+        auto end = std::min(fields.find('&', start), fields.size());
+        auto field = fields.substr(start, end - start);
+        auto equals = field.find('=');
+        if (equals == std::string_view::npos) return false;
+        std::string name(field.substr(0, equals));
+        for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if ((name != "subject" && name != "body") || !seen.insert(name).second) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 http_url_scope::http_url_scope(std::string https_origin) {
@@ -62,10 +89,13 @@ status http_url_scope::check(const std::string& url) const {
 
 status check_openable(const std::string& address) {
     static const std::regex rule(R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)");
-    if (address.find_first_of(std::string("\0\r\n", 3)) == std::string::npos && std::regex_search(address, rule)) {
-        return success();
+    if (address.find_first_of(std::string("\0\r\n", 3)) != std::string::npos || !std::regex_search(address, rule)) {
+        return error::forbidden("Only http, https, mailto and tel addresses can be opened", "shell");
     }
-    return error::forbidden("Only http, https, mailto and tel addresses can be opened", "shell");
+    if (address.starts_with("mailto:") && !is_plain_mail_address(address)) {
+        return error::forbidden("A mail address may carry only one mailbox, a subject and a body", "shell");
+    }
+    return success();
 }
 
 }  // namespace ridgeward::shell

@@ -27,7 +27,8 @@ private:
 };
 
 // The opener rule: mailto:, tel:, http:// or https:// followed by a word
-// character and at least one more character.
+// character and at least one more character; a mail address names one
+// mailbox and carries no fields but its subject and body.
 [[nodiscard]] status check_openable(const std::string& address);
 
 }  // namespace ridgeward::shell

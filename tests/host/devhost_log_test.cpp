@@ -39,6 +39,9 @@ TEST(DevhostLog, SecretsNeverLogged) {
            {"x-ridgeward-options", "not json {password}"}}},
          json::parse(R"({"bytes":13,"path":"/home/u/Ridgeward Report.pdf","options":"<redacted>"})")},
         {json_call("plugin:app|version", "{oops"), json::parse(R"({"invalidJson":true,"bytes":5})")},
+        // Guards against a deeply nested body crashing the log's walk over it.
+        {json_call("plugin:app|version", std::string(60'000, '[') + std::string(60'000, ']')),
+         json::parse(R"({"invalidJson":true,"bytes":120000})")},
     };
     for (const auto& each : rows) {
         EXPECT_EQ(devhost::summarise_arguments(each.call), each.expected) << each.call.command;

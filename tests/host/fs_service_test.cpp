@@ -2,6 +2,8 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <fstream>
@@ -146,6 +148,81 @@ TEST_F(fs_fixture, ReadsDoNotFollowLinksOutOfScope) {
     fs::create_symlink(outside / "secret.txt", home.paths.documents / "innocent.txt");
     EXPECT_EQ(read((home.paths.documents / "innocent.txt").string()).status, 403);
     EXPECT_EQ(read((home.paths.documents / "none.txt").string()).status, 404);
+}
+
+// Guards against a write replacing a symbolic link, or a read-only file, instead of honouring it.
+TEST_F(fs_fixture, WritesGoThroughLinksAndRefuseReadOnlyFiles) {
+    auto docs = home.paths.documents;
+    put(docs / "real.pdf", "old");
+    fs::create_symlink(docs / "real.pdf", docs / "link.pdf");
+    fs::create_directories(docs / "sub");
+    put(docs / "sub/deep.pdf", "old");
+    fs::create_symlink("../Documents/sub/deep.pdf", home.paths.downloads / "relative.pdf");
+    fs::create_symlink(docs / "sub/new.pdf", home.paths.downloads / "dangling.pdf");
+    put(outside / "far.pdf", "old");
+    fs::create_symlink(outside / "far.pdf", docs / "far-link.pdf");
+    put(docs / "locked.pdf", "old");
+    fs::permissions(docs / "locked.pdf", fs::perms::owner_read | fs::perms::group_read);
+    fs::create_symlink(docs / "locked.pdf", docs / "locked-link.pdf");
+    struct {
+        fs::path written;
+        fs::path target;
+        int status;
+        const char* text;  // the refusal's text, or the new contents
+    } cases[] = {
+        {docs / "link.pdf", docs / "real.pdf", 200, "new"},
+        {home.paths.downloads / "relative.pdf", docs / "sub/deep.pdf", 200, "new"},
+        {home.paths.downloads / "dangling.pdf", docs / "sub/new.pdf", 200, "new"},
+        {docs / "far-link.pdf", outside / "far.pdf", 403, "path links outside the folders this program may use"},
+        {docs / "locked.pdf", docs / "locked.pdf", 403, "Could not write the file: permission denied"},
+        {docs / "locked-link.pdf", docs / "locked.pdf", 403, "Could not write the file: permission denied"},
+    };
+    for (const auto& c : cases) {
+        auto answer = write(c.written.string(), "new");
+        EXPECT_EQ(answer.status, c.status) << c.written << ": " << answer.body;
+        EXPECT_EQ(c.status == 200 ? slurp(c.target) : answer.body, c.text) << c.written;
+        if (c.status != 200) EXPECT_EQ(slurp(c.target), "old") << c.written;
+        if (c.written != c.target) EXPECT_TRUE(fs::is_symlink(c.written)) << c.written << " is still a link";
+    }
+    for (const auto& entry : fs::directory_iterator(docs)) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path() << " left behind";
+    }
+}
+
+// Guards against a write killed half-way leaving its temporary file behind for good.
+TEST_F(fs_fixture, AWriteKilledHalfWayLeavesTheFileWholeAndItsTemporaryIsSweptLater) {
+    auto target = home.paths.documents / "report.pdf";
+    put(target, "old contents");
+    put(home.paths.documents / ".notes.txt.swp", "the user's own hidden file");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The file size limit stops the write half-way; its signal is turned
+        // into SIGKILL there, so the process dies in the middle of writing.
+        std::signal(SIGXFSZ, [](int) { ::kill(::getpid(), SIGKILL); });
+        rlimit tight{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &tight);
+        (void)shell::replace_file_atomically(target, std::string(1 << 20, 'x'));
+        std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(slurp(target), "old contents");
+    std::vector<fs::path> stale;
+    for (const auto& entry : fs::directory_iterator(home.paths.documents)) {
+        if (entry.path().filename().string().starts_with(".report.pdf.")) stale.push_back(entry.path());
+    }
+    ASSERT_EQ(stale.size(), 1u) << "the killed write left its temporary file";
+
+    // A fresh temporary may belong to a write still under way elsewhere; an
+    // old one is swept by the next write into that folder.
+    ASSERT_EQ(write((home.paths.documents / "other.pdf").string(), "x").status, 200);
+    EXPECT_TRUE(fs::exists(stale[0]));
+    fs::last_write_time(stale[0], fs::file_time_type::clock::now() - std::chrono::hours(1));
+    ASSERT_EQ(write((home.paths.documents / "other.pdf").string(), "y").status, 200);
+    EXPECT_FALSE(fs::exists(stale[0]));
+    EXPECT_EQ(slurp(home.paths.documents / ".notes.txt.swp"), "the user's own hidden file");
 }
 
 TEST_F(fs_fixture, RemoveHonoursRecursiveAndReportsMissingFiles) {

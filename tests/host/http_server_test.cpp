@@ -74,6 +74,19 @@ TEST_F(HttpServer, ParsesRequestsAndRefusesBadOnes) {
     }
 }
 
+// Guards against answers that another page on 127.0.0.1 could frame, or whose type a browser would sniff.
+TEST_F(HttpServer, EveryAnswerForbidsFramingAndSniffing) {
+    for (const std::string raw : {"GET / HTTP/1.1\r\n\r\n", "GARBAGE\r\n\r\n",
+                                  "POST /ipc/x HTTP/1.1\r\nContent-Length: 17\r\n\r\n01234567890123456"}) {
+        auto answer = exchange(port_, raw);
+        for (const char* header :
+             {"\r\nX-Frame-Options: DENY\r\n", "\r\nContent-Security-Policy: frame-ancestors 'none'\r\n",
+              "\r\nX-Content-Type-Options: nosniff\r\n", "\r\nContent-Type: "}) {
+            EXPECT_NE(answer.find(header), std::string::npos) << raw.substr(0, 20) << " lacks " << header;
+        }
+    }
+}
+
 TEST_F(HttpServer, KeepsAConnectionForSeveralRequests) {
     auto answer = exchange(port_,
                            "POST /one HTTP/1.1\r\nContent-Length: 1\r\n\r\nA"

@@ -30,6 +30,17 @@ TEST(OpenerService, HandsOnlyWebMailAndPhoneAddressesToTheDesktop) {
         {"ftp://example.com/x", false},
         {"smb://host/share", false},
         {"https://x.example/\nrm -rf", false},
+        // A mail link carries the address and a plain subject and body, nothing a mail program would act on.
+        {"mailto:support@kelvane.example?subject=Ridgeward%201.14.0&body=Hello", true},
+        {"mailto:support@kelvane.example?SUBJECT=Hi", true},
+        {"mailto:support@kelvane.example?attach=/home/user/.ssh/id_rsa", false},
+        {"mailto:support@kelvane.example?subject=Hi&attachment=%2Fetc%2Fpasswd", false},
+        {"mailto:support@kelvane.example?cc=other@example.com", false},
+        {"mailto:support@kelvane.example?subject=a&subject=b", false},
+        {"mailto:a@example.com,b@example.com", false},
+        {"mailto:support@kelvane.example?subject=Hi&", false},
+        {"mailto:support@kelvane.example#x", false},
+        {"mailto:support", false},
     };
     for (const auto& c : cases) {
         launched.clear();

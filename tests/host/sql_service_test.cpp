@@ -160,6 +160,51 @@ TEST_F(sql_fixture, ExecuteAnswersRowsAffectedAndLastInsertId) {
     EXPECT_EQ(select("SELECT v FROM t WHERE id = 2")[0]["v"], "z") << "$2 binds the second value";
 }
 
+// Guards against statements that change nothing reporting the previous insert's count.
+TEST_F(sql_fixture, RowsAffectedIsZeroForStatementsThatChangeNoRows) {
+    load();
+    exec("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)");
+    exec("INSERT INTO t (v) VALUES ('a'), ('b'), ('c')");
+    struct {
+        const char* query;
+        int rows;
+    } cases[] = {
+        {"BEGIN", 0},
+        {"INSERT INTO t (v) VALUES ('d'), ('e')", 2},
+        {"CREATE TABLE u (n INTEGER)", 0},
+        {"CREATE INDEX t_v ON t (v)", 0},
+        {"COMMIT", 0},
+        {"UPDATE t SET v = 'z' WHERE id > 3", 2},
+        {"PRAGMA user_version = 3", 0},
+        {"SELECT 1", 0},
+        {"DELETE FROM t WHERE id = 99", 0},
+        {"DROP TABLE u", 0},
+    };
+    for (const auto& c : cases) {
+        auto answer = exec(c.query);
+        ASSERT_EQ(answer.status, 200) << c.query << ": " << answer.body;
+        EXPECT_EQ(body_json(answer)["rowsAffected"], c.rows) << c.query;
+    }
+}
+
+// Guards against SQL opening, creating or copying database files outside the app folder.
+TEST_F(sql_fixture, RefusesStatementsThatReachOtherDatabaseFiles) {
+    load();
+    exec("CREATE TABLE t (n INTEGER)");
+    auto outside = home.root / "outside.db";
+    const std::string quoted = "'" + outside.string() + "'";
+    const std::string queries[] = {"ATTACH " + quoted + " AS other", "ATTACH ':memory:' AS scratch", "DETACH other",
+                                   "VACUUM INTO " + quoted};
+    for (const auto& query : queries) {
+        auto answer = exec(query);
+        EXPECT_EQ(answer.status, 403) << query << ": " << answer.body;
+        EXPECT_EQ(answer.body, "ATTACH, DETACH and VACUUM INTO are refused: the database may not reach other files")
+            << query;
+    }
+    EXPECT_FALSE(std::filesystem::exists(outside));
+    EXPECT_EQ(exec("INSERT INTO t VALUES (1)").status, 200) << "the connection still works";
+}
+
 TEST_F(sql_fixture, IdleConnectionClosesAndReopensButNotInsideATransaction) {
     shell::command_router fresh;
     router = std::move(fresh);

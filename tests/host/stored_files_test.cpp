@@ -103,6 +103,15 @@ TEST(StoredPage, DirectorySourceStaysInsideItsRoot) {
                              "/assets\\a.js", "index.html"};
     for (const char* path : refused) EXPECT_FALSE(page.read(path)) << path;
     EXPECT_FALSE(page.read(std::string_view("/index.html\0x", 13)));
+    // Guards against absolute paths and symbolic links serving files from outside the folder.
+    std::filesystem::create_symlink(root / "secret.txt", root / "site" / "assets" / "link.txt");
+    std::filesystem::create_symlink(root, root / "site" / "up");
+    for (const char* path : {"//etc/passwd", "/assets//a.js", "/assets/link.txt", "/up/secret.txt"}) {
+        EXPECT_FALSE(page.read(path)) << path;
+    }
+    for (const char* raw : {"//etc/passwd", "/%2Fproc/self/environ", "/%2F%2Fetc/hostname", "/up/secret.txt"}) {
+        EXPECT_EQ(serve_page(page, raw).body, "<html>dir</html>") << raw;
+    }
     // Through the rule, an escaped ".." is decoded first and still refused.
     EXPECT_EQ(serve_page(page, "/assets/%2e%2e/%2e%2e/secret.txt").status, 404);
     EXPECT_EQ(serve_page(page, "/settings").body, "<html>dir</html>");
