@@ -215,7 +215,8 @@ async function runFlow(program: Program, flow: (page: Page) => Promise<void>, do
 /** Tries a PIN on the unlock screen: true when it opens the program, false on "Incorrect PIN". */
 async function tryPin(page: Page, pin: string): Promise<boolean> {
   await page.getByText('Enter your PIN to unlock').waitFor();
-  await expect.poll(() => page.locator('.pin-dot').count()).toBe(4);
+  // The stored PIN length has been read once four positions show.
+  await until(async () => ((await page.locator('.pin-dot').count()) === 4 ? true : undefined));
   await typePin(page, pin);
   return until(async () => {
     if (await page.locator('.sidebar').isVisible()) return true;
@@ -316,7 +317,7 @@ describe('killed during a PIN change', () => {
   }
   async function changeUnlocked(place: Place, killAt: Kill): Promise<number> {
     const program = await start(place);
-    expect(await tryPin(program.page, OLD_PIN)).toBe(true);
+    if (!(await tryPin(program.page, OLD_PIN))) throw new Error('the old PIN did not open the program before the change');
     return runFlow(program, changePin, changed, killAt);
   }
   async function check(place: Place, what: string): Promise<void> {
