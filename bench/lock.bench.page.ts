@@ -3,7 +3,8 @@
 // service's PIN set-up (which encrypts them), verification and change.
 
 import { configureBridge } from '../ui/services/bridge';
-import { databaseService } from '../ui/services/database';
+import { decryptValue, deriveKey, encryptValue, generateSalt } from '../ui/services/crypto';
+import { closeDatabase, databaseService, getDatabase } from '../ui/services/database';
 import { AuthService } from '../ui/services/lock';
 import type { Asset, Expense, Income, Liability, Portfolio } from '../ui/shared/domain';
 
@@ -77,7 +78,54 @@ async function fill(items: number): Promise<void> {
   await databaseService.importPortfolioBundle(portfolio, assets, liabilities, incomes, expenses);
 }
 
+/** An empty database and no lock data, as at the first start. */
+async function reset(): Promise<void> {
+  localStorage.clear();
+  await closeDatabase();
+  const db = await getDatabase();
+  for (const table of ['assets', 'liabilities', 'incomes', 'expenses', 'portfolios', 'migration_metadata', 'lock_material']) {
+    await db.execute(`DROP TABLE IF EXISTS ${table}`);
+  }
+}
+
+/**
+ * The floor of a flow over `values` stored values: its key derivations and
+ * the cipher work on every value in memory, with no database at all.
+ */
+async function floorMs(derivations: number, values: number, decrypt: boolean): Promise<number> {
+  const start = performance.now();
+  let key = '';
+  for (let i = 0; i < derivations; i++) key = await deriveKey('135790', generateSalt());
+  const texts = Array.from({ length: values }, (_, i) => String(1000 + i));
+  const encrypted = await Promise.all(texts.map((text) => encryptValue(text, key)));
+  if (decrypt) await Promise.all(encrypted.map((text) => decryptValue(text, key)));
+  return performance.now() - start;
+}
+
+/** Stored encrypted values per item of fill(): description, notes and the amounts. */
+const VALUES_PER_ITEM = 4;
+
 const bench = {
+  /** One timed first set-up over plain items, or one PIN change over encrypted ones; then its floor. */
+  async pair(origin: string, token: string, flow: 'setup' | 'change', items: number) {
+    configureBridge(origin, { 'X-Ridgeward-Token': token });
+    await reset();
+    await fill(items);
+    const service = new AuthService();
+    await service.initialize();
+    let ours: number;
+    if (flow === 'setup') {
+      ours = await time(() => service.setupPin('135790'));
+    } else {
+      await time(() => service.setupPin('135790'));
+      ours = await time(() => service.changePin('135790', '2468'));
+    }
+    // Set-up: one derivation, encrypt every value. Change: two derivations
+    // (the current PIN's and the new one's), decrypt and encrypt every value.
+    const floor = flow === 'setup' ? await floorMs(1, items * VALUES_PER_ITEM, false) : await floorMs(2, items * VALUES_PER_ITEM, true);
+    return { ours, floor };
+  },
+
   async run(origin: string, token: string, items: number) {
     configureBridge(origin, { 'X-Ridgeward-Token': token });
     localStorage.clear();

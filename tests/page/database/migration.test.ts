@@ -2,6 +2,7 @@ import { beforeEach, describe, expect, it } from 'vitest';
 
 import { decryptValue, encryptValue, isEncryptedValue } from '../../../ui/services/crypto';
 import { closeDatabase, databaseService, initializeDatabase, setEncryptionKey } from '../../../ui/services/database';
+import { CREATE_MIGRATION_METADATA } from '../../../ui/services/database/schema';
 import { useStorageHost } from '../state/support';
 import {
   KEY,
@@ -18,22 +19,44 @@ useStorageHost();
 beforeEach(saveSampleRecords);
 
 describe('the one-time encryption of plain item values', () => {
-  it('encrypts every listed item value once, leaves portfolios, and records the marker', async () => {
+  // Guards against portfolio names and custom asset types staying readable in the file.
+  it('encrypts every listed value once, portfolio texts and asset types too, and records the markers', async () => {
     await initializeDatabase(KEY);
     const [asset] = await rawRows('assets');
     expect(await decryptValue(String(asset?.market_value), KEY)).toBe('1250.5');
     expect(await decryptValue(String(asset?.notes), KEY)).toBe('Key: 🔑 in the shed');
-    expect(asset).toMatchObject({ category: 'REAL_ESTATE', currency: 'CHF', asset_type_description: 'Boathouse' });
+    expect(await decryptValue(String(asset?.asset_type_description), KEY)).toBe('Boathouse');
+    expect(asset).toMatchObject({ category: 'REAL_ESTATE', currency: 'CHF' });
     const [income] = await rawRows('incomes');
     expect(await decryptValue(String(income?.tax_rate), KEY)).toBe('22.5');
     expect(await decryptValue(String(income?.details), KEY)).toBe('Summer lettings');
-    expect(await rawRows('portfolios')).toMatchObject([{ name: 'Family office' }]);
-    const [marker] = await rawRows('migration_metadata');
-    expect(marker).toMatchObject({ key: 'numeric_field_encryption_v1', value: 'completed' });
-    expect(String(marker?.updated_at)).toMatch(/^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$/);
+    const [portfolio] = await rawRows('portfolios');
+    expect(await decryptValue(String(portfolio?.name), KEY)).toBe('Family office');
+    expect(await decryptValue(String(portfolio?.description), KEY)).toBe('Main statement');
+    const markers = await rawRows('migration_metadata');
+    expect(markers.map((marker) => [marker.key, marker.value])).toEqual([
+      ['numeric_field_encryption_v1', 'completed'],
+      ['text_field_encryption_v2', 'completed'],
+    ]);
+    expect(String(markers[0]?.updated_at)).toMatch(/^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$/);
 
     setEncryptionKey(KEY);
     expect(await databaseService.getIncomes(samplePortfolio().id)).toEqual([sampleIncome()]);
+    expect(await databaseService.getAssets(samplePortfolio().id)).toMatchObject([{ assetTypeDescription: 'Boathouse' }]);
+  });
+
+  it('encrypts the portfolio texts of a database whose item values an older version already encrypted', async () => {
+    await rawExecute(CREATE_MIGRATION_METADATA);
+    await rawExecute("INSERT INTO migration_metadata VALUES ('numeric_field_encryption_v1', 'completed', datetime('now'))");
+    await initializeDatabase(KEY);
+    const [portfolio] = await rawRows('portfolios');
+    expect(await decryptValue(String(portfolio?.name), KEY)).toBe('Family office');
+  });
+
+  it('still reads values an older version stored plain', async () => {
+    setEncryptionKey(KEY);
+    expect(await databaseService.getAssets(samplePortfolio().id)).toMatchObject([{ assetTypeDescription: 'Boathouse', marketValue: 1250.5 }]);
+    expect(await databaseService.getPortfolio(samplePortfolio().id)).toMatchObject({ name: 'Family office' });
   });
 
   it('encrypts the plain amounts of a row whose texts are already encrypted, and no value twice', async () => {

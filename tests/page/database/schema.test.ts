@@ -52,6 +52,7 @@ describe('initializeDatabase', () => {
       'exchange_rates',
       'capital_gains_tax_rates',
       'app_settings',
+      'lock_material',
     ]);
     for (const [table, columns] of Object.entries(ALLOWED_COLUMNS)) expect(await columnsOf(table)).toEqual(columns);
     const seeds = sqliteCli<{ currency_code: string; tax_rate: number; country_name: string }>(

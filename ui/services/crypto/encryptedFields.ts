@@ -1,11 +1,13 @@
 // Which columns are stored encrypted once a PIN exists. Every other column
-// (identifiers, categories, flags, currencies, dates, types) stays plain.
+// (identifiers, categories, flags, currencies, dates, type codes) stays
+// plain. The custom asset type is free text and is encrypted like the notes.
 
 export const ENCRYPTED_FIELDS = {
   portfolios: ['name', 'description', 'owner_name'],
   assets: [
     'description',
     'notes',
+    'asset_type_description',
     'ownership_percentage',
     'cost',
     'associated_debt',

@@ -18,5 +18,5 @@ export {
   saveEncryptionState,
   type EncryptionState,
 } from './encryptionState';
-export { reEncryptDatabase } from './reEncryption';
+export { reEncryptDatabase, UndecryptableValuesError } from './reEncryption';
 export { ALLOWED_TABLES, ALLOWED_COLUMNS } from '../database/schema';

@@ -5,10 +5,12 @@ export {
   setEncryptionKey,
   closeDatabase,
   type Connection,
+  type Statements,
   type SqlRow,
   type SqlValue,
 } from './connection';
 export { initializeDatabase, migrateNumericFieldEncryption } from './migrations';
+export { readKeyMaterial, saveKeyMaterial, writeKeyMaterial, type KeyMaterial } from './keyMaterial';
 export { databaseService, type DatabaseService, type PortfolioRepository } from './portfolioRepository';
 export {
   exchangeRateCache,

@@ -1,7 +1,7 @@
 // Schema set-up and start-up migrations. Every step is idempotent, so the
 // whole set-up runs at each page start (without a key) and again after each
 // PIN set-up or unlock (with the key), which runs the one-time encryption of
-// plain item values.
+// plain values.
 
 import type { EncryptionKey } from '../crypto/config';
 import { encryptedColumnsOf } from '../crypto/encryptedFields';
@@ -12,18 +12,22 @@ import {
   ADDED_COLUMNS,
   addColumn,
   ALLOWED_COLUMNS,
+  ALLOWED_TABLES,
   CAPITAL_GAINS_SEED_ROWS,
   CREATE_APP_SETTINGS,
   CREATE_CAPITAL_GAINS_TAX_RATES,
   CREATE_CORE_TABLES,
   CREATE_INDEXES,
+  CREATE_LOCK_MATERIAL,
   CREATE_MIGRATION_METADATA,
   INSERT_CAPITAL_GAINS_SEEDS,
   RETIRED_CATEGORY_RENAMES,
   type PortfolioDataTable,
 } from './schema';
+import { updateByIdStatements } from './statements';
 
 export const NUMERIC_ENCRYPTION_MARKER = 'numeric_field_encryption_v1';
+export const TEXT_ENCRYPTION_MARKER = 'text_field_encryption_v2';
 
 type ColumnTable = keyof typeof ADDED_COLUMNS;
 
@@ -59,6 +63,7 @@ async function setUpSchema(tx: Statements): Promise<void> {
   await tx.execute(CREATE_CAPITAL_GAINS_TAX_RATES);
   await tx.execute(INSERT_CAPITAL_GAINS_SEEDS, SEED_VALUES);
   await tx.execute(CREATE_APP_SETTINGS);
+  await tx.execute(CREATE_LOCK_MATERIAL);
   for (const statement of RETIRED_CATEGORY_RENAMES) await tx.execute(statement);
   await ensureColumns(tx, present, 'portfolios');
   await ensureColumns(tx, present, 'liabilities');
@@ -66,13 +71,22 @@ async function setUpSchema(tx: Statements): Promise<void> {
   await ensureColumns(tx, present, 'expenses');
 }
 
-export async function initializeDatabase(key?: EncryptionKey | null): Promise<void> {
+/**
+ * The schema set-up and start-up migrations; with a key also the one-time
+ * encryption, whose transaction runs `onCommit` before it commits.
+ */
+export async function initializeDatabase(
+  key?: EncryptionKey | null,
+  onCommit?: (tx: Statements) => Promise<void>,
+): Promise<void> {
   const connection = await getDatabase(key);
   await inTransaction(connection, setUpSchema, 'DEFERRED');
-  if (key) await migrateNumericFieldEncryption(connection, key);
+  if (key) await migrateNumericFieldEncryption(connection, key, onCommit);
 }
 
-const MIGRATED_TABLES: readonly PortfolioDataTable[] = ['assets', 'liabilities', 'incomes', 'expenses'];
+// The first marker is the one older versions write and read; the second
+// records that portfolio texts and asset type texts were included too.
+const ENCRYPTION_MARKERS = [NUMERIC_ENCRYPTION_MARKER, TEXT_ENCRYPTION_MARKER] as const;
 
 function pendingColumns(table: PortfolioDataTable, row: SqlRow): string[] {
   return (encryptedColumnsOf(table) ?? []).filter((column) => {
@@ -81,30 +95,55 @@ function pendingColumns(table: PortfolioDataTable, row: SqlRow): string[] {
   });
 }
 
-async function encryptRowOnce(connection: Connection, table: PortfolioDataTable, row: SqlRow, key: EncryptionKey): Promise<void> {
+/** The id and the table's encrypted columns of a row with plain values, those encrypted; none when nothing is plain. */
+async function encryptedTuple(table: PortfolioDataTable, columns: readonly string[], row: SqlRow, key: EncryptionKey) {
   const pending = pendingColumns(table, row);
-  if (pending.length === 0) return;
+  if (pending.length === 0) return null;
   const plain = Object.fromEntries(pending.map((column) => [column, row[column]]));
   const encrypted = { ...row, ...(await encryptRecord(table, plain, key)) };
-  const columns = Object.keys(row).filter((column) => column !== 'id' && ALLOWED_COLUMNS[table].includes(column));
-  const assignments = columns.map((column, index) => `${column} = $${index + 2}`).join(', ');
-  const values: SqlValue[] = [row.id ?? null, ...columns.map((column) => encrypted[column] ?? null)];
-  await connection.execute(`UPDATE ${table} SET ${assignments} WHERE id = $1`, values);
+  return [row.id ?? null, ...columns.map((column) => encrypted[column] ?? null)];
 }
 
-/** Encrypts, once per database, the listed item columns that still hold plain values. */
-export async function migrateNumericFieldEncryption(connection: Connection, key: EncryptionKey | null | undefined): Promise<void> {
+async function encryptPlainValues(tx: Statements, table: PortfolioDataTable, key: EncryptionKey): Promise<void> {
+  const rows = await tx.select<SqlRow>(`SELECT * FROM ${table}`);
+  if (rows.length === 0) return;
+  const columns = (encryptedColumnsOf(table) ?? []).filter(
+    (column) => ALLOWED_COLUMNS[table].includes(column) && Object.hasOwn(rows[0]!, column),
+  );
+  const tuples = (await Promise.all(rows.map((row) => encryptedTuple(table, columns, row, key)))).filter(
+    (tuple): tuple is SqlValue[] => tuple !== null,
+  );
+  for (const { query, values } of updateByIdStatements(table, columns, tuples)) await tx.execute(query, values);
+}
+
+/**
+ * Encrypts, once per database, the listed columns that still hold plain
+ * values, all in one transaction, so an interrupted run leaves every row as
+ * it was. `onCommit` runs inside the same transaction just before it commits
+ * (the lock stores the key material there); with it the transaction runs even
+ * when the markers say the work is done.
+ */
+export async function migrateNumericFieldEncryption(
+  connection: Connection,
+  key: EncryptionKey | null | undefined,
+  onCommit?: (tx: Statements) => Promise<void>,
+): Promise<void> {
   if (!key) return;
   await connection.execute(CREATE_MIGRATION_METADATA);
-  const marker = await connection.select<{ value: string }>(
-    `SELECT value FROM migration_metadata WHERE key = '${NUMERIC_ENCRYPTION_MARKER}'`,
+  const done = await connection.select<{ key: string }>(
+    `SELECT key FROM migration_metadata WHERE value = 'completed' AND key IN (${ENCRYPTION_MARKERS.map((marker) => `'${marker}'`).join(', ')})`,
   );
-  if (marker[0]?.value === 'completed') return;
-  for (const table of MIGRATED_TABLES) {
-    const rows = await connection.select(`SELECT * FROM ${table}`);
-    for (const row of rows) await encryptRowOnce(connection, table, row, key);
-  }
-  await connection.execute(
-    `INSERT OR REPLACE INTO migration_metadata (key, value, updated_at) VALUES ('${NUMERIC_ENCRYPTION_MARKER}', 'completed', datetime('now'))`,
-  );
+  const complete = done.length === ENCRYPTION_MARKERS.length;
+  if (complete && !onCommit) return;
+  await inTransaction(connection, async (tx) => {
+    if (!complete) {
+      for (const table of ALLOWED_TABLES) await encryptPlainValues(tx, table, key);
+      for (const marker of ENCRYPTION_MARKERS) {
+        await tx.execute(
+          `INSERT OR REPLACE INTO migration_metadata (key, value, updated_at) VALUES ('${marker}', 'completed', datetime('now'))`,
+        );
+      }
+    }
+    await onCommit?.(tx);
+  });
 }

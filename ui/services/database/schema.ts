@@ -139,6 +139,17 @@ const MIGRATION_METADATA: TableDefinition = {
   ],
 };
 
+// A copy of the lock's key material (salt, PIN check, PIN length, encryption
+// state, format version), keyed by the local-storage names. It is written in
+// the same transaction as the rows it opens, so it always matches them.
+const LOCK_MATERIAL: TableDefinition = {
+  name: 'lock_material',
+  columns: [
+    ['key', 'TEXT PRIMARY KEY'],
+    ['value', 'TEXT NOT NULL'],
+  ],
+};
+
 function createTable(table: TableDefinition): string {
   const parts = [...table.columns.map(([name, declaration]) => `${name} ${declaration}`), ...(table.constraints ?? [])];
   return `CREATE TABLE IF NOT EXISTS ${table.name} (${parts.join(', ')})`;
@@ -157,6 +168,7 @@ export const CREATE_INDEXES = [
 export const CREATE_CAPITAL_GAINS_TAX_RATES = createTable(CAPITAL_GAINS_TAX_RATES);
 export const CREATE_APP_SETTINGS = createTable(APP_SETTINGS);
 export const CREATE_MIGRATION_METADATA = createTable(MIGRATION_METADATA);
+export const CREATE_LOCK_MATERIAL = createTable(LOCK_MATERIAL);
 
 /**
  * Columns appended to existing tables at start-up, in the order they are

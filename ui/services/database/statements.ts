@@ -140,3 +140,33 @@ export function insertRows(table: PortfolioDataTable, columns: readonly string[]
 export function valuesOf<R extends object>(row: R, columns: readonly (keyof R & string)[]): SqlValue[] {
   return columns.map((column) => (row[column] ?? null) as SqlValue);
 }
+
+export interface BatchStatement {
+  query: string;
+  values: SqlValue[];
+}
+
+/**
+ * Statements that set `columns` of many rows by id, several rows per
+ * statement (one round trip each): each tuple holds the id followed by the
+ * columns' values, in that order.
+ */
+export function updateByIdStatements(
+  table: PortfolioDataTable,
+  columns: readonly string[],
+  tuples: readonly (readonly SqlValue[])[],
+): BatchStatement[] {
+  const width = columns.length + 1;
+  const perStatement = rowsPerInsert(Array.from({ length: width }));
+  const assignments = columns.map((column, index) => `${column} = v.column${index + 2}`).join(', ');
+  const statements: BatchStatement[] = [];
+  for (let start = 0; start < tuples.length; start += perStatement) {
+    const chunk = tuples.slice(start, start + perStatement);
+    const rows = chunk.map((_tuple, row) => `(${Array.from({ length: width }, (_c, index) => `$${row * width + index + 1}`).join(', ')})`);
+    statements.push({
+      query: `UPDATE ${table} SET ${assignments} FROM (VALUES ${rows.join(', ')}) AS v WHERE ${table}.id = v.column1`,
+      values: chunk.flat(),
+    });
+  }
+  return statements;
+}

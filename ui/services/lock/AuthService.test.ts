@@ -6,7 +6,7 @@ import { existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import { deriveKey } from '../crypto';
+import { deriveKey, encryptValue } from '../crypto';
 import { databaseService, setEncryptionKey } from '../database';
 import type { Portfolio } from '../../shared/domain';
 import {
@@ -181,6 +181,7 @@ describe('verifyPin and the lock-out', () => {
     expect(await (await restarted()).verifyPin('135790')).toEqual({ success: false, error: 'PIN not set up' });
     await setUp('135790');
     localStorage.removeItem(STORAGE_KEYS.ENCRYPTION_SALT);
+    await execute('DELETE FROM lock_material');
     expect(await (await restarted()).verifyPin('135790')).toEqual({ success: false, error: 'Encryption configuration error' });
   });
 });
@@ -245,6 +246,105 @@ describe('changePin', () => {
     const check = stored(STORAGE_KEYS.PIN_HASH);
     expect(await service.changePin(current, next)).toEqual(result);
     expect(stored(STORAGE_KEYS.PIN_HASH)).toBe(check);
+  });
+});
+
+/** Local storage as the web view may have left it on disk when the program died. */
+const LOCK_KEYS = Object.values(STORAGE_KEYS);
+const snapshot = (): Record<string, string> => Object.fromEntries(Object.entries(localStorage));
+function keepOnly(snapshot: Record<string, string>) {
+  for (const key of LOCK_KEYS) {
+    if (key in snapshot) localStorage.setItem(key, snapshot[key]!);
+    else localStorage.removeItem(key);
+  }
+}
+
+describe('lock data that local storage lost', () => {
+  // Guards against a crash between the database commit and the local-storage writes locking the user out.
+  it.each([
+    ['every lock value lost after the set-up', 'set-up'],
+    ['the values from before a change kept', 'change'],
+    ['only the new salt of a change written', 'salt only'],
+  ])('is repaired from the database at the next start: %s', async (_case, moment) => {
+    const service = await restarted();
+    const before = snapshot();
+    expect(await service.setupPin('135790')).toMatchObject({ success: true });
+    const sample = await storeSampleData();
+    const afterSetup = snapshot();
+    let pin = '135790';
+    if (moment !== 'set-up') {
+      expect(await service.changePin('135790', '2468')).toMatchObject({ success: true });
+      pin = '2468';
+    }
+    if (moment === 'set-up') keepOnly(before);
+    if (moment === 'change') keepOnly(afterSetup);
+    if (moment === 'salt only') keepOnly({ ...afterSetup, [STORAGE_KEYS.ENCRYPTION_SALT]: stored(STORAGE_KEYS.ENCRYPTION_SALT)! });
+    setEncryptionKey(null);
+
+    const afterRestart = await restarted();
+    expect(await afterRestart.getState()).toMatchObject({ isPinSetup: true });
+    expect(stored(STORAGE_KEYS.PIN_LENGTH)).toBe(String(pin.length));
+    if (pin !== '135790') expect(await afterRestart.verifyPin('135790')).toMatchObject({ success: false, error: 'Incorrect PIN' });
+    expect(await afterRestart.verifyPin(pin)).toMatchObject({ success: true });
+    expect(await readSampleData(sample.id)).toEqual(READABLE_SAMPLE);
+  });
+
+  // Guards against a failed change whose undo also fails leaving both PINs refused.
+  it('keeps the old PIN working when the change and its clean-up both meet a full disk', async () => {
+    const service = await setUp('135790');
+    const sample = await storeSampleData();
+    const setItem = Storage.prototype.setItem;
+    let full = false;
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (this: Storage, key: string, value: string) {
+      if (key === STORAGE_KEYS.PIN_HASH && !full) {
+        full = true;
+        void execute("CREATE TRIGGER disk_full BEFORE UPDATE ON assets BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+      }
+      if (full) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      setItem.call(this, key, value);
+    });
+
+    expect(await service.changePin('135790', '2468')).toEqual({ success: false, error: 'Failed to change PIN' });
+    vi.restoreAllMocks();
+    setEncryptionKey(null);
+
+    const afterRestart = await restarted();
+    expect(await afterRestart.verifyPin('2468')).toMatchObject({ success: false, error: 'Incorrect PIN' });
+    expect(await afterRestart.verifyPin('135790')).toMatchObject({ success: true });
+    expect(await readSampleData(sample.id)).toEqual(READABLE_SAMPLE);
+  });
+
+  // Guards against an interrupted first set-up over plain rows losing the rows it had encrypted.
+  it('leaves rows stored before any PIN plain when the set-up fails part-way, so a retry loses none', async () => {
+    const sample = await storeSampleData();
+    await execute("CREATE TRIGGER refuse_update BEFORE UPDATE ON expenses BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+    const service = await restarted();
+    expect(await service.setupPin('135790')).toEqual({ success: false, error: 'Failed to save PIN securely' });
+    expect(await service.getState()).toMatchObject({ isPinSetup: false });
+
+    await execute('DROP TRIGGER refuse_update');
+    expect(await (await restarted()).setupPin('2468')).toMatchObject({ success: true });
+    const afterRestart = await restarted();
+    expect(await afterRestart.verifyPin('2468')).toMatchObject({ success: true });
+    expect(await readSampleData(sample.id)).toEqual(READABLE_SAMPLE);
+  });
+});
+
+describe('changePin over values that do not decrypt', () => {
+  it.each([
+    [1, 'PIN not changed: 1 stored value could not be read with your current PIN. Your data and your current PIN are unchanged.'],
+    [2, 'PIN not changed: 2 stored values could not be read with your current PIN. Your data and your current PIN are unchanged.'],
+  ])('changes nothing and counts %i of them', async (count, message) => {
+    const service = await setUp('135790');
+    await storeSampleData();
+    const foreign = await encryptValue('written under another key', 'a1'.repeat(32));
+    await execute(`UPDATE assets SET notes = '${foreign}'`);
+    if (count === 2) await execute(`UPDATE expenses SET description = '${foreign}'`);
+    const before = { ...localStorage };
+
+    expect(await service.changePin('135790', '2468')).toEqual({ success: false, error: message });
+    expect({ ...localStorage }).toEqual(before);
+    expect(await (await restarted()).verifyPin('135790')).toMatchObject({ success: true });
   });
 });
 

@@ -13,10 +13,18 @@ import {
   encryptedStateFor,
   generateSalt,
   reEncryptDatabase,
-  saveEncryptionState,
+  UndecryptableValuesError,
   type EncryptionKey,
 } from '../crypto';
-import { closeDatabase, initializeDatabase, setEncryptionKey } from '../database';
+import {
+  closeDatabase,
+  initializeDatabase,
+  readKeyMaterial,
+  setEncryptionKey,
+  writeKeyMaterial,
+  type KeyMaterial,
+  type Statements,
+} from '../database';
 import { logger } from '../../shared/logger';
 import {
   MAX_FAILED_ATTEMPTS,
@@ -76,29 +84,86 @@ function couldBePin(pin: string): boolean {
   return /^[0-9]{4,}$/.test(pin);
 }
 
-/** The lock values a PIN change replaces, kept so a failed change can put them back. */
-const PIN_RECORD_KEYS = [
-  STORAGE_KEYS.PIN_HASH,
-  STORAGE_KEYS.PIN_LENGTH,
-  STORAGE_KEYS.ENCRYPTION_SALT,
-  STORAGE_KEYS.ENCRYPTION_STATE,
-] as const;
+/**
+ * The key material of a PIN under its local-storage keys, the PIN check last:
+ * local storage holds a PIN only once everything it needs is in place.
+ */
+function keyMaterialFor(salt: string, check: string, pinLength: number): KeyMaterial {
+  return {
+    [STORAGE_KEYS.ENCRYPTION_SALT]: salt,
+    [STORAGE_KEYS.ENCRYPTION_STATE]: JSON.stringify(encryptedStateFor(salt)),
+    [STORAGE_KEYS.DB_VERSION]: String(REQUIRED_DB_VERSION),
+    [STORAGE_KEYS.PIN_LENGTH]: String(pinLength),
+    [STORAGE_KEYS.PIN_HASH]: check,
+  };
+}
+
+const KEY_MATERIAL_KEYS = Object.keys(keyMaterialFor('', '', 0));
 
 type PinRecord = Map<string, string | null>;
 
 async function readPinRecord(): Promise<PinRecord> {
   const record: PinRecord = new Map();
-  for (const key of PIN_RECORD_KEYS) record.set(key, await keyValueStore.get(key));
+  for (const key of KEY_MATERIAL_KEYS) record.set(key, await keyValueStore.get(key));
   return record;
 }
 
-/** Writes back only what differs, so a storage that refused one write is not asked again. */
-async function restorePinRecord(record: PinRecord): Promise<void> {
-  for (const [key, value] of record) {
+/** Writes only what differs, so a storage that refused one write is not asked again. */
+async function writeLocalValues(values: Iterable<[string, string | null]>): Promise<number> {
+  let written = 0;
+  for (const [key, value] of values) {
     if ((await keyValueStore.get(key)) === value) continue;
     if (value === null) await keyValueStore.delete(key);
     else await keyValueStore.set(key, value);
+    written += 1;
   }
+  return written;
+}
+
+/**
+ * Work for the transaction that puts the rows under a new key: the database
+ * copy of the key material, then local storage. A failing local write rolls
+ * the rows back with it; a crash after the commit leaves the database copy,
+ * from which the next start repairs local storage.
+ */
+function commitKeyMaterial(material: KeyMaterial): (tx: Statements) => Promise<void> {
+  return async (tx) => {
+    await writeKeyMaterial(tx, material);
+    await writeLocalValues(Object.entries(material));
+  };
+}
+
+function undecryptableMessage(count: number): string {
+  const values = count === 1 ? '1 stored value' : `${count} stored values`;
+  return `PIN not changed: ${values} could not be read with your current PIN. Your data and your current PIN are unchanged.`;
+}
+
+/** The salt and PIN check to verify against: the database copy, else (before one exists) local storage. */
+interface PinMaterial {
+  salt: string | null;
+  check: string | null;
+  inDatabase: boolean;
+}
+
+async function databaseCopy(): Promise<KeyMaterial> {
+  try {
+    return await readKeyMaterial();
+  } catch (failure) {
+    logger.error('[AuthService] Could not read the database copy of the lock data:', failure);
+    return {};
+  }
+}
+
+async function pinMaterial(): Promise<PinMaterial> {
+  const copy = await databaseCopy();
+  const check = copy[STORAGE_KEYS.PIN_HASH];
+  const salt = copy[STORAGE_KEYS.ENCRYPTION_SALT];
+  if (check && salt) return { salt, check, inDatabase: true };
+  return {
+    salt: await keyValueStore.get(STORAGE_KEYS.ENCRYPTION_SALT),
+    check: await keyValueStore.get(STORAGE_KEYS.PIN_HASH),
+    inDatabase: false,
+  };
 }
 
 export class AuthService {
@@ -116,6 +181,18 @@ export class AuthService {
       await this.expireLockout();
     } catch (failure) {
       logger.error('Failed to initialize auth service:', failure);
+    }
+    await this.repairLocalStorage();
+  }
+
+  /** Puts local storage back in line with the database copy, which matches the rows. */
+  private async repairLocalStorage(): Promise<void> {
+    const copy = await databaseCopy();
+    if (!copy[STORAGE_KEYS.PIN_HASH]) return;
+    try {
+      if ((await writeLocalValues(Object.entries(copy))) > 0) logger.log('[AuthService] Lock data restored from the database copy');
+    } catch (failure) {
+      logger.error('[AuthService] Failed to restore the lock data from the database copy:', failure);
     }
   }
 
@@ -138,33 +215,37 @@ export class AuthService {
 
   async isPinSetup(): Promise<boolean> {
     try {
-      return Boolean(await keyValueStore.get(STORAGE_KEYS.PIN_HASH));
+      return Boolean((await pinMaterial()).check);
     } catch (failure) {
       logger.error('Failed to check PIN setup:', failure);
       return false;
     }
   }
 
+  /**
+   * Encrypts the rows stored so far and stores the key material in one
+   * transaction; a failure or a crash before its commit leaves every row
+   * plain and no PIN, so a retry with a new salt loses nothing.
+   */
   async setupPin(pin: string): Promise<AuthResult> {
     const ruleMessage = validatePin(pin);
     if (ruleMessage) return { success: false, error: ruleMessage };
+    let previous: PinRecord | null = null;
     try {
+      previous = await readPinRecord();
       const salt = generateSalt();
       const key = await deriveKey(pin, salt);
-      await keyValueStore.set(STORAGE_KEYS.ENCRYPTION_SALT, salt);
-      await saveEncryptionState(encryptedStateFor(salt));
+      const material = keyMaterialFor(salt, await pinCheckForKey(key), pin.length);
       this.useKey(key);
-      await initializeDatabase(key);
-      await keyValueStore.set(STORAGE_KEYS.DB_VERSION, String(REQUIRED_DB_VERSION));
-      await keyValueStore.set(STORAGE_KEYS.PIN_LENGTH, String(pin.length));
-      // Written last: a PIN exists only once everything it needs is in place.
-      await keyValueStore.set(STORAGE_KEYS.PIN_HASH, await pinCheckForKey(key));
+      await initializeDatabase(key, commitKeyMaterial(material));
       await this.resetLockout();
       this._isAuthenticated = true;
       logger.log('[AuthService] PIN setup complete with encryption');
       return { success: true, encryptionKey: key };
     } catch (failure) {
       logger.error('Failed to setup PIN:', failure);
+      this.useKey(null);
+      if (previous) await this.restoreLocalValues(previous);
       return { success: false, error: 'Failed to save PIN securely' };
     }
   }
@@ -183,9 +264,8 @@ export class AuthService {
         };
       }
 
-      const storedCheck = await keyValueStore.get(STORAGE_KEYS.PIN_HASH);
+      const { check: storedCheck, salt, inDatabase } = await pinMaterial();
       if (!storedCheck) return { success: false, error: 'PIN not set up' };
-      const salt = await keyValueStore.get(STORAGE_KEYS.ENCRYPTION_SALT);
       if (!salt) {
         logger.error('[AuthService] No salt found for PIN verification');
         return { success: false, error: 'Encryption configuration error' };
@@ -194,7 +274,8 @@ export class AuthService {
       const key = couldBePin(pin) ? await deriveKey(pin, salt) : null;
       if (key && pinChecksMatch(await pinCheckForKey(key), storedCheck)) {
         this.useKey(key);
-        await initializeDatabase(key);
+        // Lock data from before the database kept a copy: the copy starts now.
+        await initializeDatabase(key, inDatabase ? undefined : (tx) => writeKeyMaterial(tx, keyMaterialFor(salt, storedCheck, pin.length)));
         await this.resetLockout();
         this._isAuthenticated = true;
         logger.log('[AuthService] PIN verified, database unlocked');
@@ -223,10 +304,10 @@ export class AuthService {
   }
 
   /**
-   * Re-encrypts every row under the new PIN's key in one transaction, and only
-   * then stores the new PIN data. Should storing fail, the rows go back under
-   * the old key and the old values are restored, so the old PIN still opens
-   * unchanged data.
+   * Re-encrypts every row under the new PIN's key and stores the new key
+   * material in the same transaction, so the old PIN opens the old rows or
+   * the new PIN the new ones, whatever happens. Values that do not decrypt
+   * change nothing and are counted in the answer.
    */
   async changePin(currentPin: string, newPin: string): Promise<AuthResult> {
     const verified = await this.verifyPin(currentPin);
@@ -236,30 +317,21 @@ export class AuthService {
     const oldKey = this.currentKey;
     if (!oldKey) return { success: false, error: 'Failed to change PIN' };
 
+    let previous: PinRecord | null = null;
     let newKey: EncryptionKey;
-    let newSalt: string;
-    let previous: PinRecord;
     try {
       previous = await readPinRecord();
-      newSalt = generateSalt();
+      const newSalt = generateSalt();
       newKey = await deriveKey(newPin, newSalt);
-      await reEncryptDatabase(oldKey, newKey);
+      const material = keyMaterialFor(newSalt, await pinCheckForKey(newKey), newPin.length);
+      await reEncryptDatabase(oldKey, newKey, commitKeyMaterial(material));
     } catch (failure) {
       logger.error('Failed to change PIN:', failure);
+      if (previous) await this.restoreLocalValues(previous);
+      if (failure instanceof UndecryptableValuesError) return { success: false, error: undecryptableMessage(failure.count) };
       return { success: false, error: 'Failed to change PIN' };
     }
-
-    try {
-      this.useKey(newKey);
-      await keyValueStore.set(STORAGE_KEYS.ENCRYPTION_SALT, newSalt);
-      await saveEncryptionState(encryptedStateFor(newSalt));
-      await keyValueStore.set(STORAGE_KEYS.PIN_LENGTH, String(newPin.length));
-      await keyValueStore.set(STORAGE_KEYS.PIN_HASH, await pinCheckForKey(newKey));
-    } catch (failure) {
-      logger.error('Failed to change PIN:', failure);
-      await this.undoPinChange(previous, oldKey, newKey);
-      return { success: false, error: 'Failed to change PIN' };
-    }
+    this.useKey(newKey);
 
     try {
       await keyValueStore.delete(STORAGE_KEYS.BIOMETRIC_KEY);
@@ -349,13 +421,16 @@ export class AuthService {
     if (calculateLockoutRemaining(this._lockoutStartTime, now) === 0) await this.resetLockout();
   }
 
-  private async undoPinChange(previous: PinRecord, oldKey: EncryptionKey, newKey: EncryptionKey): Promise<void> {
+  /**
+   * Puts back the local values a failed set-up or change had begun to
+   * replace. Should that fail too, the database copy still names the key of
+   * the rows; unlock reads it and the next start repairs local storage.
+   */
+  private async restoreLocalValues(previous: PinRecord): Promise<void> {
     try {
-      await reEncryptDatabase(newKey, oldKey);
-      this.useKey(oldKey);
-      await restorePinRecord(previous);
+      await writeLocalValues(previous);
     } catch (failure) {
-      logger.error('[AuthService] Failed to restore the previous PIN after a failed change:', failure);
+      logger.error('[AuthService] Failed to restore the previous lock data:', failure);
     }
   }
 }

@@ -38,8 +38,8 @@ afterEach(() => {
 });
 
 describe('fetchExchangeRates', () => {
-  it('asks for JSON and keeps only supported codes with usable rates, USD forced to 1', async () => {
-    const reported: Record<string, unknown> = { USD: 0.9999, EUR: 0.92, GBP: 0, JPY: -3, CHF: 'x', CAD: Infinity };
+  it('asks for JSON and keeps only supported codes, USD forced to 1', async () => {
+    const reported: Record<string, unknown> = { USD: 0.9999, EUR: 0.92, IDR: 16_250 };
     for (let i = 0; i < 160; i++) reported[`X${i.toString().padStart(2, '0')}`] = 1 + i;
     const service = scriptRateService(ok({ rates: reported, time_last_updated: 1_767_225_600 }));
 
@@ -49,7 +49,17 @@ describe('fetchExchangeRates', () => {
       EXCHANGE_RATE_API_URL,
       expect.objectContaining({ method: 'GET', headers: { Accept: 'application/json' } }),
     );
-    expect(batch).toEqual({ baseCurrency: 'USD', fetchedAt: new Date('2026-01-01T00:00:00Z'), rates: { USD: 1, EUR: 0.92 } });
+    expect(batch).toEqual({
+      baseCurrency: 'USD',
+      fetchedAt: new Date('2026-01-01T00:00:00Z'),
+      rates: { USD: 1, EUR: 0.92, IDR: 16_250 },
+    });
+  });
+
+  // Guards against a broken reply being cached and turning every converted total into Infinity or 0.
+  it.each([0, -3, 'x', null, Infinity, 5e-324, 1e308, 9.9e-7, 1.01e9])('refuses a reply with a rate of %s', async (rate) => {
+    scriptRateService(ok({ rates: { EUR: 0.92, CAD: rate }, time_last_updated: 1 }));
+    await expect(fetchExchangeRates()).rejects.toMatchObject({ kind: 'reply', message: expect.stringContaining('CAD') });
   });
 
   it('adds USD when the reply lacks it', async () => {

@@ -39,12 +39,25 @@ function isRecord(value: unknown): value is Record<string, unknown> {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
-/** Keeps the supported codes, in their fixed order, whose rate is a finite number above 0; USD is 1. */
+/**
+ * Units per US dollar that some real currency could have. A reply outside
+ * this band is broken, and converting through it would turn totals into
+ * Infinity or 0.
+ */
+export const PLAUSIBLE_RATE_BAND = { min: 1e-6, max: 1e9 } as const;
+
+export function isPlausibleRate(rate: unknown): rate is number {
+  return typeof rate === 'number' && Number.isFinite(rate) && rate >= PLAUSIBLE_RATE_BAND.min && rate <= PLAUSIBLE_RATE_BAND.max;
+}
+
+/** The supported codes in their fixed order, USD as 1; one implausible rate refuses the whole reply. */
 function ratesFromReply(reported: Record<string, unknown>): ExchangeRateMap {
   const rates: ExchangeRateMap = {};
   for (const code of SUPPORTED_CURRENCIES) {
+    if (!Object.hasOwn(reported, code)) continue;
     const rate = reported[code];
-    if (typeof rate === 'number' && Number.isFinite(rate) && rate > 0) rates[code] = rate;
+    if (!isPlausibleRate(rate)) throw new ExchangeRateFetchError(`Exchange rate reply has an implausible rate for ${code}`, 'reply');
+    rates[code] = rate;
   }
   rates.USD = 1;
   return rates;

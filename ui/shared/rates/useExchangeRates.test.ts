@@ -10,6 +10,7 @@ import { execute, useStorageHost } from '../../../tests/page/state/support';
 import { initializeExchangeRateStorage, useExchangeRates } from './useExchangeRates';
 
 const OFFLINE = 'Unable to fetch exchange rates. Please check your internet connection.';
+const GENERAL = 'Exchange rates unavailable. Multi-currency conversions will show as "conversion unavailable".';
 
 const realFetch = globalThis.fetch;
 
@@ -75,9 +76,14 @@ describe('useExchangeRates', () => {
     expect(settings.result.current).toMatchObject({ rates: { USD: 1, EUR: 0.9, JPY: 150 }, hasCachedRates: true });
   });
 
-  it('falls back to the cached rates with the failure text', async () => {
-    await exchangeRateCache.saveExchangeRates([{ currencyCode: 'EUR', rateToUsd: 0.8, fetchedAt: new Date('2025-12-01T00:00:00Z') }]);
-    const service = scriptRateService(() => Promise.resolve(new Response('', { status: 503, statusText: 'Service Unavailable' })));
+  // An implausible rate guards against a broken reply replacing a good cache.
+  it.each([
+    ['a service error', () => new Response('', { status: 503, statusText: 'Service Unavailable' }), 'Exchange rate service error. Using cached rates.'],
+    ['an implausible rate', () => new Response(JSON.stringify({ rates: { EUR: 0.9, CAD: 1e308 }, time_last_updated: 1 })), GENERAL],
+  ])('falls back to the cached rates with the failure text after %s', async (_case, answer, text) => {
+    const cached = [{ currencyCode: 'EUR' as const, rateToUsd: 0.8, fetchedAt: new Date('2025-12-01T00:00:00Z') }];
+    await exchangeRateCache.saveExchangeRates(cached);
+    const service = scriptRateService(() => Promise.resolve(answer()));
     const { result } = renderHook(() => useExchangeRates());
 
     expect(await act(() => failingRefresh(() => result.current.refreshRates()))).toBe(false);
@@ -86,9 +92,10 @@ describe('useExchangeRates', () => {
       rates: { EUR: 0.8 },
       lastUpdated: new Date('2025-12-01T00:00:00Z'),
       hasCachedRates: true,
-      error: 'Exchange rate service error. Using cached rates.',
+      error: text,
       isLoading: false,
     });
+    expect(await exchangeRateCache.getExchangeRates()).toEqual(cached);
   });
 
   it('stays empty when the refresh fails and nothing is cached', async () => {

@@ -9,7 +9,7 @@ import { convertCurrency, type ExchangeRateMap } from '../analytics';
 import { SUPPORTED_CURRENCIES, type CurrencyCode } from '../domain';
 import { logger } from '../logger';
 import { installStoreExchangeRates } from '../store';
-import { fetchExchangeRatesWithRetry, getExchangeRateErrorMessage } from './exchangeRateFetch';
+import { fetchExchangeRatesWithRetry, getExchangeRateErrorMessage, isPlausibleRate } from './exchangeRateFetch';
 
 export interface ExchangeRatesState {
   rates: ExchangeRateMap;
@@ -27,9 +27,10 @@ const NOT_INITIALIZED = 'Exchange rate storage not initialized';
 
 let rateStorage: ExchangeRateStorage | null = null;
 
+/** The map of a rate list; a cached rate outside the plausible band (stored by an older version) is left out. */
 export function ratesFromList(list: readonly ExchangeRate[]): ExchangeRateMap {
   const rates: ExchangeRateMap = {};
-  for (const rate of list) rates[rate.currencyCode] = rate.rateToUsd;
+  for (const rate of list) if (isPlausibleRate(rate.rateToUsd)) rates[rate.currencyCode] = rate.rateToUsd;
   return rates;
 }
 

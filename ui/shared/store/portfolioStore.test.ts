@@ -260,6 +260,61 @@ describe('adding many items at once', () => {
   });
 });
 
+describe('switching portfolios while an item action runs', () => {
+  const KINDS = [
+    ['assets', 'getAssets', 'addAsset', 'deleteAsset', (id: string) => assetInput(id, 'Late', 5), 'assetCount'],
+    ['liabilities', 'getLiabilities', 'addLiability', 'deleteLiability', (id: string) => liabilityInput(id, 'Late', 5), 'liabilityCount'],
+    ['incomes', 'getIncomes', 'addIncome', 'deleteIncome', (id: string) => incomeInput(id, 'Late', 5), 'incomeCount'],
+    ['expenses', 'getExpenses', 'addExpense', 'deleteExpense', (id: string) => expenseInput(id, 'Late', 5), 'expenseCount'],
+  ] as const;
+  const CASES = KINDS.flatMap((kind) => (['add', 'delete'] as const).map((action) => [kind[0], action, kind] as const));
+
+  // Guards against the reload of the portfolio left behind landing under the one now shown.
+  it.each(CASES)('shows only the new portfolio\'s %s when the %s ends after the switch', async (list, action, kind) => {
+    const [, read, add, remove, input, count] = kind;
+    const left = await state().createPortfolio(portfolioInput('Left'));
+    const shown = await state().createPortfolio(portfolioInput('Shown'));
+    const addItem = state()[add] as (item: ReturnType<typeof input>) => Promise<{ id: string }>;
+    await state().selectPortfolio(shown.id);
+    await addItem(input(shown.id));
+    await state().selectPortfolio(left.id);
+    const leftItem = await addItem(input(left.id));
+
+    // The reload of the portfolio left behind is held until the switch is done.
+    let release!: () => void;
+    let entered!: () => void;
+    const reloadStarted = new Promise<void>((resolve) => (entered = resolve));
+    let held: Promise<void> | null = null;
+    const gated = {
+      ...databaseService,
+      async [read](portfolioId: string) {
+        if (held && portfolioId === left.id) {
+          entered();
+          await held;
+        }
+        return (databaseService[read] as (id: string) => Promise<unknown>)(portfolioId);
+      },
+    } as StoreRepository;
+    store = createPortfolioStore(gated);
+    await state().selectPortfolio(left.id);
+    held = new Promise<void>((resolve) => (release = resolve));
+
+    const running =
+      action === 'add'
+        ? (state()[add] as (item: ReturnType<typeof input>) => Promise<unknown>)(input(left.id))
+        : (state()[remove] as (id: string) => Promise<void>)(leftItem.id);
+    await reloadStarted;
+    await state().selectPortfolio(shown.id);
+    release();
+    await running;
+
+    expect(state().currentPortfolio?.id).toBe(shown.id);
+    const items = state()[list] as { portfolioId: string }[];
+    expect(items.map((item) => item.portfolioId)).toEqual([shown.id]);
+    expect(state().computedSummary?.[count]).toBe(1);
+  });
+});
+
 describe('summary', () => {
   it('is all zero without a current portfolio, with the effective USD tax rate', () => {
     getTaxSettingsStore().getState().setTaxRateOverride('USD', 0.15);

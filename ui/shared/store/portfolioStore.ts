@@ -171,6 +171,15 @@ export function createPortfolioStore(repository: StoreRepository): PortfolioStor
     // Only the most recent selectPortfolio may install its result: two quick
     // clicks end on the portfolio clicked last, whichever read finishes first.
     let latestSelection = 0;
+    // Counts changes of the current portfolio. A list read for one portfolio
+    // is installed only while the generation it started under still holds,
+    // so an add or delete that ends after a switch cannot show its
+    // portfolio's items under another.
+    let generation = 0;
+    const switchCurrent = (next: Partial<PortfolioStoreState>) => {
+      generation += 1;
+      set(next);
+    };
 
     const refreshPortfolioList = async () => set({ portfolios: await repository.getAllPortfolios() });
 
@@ -179,19 +188,21 @@ export function createPortfolioStore(repository: StoreRepository): PortfolioStor
     }
 
     function itemActions<K extends ItemListKey>(kind: ItemKind<K>) {
-      const reloadCurrent = async () => {
-        const current = get().currentPortfolio;
-        if (!current) return;
-        const list = await kind.read(repository, current.id);
+      const readAndInstall = async (portfolioId: string) => {
+        const startedUnder = generation;
+        const list = await kind.read(repository, portfolioId);
+        if (startedUnder !== generation) return;
         set({ [kind.list]: list } as Pick<PortfolioStoreState, K>);
         recomputeSummary();
+      };
+      const reloadCurrent = async () => {
+        const current = get().currentPortfolio;
+        if (current) await readAndInstall(current.id);
       };
       return {
         async load(portfolioId: string) {
           try {
-            const list = await kind.read(repository, portfolioId);
-            set({ [kind.list]: list } as Pick<PortfolioStoreState, K>);
-            recomputeSummary();
+            await readAndInstall(portfolioId);
           } catch (failure) {
             set({ error: messageOf(failure) });
           }
@@ -279,7 +290,7 @@ export function createPortfolioStore(repository: StoreRepository): PortfolioStor
           ]);
           if (selection !== latestSelection) return;
           const lists = { assets: assetList, liabilities: liabilityList, incomes: incomeList, expenses: expenseList };
-          set({
+          switchCurrent({
             currentPortfolio: portfolio,
             ...lists,
             computedSummary: summarize({ ...lists, baseCurrency: portfolio.baseCurrency, exchangeRates: get().exchangeRates }),
@@ -344,7 +355,7 @@ export function createPortfolioStore(repository: StoreRepository): PortfolioStor
         try {
           await repository.deletePortfolio(id);
           const portfolios = await repository.getAllPortfolios();
-          if (get().currentPortfolio?.id === id) set({ portfolios, ...NO_CURRENT_PORTFOLIO, isLoading: false });
+          if (get().currentPortfolio?.id === id) switchCurrent({ portfolios, ...NO_CURRENT_PORTFOLIO, isLoading: false });
           else set({ portfolios, isLoading: false });
         } catch (failure) {
           set({ error: messageOf(failure), isLoading: false });
@@ -401,7 +412,7 @@ export function createPortfolioStore(repository: StoreRepository): PortfolioStor
             if (!portfolio.isImported || !(expiresAt < now)) continue;
             await repository.deletePortfolio(portfolio.id);
             deleted++;
-            if (get().currentPortfolio?.id === portfolio.id) set(NO_CURRENT_PORTFOLIO);
+            if (get().currentPortfolio?.id === portfolio.id) switchCurrent(NO_CURRENT_PORTFOLIO);
           }
           if (deleted > 0) await refreshPortfolioList();
           return deleted;
