@@ -3,7 +3,7 @@ import { defineConfig } from 'vitest/config';
 // End-to-end tests: headless Chromium (playwright-core) against the built page
 // served by ridgeward-devhost, plus the real window under Xvfb.
 process.env.TZ ??= 'UTC';
-process.env.LANG = 'en_US.UTF-8';
+process.env.LANG = 'C.UTF-8';
 
 export default defineConfig({
   test: {
