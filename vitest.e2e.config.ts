@@ -10,8 +10,10 @@ export default defineConfig({
     include: ['e2e/**/*.e2e.ts'],
     environment: 'node',
     passWithNoTests: true,
-    testTimeout: 120_000,
-    hookTimeout: 120_000,
+    // A real-window case starts the window (and its web processes) once or
+    // twice; on a machine busy with other builds that alone takes a minute.
+    testTimeout: 300_000,
+    hookTimeout: 300_000,
     fileParallelism: false,
     // A browser under load can take seconds to redraw; polls wait for it.
     expect: { poll: { timeout: 15_000 } },
