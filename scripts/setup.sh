@@ -16,9 +16,11 @@ APT_PACKAGES=(
   chromium xvfb xauth xdotool x11-utils imagemagick qpdf poppler-utils sqlite3 librsvg2-bin libxml2-utils
 )
 
+# One dpkg-query for all: a process per package costs seconds on a busy machine.
+known=$'\n'$(dpkg-query -W -f='${Package} ${Status}\n' "${APT_PACKAGES[@]}" 2>/dev/null || true)$'\n'
 missing=()
 for pkg in "${APT_PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+  [[ $known == *$'\n'"$pkg install ok installed"$'\n'* ]] || missing+=("$pkg")
 done
 if ((${#missing[@]})); then
   if ((EUID != 0)); then
