@@ -26,7 +26,9 @@ export function testPageDir(): string {
   if (done) return done;
   const outDir = mkdtempSync(join(tmpdir(), 'rw-test-page-'));
   const root = resolve(__dirname, '../..');
-  const result = spawnSync('npx', ['vite', 'build', '--outDir', outDir, '--emptyOutDir', '--logLevel', 'error'], {
+  // Each build writes its own folder, so two runs of the suite on this
+  // checkout may build at once: Vite's one-build-per-project lock is not for us.
+  const result = spawnSync('npx', ['vite', 'build', '--outDir', outDir, '--emptyOutDir', '--logLevel', 'error', '--bypass-lock'], {
     cwd: root,
     env: {
       ...process.env,
