@@ -3,9 +3,10 @@ import react from '@vitejs/plugin-react';
 
 // Unit and service tests. Tests that touch storage start their own
 // ridgeward-devhost (see tests/page/devhost.ts); the pinned zone and locale
-// keep date and number formatting reproducible.
+// keep date and number formatting reproducible (the formatters name en-US
+// themselves; C.UTF-8 exists on every machine, so no locale warnings).
 process.env.TZ ??= 'UTC';
-process.env.LANG = 'en_US.UTF-8';
+process.env.LANG = 'C.UTF-8';
 
 export default defineConfig({
   plugins: [react()],

@@ -9,67 +9,85 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 
 const DRIVER = resolve(__dirname, '../build/dialogs_driver');
 const PDF_FILTERS = [{ name: 'PDF', extensions: ['pdf'] }];
 
 let driver: ChildProcess;
+let driverExited: Promise<void>;
 let home: string;
 let folder: string;
 const answers: string[] = [];
-const waiting: Array<(line: string) => void> = [];
+const waiting: Array<(line: string | null) => void> = [];
+/**
+ * The driver's dialog windows that keys were already sent to: each step waits
+ * for a new one. Per driver, since the X server hands the next driver the
+ * same window ids again.
+ */
+const used = new Set<string>();
 
 function xdotool(...args: string[]): string {
-  return execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
+  return execFileSync('xdotool', args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] }).trim();
 }
 
-async function windowNamed(title: string): Promise<string> {
-  for (let attempt = 0; attempt < 100; attempt += 1) {
-    const [id] = visibleWindows(title);
-    if (id) return id;
-    await new Promise((done) => setTimeout(done, 100));
-  }
-  throw new Error(`no window "${title}" appeared`);
-}
+const pause = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
-function visibleWindows(title: string): string[] {
+/** The mapped windows of this test's driver with exactly that title. */
+function driverWindows(title: string): string[] {
   try {
-    return xdotool('search', '--onlyvisible', '--name', `^${title}$`).split('\n').filter(Boolean);
+    return xdotool('search', '--all', '--pid', String(driver.pid), '--onlyvisible', '--name', `^${title}$`)
+      .split('\n')
+      .filter(Boolean);
   } catch {
     return [];  // xdotool exits non-zero when nothing matches
   }
 }
 
-/** Waits until the previous dialog of that title has gone, so keys reach the new one. */
-async function gone(title: string): Promise<void> {
-  for (let attempt = 0; attempt < 50 && visibleWindows(title).length > 0; attempt += 1) {
-    await new Promise((done) => setTimeout(done, 100));
+/**
+ * Waits for a dialog of that title that no earlier step used (the one before
+ * may still be mapped for a moment after it answered), gives it the keyboard
+ * and presses the keys. A dialog that went away between the search and the
+ * focus was not the one asked for: search again.
+ */
+async function press(title: string, ...keys: string[]): Promise<void> {
+  const deadline = Date.now() + 60_000;
+  for (;;) {
+    if (driver.exitCode !== null) throw new Error(`dialogs_driver ended while waiting for "${title}"`);
+    const id = driverWindows(title).find((candidate) => !used.has(candidate));
+    if (!id) {
+      if (Date.now() > deadline) throw new Error(`no new dialog "${title}" appeared within 60 s`);
+      await pause(100);
+      continue;
+    }
+    try {
+      xdotool('windowfocus', '--sync', id);
+    } catch (failure) {
+      if (!driverWindows(title).includes(id)) continue;
+      throw failure;
+    }
+    used.add(id);
+    for (const key of keys) xdotool('key', '--clearmodifiers', key);
+    return;
   }
 }
 
-/** Waits for the dialog, gives it the keyboard and presses the keys. */
-async function press(title: string, ...keys: string[]): Promise<void> {
-  const id = await windowNamed(title);
-  await new Promise((done) => setTimeout(done, 300));  // let it map and settle
-  xdotool('windowfocus', '--sync', id);
-  for (const key of keys) xdotool('key', '--clearmodifiers', key);
+function parseAnswer(line: string | null): unknown {
+  if (line === null) throw new Error('dialogs_driver ended before it answered');
+  const parsed = JSON.parse(line) as { answer?: unknown; error?: string };
+  if (parsed.error !== undefined) throw new Error(parsed.error);
+  return parsed.answer;
 }
 
+/** The driver's next answer; a slow machine only makes it later (the test's own timeout bounds it). */
 function nextAnswer(): Promise<unknown> {
   const line = answers.shift();
-  const parse = (text: string): unknown => {
-    const parsed = JSON.parse(text) as { answer?: unknown; error?: string };
-    if (parsed.error !== undefined) throw new Error(parsed.error);
-    return parsed.answer;
-  };
-  if (line !== undefined) return Promise.resolve(parse(line));
+  if (line !== undefined) return Promise.resolve().then(() => parseAnswer(line));
+  if (driver.exitCode !== null) return Promise.resolve().then(() => parseAnswer(null));
   return new Promise((done, fail) => {
-    const timer = setTimeout(() => fail(new Error('no answer within 10 s')), 10_000);
     waiting.push((text) => {
-      clearTimeout(timer);
       try {
-        done(parse(text));
+        done(parseAnswer(text));
       } catch (failure) {
         fail(failure);
       }
@@ -77,10 +95,12 @@ function nextAnswer(): Promise<unknown> {
   });
 }
 
-async function ask(call: string, args: { title?: string; [argument: string]: unknown }): Promise<unknown> {
-  if (args.title) await gone(args.title);
+function ask(call: string, args: Record<string, unknown>): Promise<unknown> {
   driver.stdin!.write(`${JSON.stringify({ call, args })}\n`);
-  return nextAnswer();
+  const answer = nextAnswer();
+  // A case that fails before it awaits the answer has already said why.
+  answer.catch(() => undefined);
+  return answer;
 }
 
 const haveDisplay = Boolean(process.env.DISPLAY);
@@ -89,23 +109,42 @@ describe.skipIf(!haveDisplay)('GTK dialogs', () => {
   beforeAll(() => {
     home = mkdtempSync(join(tmpdir(), 'rw-dialogs-home-'));
     folder = mkdtempSync(join(tmpdir(), 'rw-dialogs-'));
+  });
+
+  // A driver of its own for each case: a dialog a failed case left open can
+  // neither take the keys nor the answers of the next.
+  beforeEach(() => {
+    answers.length = 0;
+    used.clear();
     driver = spawn(DRIVER, [], {
-      env: { ...process.env, HOME: home, XDG_CONFIG_HOME: join(home, '.config'), GTK_USE_PORTAL: '0', NO_AT_BRIDGE: '1' },
+      env: {
+        ...process.env,
+        HOME: home,
+        XDG_CONFIG_HOME: join(home, '.config'),
+        GTK_USE_PORTAL: '0',
+        NO_AT_BRIDGE: '1',
+        // GTK keeps its file chooser settings in memory: no dconf, no session bus.
+        GSETTINGS_BACKEND: 'memory',
+      },
       stdio: ['pipe', 'pipe', 'ignore'],
     });
+    driverExited = new Promise((done) => driver.once('exit', () => done()));
     createInterface({ input: driver.stdout! }).on('line', (line) => {
       const waiter = waiting.shift();
       if (waiter) waiter(line);
       else answers.push(line);
     });
+    void driverExited.then(() => {
+      for (const waiter of waiting.splice(0)) waiter(null);
+    });
   });
 
-  afterAll(async () => {
-    if (driver && driver.exitCode === null) {
-      const exited = new Promise((done) => driver.once('exit', done));
-      driver.stdin!.end();
-      await exited;
-    }
+  afterEach(async () => {
+    driver.stdin!.end();
+    await driverExited;
+  });
+
+  afterAll(() => {
     rmSync(home, { recursive: true, force: true });
     rmSync(folder, { recursive: true, force: true });
   });
@@ -123,10 +162,9 @@ describe.skipIf(!haveDisplay)('GTK dialogs', () => {
     // suffix selected (then GTK asks itself); the user here types the bare
     // name and takes the completion back with Delete.
     const typeBareName = async (): Promise<void> => {
-      await gone('Replace File');
       await press('Save PDF Report', 'ctrl+a', 'BackSpace');
       xdotool('type', '--delay', '5', 'Jane_Report');
-      await new Promise((done) => setTimeout(done, 500));
+      await pause(500);
       xdotool('key', 'Delete', 'Return');
     };
     const declined = ask('save', args);
@@ -146,7 +184,7 @@ describe.skipIf(!haveDisplay)('GTK dialogs', () => {
     const opened = ask('open', { filters: [{ name: 'Ridgeward Package', extensions: ['rwpx'] }], title: 'Import', multiple: false });
     await press('Import', 'ctrl+l');
     xdotool('type', '--delay', '5', target);
-    await new Promise((done) => setTimeout(done, 500));  // the entry's completion settles
+    await pause(500);  // the entry's completion settles
     xdotool('key', 'Return');
     expect(await opened).toBe(target);
 

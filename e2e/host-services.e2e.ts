@@ -41,12 +41,14 @@ async function logLength(): Promise<number> {
 }
 
 async function waitForCommand(since: number, name: string): Promise<LogEntry> {
-  for (let attempt = 0; attempt < 50; attempt += 1) {
+  // A deadline rather than a count of tries: each look asks the host, which is slow on a busy machine.
+  const deadline = Date.now() + 30_000;
+  for (;;) {
     const found = (await commandsSince(since)).find((entry) => entry.command === name);
     if (found) return found;
+    if (Date.now() > deadline) throw new Error(`${name} was not sent`);
     await new Promise((done) => setTimeout(done, 50));
   }
-  throw new Error(`${name} was not sent`);
 }
 
 beforeAll(async () => {

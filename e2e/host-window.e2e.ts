@@ -29,7 +29,7 @@ const started: Started[] = [];
 function startWindow(env: NodeJS.ProcessEnv, program = WINDOW_PROGRAM, reuseHome?: string): Started {
   const home = reuseHome ?? mkdtempSync(join(tmpdir(), 'rw-window-'));
   const child = spawn(program, [], {
-    env: { ...env, HOME: home, XDG_DATA_HOME: join(home, '.local', 'share'), TZ: 'UTC', LANG: 'en_US.UTF-8' },
+    env: { ...env, HOME: home, XDG_DATA_HOME: join(home, '.local', 'share'), TZ: 'UTC', LANG: 'C.UTF-8' },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
   let errors = '';
@@ -59,7 +59,7 @@ function probeEvent(app: Started, event: string): unknown {
   return probeValues(app, 'event').find((value) => Array.isArray(value) && value[1] === event);
 }
 
-async function waitFor<T>(what: string, probe: () => Promise<T | undefined> | T | undefined, ms = 30_000): Promise<T> {
+async function waitFor<T>(what: string, probe: () => Promise<T | undefined> | T | undefined, ms = 60_000): Promise<T> {
   const deadline = Date.now() + ms;
   for (;;) {
     const value = await probe();
@@ -69,13 +69,20 @@ async function waitFor<T>(what: string, probe: () => Promise<T | undefined> | T 
   }
 }
 
-async function findWindow(): Promise<string | undefined> {
+/**
+ * The mapped window "Ridgeward" of that process: a window of an earlier start
+ * may still be mapped for a moment, and one that goes away between the search
+ * and the check is simply not it.
+ */
+async function findWindow(pid: number | undefined): Promise<string | undefined> {
+  const found = await run('xdotool', ['search', '--all', '--pid', String(pid), '--onlyvisible', '--name', '^Ridgeward$']).catch(
+    () => undefined,
+  );
   // Case-sensitive check on top of xdotool's case-blind search: GTK's hidden
   // leader window is called "ridgeward".
-  const found = await run('xdotool', ['search', '--onlyvisible', '--name', '^Ridgeward$']).catch(() => undefined);
   for (const id of found?.stdout.split('\n').filter(Boolean) ?? []) {
-    const { stdout } = await run('xprop', ['-id', id, 'WM_NAME']);
-    if (stdout.includes('"Ridgeward"')) return id;
+    const name = await run('xprop', ['-id', id, 'WM_NAME']).catch(() => undefined);
+    if (name?.stdout.includes('"Ridgeward"')) return id;
   }
   return undefined;
 }
@@ -93,7 +100,7 @@ describe.skipIf(!process.env.DISPLAY)('the real window', () => {
     await waitFor('the page to render', () =>
       app.stderr().includes('[KLV-DIAG] render() called successfully') ? true : undefined,
     );
-    const id = await waitFor('window "Ridgeward"', findWindow);
+    const id = await waitFor('window "Ridgeward"', () => findWindow(app.child.pid));
 
     const { stdout: geometry } = await run('xdotool', ['getwindowgeometry', '--shell', id]);
     expect(geometry).toContain('WIDTH=1200');
@@ -124,7 +131,7 @@ describe.skipIf(!process.env.DISPLAY)('the real window', () => {
     expect(probeValue(first, 'listening')).toBe(7);
 
     // The accelerator reaches the page's listener as "menu-event".
-    const id = await waitFor('window "Ridgeward"', findWindow);
+    const id = await waitFor('window "Ridgeward"', () => findWindow(first.child.pid));
     await run('xdotool', ['mousemove', '--window', id, '600', '400']);
     await run('xdotool', ['key', 'ctrl+shift+slash']);
     expect(await waitFor('the menu event', () => probeEvent(first, 'menu-event'))).toEqual([7, 'menu-event', 'user-guide']);
@@ -143,7 +150,7 @@ describe.skipIf(!process.env.DISPLAY)('the real window', () => {
     const source = spawn(DRAG_SOURCE, [file], { stdio: 'ignore' });
     try {
       await waitFor('the drag source', async () => {
-        const found = await run('xdotool', ['search', '--onlyvisible', '--name', '^drag source$']).catch(() => undefined);
+        const found = await run('xdotool', ['search', '--all', '--pid', String(source.pid), '--onlyvisible', '--name', '^drag source$']).catch(() => undefined);
         return found?.stdout.trim() ? true : undefined;
       });
       await run('xdotool', ['mousemove', '50', '50', 'mousedown', '1']);

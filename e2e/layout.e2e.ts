@@ -101,7 +101,8 @@ describe('application layout', () => {
     });
     await expect.poll(() => pathOf(page)).toBe('/no-such-page');
     expect(await page.locator('.sidebar').isVisible()).toBe(true);
-    expect(await page.locator('.main-content').innerHTML()).toBe('');
+    // The address changes at once; the router redraws after the popstate.
+    await expect.poll(() => page.locator('.main-content').innerHTML()).toBe('');
     await navLink('Assets').click();
   });
 

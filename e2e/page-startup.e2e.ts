@@ -111,9 +111,8 @@ describe('page start-up', () => {
     await page.route('**/assets/*.js', (route) => route.abort());
     await page.goto(host.pageUrl);
 
-    // The refused preload of a chunk the script imports may be listed before or after it,
-    // whichever the browser gives up on first.
-    await expect.poll(overlayErrors).toMatch(/(^|\n)\[\d+\] Resource load failed: <SCRIPT> http:\/\/127\.0\.0\.1:\d+\/assets\/index-[^\n]+\.js(\n|$)/);
+    // The refused preload of a chunk the script imports may be listed before or after it.
+    await expect.poll(overlayErrors).toMatch(/^\[\d\] Resource load failed: <SCRIPT> http:\/\/127\.0\.0\.1:\d+\/assets\/index-[^\n]+\.js$/m);
     await overlay().getByText('App Load Error').waitFor();
 
     await page.clock.fastForward(15_000);

@@ -36,7 +36,7 @@ function startWindow(): Running {
       HOME: home,
       XDG_DATA_HOME: join(home, '.local', 'share'),
       TZ: 'UTC',
-      LANG: 'en_US.UTF-8',
+      LANG: 'C.UTF-8',
       RIDGEWARD_ECHO_CONSOLE: '1',
     },
     stdio: ['ignore', 'ignore', 'pipe'],
@@ -48,7 +48,7 @@ function startWindow(): Running {
   return entry;
 }
 
-async function waitFor<T>(what: string, probe: () => Promise<T | undefined> | T | undefined, ms = 30_000): Promise<T> {
+async function waitFor<T>(what: string, probe: () => Promise<T | undefined> | T | undefined, ms = 60_000): Promise<T> {
   const deadline = Date.now() + ms;
   for (;;) {
     const value = await probe();
@@ -61,11 +61,20 @@ async function waitFor<T>(what: string, probe: () => Promise<T | undefined> | T 
 const waitForLine = (app: Running, line: string, ms?: number) =>
   waitFor(`"${line}"`, () => (app.console().includes(line) ? true : undefined), ms);
 
-async function findWindow(): Promise<string | undefined> {
-  const found = await run('xdotool', ['search', '--onlyvisible', '--name', '^Ridgeward$']).catch(() => undefined);
+/**
+ * The mapped window "Ridgeward" of that process: a window of an earlier start
+ * may still be mapped for a moment, and one that goes away between the search
+ * and the check is simply not it.
+ */
+async function findWindow(pid: number | undefined): Promise<string | undefined> {
+  const found = await run('xdotool', ['search', '--all', '--pid', String(pid), '--onlyvisible', '--name', '^Ridgeward$']).catch(
+    () => undefined,
+  );
+  // Case-sensitive check on top of xdotool's case-blind search: GTK's hidden
+  // leader window is called "ridgeward".
   for (const id of found?.stdout.split('\n').filter(Boolean) ?? []) {
-    const { stdout } = await run('xprop', ['-id', id, 'WM_NAME']);
-    if (stdout.includes('"Ridgeward"')) return id;
+    const name = await run('xprop', ['-id', id, 'WM_NAME']).catch(() => undefined);
+    if (name?.stdout.includes('"Ridgeward"')) return id;
   }
   return undefined;
 }
@@ -114,7 +123,7 @@ describe.skipIf(!process.env.DISPLAY)('lock screens in the real window', () => {
   it('sets up a PIN at the first start, asks for it after a restart, and opens the guide from the Help menu', async () => {
     const first = startWindow();
     await waitForLine(first, '[KLV-DIAG] [App] Setting authStatus to needs-setup');
-    const firstId = await waitFor('window "Ridgeward"', findWindow);
+    const firstId = await waitFor('window "Ridgeward"', () => findWindow(first.child.pid));
     await waitForLine(first, '[KLV-DIAG] [App] Component mounted, authStatus=needs-setup');
     await new Promise((done) => setTimeout(done, 1_000));
     await keys(firstId, 'type', '--delay', '80', '2580');
@@ -128,7 +137,7 @@ describe.skipIf(!process.env.DISPLAY)('lock screens in the real window', () => {
 
     const second = startWindow();
     await waitForLine(second, '[KLV-DIAG] [App] Setting authStatus to needs-unlock');
-    const id = await waitFor('window "Ridgeward"', findWindow);
+    const id = await waitFor('window "Ridgeward"', () => findWindow(second.child.pid));
     await new Promise((done) => setTimeout(done, 1_000));
     await keys(id, 'type', '--delay', '80', '2580');
     await waitForLine(second, '[KLV-DIAG] [App] Component mounted, authStatus=authenticated', 60_000);

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Installs what Ridgeward needs on Debian 12 (as root), then builds the page
-# and the host. Safe to run again: it installs only what is missing.
+# and the host. Safe to run again: it installs only what is missing and
+# rebuilds only what changed, so a second run takes seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# Debian's own nodejs is too old for the page toolchain: stop before anything
+# is installed or built.
+bash scripts/check-node.sh
 
 APT_PACKAGES=(
   build-essential cmake pkg-config git
@@ -10,19 +15,39 @@ APT_PACKAGES=(
   nlohmann-json3-dev libgtest-dev googletest ca-certificates
   chromium xvfb xauth xdotool x11-utils imagemagick qpdf poppler-utils sqlite3 librsvg2-bin libxml2-utils
 )
-command -v node >/dev/null 2>&1 || APT_PACKAGES+=(nodejs npm)
 
+# One dpkg-query for all: a process per package costs seconds on a busy machine.
+known=$'\n'$(dpkg-query -W -f='${Package} ${Status}\n' "${APT_PACKAGES[@]}" 2>/dev/null || true)$'\n'
 missing=()
 for pkg in "${APT_PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+  [[ $known == *$'\n'"$pkg install ok installed"$'\n'* ]] || missing+=("$pkg")
 done
 if ((${#missing[@]})); then
+  if ((EUID != 0)); then
+    echo "Ridgeward set-up: missing Debian packages: ${missing[*]}" >&2
+    echo "Ask an administrator to install them (apt-get install ${missing[*]}), then run this again." >&2
+    exit 1
+  fi
   echo "Installing: ${missing[*]}"
   apt-get update -qq
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
 
-npm ci --no-audit --no-fund
-npm run build
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+# npm ci starts by deleting node_modules, so the stamp exists only after a
+# complete install from the current lock file.
+installed=node_modules/.ridgeward-npm-ci
+if [[ ! -e $installed || package-lock.json -nt $installed || package.json -nt $installed ]]; then
+  npm ci --no-audit --no-fund
+  touch "$installed"
+fi
+
+# dist/index.html is written by every page build; nothing is added to dist/
+# itself, since the host embeds all of it.
+page_inputs=(ui vite.config.ts tsconfig.json package-lock.json)
+for env_file in .env .env.*; do [[ -e $env_file ]] && page_inputs+=("$env_file"); done
+if [[ ! -e dist/index.html || -n $(find "${page_inputs[@]}" -newer dist/index.html -print -quit) ]]; then
+  npm run build
+fi
+
+[[ -e build/CMakeCache.txt ]] || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)"

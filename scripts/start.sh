@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets everything up, then starts Ridgeward (needs a display; try
-# `xvfb-run -a scripts/start.sh` on a machine without one).
+# Sets everything up (a second run only rebuilds what changed), then starts
+# Ridgeward (needs a display; try `xvfb-run -a scripts/start.sh` on a machine
+# without one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+bash scripts/setup.sh
 exec build/ridgeward

@@ -4,10 +4,11 @@
 # end-to-end tests (headless Chromium, and the real window under Xvfb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+bash scripts/setup.sh
 
-export TZ=UTC LANG=en_US.UTF-8 LC_ALL=C.UTF-8
+export TZ=UTC LANG=C.UTF-8 LC_ALL=C.UTF-8
 
+bash scripts/check-node-test.sh
 npm run typecheck
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 # No page or host test may reach the network: whatever is not for loopback

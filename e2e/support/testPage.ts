@@ -6,30 +6,39 @@ import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
-/** The update service stub listens here; the test page asks it. */
-export const UPDATE_STUB_PORT = 47615;
-export const UPDATE_STUB_ORIGIN = `http://127.0.0.1:${UPDATE_STUB_PORT}`;
-export const TEST_DOWNLOAD_URL = `${UPDATE_STUB_ORIGIN}/download`;
-/** Nothing listens on the discard port: a rate refresh fails at once. */
-export const CLOSED_RATES_URL = 'http://127.0.0.1:9/v4/latest/USD';
+/** Nothing listens on the discard port: a request there fails at once. */
+const CLOSED_ORIGIN = 'http://127.0.0.1:9';
+export const CLOSED_RATES_URL = `${CLOSED_ORIGIN}/v4/latest/USD`;
 
-let built: string | null = null;
+// The update service the page asks: the closed port until a test file starts
+// the update stub, whose port the system picks (another run on the same
+// machine may have a stub of its own).
+let updateService = CLOSED_ORIGIN;
+const built = new Map<string, string>();
+
+/** Points the test pages built from now on at the update service at `origin`. */
+export function useUpdateService(origin: string): void {
+  updateService = origin;
+}
 
 export function testPageDir(): string {
-  if (built) return built;
+  const done = built.get(updateService);
+  if (done) return done;
   const outDir = mkdtempSync(join(tmpdir(), 'rw-test-page-'));
   const root = resolve(__dirname, '../..');
-  const result = spawnSync('npx', ['vite', 'build', '--outDir', outDir, '--emptyOutDir', '--logLevel', 'error'], {
+  // Each build writes its own folder, so two runs of the suite on this
+  // checkout may build at once: Vite's one-build-per-project lock is not for us.
+  const result = spawnSync('npx', ['vite', 'build', '--outDir', outDir, '--emptyOutDir', '--logLevel', 'error', '--bypass-lock'], {
     cwd: root,
     env: {
       ...process.env,
-      VITE_VERSION_SERVICE_URL: UPDATE_STUB_ORIGIN,
-      VITE_DESKTOP_DOWNLOAD_URL: TEST_DOWNLOAD_URL,
+      VITE_VERSION_SERVICE_URL: updateService,
+      VITE_DESKTOP_DOWNLOAD_URL: `${updateService}/download`,
       VITE_EXCHANGE_RATE_API_URL: CLOSED_RATES_URL,
     },
     encoding: 'utf8',
   });
   if (result.status !== 0) throw new Error(`test page build failed:\n${result.stdout}\n${result.stderr}`);
-  built = outDir;
+  built.set(updateService, outDir);
   return outDir;
 }

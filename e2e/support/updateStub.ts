@@ -1,9 +1,11 @@
 // A loopback stand-in for the maker's update service: answers the version
 // query with whatever the test sets and counts the requests it received.
+// Start it before the app session, whose test page is built to ask it.
 
 import { createServer, type Server } from 'node:http';
+import type { AddressInfo } from 'node:net';
 
-import { UPDATE_STUB_PORT } from './testPage';
+import { useUpdateService } from './testPage';
 
 export interface UpdateStub {
   /** The JSON body of the next answers; null answers 503. */
@@ -24,8 +26,9 @@ export async function startUpdateStub(reply: unknown = null): Promise<UpdateStub
   });
   await new Promise<void>((resolve, reject) => {
     server.once('error', reject);
-    server.listen(UPDATE_STUB_PORT, '127.0.0.1', () => resolve());
+    server.listen(0, '127.0.0.1', () => resolve());
   });
+  useUpdateService(`http://127.0.0.1:${(server.address() as AddressInfo).port}`);
   return Object.assign(stub, {
     close: () => new Promise<void>((resolve) => server.close(() => resolve())),
   });

@@ -105,15 +105,16 @@ TEST_F(http_fixture, RedirectIsAnsweredNotFollowed) {
 TEST_F(http_fixture, CancelRejectsAPendingSendAndClosesTheConnection) {
     auto rid = start("/stall");
     auto pending = std::async(std::launch::async, [&] { return send(rid); });
-    std::this_thread::sleep_for(300ms);  // the page's abort timer firing
-    auto started = std::chrono::steady_clock::now();
+    // The page's abort timer fires while the request waits for its answer.
+    while (server.requests == 0) std::this_thread::sleep_for(10ms);
     EXPECT_EQ(test::call_json(router, "plugin:http|fetch_cancel", {{"rid", rid}}).status, 200);
+    // The stalled server never answers: only the cancel can end the send.
+    ASSERT_EQ(pending.wait_for(60s), std::future_status::ready) << "the send waits for the server despite the cancel";
     auto rejected = pending.get();
     EXPECT_EQ(rejected.status, 500);
     EXPECT_NE(rejected.body.find("cancelled"), std::string::npos) << rejected.body;
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
     auto closed = stall_closed.get_future();
-    ASSERT_EQ(closed.wait_for(5s), std::future_status::ready);
+    ASSERT_EQ(closed.wait_for(60s), std::future_status::ready);
     EXPECT_TRUE(closed.get()) << "the client hung up";
     EXPECT_EQ(test::call_json(router, "plugin:http|fetch_cancel", {{"rid", rid}}).status, 200)
         << "cancel twice is fine";

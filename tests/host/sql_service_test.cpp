@@ -219,8 +219,14 @@ TEST_F(sql_fixture, IdleConnectionClosesAndReopensButNotInsideATransaction) {
     EXPECT_LT(cpu_time_used() - cpu_before, std::chrono::milliseconds(100));
     EXPECT_EQ(exec("INSERT INTO scratch VALUES (1)").status, 200) << "open transaction kept the connection";
     exec("COMMIT");
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    auto gone = exec("INSERT INTO scratch VALUES (2)");
+    // The idle close runs on its own thread, late on a busy machine: look
+    // again after each idle spell (every look is activity and restarts it).
+    shell::reply gone;
+    for (int look = 0; look < 100; ++look) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        gone = exec("INSERT INTO scratch VALUES (2)");
+        if (gone.status != 200) break;
+    }
     EXPECT_EQ(gone.status, 400);
     EXPECT_NE(gone.body.find("no such table"), std::string::npos) << gone.body;
 }

@@ -47,7 +47,8 @@ export async function startDevhost(options: DevhostOptions = {}): Promise<Devhos
   });
   const lines = createInterface({ input: child.stdout! });
   const ready = await new Promise<RegExpMatchArray>((resolveReady, reject) => {
-    const timer = setTimeout(() => reject(new Error('ridgeward-devhost did not start within 10 s')), 10_000);
+    // Ample for a machine busy with other builds; an idle one is ready at once.
+    const timer = setTimeout(() => reject(new Error('ridgeward-devhost did not start within 60 s')), 60_000);
     child.once('error', reject);
     child.once('exit', (code) => reject(new Error(`ridgeward-devhost exited early with ${code}`)));
     lines.on('line', (line) => {
