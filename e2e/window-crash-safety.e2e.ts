@@ -5,88 +5,47 @@
 // for a new PIN over rows still plain, or asks for the PIN, which opens it,
 // and every row decrypts to its original value.
 
-import { execFile, execFileSync, spawn, type ChildProcess } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { createDecipheriv, pbkdf2Sync } from 'node:crypto';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { promisify } from 'node:util';
 
 import { afterAll, describe, expect, it } from 'vitest';
 
-import { OFFLINE_ENV } from './support/offline';
+import { findWindowOf, pollUntil, startWindowProcess, xdotoolOver, type WindowProcess } from './support/windowProcess';
 
-const run = promisify(execFile);
 const WINDOW_PROGRAM = resolve(__dirname, '../build/ridgeward');
 const PIN = '2580';
 const ROWS = 200;
 /** The application shows once the set-up has succeeded. */
 const SET_UP_DONE = '[KLV-DIAG] [App] Component mounted, authStatus=authenticated';
 
-interface Running {
-  child: ChildProcess;
-  console(): string;
-  exited: Promise<unknown>;
-}
-
 const homes: string[] = [];
-const running: Running[] = [];
+const running: WindowProcess[] = [];
 
-function startWindow(home: string): Running {
-  const child = spawn(WINDOW_PROGRAM, [], {
-    env: {
-      ...process.env,
-      ...OFFLINE_ENV,
-      HOME: home,
-      XDG_DATA_HOME: join(home, '.local', 'share'),
-      TZ: 'UTC',
-      LANG: 'en_US.UTF-8',
-      RIDGEWARD_ECHO_CONSOLE: '1',
-    },
-    stdio: ['ignore', 'ignore', 'pipe'],
-  });
-  let lines = '';
-  child.stderr!.on('data', (chunk: Buffer) => (lines += chunk.toString()));
-  const entry = { child, console: () => lines, exited: new Promise((done) => child.once('exit', done)) };
+function startWindow(home: string): WindowProcess {
+  const entry = startWindowProcess(WINDOW_PROGRAM, home);
   running.push(entry);
   return entry;
 }
 
-async function kill(app: Running): Promise<void> {
+async function kill(app: WindowProcess): Promise<void> {
   app.child.kill('SIGKILL');
   await app.exited;
 }
 
-async function until<T>(what: string, probe: () => Promise<T | undefined> | T | undefined, ms = 90_000): Promise<T> {
-  const deadline = Date.now() + ms;
-  for (;;) {
-    const value = await probe();
-    if (value !== undefined) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((done) => setTimeout(done, 50));
-  }
-}
+const until = <T>(what: string, probe: () => Promise<T | undefined> | T | undefined) => pollUntil(what, probe, 90_000);
 
-const line = (app: Running, text: string) => until(`"${text}"`, () => (app.console().includes(text) ? true : undefined));
+const line = (app: WindowProcess, text: string) => until(`"${text}"`, () => (app.console().includes(text) ? true : undefined));
 const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
-async function findWindow(): Promise<string> {
-  return until('window "Ridgeward"', async () => {
-    const found = await run('xdotool', ['search', '--onlyvisible', '--name', '^Ridgeward$']).catch(() => undefined);
-    return found?.stdout.split('\n').find(Boolean);
-  });
-}
-
-/** Keys go to the window under the pointer: Xvfb has no window manager. */
-async function typeKeys(id: string, ...args: string[]): Promise<void> {
-  await run('xdotool', ['mousemove', '--window', id, '700', '450']);
-  await run('xdotool', args);
-}
+const windowOf = (app: WindowProcess) => until('window "Ridgeward"', () => findWindowOf(app.child.pid));
 
 async function enterPin(id: string): Promise<void> {
   await sleep(1_000);
-  await typeKeys(id, 'type', '--delay', '80', PIN);
-  await typeKeys(id, 'key', 'Return');
+  await xdotoolOver(id, 'type', '--delay', '80', PIN);
+  await xdotoolOver(id, 'key', 'Return');
 }
 
 const database = (home: string) => join(home, '.local', 'share', 'com.kelvane.ridgeward', 'ridgeward.db');
@@ -144,7 +103,7 @@ describe.skipIf(!process.env.DISPLAY)('the real window killed during the first P
     const first = startWindow(home);
     await line(first, '[KLV-DIAG] [App] Component mounted, authStatus=needs-setup');
     storePlainRows(home);
-    const id = await findWindow();
+    const id = await windowOf(first);
     await enterPin(id);
     await enterPin(id);
     if ('afterLine' in moment) await line(first, moment.afterLine);
@@ -157,7 +116,7 @@ describe.skipIf(!process.env.DISPLAY)('the real window killed during the first P
     if (status === 'needs-setup') {
       expect(assetValues(home, false)).toEqual(EXPECTED);
     } else {
-      await enterPin(await findWindow());
+      await enterPin(await windowOf(second));
       await line(second, '[KLV-DIAG] [App] Component mounted, authStatus=authenticated');
       expect(assetValues(home, true)).toEqual(EXPECTED);
     }

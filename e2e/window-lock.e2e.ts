@@ -3,7 +3,7 @@
 // shows the unlock screen (local storage survived); once unlocked, the Help
 // menu's accelerator opens the guide.
 
-import { execFile, spawn, type ChildProcess } from 'node:child_process';
+import { execFile } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -11,79 +11,25 @@ import { promisify } from 'node:util';
 
 import { afterAll, describe, expect, it } from 'vitest';
 
-import { OFFLINE_ENV } from './support/offline';
+import { findWindowOf, pollUntil, startWindowProcess, xdotoolOver, type WindowProcess } from './support/windowProcess';
 
 const run = promisify(execFile);
 const WINDOW_PROGRAM = resolve(__dirname, '../build/ridgeward');
 const CLOSE_WINDOW = resolve(__dirname, '../build/close_window');
 const GOLD = [184, 149, 106];
 
-interface Running {
-  child: ChildProcess;
-  console(): string;
-  exited: Promise<number | null>;
-}
-
 const home = mkdtempSync(join(tmpdir(), 'rw-window-lock-'));
-const running: Running[] = [];
+const running: WindowProcess[] = [];
 
-function startWindow(): Running {
-  const child = spawn(WINDOW_PROGRAM, [], {
-    env: {
-      ...process.env,
-      // The release page checks for updates at start; it must fail locally.
-      ...OFFLINE_ENV,
-      HOME: home,
-      XDG_DATA_HOME: join(home, '.local', 'share'),
-      TZ: 'UTC',
-      LANG: 'C.UTF-8',
-      RIDGEWARD_ECHO_CONSOLE: '1',
-    },
-    stdio: ['ignore', 'ignore', 'pipe'],
-  });
-  let lines = '';
-  child.stderr!.on('data', (chunk: Buffer) => (lines += chunk.toString()));
-  const entry = { child, console: () => lines, exited: new Promise<number | null>((done) => child.once('exit', done)) };
+function startWindow(): WindowProcess {
+  const entry = startWindowProcess(WINDOW_PROGRAM, home);
   running.push(entry);
   return entry;
 }
 
-async function waitFor<T>(what: string, probe: () => Promise<T | undefined> | T | undefined, ms = 60_000): Promise<T> {
-  const deadline = Date.now() + ms;
-  for (;;) {
-    const value = await probe();
-    if (value !== undefined) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((done) => setTimeout(done, 100));
-  }
-}
+const waitForLine = (app: WindowProcess, line: string, ms?: number) =>
+  pollUntil(`"${line}"`, () => (app.console().includes(line) ? true : undefined), ms);
 
-const waitForLine = (app: Running, line: string, ms?: number) =>
-  waitFor(`"${line}"`, () => (app.console().includes(line) ? true : undefined), ms);
-
-/**
- * The mapped window "Ridgeward" of that process: a window of an earlier start
- * may still be mapped for a moment, and one that goes away between the search
- * and the check is simply not it.
- */
-async function findWindow(pid: number | undefined): Promise<string | undefined> {
-  const found = await run('xdotool', ['search', '--all', '--pid', String(pid), '--onlyvisible', '--name', '^Ridgeward$']).catch(
-    () => undefined,
-  );
-  // Case-sensitive check on top of xdotool's case-blind search: GTK's hidden
-  // leader window is called "ridgeward".
-  for (const id of found?.stdout.split('\n').filter(Boolean) ?? []) {
-    const name = await run('xprop', ['-id', id, 'WM_NAME']).catch(() => undefined);
-    if (name?.stdout.includes('"Ridgeward"')) return id;
-  }
-  return undefined;
-}
-
-/** Keys go to the window under the pointer: Xvfb has no window manager. */
-async function keys(id: string, ...args: string[]): Promise<void> {
-  await run('xdotool', ['mousemove', '--window', id, '700', '450']);
-  await run('xdotool', args);
-}
 
 /**
  * Where the active navigation entry is: the middle of the longest run of rows
@@ -123,28 +69,28 @@ describe.skipIf(!process.env.DISPLAY)('lock screens in the real window', () => {
   it('sets up a PIN at the first start, asks for it after a restart, and opens the guide from the Help menu', async () => {
     const first = startWindow();
     await waitForLine(first, '[KLV-DIAG] [App] Setting authStatus to needs-setup');
-    const firstId = await waitFor('window "Ridgeward"', () => findWindow(first.child.pid));
+    const firstId = await pollUntil('window "Ridgeward"', () => findWindowOf(first.child.pid));
     await waitForLine(first, '[KLV-DIAG] [App] Component mounted, authStatus=needs-setup');
     await new Promise((done) => setTimeout(done, 1_000));
-    await keys(firstId, 'type', '--delay', '80', '2580');
-    await keys(firstId, 'key', 'Return');
+    await xdotoolOver(firstId, 'type', '--delay', '80', '2580');
+    await xdotoolOver(firstId, 'key', 'Return');
     await new Promise((done) => setTimeout(done, 1_000));
-    await keys(firstId, 'type', '--delay', '80', '2580');
-    await keys(firstId, 'key', 'Return');
+    await xdotoolOver(firstId, 'type', '--delay', '80', '2580');
+    await xdotoolOver(firstId, 'key', 'Return');
     await waitForLine(first, '[KLV-DIAG] [App] Component mounted, authStatus=authenticated', 60_000);
     await run(CLOSE_WINDOW, [firstId]);
     expect(await first.exited).toBe(0);
 
     const second = startWindow();
     await waitForLine(second, '[KLV-DIAG] [App] Setting authStatus to needs-unlock');
-    const id = await waitFor('window "Ridgeward"', () => findWindow(second.child.pid));
+    const id = await pollUntil('window "Ridgeward"', () => findWindowOf(second.child.pid));
     await new Promise((done) => setTimeout(done, 1_000));
-    await keys(id, 'type', '--delay', '80', '2580');
+    await xdotoolOver(id, 'type', '--delay', '80', '2580');
     await waitForLine(second, '[KLV-DIAG] [App] Component mounted, authStatus=authenticated', 60_000);
 
-    const onDashboard = await waitFor('the active entry', () => activeEntryAt(id));
-    await keys(id, 'key', 'ctrl+shift+slash');
-    const onHelp = await waitFor('the guide to open', async () => {
+    const onDashboard = await pollUntil('the active entry', () => activeEntryAt(id));
+    await xdotoolOver(id, 'key', 'ctrl+shift+slash');
+    const onHelp = await pollUntil('the guide to open', async () => {
       const at = await activeEntryAt(id);
       return at !== undefined && at > onDashboard + 20 ? at : undefined;
     });
@@ -153,11 +99,11 @@ describe.skipIf(!process.env.DISPLAY)('lock screens in the real window', () => {
 
     // Back on the dashboard, the same through the menu: "Help", then "User Guide".
     await run('xdotool', ['mousemove', '--window', id, '100', String(onDashboard), 'click', '1']);
-    await waitFor('the dashboard', async () => (near(await activeEntryAt(id), onDashboard) ? true : undefined));
+    await pollUntil('the dashboard', async () => (near(await activeEntryAt(id), onDashboard) ? true : undefined));
     await run('xdotool', ['mousemove', '--window', id, '20', '12', 'click', '1']);
     await new Promise((done) => setTimeout(done, 500));
     await run('xdotool', ['mousemove', '--window', id, '70', '37', 'click', '1']);
-    await waitFor('the guide from the menu', async () => (near(await activeEntryAt(id), onHelp) ? true : undefined));
+    await pollUntil('the guide from the menu', async () => (near(await activeEntryAt(id), onHelp) ? true : undefined));
     await run(CLOSE_WINDOW, [id]);
     expect(await second.exited).toBe(0);
   });
