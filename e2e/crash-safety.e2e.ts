@@ -17,7 +17,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startDevhost, type Devhost } from '../tests/page/devhost';
 import { CHROMIUM_ARGS } from './chromium';
 import { OFFLINE_ENV } from './support/offline';
-import { typePin } from './support/appSession';
+import { choosePin, typePin } from './support/appSession';
 import { testPageDir } from './support/testPage';
 
 const OLD_PIN = '2580';
@@ -159,15 +159,6 @@ function storedValues(place: Place, pin: string | null, salt: string | null) {
   };
 }
 
-async function setUpPin(page: Page, pin: string): Promise<void> {
-  await page.getByRole('heading', { name: 'Create PIN' }).waitFor();
-  await typePin(page, pin);
-  await page.getByRole('button', { name: 'Continue' }).click();
-  await page.getByRole('heading', { name: 'Confirm PIN' }).waitFor();
-  await typePin(page, pin);
-  await page.getByRole('button', { name: 'Set PIN' }).click();
-}
-
 async function changePin(page: Page): Promise<void> {
   await page.locator('.sidebar').waitFor();
   await page.locator('.nav-link', { hasText: 'Settings' }).click();
@@ -268,7 +259,7 @@ describe('killed during the first PIN set-up over rows stored before any PIN', (
   beforeAll(async () => {
     const place = await placeWithPlainRows();
     const program = await start(place);
-    steps = await runFlow(program, (page) => setUpPin(page, OLD_PIN), sidebar, null);
+    steps = await runFlow(program, (page) => choosePin(page, OLD_PIN), sidebar, null);
     await stop(program);
   });
 
@@ -276,7 +267,7 @@ describe('killed during the first PIN set-up over rows stored before any PIN', (
     expect(steps).toBeGreaterThan(2);
     for (let at = 1; at <= steps + 1; at++) {
       const place = await placeWithPlainRows();
-      await runFlow(await start(place), (page) => setUpPin(page, OLD_PIN), sidebar, { at });
+      await runFlow(await start(place), (page) => choosePin(page, OLD_PIN), sidebar, { at });
       const after = await start(place);
       const setUpScreen = after.page.getByRole('heading', { name: 'Create PIN' });
       const unlockScreen = after.page.getByText('Enter your PIN to unlock');
@@ -285,7 +276,7 @@ describe('killed during the first PIN set-up over rows stored before any PIN', (
         expect(storedValues(place, null, null), `killed before step ${at}`).toEqual(EXPECTED);
         if (at === 1) {
           // A retry with another PIN (and so another salt) loses nothing.
-          await setUpPin(after.page, NEW_PIN);
+          await choosePin(after.page, NEW_PIN);
           await sidebar(after.page);
           expect(storedValues(place, NEW_PIN, await salt(after.page))).toEqual(EXPECTED);
         }
@@ -306,7 +297,7 @@ describe('killed during a PIN change', () => {
     if (!template) {
       const place = await placeWithPlainRows();
       const program = await start(place);
-      await setUpPin(program.page, OLD_PIN);
+      await choosePin(program.page, OLD_PIN);
       await sidebar(program.page);
       // Closed normally, so the browser has written local storage to disk.
       await program.page.goto('about:blank');

@@ -54,14 +54,19 @@ export async function typePin(page: Page, pin: string): Promise<void> {
   await page.keyboard.type(pin);
 }
 
-/** First start: chooses the PIN and lands in the application. */
-export async function setUpPin(page: Page, pin: string): Promise<void> {
+/** First start: types the PIN twice and submits it, without waiting for the set-up to end. */
+export async function choosePin(page: Page, pin: string): Promise<void> {
   await page.getByRole('heading', { name: 'Create PIN' }).waitFor();
   await typePin(page, pin);
   await page.getByRole('button', { name: 'Continue' }).click();
   await page.getByRole('heading', { name: 'Confirm PIN' }).waitFor();
   await typePin(page, pin);
   await page.getByRole('button', { name: 'Set PIN' }).click();
+}
+
+/** First start: chooses the PIN and lands in the application. */
+export async function setUpPin(page: Page, pin: string): Promise<void> {
+  await choosePin(page, pin);
   await page.locator('.sidebar').waitFor();
 }
 

@@ -5,7 +5,7 @@
 import { computeSummary, type ExchangeRateMap, type PortfolioSummary } from '../shared/analytics';
 import { buildPortfolioMetrics, compareAssets, comparePortfolios, type PortfolioMetrics } from '../shared/comparison';
 import type { Asset, Portfolio } from '../shared/domain';
-import { databaseService } from '../services/database';
+import { loadPortfolioItems } from '../services/database';
 import type { ComparisonReportData } from './reportTypes';
 
 export function buildComparisonSnapshot(portfolioId: string, summary: PortfolioSummary, portfolio: Portfolio): PortfolioMetrics {
@@ -28,12 +28,7 @@ export async function loadComparisonData(
 ): Promise<ComparisonReportData | undefined> {
   const chosen = portfolios.find((portfolio) => portfolio.id === comparisonPortfolioId);
   if (!chosen) return undefined;
-  const [assets, liabilities, incomes, expenses] = await Promise.all([
-    databaseService.getAssets(chosen.id),
-    databaseService.getLiabilities(chosen.id),
-    databaseService.getIncomes(chosen.id),
-    databaseService.getExpenses(chosen.id),
-  ]);
+  const { assets, liabilities, incomes, expenses } = await loadPortfolioItems(chosen.id);
   const comparisonSummary = computeSummary(assets, liabilities, incomes, expenses, undefined, chosen.baseCurrency, exchangeRates);
   const result = comparePortfolios(
     buildComparisonSnapshot(currentPortfolio.id, currentSummary, currentPortfolio),

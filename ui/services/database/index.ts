@@ -12,6 +12,7 @@ export {
 export { initializeDatabase, migrateNumericFieldEncryption } from './migrations';
 export { readKeyMaterial, saveKeyMaterial, writeKeyMaterial, type KeyMaterial } from './keyMaterial';
 export { databaseService, type DatabaseService, type PortfolioRepository } from './portfolioRepository';
+export { loadPortfolioItems, type PortfolioItems } from './portfolioItems';
 export {
   exchangeRateCache,
   type ExchangeRate,

@@ -4,7 +4,7 @@
 
 import { useCallback, useState } from 'react';
 
-import { databaseService } from '../../services/database';
+import { loadPortfolioItems } from '../../services/database';
 import { computeSummary, type ExchangeRateMap } from '../../shared/analytics';
 import {
   buildPortfolioMetrics,
@@ -38,12 +38,7 @@ interface SideBySideResult {
 // cannot convert, so each portfolio is summarised in its own base currency:
 // with the default (USD) every item of a EUR portfolio would drop out.
 async function loadItems(portfolio: Portfolio, rates: ExchangeRateMap) {
-  const [assets, liabilities, incomes, expenses] = await Promise.all([
-    databaseService.getAssets(portfolio.id),
-    databaseService.getLiabilities(portfolio.id),
-    databaseService.getIncomes(portfolio.id),
-    databaseService.getExpenses(portfolio.id),
-  ]);
+  const { assets, liabilities, incomes, expenses } = await loadPortfolioItems(portfolio.id);
   const summary = computeSummary(assets, liabilities, incomes, expenses, undefined, portfolio.baseCurrency, rates);
   return { assets, summary };
 }

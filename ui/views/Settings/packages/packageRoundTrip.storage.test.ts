@@ -16,7 +16,7 @@ import {
   type OpenedBundle,
   type PortfolioBundle,
 } from '../../../export/encryptedPackage';
-import { appSettingsService, databaseService } from '../../../services/database';
+import { appSettingsService, databaseService, loadPortfolioItems } from '../../../services/database';
 import {
   ASSET_CATEGORIES,
   DefaultLiquidityByCategory,
@@ -50,13 +50,7 @@ async function freshInstallation(): Promise<void> {
 }
 
 async function bundleOf(portfolio: Portfolio): Promise<PortfolioBundle> {
-  const [assets, liabilities, incomes, expenses] = await Promise.all([
-    databaseService.getAssets(portfolio.id),
-    databaseService.getLiabilities(portfolio.id),
-    databaseService.getIncomes(portfolio.id),
-    databaseService.getExpenses(portfolio.id),
-  ]);
-  return { portfolio, assets, liabilities, incomes, expenses };
+  return { portfolio, ...(await loadPortfolioItems(portfolio.id)) };
 }
 
 async function storedBundles(): Promise<PortfolioBundle[]> {

@@ -18,7 +18,7 @@ import {
   type PeekedPackageMetadata,
 } from '../../../export/packageFiles';
 import type { ExportResult } from '../../../export/reportTypes';
-import { databaseService } from '../../../services/database';
+import { databaseService, loadPortfolioItems } from '../../../services/database';
 import type { PageToast } from '../../../shared/notice/usePageToast';
 import { getStore, getTaxSettingsStore } from '../../../shared/store';
 import { importSinglePackage, restoredText, storeBackupBundles, type BulkImportMode } from './importRoutines';
@@ -220,15 +220,7 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
         const bundles: PortfolioBundle[] = await Promise.all(
           getStore()
             .getState()
-            .portfolios.map(async (portfolio) => {
-              const [assets, liabilities, incomes, expenses] = await Promise.all([
-                databaseService.getAssets(portfolio.id),
-                databaseService.getLiabilities(portfolio.id),
-                databaseService.getIncomes(portfolio.id),
-                databaseService.getExpenses(portfolio.id),
-              ]);
-              return { portfolio, assets, liabilities, incomes, expenses };
-            }),
+            .portfolios.map(async (portfolio) => ({ portfolio, ...(await loadPortfolioItems(portfolio.id)) })),
         );
         const result = await exportBulkBackupToFile(bundles, password, { appVersion });
         return exportOutcome(result, 'Backup exported successfully', 'Failed to export backup');
