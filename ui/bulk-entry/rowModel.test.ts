@@ -6,7 +6,6 @@ import {
   copySelectedRows,
   editModeEntries,
   hasUnsendableEdits,
-  parseCellAmount,
   parsePercentage,
   rowClassOf,
   summarize,
@@ -20,18 +19,6 @@ const KIND: BulkEntryKind<Expense> = { entityType: 'EXPENSE', nameField: 'name',
 const row = (fields: Partial<BulkEntryRow<Expense>>): BulkEntryRow<Expense> => ({ ...createEmptyExpenseRow('USD'), ...fields });
 const commit = (rows: BulkEntryRow<Expense>[], index: number, fields: Partial<BulkEntryRow<Expense>>) =>
   applyCommittedChange(rows, rows.map((r, i) => (i === index ? { ...r, ...fields } : r)), KIND, 'USD');
-
-describe('parseCellAmount', () => {
-  it.each([
-    ['grouping and a decimal', '1,250.5', 1250.5],
-    ['a dollar sign and blanks', ' $ 3 000 ', 3000],
-    ['a negative number passes', '-42', -42],
-    ['a lone minus sign', '-', null],
-    ['an empty text', '', null],
-    ['letters only', 'abc', null],
-    ['the number the text begins with', '12abc', 12],
-  ])('%s', (_case, text, expected) => expect(parseCellAmount(text)).toBe(expected));
-});
 
 describe('parsePercentage', () => {
   it.each([

@@ -229,10 +229,6 @@ function leadingNumber(text: string): number | null {
   return match ? Number(match[0]) : null;
 }
 
-export function parseCellAmount(text: string): number | null {
-  return leadingNumber(text.replace(/[$,\s]/g, ''));
-}
-
 export function parsePercentage(text: string): number | null {
   const value = leadingNumber(text.replace(/[%\s]/g, ''));
   return value === null ? null : Math.min(100, Math.max(0, value));
