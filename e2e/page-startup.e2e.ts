@@ -39,6 +39,8 @@ const overlayErrors = () => overlay().locator('pre').textContent();
 async function openStartedPage(): Promise<void> {
   await page.goto(host.pageUrl);
   await page.waitForFunction(() => (document.getElementById('root')?.childElementCount ?? 0) > 0);
+  // A first start moves on to the set-up address; the overlay names the address it was drawn at.
+  await page.getByRole('heading', { name: 'Create PIN' }).waitFor();
 }
 
 describe('page start-up', () => {
@@ -84,7 +86,7 @@ describe('page start-up', () => {
     expect(await overlay().locator('img').count()).toBe(0);
     expect(await page.title()).toBe('Ridgeward');
     await overlay().getByText('Check Console.app > filter: "KLV" for more details.').waitFor();
-    await overlay().getByText(`URL: ${host.pageUrl}`).waitFor();
+    await overlay().getByText(`URL: ${page.url()}`).waitFor();
     expect(consoleLines).toContain('[KLV-DIAG] Unhandled rejection: plain text reason');
   });
 
