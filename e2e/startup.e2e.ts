@@ -3,6 +3,7 @@
 // without a reload, a database file that is not a database, and stored data
 // too old for this version.
 
+import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 
@@ -72,6 +73,8 @@ describe('start-up', () => {
     const { page } = session;
     await session.open('/');
     await setUpPin(page, '2580');
+    // As an older version leaves it: no copy of the lock data in the database, and version 1.
+    execFileSync('sqlite3', [join(session.host.appData, 'ridgeward.db'), 'DELETE FROM lock_material']);
     await page.evaluate(() => localStorage.setItem('ridgeward_db_version', '1'));
     await page.reload();
     await page.getByRole('heading', { name: 'Database Update Required' }).waitFor();
