@@ -26,6 +26,10 @@ const host = useStorageHost();
 beforeAll(() => initializeStore(databaseService));
 
 beforeEach(async () => {
+  // The notice slot outlives the page, and each posting's timer empties it: with the
+  // timers faked, a test's pending timers are dropped at its end instead of emptying
+  // the slot in the middle of the next test.
+  vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'], shouldAdvanceTime: true });
   longOperationStore.setState({ busyText: null, toast: null });
   localStorage.clear();
   getStore().setState({ portfolios: [], currentPortfolio: null, assets: [], computedSummary: null, error: null });
@@ -35,6 +39,7 @@ beforeEach(async () => {
 
 afterEach(() => {
   cleanup();
+  vi.clearAllTimers();
   vi.useRealTimers();
   vi.unstubAllGlobals();
   vi.restoreAllMocks();
