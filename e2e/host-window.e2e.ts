@@ -11,8 +11,6 @@ import { promisify } from 'node:util';
 
 import { afterEach, describe, expect, it } from 'vitest';
 
-import { findWindowOf } from './support/windowProcess';
-
 const run = promisify(execFile);
 const WINDOW_PROGRAM = resolve(__dirname, '../build/ridgeward');
 const PROBE_PROGRAM = resolve(__dirname, '../build/ridgeward-window-probe');
@@ -71,6 +69,24 @@ async function waitFor<T>(what: string, probe: () => Promise<T | undefined> | T 
   }
 }
 
+/**
+ * The mapped window "Ridgeward" of that process: a window of an earlier start
+ * may still be mapped for a moment, and one that goes away between the search
+ * and the check is simply not it.
+ */
+async function findWindow(pid: number | undefined): Promise<string | undefined> {
+  const found = await run('xdotool', ['search', '--all', '--pid', String(pid), '--onlyvisible', '--name', '^Ridgeward$']).catch(
+    () => undefined,
+  );
+  // Case-sensitive check on top of xdotool's case-blind search: GTK's hidden
+  // leader window is called "ridgeward".
+  for (const id of found?.stdout.split('\n').filter(Boolean) ?? []) {
+    const name = await run('xprop', ['-id', id, 'WM_NAME']).catch(() => undefined);
+    if (name?.stdout.includes('"Ridgeward"')) return id;
+  }
+  return undefined;
+}
+
 afterEach(() => {
   for (const entry of started.splice(0)) {
     if (entry.child.exitCode === null) entry.child.kill('SIGKILL');
@@ -84,7 +100,7 @@ describe.skipIf(!process.env.DISPLAY)('the real window', () => {
     await waitFor('the page to render', () =>
       app.stderr().includes('[KLV-DIAG] render() called successfully') ? true : undefined,
     );
-    const id = await waitFor('window "Ridgeward"', () => findWindowOf(app.child.pid));
+    const id = await waitFor('window "Ridgeward"', () => findWindow(app.child.pid));
 
     const { stdout: geometry } = await run('xdotool', ['getwindowgeometry', '--shell', id]);
     expect(geometry).toContain('WIDTH=1200');
@@ -115,7 +131,7 @@ describe.skipIf(!process.env.DISPLAY)('the real window', () => {
     expect(probeValue(first, 'listening')).toBe(7);
 
     // The accelerator reaches the page's listener as "menu-event".
-    const id = await waitFor('window "Ridgeward"', () => findWindowOf(first.child.pid));
+    const id = await waitFor('window "Ridgeward"', () => findWindow(first.child.pid));
     await run('xdotool', ['mousemove', '--window', id, '600', '400']);
     await run('xdotool', ['key', 'ctrl+shift+slash']);
     expect(await waitFor('the menu event', () => probeEvent(first, 'menu-event'))).toEqual([7, 'menu-event', 'user-guide']);
