@@ -137,7 +137,7 @@ const bench = {
       const { id: _id, createdAt: _created, updatedAt: _updated, ...input } = asset(i);
       return { ...input, portfolioId: portfolio.id };
     });
-    const ms = await time(() => store.getState().addAssets(inputs));
+    const ms = await time(() => store.getState().saveAssetBatch({ add: inputs }));
     if (store.getState().assets.length !== rows) throw new Error('the bulk save lost rows');
     return ms;
   },
