@@ -12,7 +12,8 @@ import type { DatabaseService, ItemChanges, PortfolioRepository, StoredChanges }
 import { sortItems } from '../../services/database/rowMapping';
 import { computeSummary, type ExchangeRateMap, type PortfolioSummary } from '../analytics';
 import type { Asset, CreatePortfolioInput, CurrencyCode, Expense, Income, Liability, Portfolio } from '../domain';
-import { cutToLimit, PortfolioSchema } from '../domain';
+// Not the domain index: the store is part of the first script, which leaves the schemas out.
+import { cutToLimit, PORTFOLIO_NAME_MAX_LENGTH } from '../domain/textLimits';
 import { logger } from '../logger';
 import { getEffectiveTaxRate } from './taxSettingsStore';
 
@@ -404,7 +405,7 @@ export function createPortfolioStore(repository: StoreRepository): PortfolioStor
           if (!source) throw notFound(id);
           const now = new Date();
           // "<name> (Copy)" of a name at its limit would be longer than any portfolio may be.
-          const name = cutToLimit(newName, PortfolioSchema.shape.name.maxLength ?? newName.length);
+          const name = cutToLimit(newName, PORTFOLIO_NAME_MAX_LENGTH);
           const copy: Portfolio = { ...source, id: crypto.randomUUID(), name, createdAt: now, updatedAt: now };
           const [assetList, liabilityList, incomeList, expenseList] = await Promise.all([
             repository.getAssets(id),
