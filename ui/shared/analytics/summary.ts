@@ -73,16 +73,27 @@ const NO_RATE = null;
 const SAME_CURRENCY: RatePair = { fromRate: 1, toRate: 1 };
 
 /** What the summary needs of one item currency, looked up once per currency. */
-interface CurrencyTerms {
-  pair: RatePair | typeof NO_RATE;
+class CurrencyTerms {
+  // NaN until asked: most currencies' tax rates are never needed.
+  private tax = NaN;
+
+  constructor(
+    readonly code: CurrencyCode,
+    readonly pair: RatePair | typeof NO_RATE,
+    private readonly rate: TaxRateLookup | number,
+  ) {}
+
   /** The tax rate of gains in this currency (1 when one rate applies to all, taken at the end). */
-  taxRate: () => number;
+  taxRate(): number {
+    if (Number.isNaN(this.tax)) this.tax = typeof this.rate === 'number' ? 1 : taxRateFor(this.rate, this.code);
+    return this.tax;
+  }
 }
 
 /**
  * The terms of each item currency against the base: an item without a
  * currency counts as being in the base; NO_RATE marks a currency without a
- * usable rate. A currency's tax rate is asked only once it is needed.
+ * usable rate.
  */
 function currencyTermsInto(
   base: CurrencyCode,
@@ -95,11 +106,7 @@ function currencyTermsInto(
     const code = currency || base;
     const number = index.numberOf(code);
     if (number !== -1) return known[number]!;
-    let taxRate: number | undefined;
-    const terms: CurrencyTerms = {
-      pair: code === base ? SAME_CURRENCY : (ratePair(code, base, rates) ?? NO_RATE),
-      taxRate: () => (taxRate ??= typeof rate === 'number' ? 1 : taxRateFor(rate, code)),
-    };
+    const terms = new CurrencyTerms(code, code === base ? SAME_CURRENCY : (ratePair(code, base, rates) ?? NO_RATE), rate);
     known[index.of(code)] = terms;
     return terms;
   };
