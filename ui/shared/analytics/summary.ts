@@ -70,7 +70,7 @@ const NO_RATE = null;
 // The base currency itself: dividing and multiplying by 1 is exact, so its
 // amounts go through the same conversion unchanged. (Not frozen: a frozen
 // pair has another shape than the looked-up ones, which slows every read.)
-const SAME_CURRENCY: RatePair = { fromRate: 1, toRate: 1 };
+const SAME_CURRENCY: Readonly<RatePair> = { fromRate: 1, toRate: 1 };
 
 /** What the summary needs of one item currency, looked up once per currency. */
 class CurrencyTerms {
