@@ -36,14 +36,14 @@ describe('runBulkSave', () => {
       true,
       EDIT_ENTRIES,
       ['c'],
-      { success: false, created: 0, updated: 0, deleted: 0, error: 'Failed to update 4 of 4 assets: no c' },
+      { success: false, created: 0, updated: 0, deleted: 0, error: 'Failed to update 4 of 4 assets' },
     ],
     [
       'edit mode, an addition fails: nothing is stored',
       true,
       EDIT_ENTRIES,
       ['new'],
-      { success: false, created: 0, updated: 0, deleted: 0, error: 'Failed to update 4 of 4 assets: no new' },
+      { success: false, created: 0, updated: 0, deleted: 0, error: 'Failed to update 4 of 4 assets' },
     ],
     ['create mode, all succeed', false, [{ name: 'x' }, { name: 'y' }], [], { success: true, created: 2, updated: 0, deleted: 0 }],
     [
@@ -51,7 +51,7 @@ describe('runBulkSave', () => {
       false,
       [{ name: 'x' }, { name: 'y' }, { name: 'z' }],
       ['y'],
-      { success: false, created: 0, updated: 0, deleted: 0, error: 'Failed to create 3 of 3 assets: no y' },
+      { success: false, created: 0, updated: 0, deleted: 0, error: 'Failed to create 3 of 3 assets' },
     ],
     ['edit mode, nothing to do', true, [], [], { success: true, created: 0, updated: 0, deleted: 0 }],
   ] as const)('%s', async (_case, isEditMode, entries, failOn, expected) => {
@@ -108,7 +108,7 @@ describe('runBulkSave', () => {
   ])('answers an unexpected failure %s and logs it', async (_case, thrown, message) => {
     const log = vi.spyOn(console, 'error').mockImplementation(() => {});
     const entries = {
-      map: () => {
+      [Symbol.iterator]: () => {
         throw thrown;
       },
       length: 1,

@@ -56,23 +56,20 @@ export interface BulkSaveRequest<T> {
 
 const failed = (error: string): BulkSaveResult => ({ success: false, created: 0, updated: 0, deleted: 0, error });
 
-function messageOf(failure: unknown): string {
-  return failure instanceof Error ? failure.message : String(failure);
-}
-
 /** The entries as one batch; a deletion outside edit mode has nothing to delete and refuses the batch. */
 function batchOf<T>({ entries, isEditMode }: BulkSaveRequest<T>, portfolioId: string): BulkBatch<T> {
   const batch: BulkBatch<T> = { add: [], update: [], remove: [] };
-  entries.map((entry) => {
+  for (const entry of entries) {
     if (isDeletion(entry)) {
       if (!isEditMode) throw new Error('Nothing to delete while creating');
-      return batch.remove.push(entry.id);
+      batch.remove.push(entry.id);
+      continue;
     }
     const { id, ...fields } = entry;
     const record = { ...fields, portfolioId };
-    if (isEditMode && id) return batch.update.push({ id, changes: record as unknown as Partial<T> });
-    return batch.add.push(record as unknown as NewRecord<T>);
-  });
+    if (isEditMode && id) batch.update.push({ id, changes: record as unknown as Partial<T> });
+    else batch.add.push(record as unknown as NewRecord<T>);
+  }
   return batch;
 }
 
@@ -93,7 +90,7 @@ export async function runBulkSave<T>(request: BulkSaveRequest<T>): Promise<BulkS
     logger.error('Bulk save failed:', failure);
     const total = entries.length;
     const verb = isEditMode ? 'update' : 'create';
-    return failed(`Failed to ${verb} ${total} of ${total} ${pluralNoun}: ${messageOf(failure)}`);
+    return failed(`Failed to ${verb} ${total} of ${total} ${pluralNoun}`);
   }
   return isEditMode
     ? { success: true, created: 0, updated: batch.update.length + batch.add.length, deleted: batch.remove.length }

@@ -256,7 +256,7 @@ describe('assets page', () => {
     ];
     const before = getStore().getState().assets;
     const refused = await act(() => editor.onSave(entries));
-    expect(refused).toEqual({ success: false, created: 0, updated: 0, deleted: 0, error: expect.stringMatching(/^Failed to update 3 of 3 assets: .*locked/) });
+    expect(refused).toEqual({ success: false, created: 0, updated: 0, deleted: 0, error: 'Failed to update 3 of 3 assets' });
     expect((await storedAssets()).map((row) => [row.description, row.market_value])).toEqual([
       ['A', 1000],
       ['B', 1000],

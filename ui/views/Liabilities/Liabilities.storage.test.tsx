@@ -202,7 +202,7 @@ describe('liabilities page', () => {
       { id: boat.id, isMarkedForDeletion: true },
     ];
     const result = await act(() => editor.onSave(entries));
-    expect(result).toEqual({ success: false, created: 0, updated: 0, deleted: 0, error: expect.stringMatching(/^Failed to update 3 of 3 liabilities: .*too big/) });
+    expect(result).toEqual({ success: false, created: 0, updated: 0, deleted: 0, error: 'Failed to update 3 of 3 liabilities' });
     expect(await stored()).toMatchObject([{ description: 'Car', current_balance: car.currentBalance }]);
   });
 });
