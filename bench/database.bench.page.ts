@@ -137,8 +137,34 @@ const bench = {
       const { id: _id, createdAt: _created, updatedAt: _updated, ...input } = asset(i);
       return { ...input, portfolioId: portfolio.id };
     });
-    const ms = await time(() => store.getState().addAssets(inputs));
+    const ms = await time(() => store.getState().saveAssetBatch({ add: inputs }));
     if (store.getState().assets.length !== rows) throw new Error('the bulk save lost rows');
+    return ms;
+  },
+
+  /**
+   * A bulk grid's edit-mode save of `rows` stored assets (every tenth
+   * deleted, the rest changed), through the store into a portfolio of its
+   * own: as one batch, or as one store action per row, all started at once.
+   */
+  async bulkEdit(rows: number, perRow: boolean): Promise<number> {
+    const store = createPortfolioStore(databaseService);
+    const portfolio = await store.getState().createPortfolio({ name: 'Bulk edit', baseCurrency: 'USD', asOfDate: now });
+    await store.getState().selectPortfolio(portfolio.id);
+    const inputs = times(rows, (i) => {
+      const { id: _id, createdAt: _created, updatedAt: _updated, ...input } = asset(i);
+      return { ...input, portfolioId: portfolio.id };
+    });
+    const { created } = await store.getState().saveAssetBatch({ add: inputs });
+    const remove = created.filter((_item, i) => i % 10 === 0).map(({ id }) => id);
+    const update = created.filter((_item, i) => i % 10 !== 0).map(({ id }, i) => ({ id, changes: { marketValue: 3000 + i } }));
+    const { updateAsset, deleteAsset, saveAssetBatch } = store.getState();
+    const ms = await time(() =>
+      perRow
+        ? Promise.all([...remove.map((id) => deleteAsset(id)), ...update.map(({ id, changes }) => updateAsset(id, changes))])
+        : saveAssetBatch({ update, remove }),
+    );
+    if (store.getState().assets.length !== update.length) throw new Error('the bulk edit lost rows');
     return ms;
   },
 

@@ -6,7 +6,6 @@ import { lazy, Suspense, useEffect, useRef, useState } from 'react';
 import { useLocation, useNavigate } from 'react-router-dom';
 
 import { authService } from '../services/lock';
-import { runUpdateCheck } from '../services/update/runUpdateCheck';
 import { PinEntryScreen } from '../views/Lock/PinEntryScreen';
 import { PinSetupScreen } from '../views/Lock/PinSetupScreen';
 import { diagLog } from './diagnostics';
@@ -21,6 +20,14 @@ export const WINDOW_FOCUS_EVENT = 'window-focus';
 // frame arrives while the user types the PIN.
 const loadAppLayout = () => import('./layout/AppLayout');
 const AppLayout = lazy(async () => ({ default: (await loadAppLayout()).AppLayout }));
+
+// The version check (with its reply schema) loads once the page is ready; a
+// check that cannot load is tried again at the next focus gain, as one that fails.
+const runUpdateCheck = () =>
+  import('../services/update/runUpdateCheck').then(
+    (module) => module.runUpdateCheck(),
+    () => undefined,
+  );
 
 export function App() {
   const [isReady, setIsReady] = useState(false);

@@ -45,8 +45,13 @@ describe('App', () => {
     expect(diag.filter((line) => line === '[KLV-DIAG] [App] initialize() starting...')).toHaveLength(1);
     expect(diag).toContain('[KLV-DIAG] [App] No expired portfolios to clean up');
 
+    type LogEntry = { command: string; args: { event?: string } };
+    const versionCalls = async () =>
+      ((await testEndpoint(host, '/__test/log')) as LogEntry[]).filter((entry) => entry.command === 'plugin:app|version');
+    // The update check loads its module once the page is ready, so its call comes some time after the screen.
+    await waitFor(async () => expect(await versionCalls()).not.toHaveLength(0), { timeout: 10_000 });
     await new Promise((resolve) => setTimeout(resolve, 200));
-    const log = (await testEndpoint(host, '/__test/log')) as Array<{ command: string; args: { event?: string } }>;
+    const log = (await testEndpoint(host, '/__test/log')) as LogEntry[];
     const focusListeners = log.filter((entry) => entry.command === 'plugin:event|listen' && entry.args.event === 'window-focus');
     expect(focusListeners).toHaveLength(1);
     expect(log.filter((entry) => entry.command === 'plugin:app|version')).toHaveLength(1);

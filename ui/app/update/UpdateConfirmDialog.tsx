@@ -5,7 +5,7 @@
 import { useEffect, useId, useRef } from 'react';
 
 import { currentVersionPlatform } from '../../services/update/platform';
-import type { VersionPlatform } from '../../services/update/versionService';
+import type { VersionPlatform } from '../../services/update/platform';
 import './update.css';
 
 export interface UpdateConfirmDialogProps {

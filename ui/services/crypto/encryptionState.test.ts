@@ -17,6 +17,11 @@ describe('getEncryptionState', () => {
     ['a local migration time', '{"isEncrypted":true,"version":1,"migrationCompleted":false,"lastMigrationAttempt":"2026-01-01T10:00:00+02:00"}'],
     ['a missing flag', '{"version":1,"migrationCompleted":true}'],
     ['text that is not JSON', '{isEncrypted'],
+    ['a list', '[]'],
+    ['a fractional version', '{"isEncrypted":true,"version":1.5,"migrationCompleted":true}'],
+    ['a salt that is not text', '{"isEncrypted":true,"version":1,"salt":7,"migrationCompleted":true}'],
+    ['a migration time without seconds', '{"isEncrypted":true,"version":1,"migrationCompleted":false,"lastMigrationAttempt":"2026-01-01T10:00Z"}'],
+    ['a migration time on the 30th of February', '{"isEncrypted":true,"version":1,"migrationCompleted":false,"lastMigrationAttempt":"2026-02-30T10:00:00Z"}'],
   ])('falls back to the initial state for %s', async (_case, stored) => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
     if (stored !== null) localStorage.setItem(STORAGE_KEYS.ENCRYPTION_STATE, stored);

@@ -11,7 +11,7 @@ export {
 export { ENCRYPTED_FIELDS, NUMERIC_ENCRYPTED_FIELDS, type EncryptedTable } from './encryptedFields';
 export { encryptRecord, decryptRecord, encryptRecords, decryptRecords } from './encryptedRecord';
 export {
-  EncryptionStateSchema,
+  parseEncryptionState,
   INITIAL_ENCRYPTION_STATE,
   getEncryptionState,
   encryptedStateFor,

@@ -11,7 +11,13 @@ export {
 } from './connection';
 export { initializeDatabase, migrateNumericFieldEncryption } from './migrations';
 export { readKeyMaterial, saveKeyMaterial, writeKeyMaterial, type KeyMaterial } from './keyMaterial';
-export { databaseService, type DatabaseService, type PortfolioRepository } from './portfolioRepository';
+export {
+  databaseService,
+  type DatabaseService,
+  type ItemChanges,
+  type PortfolioRepository,
+  type StoredChanges,
+} from './portfolioRepository';
 export { loadPortfolioItems, type PortfolioItems } from './portfolioItems';
 export {
   exchangeRateCache,

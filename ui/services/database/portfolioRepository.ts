@@ -29,7 +29,9 @@ import {
   INCOME_COLUMNS,
   LIABILITY_COLUMNS,
   PORTFOLIO_COLUMNS,
+  deleteByIdStatements,
   insertRows,
+  type InsertVerb,
   REPLACE_ASSET,
   REPLACE_EXPENSE,
   REPLACE_INCOME,
@@ -58,15 +60,27 @@ export interface PortfolioRepository {
   deleteExpense(id: string): Promise<void>;
 }
 
+/** Many changes to the items of one kind, as a bulk grid saves them. */
+export interface ItemChanges<T> {
+  /** New items; an id that already exists fails the whole write. */
+  created: readonly T[];
+  /** Whole items written over the stored ones with the same id. */
+  updated: readonly T[];
+  deletedIds: readonly string[];
+}
+
+/** The created and updated items as a read gives them back (only the kept fields). */
+export interface StoredChanges<T> {
+  created: T[];
+  updated: T[];
+}
+
 export interface DatabaseService extends PortfolioRepository {
-  /**
-   * Inserts many new items of one kind in one transaction, all or nothing,
-   * and answers with them as a read gives them back (only the kept fields).
-   */
-  createAssets(assets: readonly Asset[]): Promise<Asset[]>;
-  createLiabilities(liabilities: readonly Liability[]): Promise<Liability[]>;
-  createIncomes(incomes: readonly Income[]): Promise<Income[]>;
-  createExpenses(expenses: readonly Expense[]): Promise<Expense[]>;
+  /** Writes many changes of one kind in one transaction of batched statements, all or nothing. */
+  saveAssetChanges(changes: ItemChanges<Asset>): Promise<StoredChanges<Asset>>;
+  saveLiabilityChanges(changes: ItemChanges<Liability>): Promise<StoredChanges<Liability>>;
+  saveIncomeChanges(changes: ItemChanges<Income>): Promise<StoredChanges<Income>>;
+  saveExpenseChanges(changes: ItemChanges<Expense>): Promise<StoredChanges<Expense>>;
   /** Schema set-up and migrations without a key; awaited at start-up before any other use. */
   initialize(): Promise<void>;
   /** Replaces (or adds) one portfolio with its items, all or nothing. */
@@ -158,14 +172,21 @@ function requireValues(table: PortfolioDataTable, row: object, index: number): v
   }
 }
 
-/** The rows as multi-row INSERTs, as many rows per statement as the parameter limit allows. */
-function insertStatements<R extends ItemRow, T>(kind: ItemKind<R, T>, rows: readonly R[]): PreparedStatement[] {
+/**
+ * The rows as multi-row INSERTs (or INSERT OR REPLACEs), as many rows per
+ * statement as the parameter limit allows.
+ */
+function insertStatements<R extends ItemRow, T>(
+  kind: ItemKind<R, T>,
+  rows: readonly R[],
+  verb: InsertVerb = 'INSERT INTO',
+): PreparedStatement[] {
   const statements: PreparedStatement[] = [];
   const perStatement = rowsPerInsert(kind.columns);
   for (let start = 0; start < rows.length; start += perStatement) {
     const chunk = rows.slice(start, start + perStatement);
     statements.push({
-      query: insertRows(kind.table, kind.columns, chunk.length),
+      query: insertRows(kind.table, kind.columns, chunk.length, verb),
       values: chunk.flatMap((row) => valuesOf(row, kind.columns)),
     });
   }
@@ -186,15 +207,28 @@ function prepareItems<R extends ItemRow, T extends { portfolioId: string }>(
   return insertStatements(kind, encryptRecords(kind.table, rows, key));
 }
 
-async function createItems<R extends ItemRow, T>(kind: ItemKind<R, T>, records: readonly T[]): Promise<T[]> {
-  if (records.length === 0) return [];
+/**
+ * Deletions first, then the updates, then the new rows, in one transaction;
+ * every row is built and encrypted before the first statement is sent.
+ */
+async function saveItemChanges<R extends ItemRow, T>(
+  kind: ItemKind<R, T>,
+  { created, updated, deletedIds }: ItemChanges<T>,
+): Promise<StoredChanges<T>> {
+  if (created.length + updated.length + deletedIds.length === 0) return { created: [], updated: [] };
   const db = await getDatabase();
-  const rows = records.map(kind.toRow);
-  const statements = insertStatements(kind, encryptRecords(kind.table, rows, getEncryptionKey()));
+  const key = getEncryptionKey();
+  const createdRows = created.map(kind.toRow);
+  const updatedRows = updated.map(kind.toRow);
+  const statements = [
+    ...deleteByIdStatements(kind.table, deletedIds),
+    ...insertStatements(kind, encryptRecords(kind.table, updatedRows, key), 'INSERT OR REPLACE INTO'),
+    ...insertStatements(kind, encryptRecords(kind.table, createdRows, key)),
+  ];
   await inTransaction(db, async (tx) => {
     for (const { query, values } of statements) await tx.execute(query, values);
   });
-  return rows.map(kind.fromRow);
+  return { created: createdRows.map(kind.fromRow), updated: updatedRows.map(kind.fromRow) };
 }
 
 export const databaseService: DatabaseService = {
@@ -234,10 +268,10 @@ export const databaseService: DatabaseService = {
   getExpenses: (portfolioId) => readItems(EXPENSES, portfolioId),
   saveExpense: (expense) => writeItem(EXPENSES, expense),
   deleteExpense: (id) => deleteRow('expenses', id),
-  createAssets: (assets) => createItems(ASSETS, assets),
-  createLiabilities: (liabilities) => createItems(LIABILITIES, liabilities),
-  createIncomes: (incomes) => createItems(INCOMES, incomes),
-  createExpenses: (expenses) => createItems(EXPENSES, expenses),
+  saveAssetChanges: (changes) => saveItemChanges(ASSETS, changes),
+  saveLiabilityChanges: (changes) => saveItemChanges(LIABILITIES, changes),
+  saveIncomeChanges: (changes) => saveItemChanges(INCOMES, changes),
+  saveExpenseChanges: (changes) => saveItemChanges(EXPENSES, changes),
 
   async importPortfolioBundle(portfolio, assets, liabilities, incomes, expenses) {
     const db = await getDatabase();

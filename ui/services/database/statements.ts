@@ -128,13 +128,33 @@ export function rowsPerInsert(columns: readonly string[]): number {
   return Math.max(1, Math.floor(MAX_PARAMETERS_PER_STATEMENT / columns.length));
 }
 
+export type InsertVerb = 'INSERT INTO' | 'INSERT OR REPLACE INTO';
+
 /** One INSERT of rowCount rows; the values go in row after row, each in column order. */
-export function insertRows(table: PortfolioDataTable, columns: readonly string[], rowCount: number): string {
+export function insertRows(
+  table: PortfolioDataTable,
+  columns: readonly string[],
+  rowCount: number,
+  verb: InsertVerb = 'INSERT INTO',
+): string {
   const tuples = Array.from({ length: rowCount }, (_, row) => {
     const first = row * columns.length;
     return `(${columns.map((_column, index) => `$${first + index + 1}`).join(', ')})`;
   });
-  return `INSERT INTO ${table} (${columns.join(', ')}) VALUES ${tuples.join(', ')}`;
+  return `${verb} ${table} (${columns.join(', ')}) VALUES ${tuples.join(', ')}`;
+}
+
+/** Deletes of many rows by id, as many ids per statement as the parameter limit allows. */
+export function deleteByIdStatements(table: PortfolioDataTable, ids: readonly string[]): BatchStatement[] {
+  const statements: BatchStatement[] = [];
+  for (let start = 0; start < ids.length; start += MAX_PARAMETERS_PER_STATEMENT) {
+    const chunk = ids.slice(start, start + MAX_PARAMETERS_PER_STATEMENT);
+    statements.push({
+      query: `DELETE FROM ${table} WHERE id IN (${chunk.map((_id, index) => `$${index + 1}`).join(', ')})`,
+      values: [...chunk],
+    });
+  }
+  return statements;
 }
 
 export function valuesOf<R extends object>(row: R, columns: readonly (keyof R & string)[]): SqlValue[] {

@@ -4,6 +4,7 @@
 import { z } from 'zod';
 
 import { VERSION_SERVICE_ENV, VERSION_SERVICE_URL } from '../../build-settings';
+import { VERSION_PLATFORMS } from './platform';
 
 export const VERSION_CHECK_INTERVAL_MS = 3_600_000;
 export const VERSION_CHECK_TIMEOUT_MS = 10_000;
@@ -20,8 +21,7 @@ export const VERSION_SERVICE_CONFIG: VersionServiceConfig = {
   envSlug: VERSION_SERVICE_ENV,
 };
 
-export const VERSION_PLATFORMS = ['ios', 'android', 'macos', 'windows', 'default'] as const;
-export type VersionPlatform = (typeof VERSION_PLATFORMS)[number];
+export { VERSION_PLATFORMS, versionPlatformFor, type VersionPlatform } from './platform';
 
 function isAbsoluteUrl(text: string): boolean {
   try {
@@ -68,15 +68,4 @@ export function compareVersions(a: string, b: string): 1 | -1 | 0 {
 
 export function shouldPerformCheck(lastCheckTimestamp: number | null, now: number = Date.now()): boolean {
   return lastCheckTimestamp === null || now - lastCheckTimestamp >= VERSION_CHECK_INTERVAL_MS;
-}
-
-/**
- * The platform the service is asked about. Only Windows and macOS have a
- * store of their own; every other system gets the generic download ("default").
- */
-export function versionPlatformFor(systemPlatform: string | undefined): VersionPlatform {
-  const name = (systemPlatform ?? '').toLowerCase();
-  if (name.startsWith('win')) return 'windows';
-  if (name === 'macos' || name === 'darwin' || name.startsWith('mac')) return 'macos';
-  return 'default';
 }

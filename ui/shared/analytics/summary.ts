@@ -44,31 +44,82 @@ export interface PortfolioSummary {
   unconvertedItemCount: number;
 }
 
-/** The rule of getAssetValue over amounts already read in the base currency. */
-function valueOf(category: string, marketValue: number | undefined, equityMarketValue: number | undefined): number {
-  if (category === 'PRIVATE_EQUITY' || category === 'VENTURE_CAPITAL') {
-    const equity = finiteOrUndefined(equityMarketValue);
-    if (equity !== undefined) return equity;
+// On the per-item path an absent amount is NaN rather than undefined: a
+// value that may be undefined is kept boxed, one allocation per amount.
+
+/** The amount when it is a finite number, else NaN. */
+function amountOrNaN(value: unknown): number {
+  return typeof value === 'number' && Number.isFinite(value) ? value : NaN;
+}
+
+/** A finite amount as it is, anything else (NaN, an infinity) as 0. */
+function orZero(amount: number): number {
+  return Number.isFinite(amount) ? amount : 0;
+}
+
+/** The rule of getAssetValue over amounts read with amountOrNaN (and perhaps converted). */
+function valueOf(category: string, marketValue: number, equityMarketValue: number): number {
+  if ((category === 'PRIVATE_EQUITY' || category === 'VENTURE_CAPITAL') && Number.isFinite(equityMarketValue)) {
+    return equityMarketValue;
   }
-  return finiteOrZero(marketValue);
+  return orZero(marketValue);
 }
 
 // A currency that cannot be converted into the base.
 const NO_RATE = null;
+// The base currency itself: dividing and multiplying by 1 is exact, so its
+// amounts go through the same conversion unchanged. (Not frozen: a frozen
+// pair has another shape than the looked-up ones, which slows every read.)
+const SAME_CURRENCY: Readonly<RatePair> = { fromRate: 1, toRate: 1 };
+
+/** What the summary needs of one item currency, looked up once per currency. */
+class CurrencyTerms {
+  // NaN until asked: most currencies' tax rates are never needed.
+  private tax = NaN;
+
+  constructor(
+    readonly code: CurrencyCode,
+    readonly pair: RatePair | typeof NO_RATE,
+    private readonly rate: TaxRateLookup | number,
+  ) {}
+
+  /** The tax rate of gains in this currency (1 when one rate applies to all, taken at the end). */
+  taxRate(): number {
+    if (Number.isNaN(this.tax)) this.tax = typeof this.rate === 'number' ? 1 : taxRateFor(this.rate, this.code);
+    return this.tax;
+  }
+}
 
 /**
- * The rate pair of each item currency into the base, looked up once per
- * currency: undefined for the base itself (an item without a currency counts
- * as being in it), NO_RATE when there is no usable rate.
+ * The terms of each item currency against the base: an item without a
+ * currency counts as being in the base; NO_RATE marks a currency without a
+ * usable rate.
  */
-function ratesIntoBase(base: CurrencyCode, rates: ExchangeRateMap): (currency: CurrencyCode | undefined) => RatePair | typeof NO_RATE | undefined {
-  const known = new Map<string, RatePair | typeof NO_RATE>();
+function currencyTermsInto(
+  base: CurrencyCode,
+  rates: ExchangeRateMap,
+  rate: TaxRateLookup | number,
+): (currency: CurrencyCode | undefined) => CurrencyTerms {
+  const index = new CodeIndex();
+  const known: CurrencyTerms[] = [];
   return (currency) => {
-    if (!currency || currency === base) return undefined;
-    let pair = known.get(currency);
-    if (pair === undefined) known.set(currency, (pair = ratePair(currency, base, rates) ?? NO_RATE));
-    return pair;
+    const code = currency || base;
+    const number = index.numberOf(code);
+    if (number !== -1) return known[number]!;
+    const terms = new CurrencyTerms(code, code === base ? SAME_CURRENCY : (ratePair(code, base, rates) ?? NO_RATE), rate);
+    known[index.of(code)] = terms;
+    return terms;
   };
+}
+
+/**
+ * The rate pair of one currency into the base: undefined for the base itself
+ * (an item without a currency counts as being in it), NO_RATE when there is
+ * no usable rate.
+ */
+function pairIntoBase(currency: CurrencyCode | undefined, base: CurrencyCode, rates: ExchangeRateMap): RatePair | typeof NO_RATE | undefined {
+  if (!currency || currency === base) return undefined;
+  return ratePair(currency, base, rates) ?? NO_RATE;
 }
 
 function into(pair: RatePair, amount: number): number {
@@ -89,7 +140,7 @@ const OPTIONAL_ASSET_AMOUNTS = ['equityMarketValue', 'cost', 'associatedDebt', '
  * and is left out. Reports use these to total by the summary's rule.
  */
 export function assetInBaseCurrency(asset: Asset, base: CurrencyCode, rates: ExchangeRateMap): Asset | undefined {
-  const pair = ratesIntoBase(base, rates)(asset.currency);
+  const pair = pairIntoBase(asset.currency, base, rates);
   if (pair === undefined) return asset;
   if (pair === NO_RATE) return undefined;
   // Only keys the asset already has are written: a spread copy that gains
@@ -102,50 +153,83 @@ export function assetInBaseCurrency(asset: Asset, base: CurrencyCode, rates: Exc
 }
 
 export function liabilityInBaseCurrency(liability: Liability, base: CurrencyCode, rates: ExchangeRateMap): Liability | undefined {
-  const pair = ratesIntoBase(base, rates)(liability.currency);
+  const pair = pairIntoBase(liability.currency, base, rates);
   if (pair === undefined) return liability;
   if (pair === NO_RATE) return undefined;
   return { ...liability, currency: base, currentBalance: into(pair, finiteOrZero(liability.currentBalance)) };
 }
 
 export function periodicInBaseCurrency<T extends Income | Expense>(item: T, base: CurrencyCode, rates: ExchangeRateMap): T | undefined {
-  const pair = ratesIntoBase(base, rates)(item.currency);
+  const pair = pairIntoBase(item.currency, base, rates);
   if (pair === undefined) return item;
   if (pair === NO_RATE) return undefined;
   return { ...item, currency: base, amount: into(pair, finiteOrZero(item.amount)) };
 }
 
 /**
- * Category codes numbered in first-occurrence order, so per-category sums
- * can be kept in plain arrays and turned into a map once at the end.
+ * Codes numbered in first-occurrence order, so per-code sums can be kept in
+ * plain arrays and turned into a map once at the end. A portfolio has only a
+ * few distinct codes, which a scan of the list finds faster than hashing;
+ * past that, a map keeps the lookup cheap whatever a package file holds.
  */
-class CategoryIndex {
+class CodeIndex {
   readonly codes: string[] = [];
   private readonly numbers = new Map<string, number>();
 
   of(code: string): number {
-    let number = this.numbers.get(code);
-    if (number === undefined) {
-      number = this.codes.length;
-      this.numbers.set(code, number);
-      this.codes.push(code);
-    }
-    return number;
+    const number = this.numberOf(code);
+    if (number !== -1) return number;
+    this.numbers.set(code, this.codes.length);
+    return this.codes.push(code) - 1;
+  }
+
+  /** The number of a code already met, or -1. */
+  numberOf(code: string): number {
+    const codes = this.codes;
+    if (codes.length > SCANNED_CODES) return this.numbers.get(code) ?? -1;
+    for (let i = 0; i < codes.length; i++) if (codes[i] === code) return i;
+    return -1;
   }
 }
 
+const SCANNED_CODES = 16;
+
+/**
+ * Per-item scratch space of the allocation pass: each counted item's category
+ * number and amount. computeSummary runs to the end synchronously and nothing
+ * else uses these, so they are reused across calls instead of allocating
+ * (and zero-filling) four arrays of the list's length every time.
+ */
+class ItemScratch {
+  categories = new Int32Array(0);
+  amounts = new Float64Array(0);
+
+  reserve(count: number): void {
+    if (this.categories.length >= count) return;
+    const size = Math.max(count, this.categories.length * 2);
+    this.categories = new Int32Array(size);
+    this.amounts = new Float64Array(size);
+  }
+}
+
+const assetScratch = new ItemScratch();
+const liabilityScratch = new ItemScratch();
+
 /**
  * Allocation in percent of the total: each entry's share added to its
- * category in list order, as the allocation functions add them.
+ * category in list order, as the allocation functions add them. Entries of
+ * the category numbered `skipped` are left out (-1 leaves out none).
  */
-function allocationOf(index: CategoryIndex, categories: Int32Array, amounts: Float64Array, count: number, total: number): AllocationMap {
+function allocationOf(index: CodeIndex, scratch: ItemScratch, count: number, total: number, skipped = -1): AllocationMap {
   const allocation = emptyCategoryMap<number>();
   if (total === 0) return allocation;
+  const { categories, amounts } = scratch;
   const sums = new Float64Array(index.codes.length);
   const seen = new Uint8Array(index.codes.length);
   const order: number[] = [];
   for (let i = 0; i < count; i++) {
     const category = categories[i]!;
+    if (category === skipped) continue;
     if (seen[category] === 0) {
       seen[category] = 1;
       order.push(category);
@@ -178,17 +262,12 @@ export function computeSummary(
   rates: ExchangeRateMap = {},
 ): PortfolioSummary {
   const base = baseCurrency || 'USD';
-  const pairOf = ratesIntoBase(base, rates);
   const rate = typeof taxRate === 'function' ? taxRate : (finiteOrUndefined(taxRate) ?? DEFAULT_TAX_RATE);
-  const taxRates = new Map<string, number>();
-  const taxRateOf = (currency: CurrencyCode): number => {
-    if (typeof rate === 'number') return 1;
-    let found = taxRates.get(currency);
-    if (found === undefined) taxRates.set(currency, (found = taxRateFor(rate, currency)));
-    return found;
-  };
+  const termsOf = currencyTermsInto(base, rates, rate);
 
-  const sheet: BalanceSheetTotals = { totalAssets: 0, totalLiabilities: 0, totalAssociatedDebt: 0, liquidAssets: 0 };
+  let totalAssets = 0;
+  let totalAssociatedDebt = 0;
+  let liquidAssets = 0;
   let illiquidAssets = 0;
   let assetIncome = 0;
   let assetExpenses = 0;
@@ -198,88 +277,90 @@ export function computeSummary(
   let embeddedTax = 0;
   let leftOut = 0;
 
-  const assetIndex = new CategoryIndex();
-  const assetCategories = new Int32Array(assets.length);
-  const assetValues = new Float64Array(assets.length);
+  const assetIndex = new CodeIndex();
+  assetScratch.reserve(assets.length);
+  const assetCategories = assetScratch.categories;
+  const assetValues = assetScratch.amounts;
   let kept = 0;
-  const investableCategories = new Int32Array(assets.length);
-  const investableValues = new Float64Array(assets.length);
-  let investable = 0;
   let investableTotal = 0;
-  // Per category: the gain, cost basis and value of the assets with a cost.
+  // Per category: the gain, cost basis and value of the assets with a cost,
+  // and whether one has been met (categories are numbered from 0 up).
   let gainSums = new Float64Array(0);
   const gainOrder: number[] = [];
 
   for (const asset of assets) {
-    const pair = pairOf(asset.currency);
+    const terms = termsOf(asset.currency);
+    const pair = terms.pair;
     if (pair === NO_RATE) {
       leftOut += 1;
       continue;
     }
-    const currency = asset.currency || base;
-    const ownValue = valueOf(asset.category, asset.marketValue, asset.equityMarketValue);
-    const value = pair ? valueOf(asset.category, into(pair, finiteOrZero(asset.marketValue)), optionalInto(pair, asset.equityMarketValue)) : ownValue;
-    const cost = finiteOrUndefined(pair ? optionalInto(pair, asset.cost) : asset.cost);
+    const marketValue = orZero(amountOrNaN(asset.marketValue));
+    const equityMarketValue = amountOrNaN(asset.equityMarketValue);
+    const ownCost = amountOrNaN(asset.cost);
+    const ownValue = valueOf(asset.category, marketValue, equityMarketValue);
+    const value =
+      pair === SAME_CURRENCY ? ownValue : valueOf(asset.category, into(pair, marketValue), into(pair, equityMarketValue));
+    // NaN (absent) converts to NaN; a conversion that overflows counts as absent too.
+    const convertedCost = into(pair, ownCost);
+    const cost = Number.isFinite(convertedCost) ? convertedCost : NaN;
 
-    sheet.totalAssets += value;
-    sheet.totalAssociatedDebt += finiteOrZero(pair ? optionalInto(pair, asset.associatedDebt) : asset.associatedDebt);
-    if (asset.liquidity === 'LIQUID') sheet.liquidAssets += value;
+    totalAssets += value;
+    totalAssociatedDebt += orZero(into(pair, amountOrNaN(asset.associatedDebt)));
+    if (asset.liquidity === 'LIQUID') liquidAssets += value;
     else if (asset.liquidity === 'ILLIQUID') illiquidAssets += value;
-    assetIncome += finiteOrZero(pair ? optionalInto(pair, asset.annualIncome) : asset.annualIncome);
-    assetExpenses += finiteOrZero(pair ? optionalInto(pair, asset.annualExpense) : asset.annualExpense);
+    assetIncome += orZero(into(pair, amountOrNaN(asset.annualIncome)));
+    assetExpenses += orZero(into(pair, amountOrNaN(asset.annualExpense)));
 
     const category = assetIndex.of(asset.category);
     assetCategories[kept] = category;
     assetValues[kept++] = value;
-    if (asset.category !== 'USE_ASSETS') {
-      investableCategories[investable] = category;
-      investableValues[investable++] = value;
-      investableTotal += value;
-    }
+    if (asset.category !== 'USE_ASSETS') investableTotal += value;
 
     // The tax is taken on the gain in the asset's own currency, then converted.
-    const ownCost = finiteOrUndefined(asset.cost);
-    if (ownCost !== undefined && ownValue - ownCost > 0) {
-      const tax = (ownValue - ownCost) * taxRateOf(currency);
-      embeddedTax += pair ? into(pair, tax) : tax;
-    }
+    if (ownValue - ownCost > 0) embeddedTax += into(pair, (ownValue - ownCost) * terms.taxRate());
 
-    if (cost === undefined) continue;
+    if (Number.isNaN(cost)) continue;
     totalCostBasis += cost;
     assetsWithCostBasis += 1;
     totalUnrealizedGains += value - cost;
-    if (category * 3 >= gainSums.length) {
-      const grown = new Float64Array(Math.max(8, category + 1) * 6);
+    if (category * 4 >= gainSums.length) {
+      const grown = new Float64Array(Math.max(8, category + 1) * 8);
       grown.set(gainSums);
       gainSums = grown;
     }
-    if (!gainOrder.includes(category)) gainOrder.push(category);
-    gainSums[category * 3]! += value - cost;
-    gainSums[category * 3 + 1]! += cost;
-    gainSums[category * 3 + 2]! += value;
+    if (gainSums[category * 4 + 3] === 0) {
+      gainSums[category * 4 + 3] = 1;
+      gainOrder.push(category);
+    }
+    gainSums[category * 4]! += value - cost;
+    gainSums[category * 4 + 1]! += cost;
+    gainSums[category * 4 + 2]! += value;
   }
 
   const unrealizedGainsByCategory = emptyCategoryMap<CategoryGain>();
   for (const category of gainOrder) {
     unrealizedGainsByCategory[assetIndex.codes[category]!] = {
-      gain: gainSums[category * 3]!,
-      costBasis: gainSums[category * 3 + 1]!,
-      marketValue: gainSums[category * 3 + 2]!,
+      gain: gainSums[category * 4]!,
+      costBasis: gainSums[category * 4 + 1]!,
+      marketValue: gainSums[category * 4 + 2]!,
     };
   }
 
-  const liabilityIndex = new CategoryIndex();
-  const liabilityCategories = new Int32Array(liabilities.length);
-  const liabilityBalances = new Float64Array(liabilities.length);
+  const liabilityIndex = new CodeIndex();
+  liabilityScratch.reserve(liabilities.length);
+  const liabilityCategories = liabilityScratch.categories;
+  const liabilityBalances = liabilityScratch.amounts;
   let keptLiabilities = 0;
+  let totalLiabilities = 0;
   for (const liability of liabilities) {
-    const pair = pairOf(liability.currency);
+    const pair = termsOf(liability.currency).pair;
     if (pair === NO_RATE) {
       leftOut += 1;
       continue;
     }
-    const balance = finiteOrZero(pair ? into(pair, finiteOrZero(liability.currentBalance)) : liability.currentBalance);
-    sheet.totalLiabilities += balance;
+    const balance = orZero(into(pair, orZero(amountOrNaN(liability.currentBalance))));
+    totalLiabilities += balance;
     liabilityCategories[keptLiabilities] = liabilityIndex.of(liability.category);
     liabilityBalances[keptLiabilities++] = balance;
   }
@@ -287,12 +368,12 @@ export function computeSummary(
   const yearlyTotal = (items: readonly (Income | Expense)[]): number => {
     let total = 0;
     for (const item of items) {
-      const pair = pairOf(item.currency);
+      const pair = termsOf(item.currency).pair;
       if (pair === NO_RATE) {
         leftOut += 1;
         continue;
       }
-      total += annualizeAmount(pair ? into(pair, finiteOrZero(item.amount)) : item.amount, item.frequency);
+      total += annualizeAmount(into(pair, orZero(amountOrNaN(item.amount))), item.frequency);
     }
     return total;
   };
@@ -300,13 +381,14 @@ export function computeSummary(
   const manualExpenses = yearlyTotal(expenses);
   const totalIncome = assetIncome + manualIncome;
   const totalExpenses = assetExpenses + manualExpenses;
+  const sheet: BalanceSheetTotals = { totalAssets, totalLiabilities, totalAssociatedDebt, liquidAssets };
 
   return {
-    totalAssets: sheet.totalAssets,
-    totalLiabilities: sheet.totalLiabilities,
-    totalAssociatedDebt: sheet.totalAssociatedDebt,
+    totalAssets,
+    totalLiabilities,
+    totalAssociatedDebt,
     netWorth: netWorthOf(sheet),
-    liquidAssets: sheet.liquidAssets,
+    liquidAssets,
     illiquidAssets,
     liquidityRatio: liquidityRatioOf(sheet),
     totalIncome,
@@ -318,9 +400,9 @@ export function computeSummary(
     netCashFlow: totalIncome - totalExpenses,
     debtToAssetRatio: debtToAssetRatioOf(sheet),
     debtToEquityRatio: debtToEquityRatioOf(sheet),
-    assetAllocation: allocationOf(assetIndex, assetCategories, assetValues, kept, sheet.totalAssets),
-    investableAssetAllocation: allocationOf(assetIndex, investableCategories, investableValues, investable, investableTotal),
-    liabilityAllocation: allocationOf(liabilityIndex, liabilityCategories, liabilityBalances, keptLiabilities, sheet.totalLiabilities),
+    assetAllocation: allocationOf(assetIndex, assetScratch, kept, totalAssets),
+    investableAssetAllocation: allocationOf(assetIndex, assetScratch, kept, investableTotal, assetIndex.numberOf('USE_ASSETS')),
+    liabilityAllocation: allocationOf(liabilityIndex, liabilityScratch, keptLiabilities, totalLiabilities),
     totalCostBasis,
     totalUnrealizedGains,
     unrealizedGainsByCategory,

@@ -1,5 +1,5 @@
 import { z } from 'zod';
-import { CurrencyCodeSchema } from './currencies';
+import { CurrencyCodeSchema } from './currencySchema';
 import { constantTable } from './table';
 
 /** Asset categories, in the order of every category list and assets-page section. */

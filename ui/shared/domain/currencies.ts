@@ -1,4 +1,3 @@
-import { z } from 'zod';
 import { constantTable, lookup } from './table';
 
 /** The supported ISO 4217 codes, in the order every currency list shows them. */
@@ -39,8 +38,6 @@ export const CurrencyCode = {
 export type CurrencyCode = (typeof CurrencyCode)[keyof typeof CurrencyCode];
 
 export const SUPPORTED_CURRENCIES: readonly CurrencyCode[] = Object.freeze(Object.values(CurrencyCode));
-
-export const CurrencyCodeSchema = z.enum(CurrencyCode);
 
 export interface CurrencyInfoEntry {
   symbol: string;

@@ -1,4 +1,5 @@
 export * from './currencies';
+export * from './currencySchema';
 export * from './asset';
 export * from './records';
 export * from './labels';

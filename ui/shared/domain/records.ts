@@ -1,7 +1,8 @@
 import { z } from 'zod';
 import { CategoryInfoEntry } from './asset';
-import { CurrencyCodeSchema } from './currencies';
+import { CurrencyCodeSchema } from './currencySchema';
 import { constantTable } from './table';
+import { PORTFOLIO_NAME_MAX_LENGTH } from './textLimits';
 
 // ---- Liabilities ----
 
@@ -228,7 +229,7 @@ export type Expense = z.infer<typeof ExpenseSchema>;
 
 export const PortfolioSchema = z.object({
   id: z.uuid(),
-  name: z.string().min(1).max(100),
+  name: z.string().min(1).max(PORTFOLIO_NAME_MAX_LENGTH),
   description: z.string().max(500).optional(),
   /** Currency in which the portfolio's figures are shown and converted. */
   baseCurrency: CurrencyCodeSchema,

@@ -12,3 +12,6 @@ export function cutToLimit(text: string, limit: number): string {
   const last = cut.charCodeAt(cut.length - 1);
   return last >= 0xd800 && last <= 0xdbff ? cut.slice(0, -1) : cut;
 }
+
+/** The longest portfolio name, in UTF-16 code units. */
+export const PORTFOLIO_NAME_MAX_LENGTH = 100;

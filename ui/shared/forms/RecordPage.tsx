@@ -61,7 +61,8 @@ export interface RecordPageFrame<T> {
 export interface RecordPageProps<T extends { id: string; name: string }> {
   kind: RecordPageKind;
   records: readonly T[];
-  actions: BulkSaveActions<T>;
+  /** The bulk grid's batch write, and the single deletion of the confirmation dialog. */
+  actions: BulkSaveActions<T> & { remove: (id: string) => Promise<unknown> };
   isEmpty: boolean;
   /** Items left out of the page's totals for want of a rate. */
   leftOut: number;

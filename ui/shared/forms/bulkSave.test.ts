@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 
-import { runBulkSave, type BulkSaveEntry } from './bulkSave';
+import { runBulkSave, type BulkBatch, type BulkSaveEntry } from './bulkSave';
 
 interface Item {
   id: string;
@@ -10,18 +10,14 @@ interface Item {
   updatedAt: Date;
 }
 
-const failing = (ids: readonly string[]) => (key: string) =>
-  ids.includes(key) ? Promise.reject(new Error(`no ${key}`)) : Promise.resolve();
-
+/** A batch write that is refused as a whole when any of its entries is named in `keys`. */
 function actionsFailingOn(keys: readonly string[] = []) {
-  const fail = failing(keys);
   return {
-    // One write for every new record: refused as a whole when any one is.
-    addMany: vi.fn((records: Omit<Item, 'id' | 'createdAt' | 'updatedAt'>[]) =>
-      Promise.all(records.map((record) => fail(record.name))),
-    ),
-    update: vi.fn((id: string) => fail(id)),
-    remove: vi.fn((id: string) => fail(id)),
+    saveBatch: vi.fn(async (batch: BulkBatch<Item>) => {
+      const named = [...batch.add.map((record) => record.name), ...batch.update.map(({ id }) => id), ...batch.remove];
+      const refused = named.find((key) => keys.includes(key));
+      if (refused) throw new Error(`no ${refused}`);
+    }),
   };
 }
 
@@ -36,76 +32,74 @@ describe('runBulkSave', () => {
   it.each([
     ['edit mode, all succeed', true, EDIT_ENTRIES, [], { success: true, created: 0, updated: 3, deleted: 1 }],
     [
-      'edit mode, the deletion fails',
+      'edit mode, the deletion fails: nothing is stored',
       true,
       EDIT_ENTRIES,
       ['c'],
-      { success: false, created: 0, updated: 3, deleted: 0, error: 'Failed to update 1 of 4 assets', carriedOut: [true, true, true, false] },
+      { success: false, created: 0, updated: 0, deleted: 0, error: 'Failed to update 4 of 4 assets' },
     ],
     [
-      'edit mode, an addition and an update fail',
+      'edit mode, an addition fails: nothing is stored',
       true,
       EDIT_ENTRIES,
-      ['new', 'b'],
-      { success: false, created: 0, updated: 1, deleted: 1, error: 'Failed to update 2 of 4 assets', carriedOut: [false, true, false, true] },
+      ['new'],
+      { success: false, created: 0, updated: 0, deleted: 0, error: 'Failed to update 4 of 4 assets' },
     ],
     ['create mode, all succeed', false, [{ name: 'x' }, { name: 'y' }], [], { success: true, created: 2, updated: 0, deleted: 0 }],
     [
-      'create mode, one refused: the one write of all new records fails',
+      'create mode, one refused: nothing is stored',
       false,
       [{ name: 'x' }, { name: 'y' }, { name: 'z' }],
       ['y'],
-      { success: false, created: 0, updated: 0, deleted: 0, error: 'Failed to create 3 of 3 assets', carriedOut: [false, false, false] },
+      { success: false, created: 0, updated: 0, deleted: 0, error: 'Failed to create 3 of 3 assets' },
     ],
     ['edit mode, nothing to do', true, [], [], { success: true, created: 0, updated: 0, deleted: 0 }],
   ] as const)('%s', async (_case, isEditMode, entries, failOn, expected) => {
+    const log = vi.spyOn(console, 'error').mockImplementation(() => {});
     const actions = actionsFailingOn(failOn);
     const result = await runBulkSave<Item>({ entries, isEditMode, portfolioId: 'p1', actions, pluralNoun: 'assets' });
     expect(result).toEqual(expected);
+    log.mockRestore();
   });
 
-  it('writes every record into the current portfolio and sends the id only as the key', async () => {
+  // Guards against a bulk save that sends each update and deletion as its own write.
+  it('hands every entry of the grid over in one batch, into the current portfolio, the id only as the key', async () => {
     const actions = actionsFailingOn();
     await runBulkSave<Item>({ entries: EDIT_ENTRIES, isEditMode: true, portfolioId: 'p1', actions, pluralNoun: 'assets' });
-    expect(actions.addMany).toHaveBeenCalledWith([{ name: 'new', portfolioId: 'p1' }]);
-    expect(actions.update).toHaveBeenCalledWith('a', { name: 'first', portfolioId: 'p1' });
-    expect(actions.remove).toHaveBeenCalledWith('c');
+    expect(actions.saveBatch).toHaveBeenCalledTimes(1);
+    expect(actions.saveBatch).toHaveBeenCalledWith({
+      add: [{ name: 'new', portfolioId: 'p1' }],
+      update: [
+        { id: 'a', changes: { name: 'first', portfolioId: 'p1' } },
+        { id: 'b', changes: { name: 'second', portfolioId: 'p1' } },
+      ],
+      remove: ['c'],
+    });
   });
 
-  // Guards against a bulk save that creates its records one by one, each re-reading the whole list.
   it('creates every new record of a grid in one call', async () => {
     const actions = actionsFailingOn();
     const entries = Array.from({ length: 500 }, (_, i) => ({ name: `row ${i}` }));
     expect(await runBulkSave<Item>({ entries, isEditMode: false, portfolioId: 'p1', actions, pluralNoun: 'assets' })).toMatchObject({ success: true, created: 500 });
-    expect(actions.addMany).toHaveBeenCalledTimes(1);
-    expect(actions.addMany.mock.calls[0]![0]).toHaveLength(500);
+    expect(actions.saveBatch).toHaveBeenCalledTimes(1);
+    expect(actions.saveBatch.mock.calls[0]![0].add).toHaveLength(500);
   });
 
-  it('starts every operation before any has settled', async () => {
-    let release: () => void = () => {};
-    const gate = new Promise<void>((resolve) => (release = resolve));
-    const started: string[] = [];
-    const wait = (key: string) => {
-      started.push(key);
-      return gate;
-    };
-    const saving = runBulkSave<Item>({
-      entries: EDIT_ENTRIES,
-      isEditMode: true,
-      portfolioId: 'p1',
-      actions: { addMany: (records) => wait(records.map((record) => record.name).join()), update: wait, remove: wait },
-      pluralNoun: 'assets',
-    });
-    expect(started).toEqual(['a', 'b', 'c', 'new']);
-    release();
-    expect((await saving).success).toBe(true);
+  it('refuses a deletion in create mode before anything is written', async () => {
+    const log = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const actions = actionsFailingOn();
+    const entries: BulkSaveEntry<Item>[] = [{ name: 'x' }, { id: 'c', isMarkedForDeletion: true }];
+    const result = await runBulkSave<Item>({ entries, isEditMode: false, portfolioId: 'p1', actions, pluralNoun: 'assets' });
+    expect(result).toMatchObject({ success: false, created: 0 });
+    expect(actions.saveBatch).not.toHaveBeenCalled();
+    log.mockRestore();
   });
 
   it('refuses without a current portfolio and touches nothing', async () => {
     const actions = actionsFailingOn();
     const result = await runBulkSave<Item>({ entries: EDIT_ENTRIES, isEditMode: true, portfolioId: undefined, actions, pluralNoun: 'assets' });
     expect(result).toEqual({ success: false, created: 0, updated: 0, deleted: 0, error: 'No portfolio selected' });
-    expect(actions.addMany).not.toHaveBeenCalled();
+    expect(actions.saveBatch).not.toHaveBeenCalled();
   });
 
   it.each([
@@ -114,7 +108,7 @@ describe('runBulkSave', () => {
   ])('answers an unexpected failure %s and logs it', async (_case, thrown, message) => {
     const log = vi.spyOn(console, 'error').mockImplementation(() => {});
     const entries = {
-      map: () => {
+      [Symbol.iterator]: () => {
         throw thrown;
       },
       length: 1,

@@ -1,7 +1,7 @@
-// A record page's bulk save: carries out every entry a grid editor hands over
-// at once and answers with the counts. The new records go in one write, all
-// or nothing; each update and deletion is its own, and no failure stops the
-// others.
+// A record page's bulk save: hands every entry a grid editor gives over to
+// the store as one batch, written in one transaction, and answers with the
+// counts. All or nothing: when any entry fails, nothing is stored and the
+// grid keeps every row for another try.
 
 import { logger } from '../logger';
 
@@ -11,7 +11,7 @@ export interface BulkSaveResult {
   updated: number;
   deleted: number;
   error?: string;
-  /** Per entry, in the order given: whether its operation was carried out. */
+  /** Per entry, in the order given: whether its operation was carried out (a handler that may store part). */
   carriedOut?: boolean[];
 }
 
@@ -30,11 +30,18 @@ function isDeletion<T>(entry: BulkSaveEntry<T>): entry is BulkDeletion {
   return 'isMarkedForDeletion' in entry && entry.isMarkedForDeletion === true;
 }
 
+type NewRecord<T> = Omit<T, 'id' | 'createdAt' | 'updatedAt'>;
+
+/** One save's changes of one kind, as the store's batch action takes them. */
+export interface BulkBatch<T> {
+  add: NewRecord<T>[];
+  update: { id: string; changes: Partial<T> }[];
+  remove: string[];
+}
+
 export interface BulkSaveActions<T> {
-  /** Creates every new record in one write. */
-  addMany: (records: Omit<T, 'id' | 'createdAt' | 'updatedAt'>[]) => Promise<unknown>;
-  update: (id: string, changes: Partial<T>) => Promise<unknown>;
-  remove: (id: string) => Promise<unknown>;
+  /** Writes the whole batch at once, all or nothing. */
+  saveBatch: (batch: BulkBatch<T>) => Promise<unknown>;
 }
 
 export interface BulkSaveRequest<T> {
@@ -47,59 +54,45 @@ export interface BulkSaveRequest<T> {
   pluralNoun: string;
 }
 
-type Outcome = 'saved' | 'deleted';
-
 const failed = (error: string): BulkSaveResult => ({ success: false, created: 0, updated: 0, deleted: 0, error });
 
-type NewRecord<T> = Omit<T, 'id' | 'createdAt' | 'updatedAt'>;
-
-/** Each entry's operation, started at once; the new records share one write. */
-function carryOutAll<T>(request: BulkSaveRequest<T>, portfolioId: string): Promise<PromiseSettledResult<Outcome>[]> {
-  const { actions, isEditMode, entries } = request;
-  const created: NewRecord<T>[] = [];
-  const operations = entries.map((entry): Promise<Outcome> | 'create' => {
+/** The entries as one batch; a deletion outside edit mode has nothing to delete and refuses the batch. */
+function batchOf<T>({ entries, isEditMode }: BulkSaveRequest<T>, portfolioId: string): BulkBatch<T> {
+  const batch: BulkBatch<T> = { add: [], update: [], remove: [] };
+  for (const entry of entries) {
     if (isDeletion(entry)) {
-      return isEditMode ? actions.remove(entry.id).then(() => 'deleted') : Promise.reject(new Error('Nothing to create'));
+      if (!isEditMode) throw new Error('Nothing to delete while creating');
+      batch.remove.push(entry.id);
+      continue;
     }
     const { id, ...fields } = entry;
-    const record = { ...fields, portfolioId } as unknown as NewRecord<T>;
-    if (isEditMode && id) return actions.update(id, record as Partial<T>).then(() => 'saved');
-    created.push(record);
-    return 'create';
-  });
-  const creation = created.length > 0 ? actions.addMany(created).then((): Outcome => 'saved') : undefined;
-  return Promise.allSettled(operations.map((operation) => (operation === 'create' ? creation! : operation)));
+    const record = { ...fields, portfolioId };
+    if (isEditMode && id) batch.update.push({ id, changes: record as unknown as Partial<T> });
+    else batch.add.push(record as unknown as NewRecord<T>);
+  }
+  return batch;
 }
 
 export async function runBulkSave<T>(request: BulkSaveRequest<T>): Promise<BulkSaveResult> {
-  const { portfolioId, isEditMode, entries, pluralNoun } = request;
+  const { portfolioId, isEditMode, entries, pluralNoun, actions } = request;
   if (!portfolioId) return failed('No portfolio selected');
+  let batch: BulkBatch<T>;
   try {
-    const outcomes = await carryOutAll(request, portfolioId);
-    const count = (outcome: Outcome) =>
-      outcomes.filter((settled) => settled.status === 'fulfilled' && settled.value === outcome).length;
-    const failures = outcomes.filter((settled) => settled.status === 'rejected').length;
-    const total = entries.length;
-    const carriedOut = outcomes.map((settled) => settled.status === 'fulfilled');
-    if (isEditMode) {
-      const result = { created: 0, updated: count('saved'), deleted: count('deleted') };
-      return failures === 0
-        ? { success: true, ...result }
-        : { success: false, ...result, error: `Failed to update ${failures} of ${total} ${pluralNoun}`, carriedOut };
-    }
-    const created = total - failures;
-    return failures === 0
-      ? { success: true, created, updated: 0, deleted: 0 }
-      : {
-          success: false,
-          created,
-          updated: 0,
-          deleted: 0,
-          error: `Failed to create ${failures} of ${total} ${pluralNoun}`,
-          carriedOut,
-        };
+    batch = batchOf(request, portfolioId);
   } catch (failure) {
     logger.error('Bulk save failed:', failure);
     return failed((failure instanceof Error && failure.message) || 'Unknown error');
   }
+  try {
+    await actions.saveBatch(batch);
+  } catch (failure) {
+    // Nothing of the batch was stored, so every entry counts as failed.
+    logger.error('Bulk save failed:', failure);
+    const total = entries.length;
+    const verb = isEditMode ? 'update' : 'create';
+    return failed(`Failed to ${verb} ${total} of ${total} ${pluralNoun}`);
+  }
+  return isEditMode
+    ? { success: true, created: 0, updated: batch.update.length + batch.add.length, deleted: batch.remove.length }
+    : { success: true, created: batch.add.length, updated: 0, deleted: 0 };
 }

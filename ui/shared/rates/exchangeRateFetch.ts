@@ -4,7 +4,7 @@
 // shown to the user never depends on how a browser words its errors.
 
 import { EXCHANGE_RATE_API_URL } from '../../build-settings';
-import { SUPPORTED_CURRENCIES } from '../domain';
+import { SUPPORTED_CURRENCIES } from '../domain/currencies';
 import type { ExchangeRateMap } from '../analytics';
 
 export const EXCHANGE_RATE_RETRY_CONFIG = { maxRetries: 2, baseDelayMs: 1000, maxDelayMs: 5000 } as const;

@@ -6,7 +6,7 @@ import { useCallback, useMemo, useState } from 'react';
 
 import type { ExchangeRate, ExchangeRateStorage } from '../../services/database';
 import { convertCurrency, type ExchangeRateMap } from '../analytics';
-import { SUPPORTED_CURRENCIES, type CurrencyCode } from '../domain';
+import { SUPPORTED_CURRENCIES, type CurrencyCode } from '../domain/currencies';
 import { logger } from '../logger';
 import { installStoreExchangeRates } from '../store';
 import { fetchExchangeRatesWithRetry, getExchangeRateErrorMessage, isPlausibleRate } from './exchangeRateFetch';

@@ -205,7 +205,7 @@ describe('item actions', () => {
   });
 });
 
-describe('adding many items at once', () => {
+describe('bulk saves', () => {
   const KEY = 'e76b56577a32661c86f4ad039730ef3754bedeb67db8f64c8dc2b4699d9c4aa2';
   type LogEntry = { command: string; args: { query?: string } };
   const sqlSentSince = async (from: number) =>
@@ -214,48 +214,109 @@ describe('adding many items at once', () => {
   // Names in falling order, so the list must be sorted after the write.
   const names = Array.from({ length: 60 }, (_, i) => `Item ${String(99 - i).padStart(2, '0')}`);
 
-  // Guards against a bulk save that re-reads and decrypts the whole list for every created record.
-  it.each([
-    ['assets', (id: string) => state().addAssets(names.map((name, i) => assetInput(id, name, i))), () => state().assets, databaseService.getAssets],
-    ['liabilities', (id: string) => state().addLiabilities(names.map((name, i) => liabilityInput(id, name, i))), () => state().liabilities, databaseService.getLiabilities],
-    ['incomes', (id: string) => state().addIncomes(names.map((name, i) => incomeInput(id, name, i))), () => state().incomes, databaseService.getIncomes],
-    ['expenses', (id: string) => state().addExpenses(names.map((name, i) => expenseInput(id, name, i))), () => state().expenses, databaseService.getExpenses],
-  ] as const)('%s: one transaction of batched inserts, no read, the list and summary a read gives', async (_kind, addMany, list, read) => {
+  const KINDS = [
+    ['assets', 'saveAssetBatch', (id: string, name: string, i: number) => assetInput(id, name, i), 'description', databaseService.getAssets],
+    ['liabilities', 'saveLiabilityBatch', (id: string, name: string, i: number) => liabilityInput(id, name, i), 'name', databaseService.getLiabilities],
+    ['incomes', 'saveIncomeBatch', (id: string, name: string, i: number) => incomeInput(id, name, i), 'name', databaseService.getIncomes],
+    ['expenses', 'saveExpenseBatch', (id: string, name: string, i: number) => expenseInput(id, name, i), 'name', databaseService.getExpenses],
+  ] as const;
+  type Kind = (typeof KINDS)[number];
+  type Batch = { add?: object[]; update?: { id: string; changes: object }[]; remove?: string[] };
+  const saveBatch = (kind: Kind, batch: Batch) =>
+    (state()[kind[1]] as (batch: Batch) => Promise<{ created: { id: string }[]; updated: number; deleted: number }>)(batch);
+  const CASES = KINDS.map((kind): [string, Kind] => [kind[0], kind]);
+  const listOf = (kind: Kind) => state()[kind[0]] as { id: string }[];
+
+  async function encryptedPortfolio() {
     setEncryptionKey(KEY);
     const portfolio = await portfolioWithItems('Current');
     await state().addLiability(liabilityInput(portfolio.id, 'Item 50', 1));
     await state().addIncome(incomeInput(portfolio.id, 'Item 50', 1));
     await state().addExpense(expenseInput(portfolio.id, 'Item 50', 1));
-    const from = await logLength();
+    return portfolio;
+  }
 
-    const created = await addMany(portfolio.id);
-
+  async function expectOneTransactionWithoutReads(from: number, rows: number) {
     const sent = await sqlSentSince(from);
     expect(sent.filter((query) => /^\s*select/i.test(query))).toEqual([]);
     expect(sent[0]).toBe('BEGIN IMMEDIATE');
     expect(sent.at(-1)).toBe('COMMIT');
-    expect(sent.length).toBeLessThanOrEqual(2 + Math.ceil(names.length / 30));
-    expect(created).toHaveLength(names.length);
-    expect(list()).toEqual(await read(portfolio.id));
+    expect(sent.length).toBeLessThanOrEqual(4 + Math.ceil(rows / 30));
+  }
+
+  async function expectListAsRead(kind: Kind, portfolioId: string) {
+    expect(listOf(kind)).toEqual(await kind[4](portfolioId));
     const held = state().computedSummary;
     state().recomputeSummary();
     expect(held).toEqual(state().computedSummary);
+  }
+
+  // Guards against a bulk save that re-reads and decrypts the whole list for every created record.
+  it.each(CASES)('%s, creating: one transaction of batched inserts, no read, the list and summary a read gives', async (_list, kind) => {
+    const portfolio = await encryptedPortfolio();
+    const from = await logLength();
+
+    const { created } = await saveBatch(kind, { add: names.map((name, i) => kind[2](portfolio.id, name, i)) });
+
+    await expectOneTransactionWithoutReads(from, names.length);
+    expect(created).toHaveLength(names.length);
+    await expectListAsRead(kind, portfolio.id);
   });
 
-  it('writes nothing and keeps the list when one item of the batch is refused', async () => {
+  // Guards against an edit-mode save that sends every update and deletion as its own write and read.
+  it.each(CASES)('%s, editing: updates, deletions and additions in one transaction, no read, the list a read gives', async (_list, kind) => {
+    const portfolio = await encryptedPortfolio();
+    const { created: stored } = await saveBatch(kind, { add: names.map((name, i) => kind[2](portfolio.id, name, i)) });
+    const from = await logLength();
+
+    const result = await saveBatch(kind, {
+      // Renamed to the front of the order, so the list must be sorted again.
+      update: stored.slice(0, 30).map(({ id }, i) => ({ id, changes: { [kind[3]]: `Renamed ${String(i).padStart(2, '0')}` } })),
+      remove: stored.slice(30, 50).map(({ id }) => id),
+      add: ['New b', 'New a'].map((name) => kind[2](portfolio.id, name, 7)),
+    });
+
+    await expectOneTransactionWithoutReads(from, 60);
+    expect([result.created.length, result.updated, result.deleted]).toEqual([2, 30, 20]);
+    await expectListAsRead(kind, portfolio.id);
+    expect(listOf(kind).filter(({ id }) => stored.some((item) => item.id === id))).toHaveLength(40);
+  });
+
+  // Guards against a bulk save that leaves part of its changes behind when one write fails.
+  it.each(CASES)('%s: a change refused half-way writes nothing and keeps the list', async (_list, kind) => {
+    const list = kind[0];
+    const portfolio = await encryptedPortfolio();
+    const { created: stored } = await saveBatch(kind, { add: names.slice(0, 4).map((name, i) => kind[2](portfolio.id, name, i)) });
+    await execute(`CREATE TRIGGER refuse_new BEFORE INSERT ON ${list} WHEN NEW.created_at = NEW.updated_at AND NEW.id NOT IN (${stored.map(({ id }) => `'${id}'`).join(', ')}) BEGIN SELECT RAISE(ABORT, 'refused'); END`);
+    const before = listOf(kind);
+    const rowsBefore = await kind[4](portfolio.id);
+
+    await expect(
+      saveBatch(kind, {
+        remove: [stored[0]!.id],
+        update: [{ id: stored[1]!.id, changes: { [kind[3]]: 'Changed' } }],
+        add: [kind[2](portfolio.id, 'Refused', 1)],
+      }),
+    ).rejects.toThrow(/refused/);
+
+    expect(listOf(kind)).toBe(before);
+    expect(await kind[4](portfolio.id)).toEqual(rowsBefore);
+  });
+
+  it('refuses an update of an item that is not loaded before sending anything', async () => {
     const portfolio = await portfolioWithItems('Current');
-    await execute(`CREATE TRIGGER refuse_stocks BEFORE INSERT ON assets WHEN NEW.category = 'STOCKS' BEGIN SELECT RAISE(ABORT, 'refused'); END`);
-    const before = state().assets;
-    const inputs = [assetInput(portfolio.id, 'Fine', 1), { ...assetInput(portfolio.id, 'Refused', 2), category: 'STOCKS' as const }];
-
-    await expect(state().addAssets(inputs)).rejects.toThrow(/refused/);
-    expect(state().assets).toBe(before);
-    expect(await databaseService.getAssets(portfolio.id)).toEqual(before);
+    const [cash] = state().assets;
+    const from = await logLength();
+    await expect(
+      state().saveAssetBatch({ remove: [cash!.id], update: [{ id: 'gone', changes: { description: 'X' } }], add: [assetInput(portfolio.id, 'New', 1)] }),
+    ).rejects.toThrow('Asset not found: gone');
+    expect(await sqlSentSince(from)).toEqual([]);
+    expect(await databaseService.getAssets(portfolio.id)).toEqual(state().assets);
   });
 
-  it('refuses without a current portfolio and writes nothing', async () => {
+  it('refuses additions without a current portfolio and writes nothing', async () => {
     const portfolio = await state().createPortfolio(portfolioInput('Unselected'));
-    await expect(state().addAssets([assetInput(portfolio.id, 'Cash', 10)])).rejects.toThrow('No portfolio selected');
+    await expect(state().saveAssetBatch({ add: [assetInput(portfolio.id, 'Cash', 10)] })).rejects.toThrow('No portfolio selected');
     expect(await databaseService.getAssets(portfolio.id)).toEqual([]);
   });
 });

@@ -1,26 +1,44 @@
 // The page's one store of portfolio data: the list of portfolios, the current
 // portfolio with its four item lists, and their summary. Every change goes
 // through an action that writes through the repository, reads the affected
-// list back (a bulk create installs what it wrote instead) and recomputes
+// list back (a bulk save installs what it wrote instead) and recomputes
 // the summary. Records are replaced, never changed
 // in place, and the actions keep their identity for the store's whole life.
 
 import { useStore } from 'zustand';
 import { createStore, type StoreApi } from 'zustand/vanilla';
 
-import type { DatabaseService, PortfolioRepository } from '../../services/database';
+import type { DatabaseService, ItemChanges, PortfolioRepository, StoredChanges } from '../../services/database';
 import { sortItems } from '../../services/database/rowMapping';
 import { computeSummary, type ExchangeRateMap, type PortfolioSummary } from '../analytics';
 import type { Asset, CreatePortfolioInput, CurrencyCode, Expense, Income, Liability, Portfolio } from '../domain';
-import { cutToLimit, PortfolioSchema } from '../domain';
+// Not the domain index: the store is part of the first script, which leaves the schemas out.
+import { cutToLimit, PORTFOLIO_NAME_MAX_LENGTH } from '../domain/textLimits';
 import { logger } from '../logger';
 import { getEffectiveTaxRate } from './taxSettingsStore';
 
-/** The repository plus the one-transaction write that a duplicate needs. */
+/** The repository plus the one-transaction writes that a duplicate and a bulk save need. */
 export type StoreRepository = PortfolioRepository &
-  Pick<DatabaseService, 'importPortfolioBundle' | 'createAssets' | 'createLiabilities' | 'createIncomes' | 'createExpenses'>;
+  Pick<
+    DatabaseService,
+    'importPortfolioBundle' | 'saveAssetChanges' | 'saveLiabilityChanges' | 'saveIncomeChanges' | 'saveExpenseChanges'
+  >;
 
 type NewItem<T> = Omit<T, 'id' | 'createdAt' | 'updatedAt'>;
+
+/** What a bulk grid saves of one kind: new items, changes to loaded ones and ids to delete. */
+export interface ItemBatch<T> {
+  add?: readonly NewItem<T>[];
+  update?: readonly { id: string; changes: Partial<T> }[];
+  remove?: readonly string[];
+}
+
+/** The batch's outcome: the new items (with their ids) and how many were updated and deleted. */
+export interface ItemBatchResult<T> {
+  created: T[];
+  updated: number;
+  deleted: number;
+}
 
 export interface PortfolioStoreState {
   currentPortfolio: Portfolio | null;
@@ -50,11 +68,14 @@ export interface PortfolioStoreState {
   addLiability: (input: NewItem<Liability>) => Promise<Liability>;
   addIncome: (input: NewItem<Income>) => Promise<Income>;
   addExpense: (input: NewItem<Expense>) => Promise<Expense>;
-  /** Many new items of one kind in one write, as a bulk grid saves them; the list is not read back. */
-  addAssets: (inputs: readonly NewItem<Asset>[]) => Promise<Asset[]>;
-  addLiabilities: (inputs: readonly NewItem<Liability>[]) => Promise<Liability[]>;
-  addIncomes: (inputs: readonly NewItem<Income>[]) => Promise<Income[]>;
-  addExpenses: (inputs: readonly NewItem<Expense>[]) => Promise<Expense[]>;
+  /**
+   * A bulk grid's changes of one kind in one write, all or nothing; the
+   * list is updated from what was written, not read back.
+   */
+  saveAssetBatch: (batch: ItemBatch<Asset>) => Promise<ItemBatchResult<Asset>>;
+  saveLiabilityBatch: (batch: ItemBatch<Liability>) => Promise<ItemBatchResult<Liability>>;
+  saveIncomeBatch: (batch: ItemBatch<Income>) => Promise<ItemBatchResult<Income>>;
+  saveExpenseBatch: (batch: ItemBatch<Expense>) => Promise<ItemBatchResult<Expense>>;
   updateAsset: (id: string, changes: Partial<Asset>) => Promise<void>;
   updateLiability: (id: string, changes: Partial<Liability>) => Promise<void>;
   updateIncome: (id: string, changes: Partial<Income>) => Promise<void>;
@@ -77,8 +98,8 @@ interface ItemKind<K extends ItemListKey> {
   label: string;
   read: (repository: StoreRepository, portfolioId: string) => Promise<ItemOf<K>[]>;
   save: (repository: StoreRepository, item: ItemOf<K>) => Promise<void>;
-  /** Inserts new items in one write; answers with them as a read gives them back. */
-  create: (repository: StoreRepository, items: ItemOf<K>[]) => Promise<ItemOf<K>[]>;
+  /** Writes many changes in one transaction; answers with the written items as a read gives them back. */
+  saveChanges: (repository: StoreRepository, changes: ItemChanges<ItemOf<K>>) => Promise<StoredChanges<ItemOf<K>>>;
   remove: (repository: StoreRepository, id: string) => Promise<void>;
   /** The text the list is sorted by within a category, as the repository sorts it. */
   descriptionOf: (item: ItemOf<K>) => string;
@@ -89,7 +110,7 @@ const ASSETS: ItemKind<'assets'> = {
   label: 'Asset',
   read: (repository, id) => repository.getAssets(id),
   save: (repository, item) => repository.saveAsset(item),
-  create: (repository, items) => repository.createAssets(items),
+  saveChanges: (repository, changes) => repository.saveAssetChanges(changes),
   descriptionOf: (item) => item.description,
   remove: (repository, id) => repository.deleteAsset(id),
 };
@@ -98,7 +119,7 @@ const LIABILITIES: ItemKind<'liabilities'> = {
   label: 'Liability',
   read: (repository, id) => repository.getLiabilities(id),
   save: (repository, item) => repository.saveLiability(item),
-  create: (repository, items) => repository.createLiabilities(items),
+  saveChanges: (repository, changes) => repository.saveLiabilityChanges(changes),
   descriptionOf: (item) => item.name,
   remove: (repository, id) => repository.deleteLiability(id),
 };
@@ -107,7 +128,7 @@ const INCOMES: ItemKind<'incomes'> = {
   label: 'Income',
   read: (repository, id) => repository.getIncomes(id),
   save: (repository, item) => repository.saveIncome(item),
-  create: (repository, items) => repository.createIncomes(items),
+  saveChanges: (repository, changes) => repository.saveIncomeChanges(changes),
   descriptionOf: (item) => item.name,
   remove: (repository, id) => repository.deleteIncome(id),
 };
@@ -116,7 +137,7 @@ const EXPENSES: ItemKind<'expenses'> = {
   label: 'Expense',
   read: (repository, id) => repository.getExpenses(id),
   save: (repository, item) => repository.saveExpense(item),
-  create: (repository, items) => repository.createExpenses(items),
+  saveChanges: (repository, changes) => repository.saveExpenseChanges(changes),
   descriptionOf: (item) => item.name,
   remove: (repository, id) => repository.deleteExpense(id),
 };
@@ -199,6 +220,20 @@ export function createPortfolioStore(repository: StoreRepository): PortfolioStor
         const current = get().currentPortfolio;
         if (current) await readAndInstall(current.id);
       };
+      // Items of another portfolio (the current one changed meanwhile) stay
+      // out; a selection that read the list after the write already holds them.
+      const installWritten = (stored: StoredChanges<ItemOf<K>>, deletedIds: ReadonlySet<string>) => {
+        const current = get().currentPortfolio;
+        if (!current) return;
+        const replaced = new Map(stored.updated.map((item) => [item.id, item]));
+        const kept = (get()[kind.list] as ItemOf<K>[])
+          .filter((item) => !deletedIds.has(item.id))
+          .map((item) => replaced.get(item.id) ?? item);
+        const known = new Set(kept.map((item) => item.id));
+        const added = stored.created.filter((item) => item.portfolioId === current.id && !known.has(item.id));
+        set({ [kind.list]: sortItems([...kept, ...added], kind.descriptionOf) } as Pick<PortfolioStoreState, K>);
+        recomputeSummary();
+      };
       return {
         async load(portfolioId: string) {
           try {
@@ -216,25 +251,25 @@ export function createPortfolioStore(repository: StoreRepository): PortfolioStor
           return item;
         },
         /**
-         * Adds many items in one write and installs them into the loaded
-         * list in the repository's order, without reading the list back.
+         * Writes a bulk grid's additions, updates and deletions in one
+         * transaction, all or nothing, then installs what was written into
+         * the loaded list in the repository's order, without reading it back.
+         * Every update must name a loaded item: a missing one refuses the
+         * whole batch before anything is written.
          */
-        async addMany(inputs: readonly NewItem<ItemOf<K>>[]): Promise<ItemOf<K>[]> {
-          if (!get().currentPortfolio) throw new Error('No portfolio selected');
+        async saveBatch({ add = [], update = [], remove = [] }: ItemBatch<ItemOf<K>>): Promise<ItemBatchResult<ItemOf<K>>> {
+          if (add.length > 0 && !get().currentPortfolio) throw new Error('No portfolio selected');
           const now = new Date();
-          const items = inputs.map((input) => ({ ...input, id: crypto.randomUUID(), createdAt: now, updatedAt: now }) as ItemOf<K>);
-          const stored = await kind.create(repository, items);
-          const current = get().currentPortfolio;
-          if (current) {
-            const loaded = get()[kind.list] as ItemOf<K>[];
-            // A selection that read the list after this write already holds them.
-            const known = new Set(loaded.map((item) => item.id));
-            const added = stored.filter((item) => item.portfolioId === current.id && !known.has(item.id));
-            const list = sortItems([...loaded, ...added], kind.descriptionOf);
-            set({ [kind.list]: list } as Pick<PortfolioStoreState, K>);
-            recomputeSummary();
-          }
-          return items;
+          const loadedById = new Map((get()[kind.list] as ItemOf<K>[]).map((item) => [item.id, item]));
+          const updated = update.map(({ id, changes }) => {
+            const loaded = loadedById.get(id);
+            if (!loaded) throw new Error(`${kind.label} not found: ${id}`);
+            return { ...loaded, ...changes, id, updatedAt: now } as ItemOf<K>;
+          });
+          const created = add.map((input) => ({ ...input, id: crypto.randomUUID(), createdAt: now, updatedAt: now }) as ItemOf<K>);
+          const stored = await kind.saveChanges(repository, { created, updated, deletedIds: remove });
+          installWritten(stored, new Set(remove));
+          return { created, updated: updated.length, deleted: remove.length };
         },
         async update(id: string, changes: Partial<ItemOf<K>>) {
           const loaded = (get()[kind.list] as ItemOf<K>[]).find((item) => item.id === id);
@@ -370,7 +405,7 @@ export function createPortfolioStore(repository: StoreRepository): PortfolioStor
           if (!source) throw notFound(id);
           const now = new Date();
           // "<name> (Copy)" of a name at its limit would be longer than any portfolio may be.
-          const name = cutToLimit(newName, PortfolioSchema.shape.name.maxLength ?? newName.length);
+          const name = cutToLimit(newName, PORTFOLIO_NAME_MAX_LENGTH);
           const copy: Portfolio = { ...source, id: crypto.randomUUID(), name, createdAt: now, updatedAt: now };
           const [assetList, liabilityList, incomeList, expenseList] = await Promise.all([
             repository.getAssets(id),
@@ -430,10 +465,10 @@ export function createPortfolioStore(repository: StoreRepository): PortfolioStor
       addLiability: liabilities.add,
       addIncome: incomes.add,
       addExpense: expenses.add,
-      addAssets: assets.addMany,
-      addLiabilities: liabilities.addMany,
-      addIncomes: incomes.addMany,
-      addExpenses: expenses.addMany,
+      saveAssetBatch: assets.saveBatch,
+      saveLiabilityBatch: liabilities.saveBatch,
+      saveIncomeBatch: incomes.saveBatch,
+      saveExpenseBatch: expenses.saveBatch,
       updateAsset: assets.update,
       updateLiability: liabilities.update,
       updateIncome: incomes.update,

@@ -1,7 +1,7 @@
 // The shape of the per-currency tax-rate overrides and the one filter that
 // every outside source of them (the stored setting, package files) passes.
 
-import { isCurrencyCode, type CurrencyCode } from '../domain';
+import { isCurrencyCode, type CurrencyCode } from '../domain/currencies';
 
 /** Overridden codes only; a present 0 means no tax. Rates are fractions. */
 export type TaxRateOverrides = Partial<Record<CurrencyCode, number>>;

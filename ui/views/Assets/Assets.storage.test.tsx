@@ -232,7 +232,8 @@ describe('assets page', () => {
     expect((await storedAssets()).map((row) => row.description)).toEqual(['Vault']);
   });
 
-  it('hands a category to the bulk editor and saves its entries, a failing deletion counted', async () => {
+  // Guards against a bulk save that stores part of its entries when one fails.
+  it('hands a category to the bulk editor and saves its entries all or nothing', async () => {
     const kept = await addAsset({ description: 'A' });
     const doomed = await addAsset({ description: 'B' });
     await execute(`CREATE TRIGGER keep_b BEFORE DELETE ON assets WHEN OLD.id = '${doomed.id}' BEGIN SELECT RAISE(ABORT, 'locked'); END`);
@@ -253,13 +254,22 @@ describe('assets page', () => {
       { ...base, id: kept.id, description: 'A2', marketValue: 2 },
       { id: doomed.id, isMarkedForDeletion: true },
     ];
-    const result = await act(() => editor.onSave(entries));
-    expect(result).toEqual({ success: false, created: 0, updated: 2, deleted: 0, error: 'Failed to update 1 of 3 assets', carriedOut: [true, true, false] });
+    const before = getStore().getState().assets;
+    const refused = await act(() => editor.onSave(entries));
+    expect(refused).toEqual({ success: false, created: 0, updated: 0, deleted: 0, error: 'Failed to update 3 of 3 assets' });
+    expect((await storedAssets()).map((row) => [row.description, row.market_value])).toEqual([
+      ['A', 1000],
+      ['B', 1000],
+    ]);
+    expect(getStore().getState().assets).toBe(before);
+
+    await execute('DROP TRIGGER keep_b');
+    expect(await act(() => editor.onSave(entries))).toEqual({ success: true, created: 0, updated: 2, deleted: 1 });
     expect((await storedAssets()).map((row) => [row.description, row.market_value])).toEqual([
       ['A2', 2],
-      ['B', 1000],
       ['C', 1],
     ]);
+    expect(getStore().getState().assets).toEqual(await databaseService.getAssets(portfolioId));
 
     await userEvent.click(within(categoryCard('OTHERS')).getByRole('button', { name: 'Bulk Edit' }));
     expect(bulkEditor!.request).toEqual({ category: 'OTHERS', isEditMode: false, rows: [] });

@@ -42,8 +42,8 @@ function deletionImpact(asset: Asset): string | undefined {
 }
 
 export function Assets() {
-  const { assets, updateAsset, deleteAsset } = useAssets();
-  const addAssets = usePortfolioStore((state) => state.addAssets);
+  const { assets, deleteAsset } = useAssets();
+  const saveAssetBatch = usePortfolioStore((state) => state.saveAssetBatch);
   const { currentPortfolio } = usePortfolios();
   const { baseCurrency, rates } = usePageCurrency();
   const [view, setView] = useState<PageView>(LIST);
@@ -78,10 +78,10 @@ export function Assets() {
         entries,
         isEditMode: bulkIsEditMode,
         portfolioId,
-        actions: { addMany: addAssets, update: updateAsset, remove: deleteAsset },
+        actions: { saveBatch: saveAssetBatch },
         pluralNoun: 'assets',
       }),
-    [bulkIsEditMode, portfolioId, addAssets, updateAsset, deleteAsset],
+    [bulkIsEditMode, portfolioId, saveAssetBatch],
   );
 
   const pending = view.kind === 'delete' ? view.asset : null;

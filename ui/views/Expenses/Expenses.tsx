@@ -38,8 +38,8 @@ const EXPENSES_PAGE: RecordPageKind = {
 const PRESETS = [CHARITABLE] as const;
 
 export function Expenses() {
-  const { expenses, updateExpense, deleteExpense } = useExpenses();
-  const addExpenses = usePortfolioStore((state) => state.addExpenses);
+  const { expenses, deleteExpense } = useExpenses();
+  const saveExpenseBatch = usePortfolioStore((state) => state.saveExpenseBatch);
   const { assets } = useAssets();
   const { incomes } = useIncomes();
   const { currentPortfolio, updatePortfolio } = usePortfolios();
@@ -50,7 +50,7 @@ export function Expenses() {
     [assets, incomes, expenses, baseCurrency, rates],
   );
   usePhilanthropyWriteBack(currentPortfolio, share, updatePortfolio);
-  const actions = useMemo(() => ({ addMany: addExpenses, update: updateExpense, remove: deleteExpense }), [addExpenses, updateExpense, deleteExpense]);
+  const actions = useMemo(() => ({ saveBatch: saveExpenseBatch, remove: deleteExpense }), [saveExpenseBatch, deleteExpense]);
 
   return (
     <RecordPage<Expense>

@@ -29,12 +29,12 @@ const INCOME_PAGE: RecordPageKind = {
 };
 
 export function Income() {
-  const { incomes, updateIncome, deleteIncome } = useIncomes();
-  const addIncomes = usePortfolioStore((state) => state.addIncomes);
+  const { incomes, deleteIncome } = useIncomes();
+  const saveIncomeBatch = usePortfolioStore((state) => state.saveIncomeBatch);
   const { assets } = useAssets();
   const { baseCurrency, rates } = usePageCurrency();
   const overview = useMemo(() => buildIncomeOverview(assets, incomes, baseCurrency, rates), [assets, incomes, baseCurrency, rates]);
-  const actions = useMemo(() => ({ addMany: addIncomes, update: updateIncome, remove: deleteIncome }), [addIncomes, updateIncome, deleteIncome]);
+  const actions = useMemo(() => ({ saveBatch: saveIncomeBatch, remove: deleteIncome }), [saveIncomeBatch, deleteIncome]);
 
   return (
     <RecordPage<IncomeRecord>

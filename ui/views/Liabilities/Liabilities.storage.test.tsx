@@ -177,7 +177,7 @@ describe('liabilities page', () => {
     ]);
   });
 
-  it('deletes after the confirmation, and bulk-saves with the failures counted', async () => {
+  it('deletes after the confirmation, and bulk-saves all or nothing', async () => {
     const car = await addLiability({ name: 'Car' });
     const boat = await addLiability({ name: 'Boat' });
     render(<Liabilities />);
@@ -202,7 +202,7 @@ describe('liabilities page', () => {
       { id: boat.id, isMarkedForDeletion: true },
     ];
     const result = await act(() => editor.onSave(entries));
-    expect(result).toEqual({ success: false, created: 0, updated: 1, deleted: 1, error: 'Failed to update 1 of 3 liabilities', carriedOut: [true, false, true] });
-    expect(await stored()).toMatchObject([{ description: 'Car', current_balance: 70 }]);
+    expect(result).toEqual({ success: false, created: 0, updated: 0, deleted: 0, error: 'Failed to update 3 of 3 liabilities' });
+    expect(await stored()).toMatchObject([{ description: 'Car', current_balance: car.currentBalance }]);
   });
 });

@@ -29,8 +29,8 @@ const LIABILITIES_PAGE: RecordPageKind = {
 };
 
 export function Liabilities() {
-  const { liabilities, updateLiability, deleteLiability } = useLiabilities();
-  const addLiabilities = usePortfolioStore((state) => state.addLiabilities);
+  const { liabilities, deleteLiability } = useLiabilities();
+  const saveLiabilityBatch = usePortfolioStore((state) => state.saveLiabilityBatch);
   const { assets } = useAssets();
   const { computedSummary } = useSummary();
   const { baseCurrency, rates } = usePageCurrency();
@@ -39,8 +39,8 @@ export function Liabilities() {
     [liabilities, assets, computedSummary, baseCurrency, rates],
   );
   const actions = useMemo(
-    () => ({ addMany: addLiabilities, update: updateLiability, remove: deleteLiability }),
-    [addLiabilities, updateLiability, deleteLiability],
+    () => ({ saveBatch: saveLiabilityBatch, remove: deleteLiability }),
+    [saveLiabilityBatch, deleteLiability],
   );
 
   return (
