@@ -65,7 +65,7 @@ async function pairedRounds(where, page) {
   console.log(`${where}, ${count} values, ${rounds} pairs; native floor (C++ OpenSSL): ${native.text}`);
   for (const [name, values] of Object.entries(figures)) {
     const ours = spread(values);
-    console.log(`  ${name.padEnd(18)} ${ours.text}  ratio ${(ours.median / native.median).toFixed(1)}x`);
+    console.log(`  ${name.padEnd(26)} ${ours.text}  ratio ${(ours.median / native.median).toFixed(1)}x`);
   }
 }
 
@@ -99,8 +99,13 @@ async function inTheWindow() {
   (async () => {
     const { key, stored, plains } = window.benchInput;
     try {
-      await window.decryptBench.run(key, stored, plains);
-      console.log('[decrypt-bench] ' + JSON.stringify(await window.decryptBench.run(key, stored, plains)));
+      // The first batch in a fresh window is what an unlock waits for; the
+      // second shows the same code once the JIT has compiled it.
+      const first = await window.decryptBench.run(key, stored, plains);
+      const second = await window.decryptBench.run(key, stored, plains);
+      second['ours, first batch'] = first.ours;
+      second['ours-encrypt, first batch'] = first['ours-encrypt'];
+      console.log('[decrypt-bench] ' + JSON.stringify(second));
     } catch (failure) {
       console.log('[decrypt-bench] failure ' + failure);
     }

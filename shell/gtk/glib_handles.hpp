@@ -34,13 +34,6 @@ struct gchar_free {
 };
 using gchar_ptr = std::unique_ptr<gchar, gchar_free>;
 
-struct gbytes_unref {
-    void operator()(GBytes* bytes) const {
-        if (bytes != nullptr) g_bytes_unref(bytes);
-    }
-};
-using gbytes_ptr = std::unique_ptr<GBytes, gbytes_unref>;
-
 struct gstrv_free {
     void operator()(gchar** list) const { g_strfreev(list); }
 };

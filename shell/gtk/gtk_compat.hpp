@@ -26,6 +26,15 @@ inline void use_shared_memory_rendering_without_gpu() {
     }
 }
 
+// WebKitGTK's IPC sends any message larger than 4 KiB through a shared-memory
+// segment made for that one message (created, mapped and sent as a file
+// descriptor, then mapped and unmapped by the web process), and a scheme
+// answer travels as one message per read of its stream. WebKit reads 8 KiB at
+// a time; answering each read with at most this many bytes keeps every
+// message inline, which made a 600 KiB answer arrive three to four times
+// sooner. Can go once WebKit sends scheme data without a segment per message.
+inline constexpr gsize scheme_answer_piece = 3584;
+
 // WebKitGTK 2.50 crashes the whole program inside
 // webkit_uri_scheme_request_get_http_body when the request body holds a Blob
 // (a Blob, a File, FormData with a file), and its request headers do not tell

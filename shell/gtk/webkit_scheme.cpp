@@ -6,6 +6,7 @@
 #include "glib_handles.hpp"
 #include "gtk_compat.hpp"
 #include "main_thread.hpp"
+#include "reply_stream.hpp"
 
 namespace ridgeward::gtk {
 namespace {
@@ -13,11 +14,10 @@ namespace {
 // The same limit as ridgeward-devhost: larger than any file the page writes.
 constexpr gsize max_body = 64 * 1024 * 1024;
 
-void finish(WebKitURISchemeRequest* request, int status, const std::string& content_type, const std::string& body) {
-    gbytes_ptr bytes(g_bytes_new(body.data(), body.size()));
-    gobject_ptr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
-    gobject_ptr<WebKitURISchemeResponse> response(
-        webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(body.size())));
+void finish(WebKitURISchemeRequest* request, int status, const std::string& content_type, std::string body) {
+    const auto size = static_cast<gint64>(body.size());
+    auto stream = reply_stream_new(std::move(body));
+    gobject_ptr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), size));
     webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(status), nullptr);
     webkit_uri_scheme_response_set_content_type(response.get(), content_type.c_str());
     // The content type given above is not among the headers the page can
@@ -96,7 +96,7 @@ void page_scheme::serve(WebKitURISchemeRequest* request) {
     std::string path = webkit_uri_scheme_request_get_path(request);
     if (path.starts_with("/ipc/")) return run_command(request, path);
     auto page = shell::serve_page(page_.page, path);
-    finish(request, page.status, page.content_type, page.body);
+    finish(request, page.status, page.content_type, std::move(page.body));
 }
 
 void page_scheme::run_command(WebKitURISchemeRequest* request, const std::string& path) {
@@ -135,8 +135,8 @@ void page_scheme::run_command(WebKitURISchemeRequest* request, const std::string
                           [pending = std::shared_ptr<WebKitURISchemeRequest>(
                                pending.release(), gobject_unref())](shell::reply reply) {
                               // Services may answer on their own threads.
-                              run_on_main([pending, reply = std::move(reply)] {
-                                  finish(pending.get(), reply.status, reply.content_type, reply.body);
+                              run_on_main([pending, reply = std::move(reply)]() mutable {
+                                  finish(pending.get(), reply.status, reply.content_type, std::move(reply.body));
                               });
                           });
 }

@@ -12,12 +12,24 @@ const BLOCK = 16;
 
 /** The expanded key of one AES key, forward for encryption and inverse for decryption. */
 export interface KeySchedule {
-  encrypt: Uint32Array;
-  decrypt: Uint32Array;
+  encrypt: Int32Array;
+  decrypt: Int32Array;
 }
 
+// Signed views of the round keys: JavaScriptCore reads a Uint32Array word
+// above 2^31 as a double, which kept the rounds off its integer paths.
+function signed(words: Uint32Array): Int32Array {
+  return new Int32Array(words.buffer, words.byteOffset, words.length);
+}
+
+// The block functions only XOR and index with the round-key words, so they
+// take the signed views as they are.
+type BlockFunction = (xk: Int32Array, s0: number, s1: number, s2: number, s3: number) => { s0: number; s1: number; s2: number; s3: number };
+const encryptBlock = unsafe.encrypt as unknown as BlockFunction;
+const decryptBlock = unsafe.decrypt as unknown as BlockFunction;
+
 export function expandKey(key: Uint8Array): KeySchedule {
-  return { encrypt: unsafe.expandKeyLE(key), decrypt: unsafe.expandKeyDecLE(key) };
+  return { encrypt: signed(unsafe.expandKeyLE(key)), decrypt: signed(unsafe.expandKeyDecLE(key)) };
 }
 
 /** Wipes the round keys, so a forgotten key leaves nothing behind in this buffer. */
@@ -27,7 +39,7 @@ export function wipeSchedule(schedule: KeySchedule): void {
 }
 
 function word(bytes: Uint8Array, at: number): number {
-  return (bytes[at]! | (bytes[at + 1]! << 8) | (bytes[at + 2]! << 16) | (bytes[at + 3]! << 24)) >>> 0;
+  return bytes[at]! | (bytes[at + 1]! << 8) | (bytes[at + 2]! << 16) | (bytes[at + 3]! << 24);
 }
 
 function putWord(bytes: Uint8Array, at: number, value: number): void {
@@ -52,7 +64,7 @@ export function cbcEncryptInPlace(schedule: KeySchedule, iv: Uint8Array, data: U
   let c2 = word(iv, 8);
   let c3 = word(iv, 12);
   for (let at = 0; at < total; at += BLOCK) {
-    const s = unsafe.encrypt(schedule.encrypt, c0 ^ word(data, at), c1 ^ word(data, at + 4), c2 ^ word(data, at + 8), c3 ^ word(data, at + 12));
+    const s = encryptBlock(schedule.encrypt, c0 ^ word(data, at), c1 ^ word(data, at + 4), c2 ^ word(data, at + 8), c3 ^ word(data, at + 12));
     c0 = s.s0;
     c1 = s.s1;
     c2 = s.s2;
@@ -82,7 +94,7 @@ export function cbcDecryptInPlace(schedule: KeySchedule, iv: Uint8Array, data: U
     const c1 = word(data, at + 4);
     const c2 = word(data, at + 8);
     const c3 = word(data, at + 12);
-    const s = unsafe.decrypt(schedule.decrypt, c0, c1, c2, c3);
+    const s = decryptBlock(schedule.decrypt, c0, c1, c2, c3);
     putWord(data, at, s.s0 ^ p0);
     putWord(data, at + 4, s.s1 ^ p1);
     putWord(data, at + 8, s.s2 ^ p2);
