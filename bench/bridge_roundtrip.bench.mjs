@@ -14,6 +14,7 @@ import { join } from 'node:path';
 import { createInterface } from 'node:readline';
 
 import { launchBrowser, numberOption, root } from './benchHost.mjs';
+import { runWindow } from './windowRun.mjs';
 
 const calls = numberOption('calls', 10_000);
 
@@ -68,26 +69,12 @@ async function inTheWindow() {
     console.log('real window: skipped (no DISPLAY; run under xvfb-run)');
     return;
   }
-  const home = mkdtempSync(join(tmpdir(), 'rw-bench-window-'));
-  const child = spawn(join(root, 'build/ridgeward-window-probe'), [], {
-    env: { ...process.env, HOME: home, XDG_DATA_HOME: join(home, 'data'), RIDGEWARD_ECHO_CONSOLE: '1' },
-    stdio: ['ignore', 'ignore', 'pipe'],
-  });
-  try {
-    for await (const line of createInterface({ input: child.stderr })) {
-      const found = line.indexOf('[probe] roundtrip ');
-      if (found >= 0) {
-        const { calls: made, totalMs } = JSON.parse(line.slice(found + 18));
-        console.log(`page in the real window, ${made} calls: mean ${(totalMs / made).toFixed(3)} ms ` +
-          `(total ${totalMs.toFixed(0)} ms)`);
-        return;
-      }
-      if (line.includes('[probe] failure')) throw new Error(line);
-    }
-  } finally {
-    child.kill('SIGTERM');
-    rmSync(home, { recursive: true, force: true });
-  }
+  const marker = '[probe] roundtrip ';
+  const { lines } = await runWindow(join(root, 'build/ridgeward-window-probe'), (line) => line.includes(marker) || line.includes('[probe] failure'));
+  const found = lines.at(-1);
+  if (found.includes('[probe] failure')) throw new Error(found);
+  const { calls: made, totalMs } = JSON.parse(found.slice(found.indexOf(marker) + marker.length));
+  console.log(`page in the real window, ${made} calls: mean ${(totalMs / made).toFixed(3)} ms ` + `(total ${totalMs.toFixed(0)} ms)`);
 }
 
 await throughDevhost();

@@ -10,14 +10,14 @@
 //   node bench/decrypt.bench.mjs [--values N] [--rounds N]
 //   xvfb-run -a -s '-screen 0 1600x1000x24' node bench/decrypt.bench.mjs
 
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { createCipheriv, createHash } from 'node:crypto';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
-import { createInterface } from 'node:readline';
 
 import { numberOption, onHostPage, pageBundle, root } from './benchHost.mjs';
+import { runWindow } from './windowRun.mjs';
 
 const count = numberOption('values', 20_000);
 const rounds = Math.max(5, numberOption('rounds', 7));
@@ -115,25 +115,13 @@ async function inTheWindow() {
   const buildDir = join(root, 'build/decrypt-bench/window');
   execFileSync('cmake', ['-S', root, '-B', buildDir, '-DCMAKE_BUILD_TYPE=Release', `-DRIDGEWARD_PAGE_DIR=${pageDir}`, '-DRIDGEWARD_BUILD_TESTS=OFF'], { stdio: 'ignore' });
   execFileSync('cmake', ['--build', buildDir, '--target', 'ridgeward', '-j4'], { stdio: 'ignore' });
+  const marker = '[decrypt-bench] ';
   const once = async () => {
-    const home = mkdtempSync(join(tmpdir(), 'rw-bench-decrypt-'));
-    const child = spawn(join(buildDir, 'ridgeward'), [], {
-      env: { ...process.env, HOME: home, XDG_DATA_HOME: join(home, 'data'), RIDGEWARD_ECHO_CONSOLE: '1' },
-      stdio: ['ignore', 'ignore', 'pipe'],
-    });
-    try {
-      for await (const line of createInterface({ input: child.stderr })) {
-        const found = line.indexOf('[decrypt-bench] ');
-        if (found < 0) continue;
-        const answer = line.slice(found + 16);
-        if (answer.startsWith('failure')) throw new Error(answer);
-        return JSON.parse(answer);
-      }
-      throw new Error('the window ended without a figure');
-    } finally {
-      child.kill('SIGTERM');
-      rmSync(home, { recursive: true, force: true });
-    }
+    const { lines } = await runWindow(join(buildDir, 'ridgeward'), (line) => line.includes(marker));
+    const found = lines.at(-1);
+    const answer = found.slice(found.indexOf(marker) + marker.length);
+    if (answer.startsWith('failure')) throw new Error(answer);
+    return JSON.parse(answer);
   };
   await pairedRounds('real window (WebKitGTK)', once);
 }

@@ -1,86 +1,33 @@
-// Starts a window program under Xvfb on a fresh home and data folder, with
-// the page's console echoed, and reads its console lines until `done` says
-// so. Answers the milliseconds from spawn to that line, the lines seen and
-// the resident memory of the window's process tree at that moment; then
-// ends the window.
+// Starts a window program under Xvfb as the window tests do (a fresh home,
+// the page's console echoed; see e2e/support/windowProgram.mjs) and reads
+// its console lines until `done` says so. Answers the milliseconds from
+// spawn to that line, the lines seen and the resident memory of the
+// window's processes at that moment; then ends the window with its WebKit
+// processes and removes the home.
 
-import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
 
-// As in the end-to-end tests: any request not for loopback goes to a dead
-// proxy, so the page's version check fails at once, locally.
-const DEAD_PROXY = 'http://127.0.0.1:9';
-const OFFLINE_ENV = Object.fromEntries(
-  ['http_proxy', 'https_proxy', 'all_proxy', 'HTTP_PROXY', 'HTTPS_PROXY', 'ALL_PROXY'].map((name) => [name, DEAD_PROXY]),
-);
-OFFLINE_ENV.no_proxy = OFFLINE_ENV.NO_PROXY = '127.0.0.1,localhost,::1';
+import { endWindowProgram, startWindowProgram, treeRssKiB } from '../e2e/support/windowProgram.mjs';
 
-/** The process and all its descendants, by parent links in /proc. */
-function processTree(pid) {
-  const parents = new Map();
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-    } catch {
-      // the process ended meanwhile
-    }
-  }
-  const tree = [pid];
-  for (let i = 0; i < tree.length; i += 1) {
-    for (const [child, parent] of parents) if (parent === tree[i]) tree.push(child);
-  }
-  return tree;
-}
-
-/** Sum of VmRSS over the process tree, in KiB. */
-export function treeRssKiB(pid) {
-  let total = 0;
-  for (const each of processTree(pid)) {
-    try {
-      const match = /VmRSS:\s+(\d+) kB/.exec(readFileSync(`/proc/${each}/status`, 'utf8'));
-      if (match) total += Number(match[1]);
-    } catch {
-      // ended
-    }
-  }
-  return total;
-}
-
-export async function runWindow(program, done, { home: givenHome, onLine } = {}) {
-  const home = givenHome ?? mkdtempSync(join(tmpdir(), 'rw-bench-window-'));
+export async function runWindow(program, done) {
+  const home = mkdtempSync(join(tmpdir(), 'rw-bench-window-'));
   const started = process.hrtime.bigint();
-  const child = spawn(program, [], {
-    env: {
-      ...process.env,
-      ...OFFLINE_ENV,
-      HOME: home,
-      XDG_DATA_HOME: join(home, '.local', 'share'),
-      TZ: 'UTC',
-      LANG: 'en_US.UTF-8',
-      RIDGEWARD_ECHO_CONSOLE: '1',
-    },
-    stdio: ['ignore', 'ignore', 'pipe'],
-  });
-  const exited = new Promise((resolve) => child.once('exit', resolve));
+  const app = startWindowProgram(program, home, { LANG: 'en_US.UTF-8' });
   const lines = [];
   try {
-    for await (const line of createInterface({ input: child.stderr })) {
+    for await (const line of createInterface({ input: app.child.stderr })) {
       lines.push(line);
-      await onLine?.(line, child);
       if (done(line)) {
         const ms = Number(process.hrtime.bigint() - started) / 1e6;
-        return { ms, lines, rssKiB: treeRssKiB(child.pid), pid: child.pid };
+        return { ms, lines, rssKiB: treeRssKiB(app) };
       }
     }
     throw new Error(`${program} ended before the awaited line; last lines:\n${lines.slice(-10).join('\n')}`);
   } finally {
-    if (child.exitCode === null) child.kill('SIGTERM');
-    await exited;
-    if (!givenHome) rmSync(home, { recursive: true, force: true });
+    await endWindowProgram(app);
+    rmSync(home, { recursive: true, force: true });
   }
 }

@@ -16,7 +16,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
 import { startDevhost, type Devhost } from '../tests/page/devhost';
 import { CHROMIUM_ARGS } from './chromium';
-import { OFFLINE_ENV } from './support/offline';
+import { OFFLINE_ENV } from './support/offline.mjs';
 import { choosePin, typePin } from './support/appSession';
 import { testPageDir } from './support/testPage';
 

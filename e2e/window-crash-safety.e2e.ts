@@ -7,13 +7,11 @@
 
 import { execFileSync } from 'node:child_process';
 import { createDecipheriv, pbkdf2Sync } from 'node:crypto';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
 import { afterAll, describe, expect, it } from 'vitest';
 
-import { findWindowOf, pollUntil, startWindowProcess, xdotoolOver, type WindowProcess } from './support/windowProcess';
+import { endWindowProcess, pollUntil, windowOf, windowSet, xdotoolOver, type WindowProcess } from './support/windowProcess';
 
 const WINDOW_PROGRAM = resolve(__dirname, '../build/ridgeward');
 const PIN = '2580';
@@ -21,26 +19,15 @@ const ROWS = 200;
 /** The application shows once the set-up has succeeded. */
 const SET_UP_DONE = '[KLV-DIAG] [App] Component mounted, authStatus=authenticated';
 
-const homes: string[] = [];
-const running: WindowProcess[] = [];
+const windows = windowSet();
+const startWindow = (home: string) => windows.start(WINDOW_PROGRAM, home);
 
-function startWindow(home: string): WindowProcess {
-  const entry = startWindowProcess(WINDOW_PROGRAM, home);
-  running.push(entry);
-  return entry;
-}
+const BOUND = { ms: 90_000 };
+const until = <T>(what: string, probe: () => Promise<T | undefined> | T | undefined, from: WindowProcess) =>
+  pollUntil(what, probe, { ...BOUND, from });
 
-async function kill(app: WindowProcess): Promise<void> {
-  app.child.kill('SIGKILL');
-  await app.exited;
-}
-
-const until = <T>(what: string, probe: () => Promise<T | undefined> | T | undefined) => pollUntil(what, probe, 90_000);
-
-const line = (app: WindowProcess, text: string) => until(`"${text}"`, () => (app.console().includes(text) ? true : undefined));
+const line = (app: WindowProcess, text: string) => until(`"${text}"`, () => (app.console().includes(text) ? true : undefined), app);
 const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
-
-const windowOf = (app: WindowProcess) => until('window "Ridgeward"', () => findWindowOf(app.child.pid));
 
 async function enterPin(id: string): Promise<void> {
   await sleep(1_000);
@@ -84,10 +71,7 @@ function assetValues(home: string, encrypted: boolean): string[][] {
   return rows.map((row) => [read(row.description!), read(row.market_value!), read(row.notes!)]);
 }
 
-afterAll(() => {
-  for (const entry of running) if (entry.child.exitCode === null) entry.child.kill('SIGKILL');
-  for (const home of homes) rmSync(home, { recursive: true, force: true });
-});
+afterAll(() => windows.end());
 
 type Moment = { afterLine: string } | { afterConfirmMs: number };
 
@@ -98,28 +82,28 @@ describe.skipIf(!process.env.DISPLAY)('the real window killed during the first P
     ['300 ms after the PIN was confirmed', { afterConfirmMs: 300 }],
     ['800 ms after the PIN was confirmed', { afterConfirmMs: 800 }],
   ])('loses no row and no PIN when killed %s', { timeout: 300_000 }, async (_case, moment) => {
-    const home = mkdtempSync(join(tmpdir(), 'rw-window-crash-'));
-    homes.push(home);
+    const home = windows.home('rw-window-crash-');
     const first = startWindow(home);
     await line(first, '[KLV-DIAG] [App] Component mounted, authStatus=needs-setup');
     storePlainRows(home);
-    const id = await windowOf(first);
+    const id = await windowOf(first, BOUND.ms);
     await enterPin(id);
     await enterPin(id);
     if ('afterLine' in moment) await line(first, moment.afterLine);
     else await sleep(moment.afterConfirmMs);
-    await kill(first);
+    // With its WebKit processes, so that none of them writes after the kill.
+    await endWindowProcess(first);
 
     const second = startWindow(home);
-    const status = await until('the lock state', () => /Setting authStatus to (needs-setup|needs-unlock)/.exec(second.console())?.[1]);
+    const status = await until('the lock state', () => /Setting authStatus to (needs-setup|needs-unlock)/.exec(second.console())?.[1], second);
     if ('afterLine' in moment) expect(status).toBe('needs-unlock');
     if (status === 'needs-setup') {
       expect(assetValues(home, false)).toEqual(EXPECTED);
     } else {
-      await enterPin(await windowOf(second));
+      await enterPin(await windowOf(second, BOUND.ms));
       await line(second, '[KLV-DIAG] [App] Component mounted, authStatus=authenticated');
       expect(assetValues(home, true)).toEqual(EXPECTED);
     }
-    await kill(second);
+    await endWindowProcess(second);
   });
 });

@@ -3,26 +3,20 @@
 // headers, a new window, a link and a navigation to another origin, and a
 // right click for the web view's context menu.
 
-import { execFile, spawn, type ChildProcess } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { execFile } from 'node:child_process';
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { promisify } from 'node:util';
 
 import { afterEach, describe, expect, it } from 'vitest';
 
+import { pollUntil, windowOf, windowSet, type WindowProcess } from './support/windowProcess';
+
 const run = promisify(execFile);
 const PROBE_PROGRAM = resolve(__dirname, '../build/ridgeward-window-hardening-probe');
 const CLOSE_WINDOW = resolve(__dirname, '../build/close_window');
 
-interface Started {
-  child: ChildProcess;
-  home: string;
-  stderr(): string;
-  exited: Promise<number | null>;
-}
-
-let app: Started | undefined;
+const windows = windowSet();
 
 // The desktop's handler of web links in a fresh home: a script that notes each address it is given.
 function linkHandler(home: string): string {
@@ -42,68 +36,27 @@ function linkHandler(home: string): string {
   return noted;
 }
 
-function startProbe(): Started {
-  const home = mkdtempSync(join(tmpdir(), 'rw-hardening-'));
+function startProbe(): WindowProcess {
+  const home = windows.home('rw-hardening-');
   linkHandler(home);
-  const child = spawn(PROBE_PROGRAM, [], {
-    env: {
-      ...process.env,
-      HOME: home,
-      XDG_DATA_HOME: join(home, '.local', 'share'),
-      XDG_CONFIG_HOME: join(home, '.config'),
-      RIDGEWARD_ECHO_CONSOLE: '1',
-      TZ: 'UTC',
-      LANG: 'en_US.UTF-8',
-    },
-    stdio: ['ignore', 'pipe', 'pipe'],
-  });
-  let errors = '';
-  child.stderr!.on('data', (chunk: Buffer) => (errors += chunk.toString()));
-  child.stdout!.resume();
-  const exited = new Promise<number | null>((done) => child.once('exit', (code, signal) => done(code ?? (signal ? -1 : null))));
-  return { child, home, stderr: () => errors, exited };
+  return windows.start(PROBE_PROGRAM, home, { XDG_CONFIG_HOME: join(home, '.config'), LANG: 'en_US.UTF-8' });
 }
 
-function probeValue(started: Started, name: string): unknown {
+function probeValue(started: WindowProcess, name: string): unknown {
   const marker = `[probe] ${name} `;
-  const line = started.stderr().split('\n').find((each) => each.includes(marker));
+  const line = started.console().split('\n').find((each) => each.includes(marker));
   return line === undefined ? undefined : JSON.parse(line.slice(line.indexOf(marker) + marker.length));
 }
 
-// Waits for a condition, failing at once when the window has gone.
-async function waitFor<T>(what: string, probe: () => Promise<T | undefined> | T | undefined, ms = 30_000): Promise<T> {
-  const deadline = Date.now() + ms;
-  for (;;) {
-    const value = await probe();
-    if (value !== undefined) return value;
-    if (app && app.child.exitCode !== null) throw new Error(`the window ended (${app.child.exitCode}) before ${what}`);
-    if (app && app.child.signalCode !== null) throw new Error(`the window died of ${app.child.signalCode} before ${what}`);
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((done) => setTimeout(done, 100));
-  }
-}
+const hostLine = (started: WindowProcess, text: string) => (started.console().includes(`[host] ${text}`) ? true : undefined);
 
-const hostLine = (started: Started, text: string) => (started.stderr().includes(`[host] ${text}`) ? true : undefined);
-
-async function findWindow(): Promise<string | undefined> {
-  const found = await run('xdotool', ['search', '--onlyvisible', '--name', '^Ridgeward$']).catch(() => undefined);
-  for (const id of found?.stdout.split('\n').filter(Boolean) ?? []) {
-    const { stdout } = await run('xprop', ['-id', id, 'WM_NAME']);
-    if (stdout.includes('"Ridgeward"')) return id;
-  }
-  return undefined;
-}
-
-afterEach(() => {
-  if (app && app.child.exitCode === null) app.child.kill('SIGKILL');
-  if (app) rmSync(app.home, { recursive: true, force: true });
-  app = undefined;
-});
+afterEach(() => windows.end());
 
 describe.skipIf(!process.env.DISPLAY)('the real window against a hostile page', () => {
   it('survives every body kind, sends the same headers as the test host and stays on its own origin', async () => {
-    app = startProbe();
-    const started = app;
+    const started = startProbe();
+    const waitFor = <T>(what: string, probe: () => Promise<T | undefined> | T | undefined) =>
+      pollUntil(what, probe, { ms: 30_000, from: started });
     await waitFor('the probe to finish', () => probeValue(started, 'navigating') ?? probeValue(started, 'failure'));
     expect(probeValue(started, 'failure')).toBeUndefined();
 
@@ -144,10 +97,10 @@ describe.skipIf(!process.env.DISPLAY)('the real window against a hostile page', 
     await waitFor('the navigation to be refused', () => hostLine(started, 'navigation refused http://127.0.0.1:45678/navigated'));
 
     // Guards against a context menu that navigates (Back, Forward, Reload).
-    const id = await waitFor('window "Ridgeward"', findWindow);
-    await run('xdotool', ['mousemove', '--window', id, '600', '400', 'click', '3']);
+    const id = await windowOf(started);
+    await run('xdotool', ['windowraise', id, 'mousemove', '--window', id, '600', '400', 'click', '3']);
     const menu = await waitFor('the context menu', () => {
-      const line = started.stderr().split('\n').find((each) => each.startsWith('[host] context menu '));
+      const line = started.console().split('\n').find((each) => each.startsWith('[host] context menu '));
       return line === undefined ? undefined : JSON.parse(line.slice('[host] context menu '.length));
     });
     expect(menu).toEqual([]);

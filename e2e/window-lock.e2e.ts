@@ -4,32 +4,24 @@
 // menu's accelerator opens the guide.
 
 import { execFile } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { promisify } from 'node:util';
 
 import { afterAll, describe, expect, it } from 'vitest';
 
-import { findWindowOf, pollUntil, startWindowProcess, xdotoolOver, type WindowProcess } from './support/windowProcess';
+import { pollUntil, windowOf, windowProcessEnded, windowSet, xdotoolOver, type WindowProcess } from './support/windowProcess';
 
 const run = promisify(execFile);
 const WINDOW_PROGRAM = resolve(__dirname, '../build/ridgeward');
 const CLOSE_WINDOW = resolve(__dirname, '../build/close_window');
 const GOLD = [184, 149, 106];
 
-const home = mkdtempSync(join(tmpdir(), 'rw-window-lock-'));
-const running: WindowProcess[] = [];
-
-function startWindow(): WindowProcess {
-  const entry = startWindowProcess(WINDOW_PROGRAM, home);
-  running.push(entry);
-  return entry;
-}
+const windows = windowSet();
+const home = windows.home('rw-window-lock-');
+const startWindow = () => windows.start(WINDOW_PROGRAM, home);
 
 const waitForLine = (app: WindowProcess, line: string, ms?: number) =>
-  pollUntil(`"${line}"`, () => (app.console().includes(line) ? true : undefined), ms);
-
+  pollUntil(`"${line}"`, () => (app.console().includes(line) ? true : undefined), { ms, from: app });
 
 /**
  * Where the active navigation entry is: the middle of the longest run of rows
@@ -60,16 +52,13 @@ async function goldRows(id: string): Promise<number[]> {
   return rows;
 }
 
-afterAll(() => {
-  for (const entry of running) if (entry.child.exitCode === null) entry.child.kill('SIGKILL');
-  rmSync(home, { recursive: true, force: true });
-});
+afterAll(() => windows.end());
 
 describe.skipIf(!process.env.DISPLAY)('lock screens in the real window', () => {
   it('sets up a PIN at the first start, asks for it after a restart, and opens the guide from the Help menu', async () => {
     const first = startWindow();
     await waitForLine(first, '[KLV-DIAG] [App] Setting authStatus to needs-setup');
-    const firstId = await pollUntil('window "Ridgeward"', () => findWindowOf(first.child.pid));
+    const firstId = await windowOf(first);
     await waitForLine(first, '[KLV-DIAG] [App] Component mounted, authStatus=needs-setup');
     await new Promise((done) => setTimeout(done, 1_000));
     await xdotoolOver(firstId, 'type', '--delay', '80', '2580');
@@ -80,10 +69,11 @@ describe.skipIf(!process.env.DISPLAY)('lock screens in the real window', () => {
     await waitForLine(first, '[KLV-DIAG] [App] Component mounted, authStatus=authenticated', 60_000);
     await run(CLOSE_WINDOW, [firstId]);
     expect(await first.exited).toBe(0);
+    await windowProcessEnded(first);
 
     const second = startWindow();
     await waitForLine(second, '[KLV-DIAG] [App] Setting authStatus to needs-unlock');
-    const id = await pollUntil('window "Ridgeward"', () => findWindowOf(second.child.pid));
+    const id = await windowOf(second);
     await new Promise((done) => setTimeout(done, 1_000));
     await xdotoolOver(id, 'type', '--delay', '80', '2580');
     await waitForLine(second, '[KLV-DIAG] [App] Component mounted, authStatus=authenticated', 60_000);

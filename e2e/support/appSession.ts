@@ -6,7 +6,7 @@ import type { Page } from 'playwright-core';
 
 import { startDevhost, type Devhost, type DevhostOptions } from '../../tests/page/devhost';
 import { launchChromium, type Browser } from '../chromium';
-import { OFFLINE_ENV } from './offline';
+import { OFFLINE_ENV } from './offline.mjs';
 import { testPageDir } from './testPage';
 
 export interface AppSession {

@@ -1,47 +1,76 @@
-// The real window program as the window tests run it under Xvfb: a private
-// home, no network, and the page's console copied to standard error so that
-// a test can wait for the page's own lines.
+// The real window program as the window tests run it under Xvfb (see
+// windowProgram.mjs), and how they find and drive its window. The display
+// may hold other programs' windows too: every search is for this process's
+// window, and keys go to it only once it is on top under the pointer.
 
-import { execFile, spawn, type ChildProcess } from 'node:child_process';
+import { execFile } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 
-import { OFFLINE_ENV } from './offline';
+import { endWindowProgram, startWindowProgram, type WindowEnv, type WindowProgram } from './windowProgram.mjs';
+
+export {
+  endWindowProgram as endWindowProcess,
+  groupMembers,
+  windowProgramEnded as windowProcessEnded,
+} from './windowProgram.mjs';
 
 const run = promisify(execFile);
 
-export interface WindowProcess {
-  child: ChildProcess;
-  /** Everything the window has written to standard error so far. */
-  console(): string;
-  exited: Promise<number | null>;
+export type WindowProcess = WindowProgram;
+
+/** The windows and homes of one test file, ended and removed together. */
+export interface WindowSet {
+  /** A fresh home folder, removed by end(). */
+  home(prefix: string): string;
+  start(program: string, home: string, env?: WindowEnv): WindowProcess;
+  /** Kills every window started with its WebKit processes, waits for all of them, then removes the homes. */
+  end(): Promise<void>;
 }
 
-export function startWindowProcess(program: string, home: string): WindowProcess {
-  const child = spawn(program, [], {
-    env: {
-      ...process.env,
-      // The release page checks for updates at start; it must fail locally.
-      ...OFFLINE_ENV,
-      HOME: home,
-      XDG_DATA_HOME: join(home, '.local', 'share'),
-      TZ: 'UTC',
-      LANG: 'C.UTF-8',
-      RIDGEWARD_ECHO_CONSOLE: '1',
+export function windowSet(): WindowSet {
+  const homes: string[] = [];
+  const started: WindowProcess[] = [];
+  return {
+    home(prefix) {
+      const home = mkdtempSync(join(tmpdir(), prefix));
+      homes.push(home);
+      return home;
     },
-    stdio: ['ignore', 'ignore', 'pipe'],
-  });
-  let lines = '';
-  child.stderr!.on('data', (chunk: Buffer) => (lines += chunk.toString()));
-  return { child, console: () => lines, exited: new Promise<number | null>((done) => child.once('exit', done)) };
+    start(program, home, env) {
+      const app = startWindowProgram(program, home, env);
+      started.push(app);
+      return app;
+    },
+    async end() {
+      await Promise.all(started.splice(0).map(endWindowProgram));
+      for (const home of homes.splice(0)) rmSync(home, { recursive: true, force: true });
+    },
+  };
 }
 
-/** Polls until the probe gives a value; a busy machine may take long, so the bound is generous. */
-export async function pollUntil<T>(what: string, probe: () => Promise<T | undefined> | T | undefined, ms = 60_000): Promise<T> {
+export interface PollOptions {
+  /** The bound; a busy machine may take long, so the default is generous. */
+  ms?: number;
+  /** Fails at once when this window has ended: what is awaited can no longer come. */
+  from?: WindowProcess;
+}
+
+/** Polls until the probe gives a value. */
+export async function pollUntil<T>(
+  what: string,
+  probe: () => Promise<T | undefined> | T | undefined,
+  { ms = 60_000, from }: PollOptions = {},
+): Promise<T> {
   const deadline = Date.now() + ms;
   for (;;) {
     const value = await probe();
     if (value !== undefined) return value;
+    if (from && (from.child.exitCode !== null || from.child.signalCode !== null)) {
+      throw new Error(`the window ended (${from.child.exitCode ?? from.child.signalCode}) before ${what}`);
+    }
     if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
     await new Promise((done) => setTimeout(done, 50));
   }
@@ -49,10 +78,11 @@ export async function pollUntil<T>(what: string, probe: () => Promise<T | undefi
 
 /**
  * The mapped window "Ridgeward" of that process: a window of an earlier start
- * may still be mapped for a moment, and one that goes away between the search
- * and the check is simply not it.
+ * or of another program may be mapped too, and one that goes away between the
+ * search and the check is simply not it.
  */
 export async function findWindowOf(pid: number | undefined): Promise<string | undefined> {
+  if (pid === undefined) return undefined;
   const found = await run('xdotool', ['search', '--all', '--pid', String(pid), '--onlyvisible', '--name', '^Ridgeward$']).catch(
     () => undefined,
   );
@@ -65,8 +95,15 @@ export async function findWindowOf(pid: number | undefined): Promise<string | un
   return undefined;
 }
 
-/** Runs xdotool with the pointer over the window: keys go to the window under the pointer, Xvfb has no window manager. */
+/** Waits for the window "Ridgeward" of that process. */
+export const windowOf = (app: WindowProcess, ms?: number) =>
+  pollUntil('window "Ridgeward"', () => findWindowOf(app.child.pid), { ms, from: app });
+
+/**
+ * Runs xdotool with the window on top and the pointer over it: Xvfb has no
+ * window manager, so keys and clicks go to the topmost window under the pointer.
+ */
 export async function xdotoolOver(id: string, ...args: string[]): Promise<void> {
-  await run('xdotool', ['mousemove', '--window', id, '700', '450']);
+  await run('xdotool', ['windowraise', id, 'mousemove', '--window', id, '700', '450']);
   await run('xdotool', args);
 }

@@ -7,7 +7,7 @@ import { StrictMode } from 'react';
 import { MemoryRouter, useLocation } from 'react-router-dom';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 
-import { OFFLINE_ENV } from '../../../e2e/support/offline';
+import { OFFLINE_ENV } from '../../../e2e/support/offline.mjs';
 import { App } from '../../../ui/app/App';
 import { startDevhost, testEndpoint, type Devhost } from '../devhost';
 

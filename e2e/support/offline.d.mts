@@ -1,0 +1,1 @@
+export declare const OFFLINE_ENV: Record<string, string>;
