@@ -14,22 +14,40 @@ import {
   addColumn,
   ALLOWED_COLUMNS,
   ALLOWED_TABLES,
+  APP_SETTINGS_TABLE,
   CAPITAL_GAINS_SEED_ROWS,
-  CREATE_APP_SETTINGS,
-  CREATE_CAPITAL_GAINS_TAX_RATES,
-  CREATE_CORE_TABLES,
-  CREATE_INDEXES,
-  CREATE_LOCK_MATERIAL,
+  CAPITAL_GAINS_TAX_RATES_TABLE,
+  CORE_TABLES,
   CREATE_MIGRATION_METADATA,
+  INDEXES,
   INSERT_CAPITAL_GAINS_SEEDS,
-  RETIRED_CATEGORY_RENAMES,
+  LOCK_MATERIAL_TABLE,
+  RENAME_RETIRED_CATEGORIES,
   type PortfolioDataTable,
+  type SchemaObject,
 } from './schema';
 
 export const NUMERIC_ENCRYPTION_MARKER = 'numeric_field_encryption_v1';
 export const TEXT_ENCRYPTION_MARKER = 'text_field_encryption_v2';
 
 type ColumnTable = keyof typeof ADDED_COLUMNS;
+
+/** The tables (with their columns, in order) and indexes of the schema that exist now, read in one query. */
+async function existingSchema(tx: Statements): Promise<{ columns: Map<string, string[]>; indexes: Set<string> }> {
+  const names = [...CORE_TABLES, ...INDEXES, CAPITAL_GAINS_TAX_RATES_TABLE, APP_SETTINGS_TABLE, LOCK_MATERIAL_TABLE]
+    .map(({ name }) => `'${name}'`)
+    .join(', ');
+  const rows = await tx.select<{ kind: string; name: string; col: string | null }>(
+    `SELECT m.type AS kind, m.name AS name, p.name AS col FROM sqlite_master AS m LEFT JOIN pragma_table_info(m.name) AS p WHERE m.type IN ('table', 'index') AND m.name IN (${names}) ORDER BY m.name, p.cid`,
+  );
+  const columns = new Map<string, string[]>();
+  const indexes = new Set<string>();
+  for (const { kind, name, col } of rows) {
+    if (kind === 'index') indexes.add(name);
+    else columns.set(name, col === null ? (columns.get(name) ?? []) : [...(columns.get(name) ?? []), col]);
+  }
+  return { columns, indexes };
+}
 
 /** Appends the added columns that the table lacks, in their order. */
 async function ensureColumns(tx: Statements, present: Map<string, string[]>, table: ColumnTable): Promise<void> {
@@ -43,21 +61,26 @@ const SEED_VALUES: SqlValue[] = CAPITAL_GAINS_SEED_ROWS.flat();
 // The steps of the schema set-up in their order, each idempotent. They run
 // in one transaction: one journal sync instead of one per statement, and a
 // start cut short leaves the file as it was. A deferred transaction, so a
-// set-up that finds everything in place writes nothing at all.
+// set-up that finds everything in place writes nothing at all; and what
+// exists already is not created again, so such a set-up sends only a few
+// statements.
 async function setUpSchema(tx: Statements): Promise<void> {
-  for (const statement of CREATE_CORE_TABLES) await tx.execute(statement);
-  for (const statement of CREATE_INDEXES) await tx.execute(statement);
-  const present = await tableColumns(tx, Object.keys(ADDED_COLUMNS));
-  await ensureColumns(tx, present, 'assets');
-  await tx.execute(CREATE_CAPITAL_GAINS_TAX_RATES);
+  const { columns, indexes } = await existingSchema(tx);
+  const createMissing = async (objects: readonly SchemaObject[], exists: (name: string) => boolean) => {
+    for (const { name, create } of objects) if (!exists(name)) await tx.execute(create);
+  };
+  const tableExists = (name: string) => columns.has(name);
+  await createMissing(CORE_TABLES, tableExists);
+  await createMissing(INDEXES, (name) => indexes.has(name));
+  await ensureColumns(tx, columns, 'assets');
+  await createMissing([CAPITAL_GAINS_TAX_RATES_TABLE], tableExists);
   await tx.execute(INSERT_CAPITAL_GAINS_SEEDS, SEED_VALUES);
-  await tx.execute(CREATE_APP_SETTINGS);
-  await tx.execute(CREATE_LOCK_MATERIAL);
-  for (const statement of RETIRED_CATEGORY_RENAMES) await tx.execute(statement);
-  await ensureColumns(tx, present, 'portfolios');
-  await ensureColumns(tx, present, 'liabilities');
-  await ensureColumns(tx, present, 'incomes');
-  await ensureColumns(tx, present, 'expenses');
+  await createMissing([APP_SETTINGS_TABLE, LOCK_MATERIAL_TABLE], tableExists);
+  await tx.execute(RENAME_RETIRED_CATEGORIES);
+  await ensureColumns(tx, columns, 'portfolios');
+  await ensureColumns(tx, columns, 'liabilities');
+  await ensureColumns(tx, columns, 'incomes');
+  await ensureColumns(tx, columns, 'expenses');
 }
 
 /**
