@@ -7,7 +7,7 @@
 
 import { logger } from '../../shared/logger';
 import { getDatabase, inTransaction, type SqlRow, type Statements } from '../database/connection';
-import { selectColumns, tableColumns, writeColumns } from '../database/encryptedRows';
+import { columnsInUse, selectColumns, tableColumns, writeColumns } from '../database/encryptedRows';
 import { ALLOWED_TABLES, isAllowedColumn, isAllowedTable, type PortfolioDataTable } from '../database/schema';
 import type { EncryptionKey } from './config';
 import { encryptedColumnsOf } from './encryptedFields';
@@ -60,21 +60,19 @@ interface TablePlan {
 async function planTable(
   tx: Statements,
   table: PortfolioDataTable,
-  present: readonly string[],
+  columns: readonly string[],
   oldKey: EncryptionKey,
   newKey: EncryptionKey,
 ): Promise<TablePlan> {
-  if (!isAllowedTable(table)) throw new Error(`Invalid table name: ${table}`);
   logger.log(`[EncryptedStorage] Re-encrypting table: ${table}`);
-  const columns = writtenColumns(table, present);
-  if (columns.length === 0) return { table, columns, rows: [], undecryptable: [] };
+  if (columns.length === 0) return { table, columns: [], rows: [], undecryptable: [] };
   const rows = await selectColumns(tx, table, columns);
   try {
-    return { table, columns, rows: encryptRecords(table, decryptRecordsStrict(table, rows, oldKey), newKey), undecryptable: [] };
+    return { table, columns: [...columns], rows: encryptRecords(table, decryptRecordsStrict(table, rows, oldKey), newKey), undecryptable: [] };
   } catch {
     const undecryptable: string[] = [];
     for (const row of rows) undecryptable.push(...(await undecryptableColumns(table, row, oldKey)));
-    return { table, columns, rows: [], undecryptable };
+    return { table, columns: [...columns], rows: [], undecryptable };
   }
 }
 
@@ -93,8 +91,14 @@ export async function reEncryptDatabase(
     const db = await getDatabase();
     await inTransaction(db, async (tx) => {
       const present = await tableColumns(tx, ALLOWED_TABLES);
+      const written = new Map<PortfolioDataTable, string[]>();
+      for (const table of ALLOWED_TABLES) {
+        if (!isAllowedTable(table)) throw new Error(`Invalid table name: ${table}`);
+        written.set(table, writtenColumns(table, present.get(table) ?? []));
+      }
+      const inUse = await columnsInUse(tx, written);
       const plans: TablePlan[] = [];
-      for (const table of ALLOWED_TABLES) plans.push(await planTable(tx, table, present.get(table) ?? [], oldKey, newKey));
+      for (const table of ALLOWED_TABLES) plans.push(await planTable(tx, table, inUse.get(table) ?? [], oldKey, newKey));
       const undecryptable = plans.flatMap((plan) => plan.undecryptable);
       if (undecryptable.length > 0) throw new UndecryptableValuesError(undecryptable.length, [...new Set(undecryptable)]);
       for (const { table, columns, rows } of plans) await writeColumns(tx, table, columns, rows);

@@ -21,6 +21,25 @@ export async function tableColumns(tx: Statements, tables: readonly string[]): P
   return columns;
 }
 
+/**
+ * Of each table's given columns, those that hold a value (not NULL) in at
+ * least one row, read in one query: a column that is NULL everywhere stays
+ * so, and need not travel at all.
+ */
+export async function columnsInUse(tx: Statements, columns: ReadonlyMap<PortfolioDataTable, readonly string[]>): Promise<Map<PortfolioDataTable, string[]>> {
+  const asked = [...columns].filter(([, names]) => names.length > 0);
+  const inUse = new Map<PortfolioDataTable, string[]>(asked.map(([table]) => [table, []]));
+  if (asked.length === 0) return inUse;
+  const counts = await tx.select<{ tbl: PortfolioDataTable; counts: string }>(
+    asked.map(([table, names]) => `SELECT '${table}' AS tbl, json_array(${names.map((name) => `count(${name})`).join(', ')}) AS counts FROM ${table}`).join(' UNION ALL '),
+  );
+  for (const { tbl, counts: text } of counts) {
+    const perColumn = JSON.parse(text) as number[];
+    inUse.set(tbl, (columns.get(tbl) ?? []).filter((_name, index) => (perColumn[index] ?? 0) > 0));
+  }
+  return inUse;
+}
+
 /** The rowid (as ROW_ID) and the given columns of every row of the table. */
 export function selectColumns(tx: Statements, table: PortfolioDataTable, columns: readonly string[]): Promise<SqlRow[]> {
   return tx.select<SqlRow>(`SELECT ${[`rowid AS ${ROW_ID}`, ...columns].join(', ')} FROM ${table}`);

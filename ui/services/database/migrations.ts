@@ -8,7 +8,7 @@ import { encryptedColumnsOf } from '../crypto/encryptedFields';
 import { encryptRecords } from '../crypto/encryptedRecord';
 import { isEncryptedValue } from '../crypto/fieldCipher';
 import { getDatabase, inTransaction, type Connection, type SqlValue, type Statements } from './connection';
-import { selectColumns, tableColumns, writeColumns } from './encryptedRows';
+import { columnsInUse, selectColumns, tableColumns, writeColumns } from './encryptedRows';
 import {
   ADDED_COLUMNS,
   addColumn,
@@ -109,8 +109,7 @@ function isPlain(value: SqlValue | undefined): boolean {
  * writes the rows that had any back in one statement; values already
  * encrypted stay as they are.
  */
-async function encryptPlainValues(tx: Statements, table: PortfolioDataTable, present: readonly string[], key: EncryptionKey): Promise<void> {
-  const columns = (encryptedColumnsOf(table) ?? []).filter((column) => ALLOWED_COLUMNS[table].includes(column) && present.includes(column));
+async function encryptPlainValues(tx: Statements, table: PortfolioDataTable, columns: readonly string[], key: EncryptionKey): Promise<void> {
   if (columns.length === 0) return;
   const rows = (await selectColumns(tx, table, columns)).filter((row) => columns.some((column) => isPlain(row[column])));
   const plain = rows.map((row) => Object.fromEntries(columns.filter((column) => isPlain(row[column])).map((column) => [column, row[column]])));
@@ -140,7 +139,14 @@ export async function migrateNumericFieldEncryption(
   await inTransaction(connection, async (tx) => {
     if (!complete) {
       const present = await tableColumns(tx, ALLOWED_TABLES);
-      for (const table of ALLOWED_TABLES) await encryptPlainValues(tx, table, present.get(table) ?? [], key);
+      const listed = new Map(
+        ALLOWED_TABLES.map((table) => [
+          table,
+          (encryptedColumnsOf(table) ?? []).filter((column) => ALLOWED_COLUMNS[table].includes(column) && present.get(table)?.includes(column)),
+        ]),
+      );
+      const inUse = await columnsInUse(tx, listed);
+      for (const table of ALLOWED_TABLES) await encryptPlainValues(tx, table, inUse.get(table) ?? [], key);
       const markers = ENCRYPTION_MARKERS.map((marker) => `('${marker}', 'completed', datetime('now'))`).join(', ');
       await tx.execute(`INSERT OR REPLACE INTO migration_metadata (key, value, updated_at) VALUES ${markers}`);
     }
