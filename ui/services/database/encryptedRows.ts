@@ -8,7 +8,7 @@ import type { PortfolioDataTable } from './schema';
 import { updateByRowid } from './statements';
 
 /** The name under which each row's rowid arrives. */
-export const ROW_ID = 'row_id';
+const ROW_ID = 'row_id';
 
 /** The columns each of the tables has now, in table order, read in one query. */
 export async function tableColumns(tx: Statements, tables: readonly string[]): Promise<Map<string, string[]>> {
@@ -45,7 +45,11 @@ export function selectColumns(tx: Statements, table: PortfolioDataTable, columns
   return tx.select<SqlRow>(`SELECT ${[`rowid AS ${ROW_ID}`, ...columns].join(', ')} FROM ${table}`);
 }
 
-/** Writes the columns of the rows back by rowid, all in one statement. */
+// Enough rows per statement that a usual table is one round trip, few enough
+// that a statement's text stays far below the host's request size limit.
+const ROWS_PER_UPDATE = 10_000;
+
+/** Writes the columns of the rows back by rowid, a whole table per statement up to ROWS_PER_UPDATE rows. */
 export async function writeColumns(
   tx: Statements,
   table: PortfolioDataTable,
@@ -54,6 +58,8 @@ export async function writeColumns(
 ): Promise<void> {
   if (rows.length === 0 || columns.length === 0) return;
   const tuples = rows.map((row): SqlValue[] => [row[ROW_ID] ?? null, ...columns.map((column) => row[column] ?? null)]);
-  const { query, values } = updateByRowid(table, columns, tuples);
-  await tx.execute(query, values);
+  for (let start = 0; start < tuples.length; start += ROWS_PER_UPDATE) {
+    const { query, values } = updateByRowid(table, columns, tuples.slice(start, start + ROWS_PER_UPDATE));
+    await tx.execute(query, values);
+  }
 }
