@@ -1,6 +1,7 @@
-// Runs inside Chromium for lock.bench.mjs: fills the database with plain
-// items through the real bridge and SQL service, then times the lock
-// service's PIN set-up (which encrypts them), verification and change.
+// Runs inside Chromium or the real window for lock.bench.mjs: fills the
+// database with plain items through the real bridge and SQL service, then
+// times the lock service's PIN set-up (which encrypts them), verification
+// and change.
 
 import { configureBridge } from '../ui/services/bridge';
 import { decryptValue, deriveKey, encryptValue, generateSalt } from '../ui/services/crypto';
@@ -105,10 +106,17 @@ async function floorMs(derivations: number, values: number, decrypt: boolean): P
 /** Stored encrypted values per item of fill(): description, notes and the amounts. */
 const VALUES_PER_ITEM = 4;
 
+type Flow = 'setup' | 'change';
+
 const bench = {
   /** One timed first set-up over plain items, or one PIN change over encrypted ones; then its floor. */
-  async pair(origin: string, token: string, flow: 'setup' | 'change', items: number) {
+  async pair(origin: string, token: string, flow: Flow, items: number) {
     configureBridge(origin, { 'X-Ridgeward-Token': token });
+    return bench.pairHere(flow, items);
+  },
+
+  /** As pair(), on the host the page came from (the real window). */
+  async pairHere(flow: Flow, items: number) {
     await reset();
     await fill(items);
     const service = new AuthService();

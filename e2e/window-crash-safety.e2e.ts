@@ -3,18 +3,25 @@
 // while WebKit may not yet have written local storage to disk, and at spread
 // moments after the PIN was confirmed. After a restart the window either asks
 // for a new PIN over rows still plain, or asks for the PIN, which opens it,
-// and every row decrypts to its original value.
+// and every row decrypts to its original value. The same for a PIN change,
+// killed before its transaction wrote, while it writes, and right after its
+// commit: exactly one PIN, old or new, opens the window after a restart.
 
-import { execFileSync } from 'node:child_process';
-import { createDecipheriv, pbkdf2Sync } from 'node:crypto';
-import { join, resolve } from 'node:path';
+import { execFile, execFileSync } from 'node:child_process';
+import { createDecipheriv, createHmac, pbkdf2Sync } from 'node:crypto';
+import { cpSync, existsSync, watch, type FSWatcher } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { promisify } from 'node:util';
 
-import { afterAll, describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
-import { endWindowProcess, pollUntil, windowOf, windowSet, xdotoolOver, type WindowProcess } from './support/windowProcess';
+import { endWindowProcess, pollUntil, windowOf, windowProcessEnded, windowSet, xdotoolOver, type WindowProcess } from './support/windowProcess';
 
+const run = promisify(execFile);
 const WINDOW_PROGRAM = resolve(__dirname, '../build/ridgeward');
+const CLOSE_WINDOW = resolve(__dirname, '../build/close_window');
 const PIN = '2580';
+const NEW_PIN = '1357';
 const ROWS = 200;
 /** The application shows once the set-up has succeeded. */
 const SET_UP_DONE = '[KLV-DIAG] [App] Component mounted, authStatus=authenticated';
@@ -23,15 +30,20 @@ const windows = windowSet();
 const startWindow = (home: string) => windows.start(WINDOW_PROGRAM, home);
 
 const BOUND = { ms: 90_000 };
-const until = <T>(what: string, probe: () => Promise<T | undefined> | T | undefined, from: WindowProcess) =>
+/** Polls with a bound for a busy machine; with the window given, fails at once if it ends. */
+const until = <T>(what: string, probe: () => Promise<T | undefined> | T | undefined, from?: WindowProcess) =>
   pollUntil(what, probe, { ...BOUND, from });
 
 const line = (app: WindowProcess, text: string) => until(`"${text}"`, () => (app.console().includes(text) ? true : undefined), app);
 const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
-async function enterPin(id: string): Promise<void> {
+async function enterPin(id: string, pin = PIN): Promise<void> {
   await sleep(1_000);
-  await xdotoolOver(id, 'type', '--delay', '80', PIN);
+  await typeDigits(id, pin);
+}
+
+async function typeDigits(id: string, pin: string): Promise<void> {
+  await xdotoolOver(id, 'type', '--delay', '80', pin);
   await xdotoolOver(id, 'key', 'Return');
 }
 
@@ -42,10 +54,10 @@ function sqlite<T>(home: string, query: string): T[] {
   return output.trim() ? (JSON.parse(output) as T[]) : [];
 }
 
-function storePlainRows(home: string): void {
+function storePlainRows(home: string, rows = ROWS): void {
   const now = '2026-01-01T00:00:00.000Z';
   const statements = [`INSERT INTO portfolios (id, name, description, currency, created_at, updated_at) VALUES ('p1', 'Crash test', 'Kept whole', 'USD', '${now}', '${now}');`];
-  for (let i = 0; i < ROWS; i++) {
+  for (let i = 0; i < rows; i++) {
     statements.push(
       `INSERT INTO assets (id, portfolio_id, description, category, liquidity, market_value, currency, notes, created_at, updated_at) VALUES ('a${i}', 'p1', 'Holding ${i}', 'CASH', 'LIQUID', ${1000 + i + 0.25}, 'USD', 'note ${i}', '${now}', '${now}');`,
     );
@@ -53,14 +65,25 @@ function storePlainRows(home: string): void {
   execFileSync('sqlite3', [database(home)], { input: `BEGIN;${statements.join('')}COMMIT;` });
 }
 
-const EXPECTED = Array.from({ length: ROWS }, (_, i) => [`Holding ${i}`, String(1000 + i + 0.25), `note ${i}`]);
+const expectedRows = (rows: number) => Array.from({ length: rows }, (_, i) => [`Holding ${i}`, String(1000 + i + 0.25), `note ${i}`]);
+const EXPECTED = expectedRows(ROWS);
+
+const lockValue = (home: string, name: string) =>
+  sqlite<{ value: string }>(home, `SELECT value FROM lock_material WHERE key = '${name}'`)[0]?.value;
+
+const keyOf = (home: string, pin: string) => pbkdf2Sync(pin, Buffer.from(lockValue(home, 'ridgeward_encryption_salt')!, 'base64'), 100000, 32, 'sha256');
+
+/** The PINs whose key the database copy of the lock data names (its PIN check is an HMAC under the key). */
+function pinsOfDatabase(home: string, candidates: readonly string[]): string[] {
+  const check = lockValue(home, 'ridgeward_pin_hash');
+  return candidates.filter((pin) => createHmac('sha256', keyOf(home, pin)).update('ridgeward-pin-check').digest('hex') === check);
+}
 
 /** The asset values, plain or decrypted with the PIN and the salt the database keeps beside the rows. */
-function assetValues(home: string, encrypted: boolean): string[][] {
+function assetValues(home: string, encrypted: boolean, pin = PIN): string[][] {
   let read = (value: string | number) => String(value);
   if (encrypted) {
-    const [salt] = sqlite<{ value: string }>(home, "SELECT value FROM lock_material WHERE key = 'ridgeward_encryption_salt'");
-    const key = pbkdf2Sync(PIN, Buffer.from(salt!.value, 'base64'), 100000, 32, 'sha256');
+    const key = keyOf(home, pin);
     read = (value) => {
       const [iv = '', cipher = ''] = String(value).split(':');
       const decipher = createDecipheriv('aes-256-cbc', key, Buffer.concat([Buffer.from(iv, 'base64'), Buffer.alloc(4)]));
@@ -105,5 +128,158 @@ describe.skipIf(!process.env.DISPLAY)('the real window killed during the first P
       expect(assetValues(home, true)).toEqual(EXPECTED);
     }
     await endWindowProcess(second);
+  });
+});
+
+const CHANGE_ROWS = 1000;
+const CHANGE_EXPECTED = expectedRows(CHANGE_ROWS);
+
+/** How many pixels of a rectangle [x, y, width, height] of the window are within a few levels of the colour. */
+async function pixelsLike(id: string, color: string, [x, y, width, height]: readonly number[], home: string): Promise<number> {
+  const shot = join(home, 'shot.png');
+  await run('import', ['-window', id, shot]);
+  const { stdout } = await run('convert', [
+    shot,
+    '-crop',
+    `${width}x${height}+${x}+${y}`,
+    '+repage',
+    '-fuzz',
+    '4%',
+    '-fill',
+    'black',
+    '+opaque',
+    color,
+    '-fill',
+    'white',
+    '-opaque',
+    color,
+    '-format',
+    '%[fx:mean*w*h]',
+    'info:',
+  ]);
+  return Number(stdout);
+}
+
+const showing = (what: string, id: string, home: string, color: string, area: readonly number[]) =>
+  until(what, async () => ((await pixelsLike(id, color, area, home)) > 50 ? true : undefined));
+
+// Places in the 1200 x 800 window. The Change PIN card is reached from the
+// end of the settings page, the last part of it that has no control: from
+// there five steps back through the controls lead to it.
+const SETTINGS_ENTRY = ['92', '482'];
+const ABOUT_TITLE = [600, 600, 250, 60];
+const ABOUT_CARD = ['726', '665'];
+const GOLD = '#b8956a';
+const BACKDROP = [1100, 740, 60, 40];
+const BACKDROP_GREY = '#7a7a7a';
+const ERROR_RED = '#c54b4b';
+const PIN_AREA = [300, 200, 600, 500];
+
+async function openChangePin(id: string, home: string): Promise<void> {
+  // The entry takes clicks once the application's frame has loaded, and the
+  // page scrolls once it is drawn: both repeat until the page's end shows.
+  await until('the end of the settings page', async () => {
+    await run('xdotool', ['mousemove', '--window', id, ...SETTINGS_ENTRY, 'click', '1']);
+    await run('xdotool', ['mousemove', '--window', id, '700', '450', 'click', '--repeat', '10', '--delay', '20', '5']);
+    return (await pixelsLike(id, GOLD, ABOUT_TITLE, home)) > 50 ? true : undefined;
+  });
+  await run('xdotool', ['mousemove', '--window', id, ...ABOUT_CARD, 'click', '1']);
+  await run('xdotool', ['key', '--delay', '100', ...Array<string>(5).fill('shift+Tab'), 'Return']);
+  await showing('the Change PIN dialog', id, home, BACKDROP_GREY, BACKDROP);
+}
+
+/** Types the three PINs into the open dialog and confirms; its controls are the fields, their eye buttons, Cancel and Change PIN. */
+async function confirmChange(id: string): Promise<void> {
+  const fields = [PIN, NEW_PIN, NEW_PIN];
+  for (const [index, pin] of fields.entries()) {
+    await xdotoolOver(id, 'type', '--delay', '60', pin);
+    await xdotoolOver(id, 'key', '--delay', '60', ...Array<string>(index < 2 ? 2 : 3).fill('Tab'));
+  }
+  await xdotoolOver(id, 'key', 'Return');
+}
+
+/** The database's rollback journal appears with the transaction's first write and goes at its commit. */
+function watchJournal(home: string) {
+  const journal = `${database(home)}-journal`;
+  let appear!: () => void;
+  let go!: () => void;
+  const appeared = new Promise<void>((done) => (appear = done));
+  const gone = new Promise<void>((done) => (go = done));
+  let seen = false;
+  const watcher: FSWatcher = watch(dirname(journal), (_event, name) => {
+    if (name !== 'ridgeward.db-journal') return;
+    // The first event is its creation, however soon it went again.
+    if (!seen) {
+      seen = true;
+      appear();
+    } else if (!existsSync(journal)) go();
+  });
+  return { appeared, gone, close: () => watcher.close() };
+}
+
+async function unlock(app: WindowProcess, pin: string): Promise<string> {
+  await line(app, '[KLV-DIAG] [App] Setting authStatus to needs-unlock');
+  const id = await windowOf(app, BOUND.ms);
+  await line(app, '[KLV-DIAG] [App] First screen painted');
+  await typeDigits(id, pin);
+  return id;
+}
+
+type ChangeKill = { when: 'confirmed' | 'first write' | 'commit'; plusMs: number; opens?: string };
+
+describe.skipIf(!process.env.DISPLAY)('the real window killed during a PIN change', () => {
+  let template = '';
+  beforeAll(async () => {
+    template = windows.home('rw-window-change-');
+    const first = startWindow(template);
+    await line(first, '[KLV-DIAG] [App] Component mounted, authStatus=needs-setup');
+    storePlainRows(template, CHANGE_ROWS);
+    const id = await windowOf(first, BOUND.ms);
+    await enterPin(id);
+    await enterPin(id);
+    await line(first, SET_UP_DONE);
+    // Closed as a user closes it, and copied only once its WebKit processes
+    // have ended, so local storage is on disk whole.
+    await run(CLOSE_WINDOW, [id]);
+    await windowProcessEnded(first);
+  }, 300_000);
+
+  it.each<[string, ChangeKill]>([
+    ['as soon as it was confirmed', { when: 'confirmed', plusMs: 0 }],
+    ['at the first write of its transaction', { when: 'first write', plusMs: 0 }],
+    ['while its transaction writes', { when: 'first write', plusMs: 10 }],
+    ['right after its commit', { when: 'commit', plusMs: 0, opens: NEW_PIN }],
+    ['half a second after its commit', { when: 'commit', plusMs: 500, opens: NEW_PIN }],
+  ])('leaves exactly one PIN that opens every row when killed %s', { timeout: 300_000 }, async (_case, kill) => {
+    const home = windows.home('rw-window-change-');
+    cpSync(template, home, { recursive: true });
+    const app = startWindow(home);
+    const id = await unlock(app, PIN);
+    await line(app, SET_UP_DONE);
+    await openChangePin(id, home);
+    const journal = watchJournal(home);
+    try {
+      await confirmChange(id);
+      if (kill.when === 'first write') await journal.appeared;
+      if (kill.when === 'commit') await journal.gone;
+      await sleep(kill.plusMs);
+      await endWindowProcess(app);
+    } finally {
+      journal.close();
+    }
+
+    const named = pinsOfDatabase(home, [PIN, NEW_PIN]);
+    expect(named).toHaveLength(1);
+    const [pin] = named as [string];
+    if (kill.opens) expect(pin).toBe(kill.opens);
+    expect(assetValues(home, true, pin)).toEqual(CHANGE_EXPECTED);
+
+    // The other PIN is refused, then this one opens the window.
+    const after = startWindow(home);
+    const afterId = await unlock(after, pin === PIN ? NEW_PIN : PIN);
+    await showing('"Incorrect PIN"', afterId, home, ERROR_RED, PIN_AREA);
+    await typeDigits(afterId, pin);
+    await line(after, SET_UP_DONE);
+    await endWindowProcess(after);
   });
 });

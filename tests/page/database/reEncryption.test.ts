@@ -93,6 +93,22 @@ describe('reEncryptDatabase', () => {
     expect((await databaseService.getLiabilities(samplePortfolio().id))[0]).toEqual(sampleLiability());
   });
 
+  // Guards against rows beyond one write statement's share staying under the old key.
+  it('moves every row of a table too large for one write statement', async () => {
+    const rows = 10_001;
+    await rawExecute(
+      `INSERT INTO incomes (id, portfolio_id, description, category, amount, created_at, updated_at)
+       WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${rows})
+       SELECT 'bulk-' || i, $1, $2, 'SALARY', $3, 'x', 'x' FROM n`,
+      [samplePortfolio().id, await encryptValue('Bulk', KEY), await encryptValue('12.5', KEY)],
+    );
+    await reEncryptDatabase(KEY, OTHER_KEY);
+    const bulk = await rawRows('incomes', "WHERE id LIKE 'bulk-%'");
+    expect(bulk).toHaveLength(rows);
+    const opened = await Promise.all(bulk.map(async (row) => [await opens(row.description, OTHER_KEY), await opens(row.amount, OTHER_KEY)]));
+    expect(opened.filter(([description, amount]) => description === 'Bulk' && amount === '12.5')).toHaveLength(rows);
+  });
+
   it('refuses a column that is not on the allowed list', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
     await rawExecute('ALTER TABLE assets ADD COLUMN surprise TEXT');

@@ -169,7 +169,7 @@ describe('initializeDatabase', () => {
   });
 
   // Guards against a start killed part-way leaving a half-upgraded file.
-  it.each([2, 12, 18])('a start killed before its set-up statement %i leaves the old file whole, and the next start upgrades it', async (killAt) => {
+  it.each([2, 3, 4, 5])('a start killed before its set-up statement %i leaves the old file whole, and the next start upgrades it', async (killAt) => {
     await rawExecute('ALTER TABLE assets DROP COLUMN asset_type_description');
     await rawExecute("INSERT INTO portfolios (id, name, currency, created_at, updated_at) VALUES ('p', 'P', 'USD', 'x', 'x')");
     await rawExecute("INSERT INTO assets (id, portfolio_id, description, category, market_value, created_at, updated_at) VALUES ('a', 'p', 'd', 'BONDS', 1, 'x', 'x')");

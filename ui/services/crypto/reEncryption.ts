@@ -1,14 +1,14 @@
 // Re-encryption of every portfolio and item row from the old PIN's key to
-// the new one, all inside one transaction: rows are read and decrypted
-// strictly under the old key first, then written back under the new key
-// several rows per statement. Values that do not decrypt stop it before any
-// write, counted, so nothing that opens today is lost. Either every row ends
-// under the new key or every row stays under the old one.
+// the new one, all inside one transaction: the encrypted columns are read
+// and decrypted strictly under the old key first, then written back under
+// the new key, one statement per table. Values that do not decrypt stop it
+// before any write, counted, so nothing that opens today is lost. Either
+// every row ends under the new key or every row stays under the old one.
 
 import { logger } from '../../shared/logger';
-import { getDatabase, inTransaction, type SqlRow, type SqlValue, type Statements } from '../database/connection';
+import { getDatabase, inTransaction, type SqlRow, type Statements } from '../database/connection';
+import { columnsInUse, selectColumns, tableColumns, writeColumns } from '../database/encryptedRows';
 import { ALLOWED_TABLES, isAllowedColumn, isAllowedTable, type PortfolioDataTable } from '../database/schema';
-import { updateByIdStatements, type BatchStatement } from '../database/statements';
 import type { EncryptionKey } from './config';
 import { encryptedColumnsOf } from './encryptedFields';
 import { decryptRecordsStrict, encryptRecords } from './encryptedRecord';
@@ -40,36 +40,40 @@ async function undecryptableColumns(table: string, row: SqlRow, key: EncryptionK
   return failures.filter((where) => where !== null);
 }
 
-function writtenColumns(table: PortfolioDataTable, row: SqlRow): string[] {
-  for (const column of Object.keys(row)) {
+/** The table's encrypted columns; every column it has must be on its allowed list. */
+function writtenColumns(table: PortfolioDataTable, present: readonly string[]): string[] {
+  for (const column of present) {
     if (column !== 'id' && !isAllowedColumn(table, column)) throw new Error(`Invalid field name for table ${table}: ${column}`);
   }
-  return (encryptedColumnsOf(table) ?? []).filter((column) => Object.hasOwn(row, column));
+  return (encryptedColumnsOf(table) ?? []).filter((column) => present.includes(column));
 }
 
 interface TablePlan {
-  statements: BatchStatement[];
+  table: PortfolioDataTable;
+  columns: string[];
+  /** The rows under the new key. */
+  rows: SqlRow[];
   /** Where each value that does not decrypt sits, as table.column. */
   undecryptable: string[];
 }
 
-async function planTable(tx: Statements, table: PortfolioDataTable, oldKey: EncryptionKey, newKey: EncryptionKey): Promise<TablePlan> {
-  if (!isAllowedTable(table)) throw new Error(`Invalid table name: ${table}`);
+async function planTable(
+  tx: Statements,
+  table: PortfolioDataTable,
+  columns: readonly string[],
+  oldKey: EncryptionKey,
+  newKey: EncryptionKey,
+): Promise<TablePlan> {
   logger.log(`[EncryptedStorage] Re-encrypting table: ${table}`);
-  const rows = await tx.select<SqlRow>(`SELECT * FROM ${table}`);
-  if (rows.length === 0) return { statements: [], undecryptable: [] };
-  const columns = writtenColumns(table, rows[0]!);
-  let plain: SqlRow[];
+  if (columns.length === 0) return { table, columns: [], rows: [], undecryptable: [] };
+  const rows = await selectColumns(tx, table, columns);
   try {
-    plain = decryptRecordsStrict(table, rows, oldKey);
+    return { table, columns: [...columns], rows: encryptRecords(table, decryptRecordsStrict(table, rows, oldKey), newKey), undecryptable: [] };
   } catch {
     const undecryptable: string[] = [];
     for (const row of rows) undecryptable.push(...(await undecryptableColumns(table, row, oldKey)));
-    return { statements: [], undecryptable };
+    return { table, columns: [...columns], rows: [], undecryptable };
   }
-  const encrypted = encryptRecords(table, plain, newKey);
-  const tuples = rows.map((row, index): SqlValue[] => [row.id ?? null, ...columns.map((column) => encrypted[index]![column] ?? null)]);
-  return { statements: updateByIdStatements(table, columns, tuples), undecryptable: [] };
 }
 
 /**
@@ -86,11 +90,18 @@ export async function reEncryptDatabase(
   try {
     const db = await getDatabase();
     await inTransaction(db, async (tx) => {
+      const present = await tableColumns(tx, ALLOWED_TABLES);
+      const written = new Map<PortfolioDataTable, string[]>();
+      for (const table of ALLOWED_TABLES) {
+        if (!isAllowedTable(table)) throw new Error(`Invalid table name: ${table}`);
+        written.set(table, writtenColumns(table, present.get(table) ?? []));
+      }
+      const inUse = await columnsInUse(tx, written);
       const plans: TablePlan[] = [];
-      for (const table of ALLOWED_TABLES) plans.push(await planTable(tx, table, oldKey, newKey));
+      for (const table of ALLOWED_TABLES) plans.push(await planTable(tx, table, inUse.get(table) ?? [], oldKey, newKey));
       const undecryptable = plans.flatMap((plan) => plan.undecryptable);
       if (undecryptable.length > 0) throw new UndecryptableValuesError(undecryptable.length, [...new Set(undecryptable)]);
-      for (const plan of plans) for (const { query, values } of plan.statements) await tx.execute(query, values);
+      for (const { table, columns, rows } of plans) await writeColumns(tx, table, columns, rows);
       await onCommit?.(tx);
     });
     logger.log('[EncryptedStorage] Database re-encryption completed successfully');

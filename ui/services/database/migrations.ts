@@ -5,47 +5,54 @@
 
 import type { EncryptionKey } from '../crypto/config';
 import { encryptedColumnsOf } from '../crypto/encryptedFields';
-import { encryptRecord } from '../crypto/encryptedRecord';
+import { encryptRecords } from '../crypto/encryptedRecord';
 import { isEncryptedValue } from '../crypto/fieldCipher';
-import { getDatabase, inTransaction, type Connection, type SqlRow, type SqlValue, type Statements } from './connection';
+import { getDatabase, inTransaction, type Connection, type SqlValue, type Statements } from './connection';
+import { columnsInUse, selectColumns, tableColumns, writeColumns } from './encryptedRows';
 import {
   ADDED_COLUMNS,
   addColumn,
   ALLOWED_COLUMNS,
   ALLOWED_TABLES,
+  APP_SETTINGS_TABLE,
   CAPITAL_GAINS_SEED_ROWS,
-  CREATE_APP_SETTINGS,
-  CREATE_CAPITAL_GAINS_TAX_RATES,
-  CREATE_CORE_TABLES,
-  CREATE_INDEXES,
-  CREATE_LOCK_MATERIAL,
+  CAPITAL_GAINS_TAX_RATES_TABLE,
+  CORE_TABLES,
   CREATE_MIGRATION_METADATA,
+  INDEXES,
   INSERT_CAPITAL_GAINS_SEEDS,
-  RETIRED_CATEGORY_RENAMES,
+  LOCK_MATERIAL_TABLE,
+  RENAME_RETIRED_CATEGORIES,
   type PortfolioDataTable,
+  type SchemaObject,
 } from './schema';
-import { updateByIdStatements } from './statements';
 
 export const NUMERIC_ENCRYPTION_MARKER = 'numeric_field_encryption_v1';
 export const TEXT_ENCRYPTION_MARKER = 'text_field_encryption_v2';
 
 type ColumnTable = keyof typeof ADDED_COLUMNS;
 
-/** The columns each table with added columns has now, read in one query. */
-async function presentColumns(tx: Statements): Promise<Map<string, Set<string>>> {
-  const tables = Object.keys(ADDED_COLUMNS).map((table) => `'${table}'`).join(', ');
-  const rows = await tx.select<{ tbl: string; col: string }>(
-    `SELECT m.name AS tbl, p.name AS col FROM sqlite_master AS m JOIN pragma_table_info(m.name) AS p WHERE m.type = 'table' AND m.name IN (${tables})`,
+/** The tables (with their columns, in order) and indexes of the schema that exist now, read in one query. */
+async function existingSchema(tx: Statements): Promise<{ columns: Map<string, string[]>; indexes: Set<string> }> {
+  const names = [...CORE_TABLES, ...INDEXES, CAPITAL_GAINS_TAX_RATES_TABLE, APP_SETTINGS_TABLE, LOCK_MATERIAL_TABLE]
+    .map(({ name }) => `'${name}'`)
+    .join(', ');
+  const rows = await tx.select<{ kind: string; name: string; col: string | null }>(
+    `SELECT m.type AS kind, m.name AS name, p.name AS col FROM sqlite_master AS m LEFT JOIN pragma_table_info(m.name) AS p WHERE m.type IN ('table', 'index') AND m.name IN (${names}) ORDER BY m.name, p.cid`,
   );
-  const present = new Map<string, Set<string>>();
-  for (const { tbl, col } of rows) present.set(tbl, (present.get(tbl) ?? new Set()).add(col));
-  return present;
+  const columns = new Map<string, string[]>();
+  const indexes = new Set<string>();
+  for (const { kind, name, col } of rows) {
+    if (kind === 'index') indexes.add(name);
+    else columns.set(name, col === null ? (columns.get(name) ?? []) : [...(columns.get(name) ?? []), col]);
+  }
+  return { columns, indexes };
 }
 
 /** Appends the added columns that the table lacks, in their order. */
-async function ensureColumns(tx: Statements, present: Map<string, Set<string>>, table: ColumnTable): Promise<void> {
-  const has = present.get(table) ?? new Set<string>();
-  for (const column of ADDED_COLUMNS[table]) if (!has.has(column[0])) await tx.execute(addColumn(table, column));
+async function ensureColumns(tx: Statements, present: Map<string, string[]>, table: ColumnTable): Promise<void> {
+  const has = present.get(table) ?? [];
+  for (const column of ADDED_COLUMNS[table]) if (!has.includes(column[0])) await tx.execute(addColumn(table, column));
 }
 
 /** One statement for the 32 seed rows: INSERT OR IGNORE keeps rows that are already there. */
@@ -54,21 +61,26 @@ const SEED_VALUES: SqlValue[] = CAPITAL_GAINS_SEED_ROWS.flat();
 // The steps of the schema set-up in their order, each idempotent. They run
 // in one transaction: one journal sync instead of one per statement, and a
 // start cut short leaves the file as it was. A deferred transaction, so a
-// set-up that finds everything in place writes nothing at all.
+// set-up that finds everything in place writes nothing at all; and what
+// exists already is not created again, so such a set-up sends only a few
+// statements.
 async function setUpSchema(tx: Statements): Promise<void> {
-  for (const statement of CREATE_CORE_TABLES) await tx.execute(statement);
-  for (const statement of CREATE_INDEXES) await tx.execute(statement);
-  const present = await presentColumns(tx);
-  await ensureColumns(tx, present, 'assets');
-  await tx.execute(CREATE_CAPITAL_GAINS_TAX_RATES);
+  const { columns, indexes } = await existingSchema(tx);
+  const createMissing = async (objects: readonly SchemaObject[], exists: (name: string) => boolean) => {
+    for (const { name, create } of objects) if (!exists(name)) await tx.execute(create);
+  };
+  const tableExists = (name: string) => columns.has(name);
+  await createMissing(CORE_TABLES, tableExists);
+  await createMissing(INDEXES, (name) => indexes.has(name));
+  await ensureColumns(tx, columns, 'assets');
+  await createMissing([CAPITAL_GAINS_TAX_RATES_TABLE], tableExists);
   await tx.execute(INSERT_CAPITAL_GAINS_SEEDS, SEED_VALUES);
-  await tx.execute(CREATE_APP_SETTINGS);
-  await tx.execute(CREATE_LOCK_MATERIAL);
-  for (const statement of RETIRED_CATEGORY_RENAMES) await tx.execute(statement);
-  await ensureColumns(tx, present, 'portfolios');
-  await ensureColumns(tx, present, 'liabilities');
-  await ensureColumns(tx, present, 'incomes');
-  await ensureColumns(tx, present, 'expenses');
+  await createMissing([APP_SETTINGS_TABLE, LOCK_MATERIAL_TABLE], tableExists);
+  await tx.execute(RENAME_RETIRED_CATEGORIES);
+  await ensureColumns(tx, columns, 'portfolios');
+  await ensureColumns(tx, columns, 'liabilities');
+  await ensureColumns(tx, columns, 'incomes');
+  await ensureColumns(tx, columns, 'expenses');
 }
 
 /**
@@ -88,32 +100,21 @@ export async function initializeDatabase(
 // records that portfolio texts and asset type texts were included too.
 const ENCRYPTION_MARKERS = [NUMERIC_ENCRYPTION_MARKER, TEXT_ENCRYPTION_MARKER] as const;
 
-function pendingColumns(table: PortfolioDataTable, row: SqlRow): string[] {
-  return (encryptedColumnsOf(table) ?? []).filter((column) => {
-    const value = row[column];
-    return value !== null && value !== undefined && !isEncryptedValue(String(value));
-  });
+function isPlain(value: SqlValue | undefined): boolean {
+  return value !== null && value !== undefined && !isEncryptedValue(String(value));
 }
 
-/** The id and the table's encrypted columns of a row with plain values, those encrypted; none when nothing is plain. */
-async function encryptedTuple(table: PortfolioDataTable, columns: readonly string[], row: SqlRow, key: EncryptionKey) {
-  const pending = pendingColumns(table, row);
-  if (pending.length === 0) return null;
-  const plain = Object.fromEntries(pending.map((column) => [column, row[column]]));
-  const encrypted = { ...row, ...(await encryptRecord(table, plain, key)) };
-  return [row.id ?? null, ...columns.map((column) => encrypted[column] ?? null)];
-}
-
-async function encryptPlainValues(tx: Statements, table: PortfolioDataTable, key: EncryptionKey): Promise<void> {
-  const rows = await tx.select<SqlRow>(`SELECT * FROM ${table}`);
-  if (rows.length === 0) return;
-  const columns = (encryptedColumnsOf(table) ?? []).filter(
-    (column) => ALLOWED_COLUMNS[table].includes(column) && Object.hasOwn(rows[0]!, column),
-  );
-  const tuples = (await Promise.all(rows.map((row) => encryptedTuple(table, columns, row, key)))).filter(
-    (tuple): tuple is SqlValue[] => tuple !== null,
-  );
-  for (const { query, values } of updateByIdStatements(table, columns, tuples)) await tx.execute(query, values);
+/**
+ * Encrypts the plain values of the table's listed columns in one pass and
+ * writes the rows that had any back in one statement; values already
+ * encrypted stay as they are.
+ */
+async function encryptPlainValues(tx: Statements, table: PortfolioDataTable, columns: readonly string[], key: EncryptionKey): Promise<void> {
+  if (columns.length === 0) return;
+  const rows = (await selectColumns(tx, table, columns)).filter((row) => columns.some((column) => isPlain(row[column])));
+  const plain = rows.map((row) => Object.fromEntries(columns.filter((column) => isPlain(row[column])).map((column) => [column, row[column]])));
+  const encrypted = encryptRecords(table, plain, key);
+  await writeColumns(tx, table, columns, rows.map((row, index) => ({ ...row, ...encrypted[index] })));
 }
 
 /**
@@ -137,12 +138,17 @@ export async function migrateNumericFieldEncryption(
   if (complete && !onCommit) return;
   await inTransaction(connection, async (tx) => {
     if (!complete) {
-      for (const table of ALLOWED_TABLES) await encryptPlainValues(tx, table, key);
-      for (const marker of ENCRYPTION_MARKERS) {
-        await tx.execute(
-          `INSERT OR REPLACE INTO migration_metadata (key, value, updated_at) VALUES ('${marker}', 'completed', datetime('now'))`,
-        );
-      }
+      const present = await tableColumns(tx, ALLOWED_TABLES);
+      const listed = new Map(
+        ALLOWED_TABLES.map((table) => [
+          table,
+          (encryptedColumnsOf(table) ?? []).filter((column) => ALLOWED_COLUMNS[table].includes(column) && present.get(table)?.includes(column)),
+        ]),
+      );
+      const inUse = await columnsInUse(tx, listed);
+      for (const table of ALLOWED_TABLES) await encryptPlainValues(tx, table, inUse.get(table) ?? [], key);
+      const markers = ENCRYPTION_MARKERS.map((marker) => `('${marker}', 'completed', datetime('now'))`).join(', ');
+      await tx.execute(`INSERT OR REPLACE INTO migration_metadata (key, value, updated_at) VALUES ${markers}`);
     }
     await onCommit?.(tx);
   });

@@ -155,20 +155,26 @@ function createTable(table: TableDefinition): string {
   return `CREATE TABLE IF NOT EXISTS ${table.name} (${parts.join(', ')})`;
 }
 
+/** A table or index by name, with the statement that creates it when missing. */
+export interface SchemaObject {
+  name: string;
+  create: string;
+}
+
+const tableObject = (table: TableDefinition): SchemaObject => ({ name: table.name, create: createTable(table) });
+
 /** The first six tables, created in this order at every start. */
-export const CREATE_CORE_TABLES = [PORTFOLIOS, ASSETS, LIABILITIES, INCOMES, EXPENSES, EXCHANGE_RATES].map(createTable);
+export const CORE_TABLES = [PORTFOLIOS, ASSETS, LIABILITIES, INCOMES, EXPENSES, EXCHANGE_RATES].map(tableObject);
 
-export const CREATE_INDEXES = [
-  'CREATE INDEX IF NOT EXISTS idx_assets_portfolio ON assets(portfolio_id)',
-  'CREATE INDEX IF NOT EXISTS idx_liabilities_portfolio ON liabilities(portfolio_id)',
-  'CREATE INDEX IF NOT EXISTS idx_incomes_portfolio ON incomes(portfolio_id)',
-  'CREATE INDEX IF NOT EXISTS idx_expenses_portfolio ON expenses(portfolio_id)',
-];
+export const INDEXES: readonly SchemaObject[] = ['assets', 'liabilities', 'incomes', 'expenses'].map((table) => ({
+  name: `idx_${table}_portfolio`,
+  create: `CREATE INDEX IF NOT EXISTS idx_${table}_portfolio ON ${table}(portfolio_id)`,
+}));
 
-export const CREATE_CAPITAL_GAINS_TAX_RATES = createTable(CAPITAL_GAINS_TAX_RATES);
-export const CREATE_APP_SETTINGS = createTable(APP_SETTINGS);
+export const CAPITAL_GAINS_TAX_RATES_TABLE = tableObject(CAPITAL_GAINS_TAX_RATES);
+export const APP_SETTINGS_TABLE = tableObject(APP_SETTINGS);
+export const LOCK_MATERIAL_TABLE = tableObject(LOCK_MATERIAL);
 export const CREATE_MIGRATION_METADATA = createTable(MIGRATION_METADATA);
-export const CREATE_LOCK_MATERIAL = createTable(LOCK_MATERIAL);
 
 /**
  * Columns appended to existing tables at start-up, in the order they are
@@ -290,8 +296,14 @@ export const INSERT_CAPITAL_GAINS_SEEDS = `INSERT OR IGNORE INTO capital_gains_t
   (_, row) => `($${3 * row + 1}, $${3 * row + 2}, $${3 * row + 3})`,
 ).join(', ')}`;
 
-export const RETIRED_CATEGORY_RENAMES = [
-  "UPDATE assets SET category = 'BUSINESS_OWNERSHIP' WHERE category = 'OPERATING_COMPANIES'",
-  "UPDATE assets SET category = 'FIXED_INCOME' WHERE category = 'BONDS'",
-  "UPDATE assets SET category = 'HEDGE_FUNDS' WHERE category = 'ALTERNATIVES'",
+/** Retired asset category to its successor. */
+const RETIRED_CATEGORIES: readonly (readonly [string, string])[] = [
+  ['OPERATING_COMPANIES', 'BUSINESS_OWNERSHIP'],
+  ['BONDS', 'FIXED_INCOME'],
+  ['ALTERNATIVES', 'HEDGE_FUNDS'],
 ];
+
+/** Renames every retired asset category in stored rows, in one statement. */
+export const RENAME_RETIRED_CATEGORIES = `UPDATE assets SET category = CASE category ${RETIRED_CATEGORIES.map(
+  ([retired, successor]) => `WHEN '${retired}' THEN '${successor}'`,
+).join(' ')} END WHERE category IN (${RETIRED_CATEGORIES.map(([retired]) => `'${retired}'`).join(', ')})`;

@@ -167,26 +167,19 @@ export interface BatchStatement {
 }
 
 /**
- * Statements that set `columns` of many rows by id, several rows per
- * statement (one round trip each): each tuple holds the id followed by the
- * columns' values, in that order.
+ * One statement that sets `columns` of many rows, found by rowid. The rows
+ * go in as a single JSON text of [rowid, value, ...] arrays that SQLite
+ * unpacks itself, so a whole table is one round trip and one small prepared
+ * statement however many rows it has.
  */
-export function updateByIdStatements(
+export function updateByRowid(
   table: PortfolioDataTable,
   columns: readonly string[],
   tuples: readonly (readonly SqlValue[])[],
-): BatchStatement[] {
-  const width = columns.length + 1;
-  const perStatement = rowsPerInsert(Array.from({ length: width }));
-  const assignments = columns.map((column, index) => `${column} = v.column${index + 2}`).join(', ');
-  const statements: BatchStatement[] = [];
-  for (let start = 0; start < tuples.length; start += perStatement) {
-    const chunk = tuples.slice(start, start + perStatement);
-    const rows = chunk.map((_tuple, row) => `(${Array.from({ length: width }, (_c, index) => `$${row * width + index + 1}`).join(', ')})`);
-    statements.push({
-      query: `UPDATE ${table} SET ${assignments} FROM (VALUES ${rows.join(', ')}) AS v WHERE ${table}.id = v.column1`,
-      values: chunk.flat(),
-    });
-  }
-  return statements;
+): BatchStatement {
+  const assignments = columns.map((column, index) => `${column} = v.value ->> ${index + 1}`).join(', ');
+  return {
+    query: `UPDATE ${table} SET ${assignments} FROM json_each($1) AS v WHERE ${table}.rowid = v.value ->> 0`,
+    values: [JSON.stringify(tuples)],
+  };
 }
