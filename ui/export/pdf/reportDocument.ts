@@ -11,6 +11,7 @@ import { drawAllocationPage } from './allocationPage';
 import { drawAssetsSection, drawLiabilitiesSection } from './balanceSections';
 import { drawExpenseSections, drawIncomeSections } from './cashFlowSections';
 import { drawComparisonPage } from './comparisonPage';
+import { cacheTextMeasures } from './measureCache';
 import { hasRates, reportBaseCurrency, type ReportContext } from './reportContext';
 import { PAGE_CENTER_X, PDF_COLORS, setFont } from './reportLayout';
 import { drawSummaryPage } from './summaryPage';
@@ -49,6 +50,7 @@ export async function buildPdfReportDocument(input: PdfReportInput): Promise<jsP
     withRates: hasRates(input.exchangeRates),
   };
   const doc = new jsPDF({ orientation: 'portrait', unit: 'mm', format: 'a4', compress: true });
+  cacheTextMeasures(doc);
   drawSummaryPage(doc, context);
   let y = drawAllocationPage(doc, context);
   await yieldToPage();
