@@ -10,7 +10,7 @@ import { jsPDF } from 'jspdf';
 
 import { asset, expense, income, liability } from '../ui/shared/analytics/__fixtures__/records';
 import { computeSummary } from '../ui/shared/analytics';
-import { ASSET_CATEGORIES, type CurrencyCode } from '../ui/shared/domain';
+import { ASSET_CATEGORIES, type CurrencyCode, type Portfolio } from '../ui/shared/domain';
 import { renderPdfReport, type PdfReportInput } from '../ui/export/pdfReport';
 
 const CURRENCIES: CurrencyCode[] = ['USD', 'EUR', 'GBP'];
@@ -42,7 +42,7 @@ function reportInput(): PdfReportInput {
     expense({ name: `Expense ${i + 1}`, amount: 50 + i, currency: currencyOf(i) }),
   );
   const at = new Date('2026-12-14T12:00:00.000Z');
-  const owner = {
+  const owner: Portfolio = {
     id: '00000000-0000-4000-8000-0000000000aa',
     name: 'Family 2026',
     baseCurrency: 'USD',

@@ -15,7 +15,7 @@ export function cacheTextMeasures(doc: jsPDF): void {
   doc.getStringUnitWidth = (text, options) => {
     // Measures of another font or size than the current one are rare: not kept.
     if (typeof text !== 'string' || (options && Object.keys(options).length > 0)) return unitWidth(text, options);
-    const key = `${doc.internal.getFont().id} ${doc.getCharSpace()}`;
+    const key = `${doc.getFont().id} ${doc.getCharSpace()}`;
     let known = widths.get(key);
     if (!known) widths.set(key, (known = new Map()));
     let width = known.get(text);
