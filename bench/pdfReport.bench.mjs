@@ -7,7 +7,7 @@
 // place runs interleaved pairs (ours, floor, ours, ...) after one warm-up of
 // each and prints median, minimum and maximum of both and their ratio.
 //
-//   node bench/pdfReport.bench.mjs [--pairs N]
+//   node bench/pdfReport.bench.mjs [--pairs N] [--in node,chromium,window]
 //   xvfb-run -a -s '-screen 0 1600x1000x24' node bench/pdfReport.bench.mjs
 
 import { execFileSync, spawn } from 'node:child_process';
@@ -22,6 +22,8 @@ import { stats } from './paired.mjs';
 
 const pairs = Math.max(5, numberOption('pairs', 7));
 const PAGE = 'bench/pdfReport.bench.page.ts';
+const placesAt = process.argv.indexOf('--in');
+const places = (placesAt > 0 ? process.argv[placesAt + 1] : 'node,chromium,window').split(',');
 
 const shown = (s, digits, unit) => `${s.median.toFixed(digits)}${unit} (min ${s.min.toFixed(digits)}, max ${s.max.toFixed(digits)})`;
 
@@ -94,6 +96,6 @@ async function inTheWindow(bundle) {
 }
 
 const bundle = await pageBundle(PAGE, 'pdfReportBench');
-await inNode();
-await inChromium(bundle);
-await inTheWindow(bundle);
+if (places.includes('node')) await inNode();
+if (places.includes('chromium')) await inChromium(bundle);
+if (places.includes('window')) await inTheWindow(bundle);
