@@ -4,7 +4,19 @@ import { describe, expect, it } from 'vitest';
 import { cacheTextMeasures } from './measureCache';
 import { BOLD, drawTable, PDF_COLORS, RIGHT, setFont, subtotalRow } from './reportLayout';
 
-const WORDS = ['Holding', 'with a longer description that wraps within its narrow cell', '$1,234', 'EUR 9,000', '-', 'ILLIQUID'];
+// Cells that fit, that wrap, with line feeds, doubled, leading and trailing blanks, and empty.
+const WORDS = [
+  'Holding',
+  'with a longer description that wraps within its narrow cell',
+  '$1,234',
+  'EUR 9,000',
+  '-',
+  'ILLIQUID',
+  'two\nlines',
+  ' spaced  out ',
+  '',
+  'AVAYAWATAVTo Yo',
+];
 
 /** Tables in every face and size the report uses, long enough to run onto further pages. */
 function drawSample(cached: boolean): string {
@@ -20,6 +32,7 @@ function drawSample(cached: boolean): string {
   ] as const) {
     const body = Array.from({ length: 40 }, (_, row) => WORDS.map((_, column) => WORDS[(row + column) % WORDS.length]!));
     body.push(subtotalRow(['Subtotal: Cash', '', '', '', '', '$99']) as unknown as string[]);
+    body.push([WORDS[1]!.repeat(4), '', '', '', '', '']);
     y = drawTable(doc, {
       startY: y,
       head: ['Cash', 'Type', 'Liquidity', 'Value', 'Other', 'Last'],
