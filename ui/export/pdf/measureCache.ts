@@ -10,12 +10,12 @@ import type { jsPDF } from 'jspdf';
 type UnitWidth = jsPDF['getStringUnitWidth'];
 type SplitText = jsPDF['splitTextToSize'];
 
-/** Maps of text to width, one per key (a font and what else the width depends on). */
-function widthTable(): (key: string, text: string, measure: () => number) => number {
-  const tables = new Map<string, Map<string, number>>();
-  return (key, text, measure) => {
-    let known = tables.get(key);
-    if (!known) tables.set(key, (known = new Map()));
+/** Widths by font and text; the font's metrics decide them. */
+function widthTable(): (font: object, text: string, measure: () => number) => number {
+  const tables = new WeakMap<object, Map<string, number>>();
+  return (font, text, measure) => {
+    let known = tables.get(font);
+    if (!known) tables.set(font, (known = new Map()));
     let width = known.get(text);
     if (width === undefined) {
       width = measure();
@@ -32,9 +32,9 @@ export function cacheTextMeasures(doc: jsPDF): void {
   const unitWidth: UnitWidth = doc.getStringUnitWidth.bind(doc);
   const unitWidths = widthTable();
   doc.getStringUnitWidth = (text, options) => {
-    // Measures of another font or size than the current one are rare: not kept.
-    if (typeof text !== 'string' || hasOptionsBut(options, '')) return unitWidth(text, options);
-    return unitWidths(`${doc.getFont().id} ${doc.getCharSpace()}`, text, () => unitWidth(text));
+    // Measures in another font, or with spaced-out characters, are rare: not kept.
+    if (typeof text !== 'string' || hasOptionsBut(options, '') || doc.getCharSpace()) return unitWidth(text, options);
+    return unitWidths(doc.getFont(), text, () => unitWidth(text));
   };
 
   const split: SplitText = doc.splitTextToSize.bind(doc);
@@ -50,7 +50,7 @@ export function cacheTextMeasures(doc: jsPDF): void {
     const fontSize = options?.fontSize || doc.getFontSize();
     const limit = (1.0 * doc.internal.scaleFactor * maxLength) / fontSize;
     const width = (word: string): number =>
-      wordWidths(String(font.id), word, () =>
+      wordWidths(font, word, () =>
         (doc.getCharWidthsArray(word) as number[]).reduce((sum, each) => sum + each, 0),
       );
     const space = width(' ');
