@@ -149,3 +149,4 @@ export async function pairs(count: number): Promise<{ ours: Timed[]; floor: Time
   }
   return result;
 }
+
