@@ -3,8 +3,9 @@
 // export's start to its bytes, against a floor of the PDF writer alone
 // drawing the very same content: the report's drawing calls (texts, fills,
 // polygons, fonts, colours, pages), recorded once from our own build and
-// replayed into a fresh document, then rendered with the same compression.
-// The floor thus has no layout, no measuring of cells and no yields.
+// replayed into a fresh document set up as the report sets up its own, then
+// rendered with the same compression. The floor thus has no layout, no
+// measuring of cells and no yields.
 
 import { jsPDF } from 'jspdf';
 
@@ -12,6 +13,7 @@ import { asset, expense, income, liability } from '../ui/shared/analytics/__fixt
 import { computeSummary } from '../ui/shared/analytics';
 import { ASSET_CATEGORIES, type CurrencyCode, type Portfolio } from '../ui/shared/domain';
 import { renderPdfReport, type PdfReportInput } from '../ui/export/pdfReport';
+import { dropRightToLeftPasses } from '../ui/export/pdf/rightToLeftPasses';
 
 const CURRENCIES: CurrencyCode[] = ['USD', 'EUR', 'GBP'];
 const rates = { USD: 1, EUR: 0.9, GBP: 0.8 };
@@ -113,6 +115,7 @@ async function recordTape(): Promise<Call[]> {
 /** The recorded calls replayed into a fresh document, rendered to bytes. */
 function replay(calls: readonly Call[]): Uint8Array {
   const doc = new jsPDF({ orientation: 'portrait', unit: 'mm', format: 'a4', compress: true });
+  dropRightToLeftPasses(doc);
   const target = doc as unknown as Record<string, (...args: unknown[]) => unknown>;
   for (const [name, args] of calls) target[name]!(...args);
   return new Uint8Array(doc.output('arraybuffer'));

@@ -9,7 +9,7 @@ import type { ComparisonReportData } from '../reportTypes';
 import { yieldToPage } from '../yieldToPage';
 import { drawAllocationPage } from './allocationPage';
 import { drawAssetsSection, drawLiabilitiesSection } from './balanceSections';
-import { dropBidiPass } from './bidiPass';
+import { dropRightToLeftPasses } from './rightToLeftPasses';
 import { drawExpenseSections, drawIncomeSections } from './cashFlowSections';
 import { drawComparisonPage } from './comparisonPage';
 import { cacheTextMeasures } from './measureCache';
@@ -52,7 +52,7 @@ export async function buildPdfReportDocument(input: PdfReportInput): Promise<jsP
   };
   const doc = new jsPDF({ orientation: 'portrait', unit: 'mm', format: 'a4', compress: true });
   cacheTextMeasures(doc);
-  dropBidiPass(doc);
+  dropRightToLeftPasses(doc);
   drawSummaryPage(doc, context);
   let y = drawAllocationPage(doc, context);
   await yieldToPage();

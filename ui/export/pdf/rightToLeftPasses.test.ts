@@ -1,7 +1,7 @@
 import { jsPDF } from 'jspdf';
 import { describe, expect, it } from 'vitest';
 
-import { bidiHandlers, dropBidiPass } from './bidiPass';
+import { arabicHandlers, bidiHandlers, dropRightToLeftPasses } from './rightToLeftPasses';
 
 const LATIN_1 = [
   ...Array.from({ length: 0x7f - 0x20 }, (_, i) => 0x20 + i),
@@ -11,7 +11,7 @@ const LATIN_1 = [
 /** Every character the report's fonts carry, in runs and lines, each alignment. */
 function drawLatin1(withoutPass: boolean): string {
   const doc = new jsPDF({ unit: 'mm', format: 'a4', compress: false });
-  if (withoutPass) dropBidiPass(doc);
+  if (withoutPass) dropRightToLeftPasses(doc);
   doc.setCreationDate(new Date('2026-12-14T12:00:00.000Z'));
   doc.setFileId('00000000000000000000000000000000');
   for (let at = 0; at < LATIN_1.length; at += 16) {
@@ -24,13 +24,15 @@ function drawLatin1(withoutPass: boolean): string {
   return doc.output();
 }
 
-describe("the writer's reordering pass", () => {
-  // Guards against a writer version whose reordering handler is no longer found, which would quietly bring the cost back.
-  it('is found on a new document and dropped', () => {
+describe("the writer's right-to-left passes", () => {
+  // Guards against a writer version whose handlers are no longer found, which would quietly bring the cost back.
+  it('are found on a new document and dropped', () => {
     const doc = new jsPDF();
     expect(bidiHandlers(doc)).toHaveLength(1);
-    dropBidiPass(doc);
+    expect(arabicHandlers(doc)).toHaveLength(1);
+    dropRightToLeftPasses(doc);
     expect(bidiHandlers(doc)).toEqual([]);
+    expect(arabicHandlers(doc)).toEqual([]);
   });
 
   it('changes nothing in Latin-1 text', () => {
