@@ -6,7 +6,7 @@ import type { ExchangeRateMap, PortfolioSummary } from '../shared/analytics';
 import type { Asset, Expense, Income, Liability, Portfolio } from '../shared/domain';
 import { logger } from '../shared/logger';
 import { askSavePath, writeFileBytes } from './hostFiles';
-import { buildPdfReportDocument } from './pdf/reportDocument';
+import { buildPdfReportDocument, type PdfReportInput } from './pdf/reportDocument';
 import { addPasswordProtection } from './pdfProtection';
 import { yieldToPage } from './yieldToPage';
 import type { ComparisonReportData, ExportResult, PasswordProtectionSettings } from './reportTypes';
@@ -48,6 +48,15 @@ async function protect(bytes: Uint8Array, protection: PasswordProtectionSettings
   }
 }
 
+/** The unprotected report's bytes, laid out in slices with turns for the page. */
+export async function renderPdfReport(input: PdfReportInput): Promise<Uint8Array> {
+  // The caller's busy state is painted before the first slice of work.
+  await yieldToPage();
+  const doc = await buildPdfReportDocument(input);
+  await yieldToPage();
+  return toUint8Array(doc.output('arraybuffer'));
+}
+
 export async function exportPdfReport(
   portfolio: Portfolio,
   assets: readonly Asset[],
@@ -60,9 +69,7 @@ export async function exportPdfReport(
   comparison?: ComparisonReportData | null,
 ): Promise<ExportResult> {
   try {
-    // The caller's busy state is painted before the first slice of work.
-    await yieldToPage();
-    const doc = await buildPdfReportDocument({
+    let bytes = await renderPdfReport({
       portfolio,
       assets,
       liabilities,
@@ -72,8 +79,6 @@ export async function exportPdfReport(
       exchangeRates,
       comparison,
     });
-    await yieldToPage();
-    let bytes = toUint8Array(doc.output('arraybuffer'));
     // The success message claims protection only when it was applied.
     const protectedFile = protection.enabled && !!protection.password;
     if (protectedFile) bytes = await protect(bytes, protection);

@@ -9,8 +9,10 @@ import type { ComparisonReportData } from '../reportTypes';
 import { yieldToPage } from '../yieldToPage';
 import { drawAllocationPage } from './allocationPage';
 import { drawAssetsSection, drawLiabilitiesSection } from './balanceSections';
+import { dropRightToLeftPasses } from './rightToLeftPasses';
 import { drawExpenseSections, drawIncomeSections } from './cashFlowSections';
 import { drawComparisonPage } from './comparisonPage';
+import { cacheTextMeasures } from './measureCache';
 import { hasRates, reportBaseCurrency, type ReportContext } from './reportContext';
 import { PAGE_CENTER_X, PDF_COLORS, setFont } from './reportLayout';
 import { drawSummaryPage } from './summaryPage';
@@ -49,6 +51,8 @@ export async function buildPdfReportDocument(input: PdfReportInput): Promise<jsP
     withRates: hasRates(input.exchangeRates),
   };
   const doc = new jsPDF({ orientation: 'portrait', unit: 'mm', format: 'a4', compress: true });
+  cacheTextMeasures(doc);
+  dropRightToLeftPasses(doc);
   drawSummaryPage(doc, context);
   let y = drawAllocationPage(doc, context);
   await yieldToPage();

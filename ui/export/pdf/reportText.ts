@@ -2,28 +2,41 @@
 // standard Helvetica faces, which carry Latin-1 only, so everything drawn
 // passes through `sanitizePdfText` first.
 
-const REPLACEMENTS: ReadonlyArray<readonly [RegExp, string]> = [
-  [/[\u2018\u2019\u201A]/g, "'"],
-  [/[\u201C\u201D\u201E]/g, '"'],
-  [/\u2013/g, '-'],
-  [/\u2014/g, '--'],
-  [/\u2026/g, '...'],
-  [/\u00A0/g, ' '],
-  [/[\u2002\u2003\u2009]/g, ' '],
-  [/\u2022/g, '*'],
-  [/\u20AC/g, 'EUR '],
-  [/\u20A9/g, 'KRW '],
-  [/\u20B9/g, 'INR '],
-  [/\u20B1/g, 'PHP '],
-  [/\u20AB/g, 'VND '],
-  [/\u20BA/g, 'TRY '],
-  [/\u20BD/g, 'RUB '],
-  [/\u26A0/g, '(!)'],
-  [/\u2212/g, '-'],
-  [/\u00D7/g, 'x'],
-  [/\u2264/g, '<='],
-  [/\u2265/g, '>='],
-];
+// Each of these characters becomes its text; none of the texts holds any of
+// them, so one pass over the text replaces them all.
+const REPLACEMENTS: Readonly<Record<string, string>> = {
+  '\u2018': "'",
+  '\u2019': "'",
+  '\u201A': "'",
+  '\u201C': '"',
+  '\u201D': '"',
+  '\u201E': '"',
+  '\u2013': '-',
+  '\u2014': '--',
+  '\u2026': '...',
+  '\u00A0': ' ',
+  '\u2002': ' ',
+  '\u2003': ' ',
+  '\u2009': ' ',
+  '\u2022': '*',
+  '\u20AC': 'EUR ',
+  '\u20A9': 'KRW ',
+  '\u20B9': 'INR ',
+  '\u20B1': 'PHP ',
+  '\u20AB': 'VND ',
+  '\u20BA': 'TRY ',
+  '\u20BD': 'RUB ',
+  '\u26A0': '(!)',
+  '\u2212': '-',
+  '\u00D7': 'x',
+  '\u2264': '<=',
+  '\u2265': '>=',
+};
+const REPLACED = new RegExp(`[${Object.keys(REPLACEMENTS).join('')}]`, 'g');
+const replacementOf = (character: string): string => REPLACEMENTS[character]!;
+
+// Most texts are plain printable ASCII, which every step below leaves as it is.
+const PLAIN = /^[\t\n\u0020-\u007E]*$/;
 
 // Control characters (C0 but tab and line feed, DEL, and C1, which the fonts'
 // Windows code page would print as other glyphs) and invisible format
@@ -34,10 +47,14 @@ const LINE_BREAKS = /[\t\n]/g;
 
 function filterPdfText(text: string | null | undefined, placeholder: string): string {
   if (text === null || text === undefined) return '';
+  const given = String(text);
+  if (PLAIN.test(given)) return given;
   // Composed first, so a letter typed with a combining accent stays one Latin-1 letter.
-  let result = String(text).normalize('NFC');
-  for (const [pattern, replacement] of REPLACEMENTS) result = result.replace(pattern, replacement);
-  return result.replace(CONTROLS_AND_FORMAT, '').replace(NOT_SHOWABLE, placeholder);
+  return given
+    .normalize('NFC')
+    .replace(REPLACED, replacementOf)
+    .replace(CONTROLS_AND_FORMAT, '')
+    .replace(NOT_SHOWABLE, placeholder);
 }
 
 /**
