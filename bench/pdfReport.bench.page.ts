@@ -9,9 +9,9 @@
 
 import { jsPDF } from 'jspdf';
 
-import { asset, expense, income, liability } from '../ui/shared/analytics/__fixtures__/records';
+import { asset, expense, income, liability, portfolio } from '../ui/shared/analytics/__fixtures__/records';
 import { computeSummary } from '../ui/shared/analytics';
-import { ASSET_CATEGORIES, type CurrencyCode, type Portfolio } from '../ui/shared/domain';
+import { ASSET_CATEGORIES, type CurrencyCode } from '../ui/shared/domain';
 import { renderPdfReport, type PdfReportInput } from '../ui/export/pdfReport';
 import { dropRightToLeftPasses } from '../ui/export/pdf/rightToLeftPasses';
 
@@ -43,19 +43,7 @@ function reportInput(): PdfReportInput {
   const expenses = Array.from({ length: 200 }, (_, i) =>
     expense({ name: `Expense ${i + 1}`, amount: 50 + i, currency: currencyOf(i) }),
   );
-  const at = new Date('2026-12-14T12:00:00.000Z');
-  const owner: Portfolio = {
-    id: '00000000-0000-4000-8000-0000000000aa',
-    name: 'Family 2026',
-    baseCurrency: 'USD',
-    isActive: true,
-    isLocked: false,
-    isImported: false,
-    createdAt: at,
-    updatedAt: at,
-    asOfDate: at,
-    philanthropyPercent: 3,
-  };
+  const owner = portfolio({ philanthropyPercent: 3 });
   const summary = computeSummary(assets, liabilities, incomes, expenses, undefined, 'USD', rates);
   return { portfolio: owner, assets, liabilities, incomes, expenses, summary, exchangeRates: rates };
 }

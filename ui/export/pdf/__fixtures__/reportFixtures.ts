@@ -5,25 +5,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import type { Portfolio } from '../../../shared/domain';
-
-export { asset, expense, income, liability } from '../../../shared/analytics/__fixtures__/records';
-
-export function portfolio(fields: Partial<Portfolio> = {}): Portfolio {
-  const at = new Date('2026-12-14T12:00:00.000Z');
-  return {
-    id: '00000000-0000-4000-8000-0000000000aa',
-    name: 'Family 2026',
-    baseCurrency: 'USD',
-    isActive: true,
-    isLocked: false,
-    isImported: false,
-    createdAt: at,
-    updatedAt: at,
-    asOfDate: at,
-    ...fields,
-  };
-}
+export { asset, expense, income, liability, portfolio } from '../../../shared/analytics/__fixtures__/records';
 
 /** Each page's text as pdftotext reads it in layout mode. */
 export function pdfPages(bytes: Uint8Array, password?: string): string[] {

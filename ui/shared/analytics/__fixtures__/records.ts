@@ -1,4 +1,4 @@
-import type { Asset, Expense, Income, Liability } from '../../domain';
+import type { Asset, Expense, Income, Liability, Portfolio } from '../../domain';
 
 // Small record builders for tests: only the fields a case is about need to be given.
 
@@ -64,6 +64,22 @@ export function expense(fields: Partial<Expense>): Expense {
     isDeductible: false,
     createdAt: at,
     updatedAt: at,
+    ...fields,
+  };
+}
+
+export function portfolio(fields: Partial<Portfolio> = {}): Portfolio {
+  const day = new Date('2026-12-14T12:00:00.000Z');
+  return {
+    id: '00000000-0000-4000-8000-0000000000aa',
+    name: 'Family 2026',
+    baseCurrency: 'USD',
+    isActive: true,
+    isLocked: false,
+    isImported: false,
+    createdAt: day,
+    updatedAt: day,
+    asOfDate: day,
     ...fields,
   };
 }
