@@ -1,8 +1,8 @@
-// Starts a window program under Xvfb on a fresh home and data folder, with
-// the page's console echoed, and reads its console lines until `done` says
-// so. Answers the milliseconds from spawn to that line, the lines seen and
-// the resident memory of the window's process tree at that moment; then
-// ends the window.
+// Starts a window program under Xvfb on a fresh home and data folder (or a
+// given home), with the page's console echoed, and reads its console lines
+// until `done` says so. Answers the milliseconds from spawn to that line, the
+// lines seen and the resident and private dirty memory of the window's
+// process tree at that moment; then ends the window.
 
 import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
@@ -37,12 +37,13 @@ function processTree(pid) {
   return tree;
 }
 
-/** Sum of VmRSS over the process tree, in KiB. */
-export function treeRssKiB(pid) {
+/** Sum over the process tree of the first "<field>: N kB" line of each process's /proc file, in KiB. */
+function treeSumKiB(pid, file, field) {
+  const pattern = new RegExp(`${field}:\\s+(\\d+) kB`);
   let total = 0;
   for (const each of processTree(pid)) {
     try {
-      const match = /VmRSS:\s+(\d+) kB/.exec(readFileSync(`/proc/${each}/status`, 'utf8'));
+      const match = pattern.exec(readFileSync(`/proc/${each}/${file}`, 'utf8'));
       if (match) total += Number(match[1]);
     } catch {
       // ended
@@ -50,6 +51,12 @@ export function treeRssKiB(pid) {
   }
   return total;
 }
+
+/** Sum of VmRSS over the process tree, in KiB. */
+export const treeRssKiB = (pid) => treeSumKiB(pid, 'status', 'VmRSS');
+
+/** Sum of private dirty pages over the process tree, in KiB: what no other process shares. */
+export const treePrivateDirtyKiB = (pid) => treeSumKiB(pid, 'smaps_rollup', 'Private_Dirty');
 
 export async function runWindow(program, done, { home: givenHome, onLine } = {}) {
   const home = givenHome ?? mkdtempSync(join(tmpdir(), 'rw-bench-window-'));
@@ -71,10 +78,10 @@ export async function runWindow(program, done, { home: givenHome, onLine } = {})
   try {
     for await (const line of createInterface({ input: child.stderr })) {
       lines.push(line);
-      await onLine?.(line, child);
+      const ms = Number(process.hrtime.bigint() - started) / 1e6;
+      await onLine?.(line, child, ms);
       if (done(line)) {
-        const ms = Number(process.hrtime.bigint() - started) / 1e6;
-        return { ms, lines, rssKiB: treeRssKiB(child.pid), pid: child.pid };
+        return { ms, lines, rssKiB: treeRssKiB(child.pid), privateDirtyKiB: treePrivateDirtyKiB(child.pid), pid: child.pid };
       }
     }
     throw new Error(`${program} ended before the awaited line; last lines:\n${lines.slice(-10).join('\n')}`);

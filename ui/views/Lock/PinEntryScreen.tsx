@@ -17,6 +17,7 @@ import {
 import { useUpdateNotification } from '../../services/update/updateStore';
 import { Icon } from '../../shared/icons';
 import { logger } from '../../shared/logger';
+import { diagLog } from '../../app/diagnostics';
 import { UpdateBanner } from '../../app/update/UpdateBanner';
 import { useFocusOnWindowFocus, useInitialFocus } from './focusKeeping';
 import { PinInput } from './PinInput';
@@ -90,6 +91,8 @@ export function PinEntryScreen() {
   const unlock = async (candidate: string) => {
     if (verifying.current) return;
     verifying.current = true;
+    // The unlock is timed from this line to the dashboard's "Overview painted".
+    diagLog('[PinEntryScreen] Verifying PIN');
     setIsVerifying(true);
     try {
       const result = await authService.verifyPin(candidate);
