@@ -5,7 +5,7 @@
 // process tree at that moment; then ends the window.
 
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
@@ -58,6 +58,21 @@ export const treeRssKiB = (pid) => treeSumKiB(pid, 'status', 'VmRSS');
 /** Sum of private dirty pages over the process tree, in KiB: what no other process shares. */
 export const treePrivateDirtyKiB = (pid) => treeSumKiB(pid, 'smaps_rollup', 'Private_Dirty');
 
+const isRunning = (pid) => existsSync(`/proc/${pid}`);
+
+/**
+ * Ends the window and waits until its web and network processes have gone
+ * too: they may still be writing into the home (local storage) for a moment
+ * after the window itself has exited.
+ */
+async function endWindow(child, exited) {
+  const tree = processTree(child.pid);
+  if (child.exitCode === null) child.kill('SIGTERM');
+  await exited;
+  const deadline = Date.now() + 30_000;
+  while (tree.some(isRunning) && Date.now() < deadline) await new Promise((done) => setTimeout(done, 20));
+}
+
 export async function runWindow(program, done, { home: givenHome, onLine } = {}) {
   const home = givenHome ?? mkdtempSync(join(tmpdir(), 'rw-bench-window-'));
   const started = process.hrtime.bigint();
@@ -86,8 +101,7 @@ export async function runWindow(program, done, { home: givenHome, onLine } = {})
     }
     throw new Error(`${program} ended before the awaited line; last lines:\n${lines.slice(-10).join('\n')}`);
   } finally {
-    if (child.exitCode === null) child.kill('SIGTERM');
-    await exited;
+    await endWindow(child, exited);
     if (!givenHome) rmSync(home, { recursive: true, force: true });
   }
 }
