@@ -18,23 +18,28 @@
 // copy of that folder. The PIN is typed at five keys a second, as a person
 // types it. Prints figures, asserts nothing.
 //
-//   xvfb-run -a -s '-screen 0 1600x1000x24' node bench/unlock.bench.mjs [--pairs N] [--items 100,2000,20000]
+// With --vs another build of the window (e.g. a copy made before a change)
+// is the other side of every pair instead: the same unlock on the same
+// database, and its memory.
+//
+//   xvfb-run -a -s '-screen 0 1600x1000x24' node bench/unlock.bench.mjs [--pairs N] [--items 100,2000,20000] [--vs build/ridgeward-before]
 
 import { cpSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { basename, join } from 'node:path';
+import { basename, join, resolve } from 'node:path';
 import { runnerImport } from 'vite';
 
-import { numberOption, onHostPage, pageBundle, root } from './benchHost.mjs';
+import { numberOption, onHostPage, pageBundle, root, textOption } from './benchHost.mjs';
 import { pairedRuns } from './paired.mjs';
 import { runWindow } from './windowRun.mjs';
 
 const pairs = Math.max(5, numberOption('pairs', 5));
-const itemsAt = process.argv.indexOf('--items');
-const sizes = itemsAt > 0 ? process.argv[itemsAt + 1].split(',').map(Number) : [100, 2000, 20000];
+const sizes = textOption('items', '100,2000,20000').split(',').map(Number);
 const MEMORY_ITEMS = 2000;
 const PIN = '258013';
 const program = join(root, 'build/ridgeward');
+const versus = textOption('vs', undefined);
+const otherProgram = versus && resolve(versus);
 const bareWindow = join(root, 'build/ridgeward-bench-window');
 
 if (!process.env.DISPLAY) {
@@ -64,14 +69,14 @@ async function preparedHome(items) {
   return home;
 }
 
-/** One start on a copy of `template`: types the PIN once the unlock screen is drawn. */
-async function unlockOnce(template) {
+/** One start of `binary` on a copy of `template`: types the PIN once the unlock screen is drawn. */
+async function unlockOnce(template, binary = program) {
   const home = mkdtempSync(join(scratch, 'run-'));
   cpSync(template, home, { recursive: true });
   let verifyingAt;
   let typing;
   try {
-    const run = await runWindow(program, (line) => line.includes('[Dashboard] Overview painted'), {
+    const run = await runWindow(binary, (line) => line.includes('[Dashboard] Overview painted'), {
       home,
       onLine(line, child, ms) {
         if (line.includes('[App] First screen painted')) typing = typePin(child);
@@ -109,25 +114,26 @@ const MEMORY_FIGURES = {
 };
 
 try {
-  const empty = await preparedHome(0);
+  const empty = versus ? undefined : await preparedHome(0);
   const homes = new Map();
   for (const items of new Set([...sizes, MEMORY_ITEMS])) homes.set(items, await preparedHome(items));
   for (const items of sizes) {
     const { ours, floor } = await pairedRuns({
-      title: `Unlock to dashboard painted, ${items} encrypted items vs no items, real window`,
+      title: `Unlock to dashboard painted, ${items} encrypted items vs ${versus ?? 'no items'}, real window`,
       pairs,
       ours: () => unlockOnce(homes.get(items)),
-      floor: () => unlockOnce(empty),
+      floor: () => (versus ? unlockOnce(homes.get(items), otherProgram) : unlockOnce(empty)),
       figures: { ms: { label: 'PIN entered to dashboard painted', digits: 0 } },
     });
+    if (versus) continue;
     const perItem = ours.map((run, i) => (run.ms - floor[i].ms) / items).sort((a, b) => a - b);
     console.log(`  growth: ${perItem[perItem.length >> 1].toFixed(3)} ms per item (median of the pairs)`);
   }
   await pairedRuns({
-    title: `Memory after unlocking ${MEMORY_ITEMS} items (dashboard painted) vs bare window (first frame)`,
+    title: `Memory after unlocking ${MEMORY_ITEMS} items (dashboard painted) vs ${versus ?? 'bare window (first frame)'}`,
     pairs,
     ours: () => unlockOnce(homes.get(MEMORY_ITEMS)),
-    floor: bareWindowPainted,
+    floor: () => (versus ? unlockOnce(homes.get(MEMORY_ITEMS), otherProgram) : bareWindowPainted()),
     figures: MEMORY_FIGURES,
   });
 } finally {

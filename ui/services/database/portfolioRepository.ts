@@ -6,6 +6,7 @@
 import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/domain';
 import type { EncryptionKey } from '../crypto/config';
 import { decryptRecords, encryptRecords } from '../crypto/encryptedRecord';
+import { selectCompact } from './compactSelect';
 import { getDatabase, getEncryptionKey, inTransaction, type SqlValue } from './connection';
 import { initializeDatabase } from './migrations';
 import type { AssetRow, ExpenseRow, IncomeRow, LiabilityRow, PortfolioRow } from './rows';
@@ -125,7 +126,13 @@ async function readItems<R extends ItemRow, T>(
 ): Promise<T[]> {
   const db = await getDatabase();
   const key = getEncryptionKey();
-  const rows = await db.select<R>(`SELECT * FROM ${kind.table} WHERE portfolio_id = $1`, [portfolioId]);
+  const rows = await selectCompact<R>(db, {
+    table: kind.table,
+    columns: kind.columns,
+    where: 'portfolio_id = $1',
+    values: [portfolioId],
+    known: { portfolio_id: portfolioId },
+  });
   return sortItemRows(decryptRecords(kind.table, rows, key)).map(kind.fromRow);
 }
 
