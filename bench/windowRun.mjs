@@ -2,13 +2,16 @@
 // given home), with the page's console echoed, and reads its console lines
 // until `done` says so. Answers the milliseconds from spawn to that line, the
 // lines seen and the resident and private dirty memory of the window's
-// process tree at that moment; then ends the window.
+// process tree at that moment; then ends the window. Also builds the window
+// program around a benchmark's own page.
 
-import { spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { execFileSync, spawn } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
+
+import { root } from './benchHost.mjs';
 
 // As in the end-to-end tests: any request not for loopback goes to a dead
 // proxy, so the page's version check fails at once, locally.
@@ -104,4 +107,20 @@ export async function runWindow(program, done, { home: givenHome, onLine } = {})
     await endWindow(child, exited);
     if (!givenHome) rmSync(home, { recursive: true, force: true });
   }
+}
+
+/**
+ * The window program built around a page of the given files (name to text)
+ * instead of the real one, in build/<name>/; a later call rebuilds only what
+ * changed. Answers the program's path.
+ */
+export function pageWindow(name, files) {
+  const pageDir = join(root, 'build', name, 'page');
+  mkdirSync(pageDir, { recursive: true });
+  for (const [file, text] of Object.entries(files)) writeFileSync(join(pageDir, file), text);
+  const buildDir = join(root, 'build', name, 'window');
+  const configure = ['-S', root, '-B', buildDir, '-DCMAKE_BUILD_TYPE=Release', `-DRIDGEWARD_PAGE_DIR=${pageDir}`, '-DRIDGEWARD_BUILD_TESTS=OFF'];
+  execFileSync('cmake', configure, { stdio: 'ignore' });
+  execFileSync('cmake', ['--build', buildDir, '--target', 'ridgeward', '-j4'], { stdio: 'ignore' });
+  return join(buildDir, 'ridgeward');
 }
