@@ -15,6 +15,7 @@ import {
   type AuthState,
 } from '../../services/lock';
 import { useUpdateNotification } from '../../services/update/updateStore';
+import { openStartPortfolio } from '../../shared/store';
 import { Icon } from '../../shared/icons';
 import { logger } from '../../shared/logger';
 import { diagLog } from '../../app/diagnostics';
@@ -97,6 +98,7 @@ export function PinEntryScreen() {
     try {
       const result = await authService.verifyPin(candidate);
       if (result.success) {
+        await openStartPortfolio();
         navigate('/');
         return;
       }
