@@ -10,10 +10,16 @@ import { build, runnerImport } from 'vite';
 
 export const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 
+/** The text after `--name` on the command line, else the fallback. */
+export function textOption(name, fallback) {
+  const at = process.argv.indexOf(`--${name}`);
+  return at > 0 ? process.argv[at + 1] : fallback;
+}
+
 /** The number after `--name` on the command line, else the fallback. */
 export function numberOption(name, fallback) {
-  const at = process.argv.indexOf(`--${name}`);
-  return at > 0 ? Number(process.argv[at + 1]) : fallback;
+  const text = textOption(name, undefined);
+  return text === undefined ? fallback : Number(text);
 }
 
 /** The page module bundled as one script that sets `window[name]`. */

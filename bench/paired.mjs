@@ -15,9 +15,21 @@ const shown = (s, digits, unit) =>
   `${s.median.toFixed(digits)}${unit} (min ${s.min.toFixed(digits)}, max ${s.max.toFixed(digits)})`;
 
 /**
- * Runs `pairs` pairs of ours() and floor() and prints one line per figure.
- * `figures` maps each figure's name to its label, unit and decimals.
+ * Prints one line per figure of runs already made in pairs (mine[i] and
+ * base[i] one after the other). `figures` maps each figure's name to its
+ * label, unit and decimals.
  */
+export function reportPairs({ title, mine, base, figures }) {
+  console.log(`${title}, ${mine.length} interleaved pairs (median, min, max):`);
+  for (const [name, { label, unit = ' ms', digits = 1 }] of Object.entries(figures)) {
+    const a = stats(mine.map((run) => run[name]));
+    const b = stats(base.map((run) => run[name]));
+    const ratio = stats(mine.map((run, i) => run[name] / base[i][name]));
+    console.log(`  ${label}: ours ${shown(a, digits, unit)}, floor ${shown(b, digits, unit)}, ratio ${shown(ratio, 2, 'x')}`);
+  }
+}
+
+/** Runs `pairs` pairs of ours() and floor() and prints one line per figure. */
 export async function pairedRuns({ title, pairs, ours, floor, figures }) {
   const mine = [];
   const base = [];
@@ -25,13 +37,7 @@ export async function pairedRuns({ title, pairs, ours, floor, figures }) {
     mine.push(await ours(i));
     base.push(await floor(i));
   }
-  console.log(`${title}, ${pairs} interleaved pairs (median, min, max):`);
-  for (const [name, { label, unit = ' ms', digits = 1 }] of Object.entries(figures)) {
-    const a = stats(mine.map((run) => run[name]));
-    const b = stats(base.map((run) => run[name]));
-    const ratio = stats(mine.map((run, i) => run[name] / base[i][name]));
-    console.log(`  ${label}: ours ${shown(a, digits, unit)}, floor ${shown(b, digits, unit)}, ratio ${shown(ratio, 2, 'x')}`);
-  }
+  reportPairs({ title, mine, base, figures });
   return { ours: mine, floor: base };
 }
 

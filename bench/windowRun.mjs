@@ -1,33 +1,53 @@
-// Starts a window program under Xvfb as the window tests do (a fresh home,
-// the page's console echoed; see e2e/support/windowProgram.mjs) and reads
-// its console lines until `done` says so. Answers the milliseconds from
-// spawn to that line, the lines seen and the resident memory of the
-// window's processes at that moment; then ends the window with its WebKit
-// processes and removes the home.
+// Starts a window program under Xvfb as the window tests do (a fresh home or
+// a given one, the page's console echoed; see e2e/support/windowProgram.mjs)
+// and reads its console lines until `done` says so. Answers the milliseconds
+// from spawn to that line, the lines seen and the resident and private dirty
+// memory of the window's processes at that moment; then ends the window with
+// its WebKit processes, and removes the home it made. Also builds the window
+// program around a benchmark's own page.
 
-import { mkdtempSync, rmSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
 
-import { endWindowProgram, startWindowProgram, treeRssKiB } from '../e2e/support/windowProgram.mjs';
+import { endWindowProgram, startWindowProgram, treePrivateDirtyKiB, treeRssKiB } from '../e2e/support/windowProgram.mjs';
+import { root } from './benchHost.mjs';
 
-export async function runWindow(program, done) {
-  const home = mkdtempSync(join(tmpdir(), 'rw-bench-window-'));
+export async function runWindow(program, done, { home: givenHome, onLine } = {}) {
+  const home = givenHome ?? mkdtempSync(join(tmpdir(), 'rw-bench-window-'));
   const started = process.hrtime.bigint();
   const app = startWindowProgram(program, home, { LANG: 'en_US.UTF-8' });
   const lines = [];
   try {
     for await (const line of createInterface({ input: app.child.stderr })) {
       lines.push(line);
+      const ms = Number(process.hrtime.bigint() - started) / 1e6;
+      await onLine?.(line, app.child, ms);
       if (done(line)) {
-        const ms = Number(process.hrtime.bigint() - started) / 1e6;
-        return { ms, lines, rssKiB: treeRssKiB(app) };
+        return { ms, lines, rssKiB: treeRssKiB(app), privateDirtyKiB: treePrivateDirtyKiB(app) };
       }
     }
     throw new Error(`${program} ended before the awaited line; last lines:\n${lines.slice(-10).join('\n')}`);
   } finally {
     await endWindowProgram(app);
-    rmSync(home, { recursive: true, force: true });
+    if (!givenHome) rmSync(home, { recursive: true, force: true });
   }
+}
+
+/**
+ * The window program built around a page of the given files (name to text)
+ * instead of the real one, in build/<name>/; a later call rebuilds only what
+ * changed. Answers the program's path.
+ */
+export function pageWindow(name, files) {
+  const pageDir = join(root, 'build', name, 'page');
+  mkdirSync(pageDir, { recursive: true });
+  for (const [file, text] of Object.entries(files)) writeFileSync(join(pageDir, file), text);
+  const buildDir = join(root, 'build', name, 'window');
+  const configure = ['-S', root, '-B', buildDir, '-DCMAKE_BUILD_TYPE=Release', `-DRIDGEWARD_PAGE_DIR=${pageDir}`, '-DRIDGEWARD_BUILD_TESTS=OFF'];
+  execFileSync('cmake', configure, { stdio: 'ignore' });
+  execFileSync('cmake', ['--build', buildDir, '--target', 'ridgeward', '-j4'], { stdio: 'ignore' });
+  return join(buildDir, 'ridgeward');
 }

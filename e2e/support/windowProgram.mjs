@@ -53,12 +53,13 @@ export function groupMembers(app) {
   return members;
 }
 
-/** Sum of VmRSS over the window's processes, in KiB. */
-export function treeRssKiB(app) {
+/** Sum over the window's processes of the first "<field>: N kB" line of each one's /proc file, in KiB. */
+function groupSumKiB(app, file, field) {
+  const pattern = new RegExp(`${field}:\\s+(\\d+) kB`);
   let total = 0;
   for (const pid of groupMembers(app)) {
     try {
-      const match = /VmRSS:\s+(\d+) kB/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'));
+      const match = pattern.exec(readFileSync(`/proc/${pid}/${file}`, 'utf8'));
       if (match) total += Number(match[1]);
     } catch {
       // ended
@@ -66,6 +67,12 @@ export function treeRssKiB(app) {
   }
   return total;
 }
+
+/** Sum of VmRSS over the window's processes, in KiB. */
+export const treeRssKiB = (app) => groupSumKiB(app, 'status', 'VmRSS');
+
+/** Sum of private dirty memory over the window's processes, in KiB: what no other process shares. */
+export const treePrivateDirtyKiB = (app) => groupSumKiB(app, 'smaps_rollup', 'Private_Dirty');
 
 /**
  * Resolves once the window and every process of its group have ended by

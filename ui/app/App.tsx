@@ -2,13 +2,14 @@
 // what the user may reach (set-up, unlock, or the application), and keeps the
 // update check running on every focus gain of the window.
 
-import { lazy, Suspense, useEffect, useRef, useState } from 'react';
+import { Suspense, useEffect, useRef, useState } from 'react';
 import { useLocation, useNavigate } from 'react-router-dom';
 
 import { authService } from '../services/lock';
 import { PinEntryScreen } from '../views/Lock/PinEntryScreen';
 import { PinSetupScreen } from '../views/Lock/PinSetupScreen';
 import { diagLog } from './diagnostics';
+import { preloadable } from './preloadable';
 import { nextRoutingStep } from './startup/routing';
 import { InitErrorScreen, SplashScreen } from './startup/StartupScreens';
 import { startupOnce, type AuthStatus } from './startup/startupSequence';
@@ -17,9 +18,10 @@ import { useHostEvent } from './useHostEvent';
 export const WINDOW_FOCUS_EVENT = 'window-focus';
 
 // The first script holds only what the lock screens need; the application's
-// frame arrives while the user types the PIN.
+// frame and the dashboard, where a successful unlock lands, arrive while the
+// user types the PIN.
 const loadAppLayout = () => import('./layout/AppLayout');
-const AppLayout = lazy(async () => ({ default: (await loadAppLayout()).AppLayout }));
+const appLayout = preloadable(async () => (await loadAppLayout()).AppLayout);
 
 // The version check (with its reply schema) loads once the page is ready; a
 // check that cannot load is tried again at the next focus gain, as one that fails.
@@ -74,7 +76,10 @@ export function App() {
       requestAnimationFrame(() => {
         diagLog('[App] First screen painted');
         // A failed load shows when the frame is drawn, through the error boundary.
-        loadAppLayout().catch(() => undefined);
+        appLayout.preload();
+        loadAppLayout()
+          .then((layout) => layout.preloadPage('/'))
+          .catch(() => undefined);
       }),
     );
   }, [isReady, initError]);
@@ -94,7 +99,7 @@ export function App() {
   if (authStatus === 'needs-migration' || authStatus === 'needs-unlock') return <PinEntryScreen />;
   return (
     <Suspense fallback={<SplashScreen />}>
-      <AppLayout />
+      <appLayout.Component />
     </Suspense>
   );
 }

@@ -4,7 +4,7 @@
 // start while a long operation runs: it would leave the page under the
 // overlay or start a second operation beside the first.
 
-import { Suspense, useCallback, useEffect, useState } from 'react';
+import { Suspense, useCallback, useEffect, useLayoutEffect, useState } from 'react';
 import { Route, Routes, useNavigate } from 'react-router-dom';
 
 import type { Portfolio } from '../../shared/domain';
@@ -17,6 +17,8 @@ import { APP_PAGES, APP_ROUTES } from './appRoutes';
 import { droppedPackagePath, type FileDropPayload } from './droppedPackage';
 import { Sidebar } from './Sidebar';
 import './layout.css';
+
+export { preloadPage } from './appRoutes';
 
 export const MENU_EVENT = 'menu-event';
 export const FILE_DROP_EVENT = 'file-drop';
@@ -37,8 +39,10 @@ export function AppLayout() {
   const [switcherOpen, setSwitcherOpen] = useState(false);
 
   // Both actions record their own failures in the store; the catch only
-  // keeps an unexpected one from going unobserved.
-  useEffect(() => {
+  // keeps an unexpected one from going unobserved. The list is asked for
+  // before the first frame is drawn, so that frame already says "Loading..."
+  // and the reads overlap its drawing.
+  useLayoutEffect(() => {
     loadPortfolios().catch((failure: unknown) => logger.error('[AppLayout] Failed to load portfolios:', failure));
   }, [loadPortfolios]);
 
@@ -97,7 +101,7 @@ export function AppLayout() {
         <Suspense fallback={<PageLoading />}>
           <Routes>
             {APP_ROUTES.map((route) => {
-              const Page = APP_PAGES.get(route.path);
+              const Page = APP_PAGES.get(route.path)?.Component;
               const path = route.path === '/' ? '/' : `${route.path}/*`;
               return <Route key={route.path} path={path} element={Page ? <Page /> : null} />;
             })}

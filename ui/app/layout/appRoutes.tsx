@@ -1,9 +1,11 @@
-// The application's pages, each loaded on demand. A page whose module is not
-// part of this build leaves the main area empty, as an unknown path does.
+// The application's pages, each loaded on demand or ahead of its display. A
+// page whose module is not part of this build leaves the main area empty, as
+// an unknown path does.
 
-import { lazy, type ComponentType, type LazyExoticComponent } from 'react';
+import type { ComponentType } from 'react';
 
 import type { IconName } from '../../shared/icons';
+import { preloadable, type Preloadable } from '../preloadable';
 
 export interface AppRoute {
   path: string;
@@ -60,13 +62,18 @@ function pageComponent(module: PageModule, view: string): ComponentType {
   return isComponent ? (candidate as ComponentType) : EmptyPage;
 }
 
-export function pageLoader(view: string): LazyExoticComponent<ComponentType> | null {
+export function pageLoader(view: string): Preloadable<object> | null {
   const load = pageModules[`../../views/${view}/${view}.tsx`] ?? pageModules[`../../views/${view}/index.tsx`];
   if (!load) return null;
-  return lazy(async () => ({ default: pageComponent(await load(), view) }));
+  return preloadable(async () => pageComponent(await load(), view));
 }
 
-/** Made once: a lazy component must keep its identity across renders. */
-export const APP_PAGES: ReadonlyMap<string, LazyExoticComponent<ComponentType> | null> = new Map(
+/** Made once: a page's component must keep its identity across renders. */
+export const APP_PAGES: ReadonlyMap<string, Preloadable<object> | null> = new Map(
   APP_ROUTES.map((route) => [route.path, pageLoader(route.view)]),
 );
+
+/** Loads a page's code ahead of its first display (the dashboard while the PIN is typed). */
+export function preloadPage(path: string): void {
+  APP_PAGES.get(path)?.preload();
+}

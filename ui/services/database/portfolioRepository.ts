@@ -6,6 +6,7 @@
 import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/domain';
 import type { EncryptionKey } from '../crypto/config';
 import { decryptRecords, encryptRecords } from '../crypto/encryptedRecord';
+import { selectCompact } from './compactSelect';
 import { getDatabase, getEncryptionKey, inTransaction, type SqlValue } from './connection';
 import { initializeDatabase } from './migrations';
 import type { AssetRow, ExpenseRow, IncomeRow, LiabilityRow, PortfolioRow } from './rows';
@@ -93,8 +94,8 @@ export interface DatabaseService extends PortfolioRepository {
   ): Promise<void>;
 }
 
-/** What the item sort needs of a row. */
-type ItemRow = { category: string; description: string };
+/** What the item sort and the read need of a row. */
+type ItemRow = { id: string; category: string; description: string };
 
 interface ItemKind<R extends ItemRow, T> {
   table: PortfolioDataTable;
@@ -133,14 +134,38 @@ const EXPENSES: ItemKind<ExpenseRow, Expense> = {
   replace: REPLACE_EXPENSE,
 };
 
+/**
+ * Rows per page of a list read: about a megabyte of text, which is decrypted
+ * while the next page is on its way.
+ */
+const ITEM_PAGE_ROWS = 2000;
+
+/** A row replaced while its list was read in pages arrives again under its new rowid; the later one counts. */
+function withoutReplacedRows<R extends ItemRow>(rows: R[]): R[] {
+  const lastAt = new Map<string, number>();
+  rows.forEach((row, index) => lastAt.set(row.id, index));
+  return lastAt.size === rows.length ? rows : rows.filter((row, index) => lastAt.get(row.id) === index);
+}
+
 async function readItems<R extends ItemRow, T>(
   kind: ItemKind<R, T>,
   portfolioId: string,
 ): Promise<T[]> {
   const db = await getDatabase();
   const key = getEncryptionKey();
-  const rows = await db.select<R>(`SELECT * FROM ${kind.table} WHERE portfolio_id = $1`, [portfolioId]);
-  return sortItemRows(decryptRecords(kind.table, rows, key)).map(kind.fromRow);
+  const rows: R[] = [];
+  const query = {
+    table: kind.table,
+    columns: kind.columns,
+    where: 'portfolio_id = $1',
+    values: [portfolioId],
+    known: { portfolio_id: portfolioId },
+    pageRows: ITEM_PAGE_ROWS,
+  };
+  await selectCompact(db, query, (page) => {
+    for (const row of decryptRecords(kind.table, page as unknown as R[], key)) rows.push(row);
+  });
+  return sortItemRows(withoutReplacedRows(rows)).map(kind.fromRow);
 }
 
 async function writeItem<R extends ItemRow, T>(kind: ItemKind<R, T>, record: T): Promise<void> {

@@ -1,3 +1,4 @@
 export * from './portfolioStore';
 export * from './hooks';
 export * from './taxSettingsStore';
+export * from './startPortfolio';

@@ -315,14 +315,16 @@ export function createPortfolioStore(repository: StoreRepository): PortfolioStor
         const selection = ++latestSelection;
         set({ isLoading: true, error: null });
         try {
-          const portfolio = await repository.getPortfolio(id);
-          if (!portfolio) throw notFound(id);
-          const [assetList, liabilityList, incomeList, expenseList] = await Promise.all([
+          // All five reads at once: the lists need not wait for the portfolio
+          // row, and are dropped when there is none.
+          const [portfolio, assetList, liabilityList, incomeList, expenseList] = await Promise.all([
+            repository.getPortfolio(id),
             repository.getAssets(id),
             repository.getLiabilities(id),
             repository.getIncomes(id),
             repository.getExpenses(id),
           ]);
+          if (!portfolio) throw notFound(id);
           if (selection !== latestSelection) return;
           const lists = { assets: assetList, liabilities: liabilityList, incomes: incomeList, expenses: expenseList };
           switchCurrent({

@@ -2,9 +2,10 @@
 // rates, balance sheet, cash flow, ratios, embedded gains and allocation,
 // and the two exports. It changes no portfolio data.
 
-import { useEffect, useMemo, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { Link } from 'react-router-dom';
 
+import { diagLog } from '../../app/diagnostics';
 import { PortfolioFormModal } from '../../app/PortfolioFormModal';
 import { ExportOptionsDialog } from '../../export/ExportOptionsDialog';
 import { computeSummary } from '../../shared/analytics';
@@ -79,6 +80,16 @@ export function Dashboard() {
     if (!getStore().getState().computedSummary) recomputeSummary();
     void loadCachedRates();
   }, [recomputeSummary, loadCachedRates]);
+
+  // An unlock is timed to this line: the frame after the overview with the
+  // current portfolio's figures was drawn, once per display of the page.
+  const showsFigures = currentPortfolio !== null && computedSummary !== null && !error;
+  const reportedFigures = useRef(false);
+  useEffect(() => {
+    if (!showsFigures || reportedFigures.current) return;
+    reportedFigures.current = true;
+    requestAnimationFrame(() => requestAnimationFrame(() => diagLog('[Dashboard] Overview painted')));
+  }, [showsFigures]);
 
   const allocation = useMemo(() => buildAllocation(assets, baseCurrency, rates), [assets, baseCurrency, rates]);
   const useAssetShare = useMemo(() => buildUseAssetShare(assets, baseCurrency, rates), [assets, baseCurrency, rates]);

@@ -1,12 +1,13 @@
 // The dashboard's two exports of the current portfolio: the PDF report
 // through the export options dialog, and the slide deck after a warning.
-// Both report in the export notice; at most one runs at a time.
+// Both report in the export notice; at most one runs at a time. The export
+// code (PDF and slide libraries, about half a megabyte) is loaded when an
+// export starts, so the dashboard after an unlock neither waits for it nor
+// keeps it in memory.
 
 import { useCallback, useState } from 'react';
 
-import { exportPdfReport, type ExportResult, type PasswordProtectionSettings } from '../../export/pdfReport';
-import { loadComparisonData } from '../../export/comparisonData';
-import { exportPowerPoint } from '../../export/slideDeck';
+import type { ExportResult, PasswordProtectionSettings } from '../../export/pdfReport';
 import type { ExchangeRateMap, PortfolioSummary } from '../../shared/analytics';
 import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/domain';
 import { logger } from '../../shared/logger';
@@ -84,6 +85,10 @@ export function useDashboardExports(sources: ExportSources): DashboardExports {
       if (!portfolio || !summary) return;
       setIsDialogOpen(false);
       await run(async () => {
+        const [{ exportPdfReport }, { loadComparisonData }] = await Promise.all([
+          import('../../export/pdfReport'),
+          import('../../export/comparisonData'),
+        ]);
         const comparison = comparisonPortfolioId
           ? await loadComparisonData(comparisonPortfolioId, portfolio, assets, summary, portfolios, rates)
           : null;
@@ -108,6 +113,7 @@ export function useDashboardExports(sources: ExportSources): DashboardExports {
     if (!portfolio || !summary) return;
     if (!(await nativeConfirm(SLIDE_DECK_WARNING))) return;
     await run(async () => {
+      const { exportPowerPoint } = await import('../../export/slideDeck');
       const result = await exportPowerPoint(portfolio, assets, liabilities, incomes, expenses, summary, rates);
       report(result, 'PowerPoint exported');
     });

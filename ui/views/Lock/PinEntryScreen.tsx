@@ -15,8 +15,10 @@ import {
   type AuthState,
 } from '../../services/lock';
 import { useUpdateNotification } from '../../services/update/updateStore';
+import { openStartPortfolio } from '../../shared/store';
 import { Icon } from '../../shared/icons';
 import { logger } from '../../shared/logger';
+import { diagLog } from '../../app/diagnostics';
 import { UpdateBanner } from '../../app/update/UpdateBanner';
 import { useFocusOnWindowFocus, useInitialFocus } from './focusKeeping';
 import { PinInput } from './PinInput';
@@ -90,10 +92,13 @@ export function PinEntryScreen() {
   const unlock = async (candidate: string) => {
     if (verifying.current) return;
     verifying.current = true;
+    // The unlock is timed from this line to the dashboard's "Overview painted".
+    diagLog('[PinEntryScreen] Verifying PIN');
     setIsVerifying(true);
     try {
       const result = await authService.verifyPin(candidate);
       if (result.success) {
+        await openStartPortfolio();
         navigate('/');
         return;
       }

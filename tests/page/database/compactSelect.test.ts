@@ -1,0 +1,122 @@
+import { describe, expect, it, vi } from 'vitest';
+
+import { databaseService, getDatabase, setEncryptionKey, type SqlRow, type SqlValue } from '../../../ui/services/database';
+import { selectCompact } from '../../../ui/services/database/compactSelect';
+import { useStorageHost } from '../state/support';
+import { KEY, rawExecute, sampleAsset, samplePortfolio } from './fixtures';
+
+useStorageHost();
+
+const COLUMNS = ['id', 'owner', 'amount', 'note', 'count'];
+
+async function table(rows: SqlValue[][]): Promise<void> {
+  await rawExecute('CREATE TABLE IF NOT EXISTS sample (id TEXT, owner TEXT, amount, note, count INTEGER)');
+  await rawExecute('DELETE FROM sample');
+  for (const row of rows) await rawExecute('INSERT INTO sample VALUES ($1, $2, $3, $4, $5)', row);
+}
+
+/**
+ * The compact read in pages and, for comparison, the plain SELECT of the same
+ * rows; with the pages and, for each page, how many statements had been sent
+ * when it was handed over.
+ */
+async function bothReads({ known, pageRows = 100 }: { known?: Record<string, string>; pageRows?: number } = {}) {
+  const db = await getDatabase();
+  const plain = await db.select(`SELECT ${COLUMNS.join(', ')} FROM sample WHERE owner = $1 ORDER BY rowid`, ['p1']);
+  const select = vi.spyOn(db, 'select');
+  const pages: SqlRow[][] = [];
+  const sentBefore: number[] = [];
+  const query = { table: 'sample', columns: COLUMNS, where: 'owner = $1', values: ['p1'], known, pageRows };
+  await selectCompact(db, query, (page) => {
+    pages.push(page);
+    sentBefore.push(select.mock.calls.length);
+  });
+  const statements = select.mock.calls.length;
+  select.mockRestore();
+  return { plain, compact: pages.flat(), pages, sentBefore, statements };
+}
+
+const TEXTS: SqlValue[][] = [
+  ['a', 'p1', 'IV8charsAAAAAAAA:Y2lwaGVydGV4dA==', 'quote " backslash \\ tab \t line\nend', 3],
+  ['b', 'p1', '12.5', 'Ferienhaus – Anteil 🏠', -7],
+  ['c', 'p1', null, null, null],
+  ['d', 'p1', '', '', 2 ** 53],
+  ['e', 'p2', 'another owner', 'x', 1],
+  ['f', 'p1', '7', 'last', 0],
+];
+
+describe('selectCompact', () => {
+  it('answers text, integer and empty cells exactly as a plain SELECT does, in one statement', async () => {
+    await table(TEXTS);
+
+    const { plain, compact, statements } = await bothReads();
+
+    expect(compact).toEqual(plain);
+    expect(compact).toHaveLength(5);
+    expect(statements).toBe(1);
+  });
+
+  it.each([
+    ['a real number', 'UPDATE sample SET amount = 1.7976931348623157e308 WHERE id = $1', 1.7976931348623157e308],
+    ['a sum with 17 digits', 'UPDATE sample SET amount = 0.1 + 0.2 WHERE id = $1', 0.1 + 0.2],
+    ['a blob', "UPDATE sample SET note = x'00ff' WHERE id = $1", undefined],
+  ])('rows holding %s are read through the bridge as they are', async (_case, change, amount) => {
+    await table(TEXTS);
+    await rawExecute(change, ['b']);
+
+    const { plain, compact, statements } = await bothReads();
+
+    expect(compact).toEqual(plain);
+    if (amount !== undefined) expect(compact[1]?.amount).toBe(amount);
+    expect(statements).toBe(2);
+  });
+
+  it('hands the rows over in pages in rowid order, each after the next one was asked for', async () => {
+    await table(TEXTS);
+
+    const { plain, compact, pages, sentBefore } = await bothReads({ pageRows: 2 });
+
+    expect(compact).toEqual(plain);
+    expect(pages.map((page) => page.map((row) => row.id))).toEqual([['a', 'b'], ['c', 'd'], ['f']]);
+    expect(sentBefore).toEqual([2, 3, 3]);
+  });
+
+  it('sets the columns the condition fixes without sending them, and answers no rows as one empty page', async () => {
+    await table([['a', 'p1', '2.5', 'n', 1]]);
+
+    expect((await bothReads({ known: { owner: 'p1' } })).compact).toEqual([{ id: 'a', owner: 'p1', amount: '2.5', note: 'n', count: 1 }]);
+    await rawExecute('DELETE FROM sample');
+    expect((await bothReads()).pages).toEqual([[]]);
+  });
+});
+
+describe('a long item list', () => {
+  it('holds an item once when it is saved again while its list is read in pages', async () => {
+    setEncryptionKey(KEY);
+    const portfolio = samplePortfolio();
+    await databaseService.savePortfolio(portfolio);
+    const assets = Array.from({ length: 2_001 }, (_, i) => ({
+      ...sampleAsset(),
+      id: `00000000-0000-4000-8000-${String(i).padStart(12, '0')}`,
+      description: `Holding ${String(i).padStart(4, '0')}`,
+    }));
+    await databaseService.createAssets(assets);
+    const db = await getDatabase();
+    const select = db.select.bind(db);
+    let saved = false;
+    // Once the first page has arrived, the first asset is saved again: it gets a new rowid.
+    vi.spyOn(db, 'select').mockImplementation(async (query, values) => {
+      const answer = await select(query, values);
+      if (!saved && query.includes('page_rowid')) {
+        saved = true;
+        await databaseService.saveAsset({ ...assets[0]!, description: 'Holding 0000 renamed' });
+      }
+      return answer as never;
+    });
+
+    const read = await databaseService.getAssets(portfolio.id);
+
+    expect(read).toHaveLength(2_001);
+    expect(read.filter((asset) => asset.id === assets[0]!.id).map((asset) => asset.description)).toEqual(['Holding 0000 renamed']);
+  });
+});
