@@ -12,12 +12,12 @@
 
 import { execFileSync } from 'node:child_process';
 import { createCipheriv, createHash } from 'node:crypto';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 
 import { numberOption, onHostPage, pageBundle, root } from './benchHost.mjs';
-import { runWindow } from './windowRun.mjs';
+import { pageWindow, windowAnswer } from './windowRun.mjs';
 
 const count = numberOption('values', 20_000);
 const rounds = Math.max(5, numberOption('rounds', 7));
@@ -87,13 +87,10 @@ async function inTheWindow() {
     console.log('real window: skipped (no DISPLAY; run under xvfb-run)');
     return;
   }
-  const pageDir = join(root, 'build/decrypt-bench/page');
-  mkdirSync(pageDir, { recursive: true });
-  writeFileSync(join(pageDir, 'bench.js'), bundle);
-  writeFileSync(join(pageDir, 'values.js'), `window.benchInput = ${JSON.stringify({ key: KEY, stored, plains })};`);
-  writeFileSync(
-    join(pageDir, 'index.html'),
-    `<!doctype html><html><head><meta charset="UTF-8"><title>decrypt bench</title></head><body>
+  const program = pageWindow('decrypt-bench', {
+    'bench.js': bundle,
+    'values.js': `window.benchInput = ${JSON.stringify({ key: KEY, stored, plains })};`,
+    'index.html': `<!doctype html><html><head><meta charset="UTF-8"><title>decrypt bench</title></head><body>
 <script src="values.js"></script><script src="bench.js"></script>
 <script>
   (async () => {
@@ -111,19 +108,8 @@ async function inTheWindow() {
     }
   })();
 </script></body></html>`,
-  );
-  const buildDir = join(root, 'build/decrypt-bench/window');
-  execFileSync('cmake', ['-S', root, '-B', buildDir, '-DCMAKE_BUILD_TYPE=Release', `-DRIDGEWARD_PAGE_DIR=${pageDir}`, '-DRIDGEWARD_BUILD_TESTS=OFF'], { stdio: 'ignore' });
-  execFileSync('cmake', ['--build', buildDir, '--target', 'ridgeward', '-j4'], { stdio: 'ignore' });
-  const marker = '[decrypt-bench] ';
-  const once = async () => {
-    const { lines } = await runWindow(join(buildDir, 'ridgeward'), (line) => line.includes(marker));
-    const found = lines.at(-1);
-    const answer = found.slice(found.indexOf(marker) + marker.length);
-    if (answer.startsWith('failure')) throw new Error(answer);
-    return JSON.parse(answer);
-  };
-  await pairedRounds('real window (WebKitGTK)', once);
+  });
+  await pairedRounds('real window (WebKitGTK)', () => windowAnswer(program, '[decrypt-bench] '));
 }
 
 try {

@@ -18,13 +18,10 @@
 //     each window times the set-up over 2,000 plain items and its floor,
 //     then the change of 20,000 items and its floor.
 
-import { execFileSync } from 'node:child_process';
-import { mkdirSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
 
-import { numberOption, onHostPage, pageBundle, root } from './benchHost.mjs';
+import { numberOption, onHostPage, pageBundle } from './benchHost.mjs';
 import { pairedRuns } from './paired.mjs';
-import { runWindow } from './windowRun.mjs';
+import { pageWindow, runWindow } from './windowRun.mjs';
 
 const items = numberOption('items', 1000);
 const pairs = numberOption('pairs', 5);
@@ -76,12 +73,9 @@ const LINE = '[lock-bench] ';
 
 /** The window program around the benchmark page, which runs both flows once at start and reports each as a console line. */
 async function buildWindow(setupItems, changeItems) {
-  const pageDir = join(root, 'build/lock-bench/page');
-  mkdirSync(pageDir, { recursive: true });
-  writeFileSync(join(pageDir, 'bench.js'), await bundle());
-  writeFileSync(
-    join(pageDir, 'index.html'),
-    `<!doctype html><html><head><meta charset="UTF-8"><title>lock bench</title></head><body>
+  return pageWindow('lock-bench', {
+    'bench.js': await bundle(),
+    'index.html': `<!doctype html><html><head><meta charset="UTF-8"><title>lock bench</title></head><body>
 <script src="bench.js"></script>
 <script>
   (async () => {
@@ -94,11 +88,7 @@ async function buildWindow(setupItems, changeItems) {
     }
   })();
 </script></body></html>`,
-  );
-  const buildDir = join(root, 'build/lock-bench/window');
-  execFileSync('cmake', ['-S', root, '-B', buildDir, '-DCMAKE_BUILD_TYPE=Release', `-DRIDGEWARD_PAGE_DIR=${pageDir}`, '-DRIDGEWARD_BUILD_TESTS=OFF'], { stdio: 'ignore' });
-  execFileSync('cmake', ['--build', buildDir, '--target', 'ridgeward', '-j4'], { stdio: 'ignore' });
-  return join(buildDir, 'ridgeward');
+  });
 }
 
 async function inTheWindow() {

@@ -10,15 +10,12 @@
 //   node bench/pdfReport.bench.mjs [--pairs N] [--in node,chromium,window]
 //   xvfb-run -a -s '-screen 0 1600x1000x24' node bench/pdfReport.bench.mjs
 
-import { execFileSync, spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { createInterface } from 'node:readline';
 import { runnerImport } from 'vite';
 
 import { launchBrowser, numberOption, pageBundle, root } from './benchHost.mjs';
 import { stats } from './paired.mjs';
+import { pageWindow, windowAnswer } from './windowRun.mjs';
 
 const pairs = Math.max(5, numberOption('pairs', 7));
 const PAGE = 'bench/pdfReport.bench.page.ts';
@@ -57,42 +54,15 @@ async function inTheWindow(bundle) {
     console.log('real window: skipped (no DISPLAY; run under xvfb-run)');
     return;
   }
-  const pageDir = join(root, 'build/pdf-bench/page');
-  mkdirSync(pageDir, { recursive: true });
-  writeFileSync(join(pageDir, 'bench.js'), bundle);
-  writeFileSync(
-    join(pageDir, 'index.html'),
-    `<!doctype html><html><head><meta charset="UTF-8"><title>pdf bench</title></head><body>
+  const program = pageWindow('pdf-bench', { 'bench.js': bundle, 'index.html': `<!doctype html><html><head><meta charset="UTF-8"><title>pdf bench</title></head><body>
 <script src="bench.js"></script>
 <script>
   window.pdfReportBench.pairs(${pairs}).then(
     (result) => console.log('[pdf-bench] ' + JSON.stringify(result)),
     (failure) => console.log('[pdf-bench] failure ' + failure),
   );
-</script></body></html>`,
-  );
-  const buildDir = join(root, 'build/pdf-bench/window');
-  execFileSync('cmake', ['-S', root, '-B', buildDir, '-DCMAKE_BUILD_TYPE=Release', `-DRIDGEWARD_PAGE_DIR=${pageDir}`, '-DRIDGEWARD_BUILD_TESTS=OFF'], { stdio: 'ignore' });
-  execFileSync('cmake', ['--build', buildDir, '--target', 'ridgeward', '-j4'], { stdio: 'ignore' });
-  const home = mkdtempSync(join(tmpdir(), 'rw-bench-pdf-'));
-  const child = spawn(join(buildDir, 'ridgeward'), [], {
-    env: { ...process.env, HOME: home, XDG_DATA_HOME: join(home, 'data'), TZ: 'UTC', RIDGEWARD_ECHO_CONSOLE: '1' },
-    stdio: ['ignore', 'ignore', 'pipe'],
-  });
-  try {
-    for await (const line of createInterface({ input: child.stderr })) {
-      const found = line.indexOf('[pdf-bench] ');
-      if (found < 0) continue;
-      const answer = line.slice(found + 12);
-      if (answer.startsWith('failure')) throw new Error(answer);
-      report('real window (WebKitGTK)', JSON.parse(answer));
-      return;
-    }
-    throw new Error('the window ended without a figure');
-  } finally {
-    child.kill('SIGTERM');
-    rmSync(home, { recursive: true, force: true });
-  }
+</script></body></html>` });
+  report('real window (WebKitGTK)', await windowAnswer(program, '[pdf-bench] '));
 }
 
 const bundle = await pageBundle(PAGE, 'pdfReportBench');

@@ -36,6 +36,15 @@ export async function runWindow(program, done, { home: givenHome, onLine } = {})
   }
 }
 
+/** Runs the window until it logs `marker`, and answers the JSON after it; a "failure" there is thrown. */
+export async function windowAnswer(program, marker) {
+  const { lines } = await runWindow(program, (line) => line.includes(marker));
+  const found = lines.at(-1);
+  const answer = found.slice(found.indexOf(marker) + marker.length);
+  if (answer.startsWith('failure')) throw new Error(answer);
+  return JSON.parse(answer);
+}
+
 /**
  * The window program built around a page of the given files (name to text)
  * instead of the real one, in build/<name>/; a later call rebuilds only what
