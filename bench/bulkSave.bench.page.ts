@@ -45,7 +45,7 @@ async function oursOnce(rows: number): Promise<number> {
   const store = createPortfolioStore(databaseService);
   const portfolio = await store.getState().createPortfolio({ name: 'Bulk', baseCurrency: 'USD', asOfDate });
   await store.getState().selectPortfolio(portfolio.id);
-  const { addAssets, updateAsset, deleteAsset } = store.getState();
+  const { saveAssetBatch } = store.getState();
   const entries = gridRecords(rows);
   let created = 0;
   const ms = await timed(async () => {
@@ -53,7 +53,7 @@ async function oursOnce(rows: number): Promise<number> {
       entries,
       isEditMode: false,
       portfolioId: portfolio.id,
-      actions: { addMany: addAssets, update: updateAsset, remove: deleteAsset },
+      actions: { saveBatch: saveAssetBatch },
       pluralNoun: 'assets',
     });
     created = result.created;

@@ -7,7 +7,7 @@ import { act, cleanup, fireEvent, render, screen } from '@testing-library/react'
 import { MemoryRouter } from 'react-router-dom';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
-import { OFFLINE_ENV } from '../../../e2e/support/offline';
+import { OFFLINE_ENV } from '../../../e2e/support/offline.mjs';
 import { App } from '../../../ui/app/App';
 import { closeDatabase, databaseService } from '../../../ui/services/database';
 import { AuthService } from '../../../ui/services/lock';

@@ -100,7 +100,7 @@ describe('a long item list', () => {
       id: `00000000-0000-4000-8000-${String(i).padStart(12, '0')}`,
       description: `Holding ${String(i).padStart(4, '0')}`,
     }));
-    await databaseService.createAssets(assets);
+    await databaseService.saveAssetChanges({ created: assets, updated: [], deletedIds: [] });
     const db = await getDatabase();
     const select = db.select.bind(db);
     let saved = false;
