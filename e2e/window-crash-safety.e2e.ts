@@ -9,7 +9,7 @@
 
 import { execFile, execFileSync } from 'node:child_process';
 import { createDecipheriv, createHmac, pbkdf2Sync } from 'node:crypto';
-import { cpSync, existsSync, watch, type FSWatcher } from 'node:fs';
+import { cpSync, existsSync, readFileSync, watch, type FSWatcher } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { promisify } from 'node:util';
 
@@ -134,15 +134,34 @@ describe.skipIf(!process.env.DISPLAY)('the real window killed during the first P
 const CHANGE_ROWS = 1000;
 const CHANGE_EXPECTED = expectedRows(CHANGE_ROWS);
 
-/** How many pixels of a rectangle [x, y, width, height] of the window are within a few levels of the colour. */
-async function pixelsLike(id: string, color: string, [x, y, width, height]: readonly number[], home: string): Promise<number> {
-  const shot = join(home, 'shot.png');
+interface Colour {
+  /** How many pixels are within a few levels of it. */
+  count: number;
+  /** Their bounding box [x, y, width, height]. */
+  box: [number, number, number, number];
+}
+
+async function screenshot(id: string, home: string, name = 'shot.png'): Promise<string> {
+  const shot = join(home, name);
   await run('import', ['-window', id, shot]);
+  return shot;
+}
+
+/** A screenshot of the window once two taken a moment apart are the same, so the page is no longer scrolling. */
+const stillShot = (id: string, home: string) =>
+  until('the window at rest', async () => {
+    const first = readFileSync(await screenshot(id, home, 'before.png'));
+    await sleep(200);
+    const shot = await screenshot(id, home);
+    return first.equals(readFileSync(shot)) ? shot : undefined;
+  });
+
+/** Where the pixels of a colour lie in a rectangle [x, y, width, height] of a screenshot (the whole of it by default). */
+async function colourIn(shot: string, color: string, area?: readonly number[]): Promise<Colour> {
+  const crop = area ? ['-crop', `${area[2]}x${area[3]}+${area[0]}+${area[1]}`, '+repage'] : [];
   const { stdout } = await run('convert', [
     shot,
-    '-crop',
-    `${width}x${height}+${x}+${y}`,
-    '+repage',
+    ...crop,
     '-fuzz',
     '4%',
     '-fill',
@@ -154,38 +173,83 @@ async function pixelsLike(id: string, color: string, [x, y, width, height]: read
     '-opaque',
     color,
     '-format',
-    '%[fx:mean*w*h]',
+    '%[fx:mean*w*h] %@',
     'info:',
   ]);
-  return Number(stdout);
+  const [count = '0', geometry = ''] = stdout.trim().split(' ');
+  const [, width, height, x, y] = (/^(\d+)x(\d+)\+(\d+)\+(\d+)$/.exec(geometry) ?? []).map(Number);
+  return { count: Number(count), box: [x ?? 0, y ?? 0, width ?? 0, height ?? 0] };
 }
+
+const pixelsLike = async (id: string, color: string, area: readonly number[], home: string) =>
+  (await colourIn(await screenshot(id, home), color, area)).count;
 
 const showing = (what: string, id: string, home: string, color: string, area: readonly number[]) =>
   until(what, async () => ((await pixelsLike(id, color, area, home)) > 50 ? true : undefined));
 
-// Places in the 1200 x 800 window. The Change PIN card is reached from the
-// end of the settings page, the last part of it that has no control: from
-// there five steps back through the controls lead to it.
-const SETTINGS_ENTRY = ['92', '482'];
-const ABOUT_TITLE = [600, 600, 250, 60];
-const ABOUT_CARD = ['726', '665'];
+const click = (id: string, x: number, y: number, button = '1') =>
+  run('xdotool', ['mousemove', '--window', id, String(x), String(y), 'click', button]);
+const WHEEL_DOWN = '5';
+const WHEEL_UP = '4';
+
+// Colours and places in the 1200 x 800 window.
 const GOLD = '#b8956a';
-const BACKDROP = [1100, 740, 60, 40];
+const ACTIVE_GREEN = '#5c8a5b';
+const WHITE = '#ffffff';
 const BACKDROP_GREY = '#7a7a7a';
 const ERROR_RED = '#c54b4b';
+const SETTINGS_ENTRY = [92, 482] as const;
+/** The gold bar beside the sidebar entry of the page shown. */
+const SETTINGS_ENTRY_BAR = [0, 462, 3, 40];
+/** The About card's gold title, at the end of the settings page. */
+const ABOUT_TITLE = [600, 600, 250, 60];
+const BACKDROP = [1100, 740, 60, 40];
 const PIN_AREA = [300, 200, 600, 500];
+// The Change PIN dialog is 400 wide in the middle of the window: a strip left
+// of it is all backdrop, a strip just inside it is white.
+const LEFT_OF_CHANGE_PIN = [372, 300, 16, 200];
+const INSIDE_CHANGE_PIN = [404, 300, 16, 100];
+
+async function focusChangePinCard(id: string, home: string): Promise<boolean> {
+  await until('the settings page', async () => {
+    await click(id, ...SETTINGS_ENTRY);
+    return (await pixelsLike(id, GOLD, SETTINGS_ENTRY_BAR, home)) > 50 ? true : undefined;
+  });
+  // The Data Encryption card, which holds the badge, is the part of the page
+  // right before the Change PIN card that takes no focus: a click on its text
+  // and one Tab reach the card, whatever other cards are busy or disabled
+  // meanwhile. It is brought well inside the window first, so that the focus
+  // does not scroll the page.
+  let unseen = WHEEL_DOWN;
+  const badge = await until('the Data Encryption card in sight', async () => {
+    const shot = await stillShot(id, home);
+    const green = await colourIn(shot, ACTIVE_GREEN);
+    const middle = green.count > 50 ? green.box[1] + green.box[3] / 2 : undefined;
+    if (middle !== undefined && middle >= 100 && middle <= 540) return middle;
+    // Not in sight: down the page until its end shows, then back up.
+    if (middle === undefined && (await colourIn(shot, GOLD, ABOUT_TITLE)).count > 50) unseen = WHEEL_UP;
+    await click(id, 700, 450, middle === undefined ? unseen : middle < 100 ? WHEEL_UP : WHEEL_DOWN);
+    return undefined;
+  });
+  await click(id, 500, badge);
+  await run('xdotool', ['key', 'Tab']);
+  // The focused card's gold ring, on the card's left edge below the badge.
+  return (await pixelsLike(id, GOLD, [286, badge + 95, 6, 60], home)) > 60;
+}
 
 async function openChangePin(id: string, home: string): Promise<void> {
-  // The entry takes clicks once the application's frame has loaded, and the
-  // page scrolls once it is drawn: both repeat until the page's end shows.
-  await until('the end of the settings page', async () => {
-    await run('xdotool', ['mousemove', '--window', id, ...SETTINGS_ENTRY, 'click', '1']);
-    await run('xdotool', ['mousemove', '--window', id, '700', '450', 'click', '--repeat', '10', '--delay', '20', '5']);
-    return (await pixelsLike(id, GOLD, ABOUT_TITLE, home)) > 50 ? true : undefined;
+  await until('the Change PIN card focused', async () => {
+    if (await focusChangePinCard(id, home)) return true;
+    await run('xdotool', ['key', 'Escape']);
+    return undefined;
   });
-  await run('xdotool', ['mousemove', '--window', id, ...ABOUT_CARD, 'click', '1']);
-  await run('xdotool', ['key', '--delay', '100', ...Array<string>(5).fill('shift+Tab'), 'Return']);
-  await showing('the Change PIN dialog', id, home, BACKDROP_GREY, BACKDROP);
+  await run('xdotool', ['key', 'Return']);
+  await until('the Change PIN dialog', async () => {
+    const backdrop = await pixelsLike(id, BACKDROP_GREY, BACKDROP, home);
+    const left = await pixelsLike(id, WHITE, LEFT_OF_CHANGE_PIN, home);
+    const inside = await pixelsLike(id, WHITE, INSIDE_CHANGE_PIN, home);
+    return backdrop > 50 && left === 0 && inside > 1_000 ? true : undefined;
+  });
 }
 
 /** Types the three PINs into the open dialog and confirms; its controls are the fields, their eye buttons, Cancel and Change PIN. */
