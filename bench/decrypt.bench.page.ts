@@ -86,6 +86,8 @@ const bench = {
       check(name, texts);
     };
     await timed('ours', () => decryptValues(values, hexKey));
+    // The same cipher called with one value per batch, as a single read does.
+    await timed('ours, value by value', () => values.map((value) => decryptValues([value], hexKey)[0]!));
     await timed('webcrypto-each', () => webCryptoEach(values, cryptoKey));
     await timed('webcrypto-joined', () => webCryptoJoined(values, cryptoKey));
     await timed('noble-cbc-each', () => nobleEach(values, key));
@@ -93,6 +95,10 @@ const bench = {
     const made = encryptValues(expected, hexKey);
     figures['ours-encrypt'] = microsPerValue(started, values.length);
     check('ours-encrypt', decryptValues(made, hexKey));
+    const each = performance.now();
+    const madeEach = expected.map((plain) => encryptValues([plain], hexKey)[0]!);
+    figures['ours-encrypt, value by value'] = microsPerValue(each, values.length);
+    check('ours-encrypt, value by value', decryptValues(madeEach, hexKey));
     return figures;
   },
   base64: bytesToBase64,
