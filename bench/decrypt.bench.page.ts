@@ -5,7 +5,7 @@
 import { cbc } from '@noble/ciphers/aes.js';
 
 import { base64ToBytes, bytesToBase64, hexToBytes } from '../ui/services/crypto/bytes';
-import { decryptValues, encryptValues } from '../ui/services/crypto/fieldCipher';
+import { decryptValues, deriveKey, encryptValues } from '../ui/services/crypto/fieldCipher';
 
 const decoder = new TextDecoder('utf-8', { fatal: true });
 
@@ -100,6 +100,10 @@ const bench = {
     figures['ours-encrypt, value by value'] = microsPerValue(each, values.length);
     check('ours-encrypt, value by value', decryptValues(madeEach, hexKey));
     return figures;
+  },
+  /** The key derivation that comes before every unlock's first batch (the cipher compiles meanwhile). */
+  async unlock(): Promise<void> {
+    await deriveKey('1357', 'AAECAwQFBgcICQoLDA0ODw==');
   },
   base64: bytesToBase64,
 };

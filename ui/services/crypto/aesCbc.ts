@@ -19,11 +19,14 @@ const INVERSE_SBOX = 8448;
 const SEXTETS = 8704;
 const ALPHABET = 8960;
 const IV_BLOCK = 9024;
+const WIDE_LENGTH = 9040;
 const KEY_SLOTS = 9216;
 const SLOT_SIZE = 512;
 const BATCH = 16384;
 
 export const KEY_SLOT_COUNT = 4;
+// One more slot, for the warm-up's throwaway key.
+const WARM_UP_SLOT = KEY_SLOT_COUNT;
 const BLOCK = 16;
 const PAGE_SIZE = 65_536;
 // A batch is cut into pieces of about this much input, so the memory stays small.
@@ -34,21 +37,28 @@ const IV_LENGTH = ENCRYPTION_CONFIG.ivLength;
 // Room after a batch, so the module's word reads at its last bytes stay in bounds.
 const SLACK = 64;
 
+// Enough blocks for the engine to move the cipher code to its optimising
+// tiers, little enough to finish within a key derivation.
+const WARM_UP_VALUES = 1000;
+
 // Outcomes of openBatch per value.
-const OPENED = 0;
+const OPENED_ASCII = 0;
 const AS_STORED = 1;
+const OPENED_WIDE = 3;
 
 interface CipherModule {
   memory: WebAssembly.Memory;
   cbcDecrypt(slot: number, iv: number, at: number, length: number): number;
-  openBatch(slot: number, count: number, records: number, input: number, output: number, onlyEncrypted: number): number;
+  openBatch(slot: number, count: number, records: number, input: number, output: number, wide: number, onlyEncrypted: number): number;
   sealBatch(slot: number, count: number, records: number, ivs: number, input: number, scratch: number, output: number): number;
 }
 
 const encoder = new TextEncoder();
 // The module has checked every plain text, and a batch's texts follow each
 // other, so a byte order mark is not the start of the batch's text.
-const batchDecoder = new TextDecoder('utf-8', { ignoreBOM: true });
+const wideDecoder = new TextDecoder('utf-8', { ignoreBOM: true });
+// For ASCII only, where it gives the same text as one byte per character.
+const asciiDecoder = new TextDecoder('latin1');
 
 let cipher: CipherModule | null = null;
 let bytes = new Uint8Array(0);
@@ -100,7 +110,7 @@ function refreshViews(memory: WebAssembly.Memory): void {
 
 // Compiled on first use, synchronously: the module is a few kilobytes, and
 // the values are wanted by synchronous code.
-function module(): CipherModule {
+function cipherModule(): CipherModule {
   if (!cipher) {
     const instance = new WebAssembly.Instance(new WebAssembly.Module(base64ToBytes(moduleBase64)));
     cipher = instance.exports as unknown as CipherModule;
@@ -112,7 +122,7 @@ function module(): CipherModule {
 
 /** The module with at least `end` bytes of memory. */
 function moduleWith(end: number): CipherModule {
-  const found = module();
+  const found = cipherModule();
   const size = found.memory.buffer.byteLength;
   if (end > size) found.memory.grow(Math.ceil((end - size) / PAGE_SIZE));
   if (bytes.buffer !== found.memory.buffer) refreshViews(found.memory);
@@ -121,7 +131,7 @@ function moduleWith(end: number): CipherModule {
 
 /** Expands a 32-byte key into a slot: the forward schedule, then the inverse one (equivalent inverse cipher). */
 export function loadKey(slot: number, key: Uint8Array): void {
-  module();
+  cipherModule();
   const at = KEY_SLOTS + slot * SLOT_SIZE;
   const forward = bytes.subarray(at, at + 240);
   forward.set(key);
@@ -167,6 +177,21 @@ export function loadKey(slot: number, key: Uint8Array): void {
   }
 }
 
+/**
+ * Compiles the module and runs a batch of throwaway values through it, so
+ * the engine's compilers have the cipher code ready before the first real
+ * batch. Meant to run while the key is derived off the main thread.
+ */
+export function warmUp(): void {
+  loadKey(WARM_UP_SLOT, new Uint8Array(32));
+  try {
+    const samples = Array.from({ length: WARM_UP_VALUES }, (_, i) => `Warm-up value ${i} – ${i * 0.25}`);
+    openValues(WARM_UP_SLOT, sealValues(WARM_UP_SLOT, samples), false);
+  } finally {
+    wipeKey(WARM_UP_SLOT);
+  }
+}
+
 /** Zeroes a key slot, and the IV block beside it. */
 export function wipeKey(slot: number): void {
   if (!cipher) return;
@@ -196,10 +221,10 @@ function inPieces(texts: readonly string[], piece: (start: number, end: number, 
   }
 }
 
-/** Writes the texts' UTF-16 lengths as records, and their UTF-8 joined by newlines at input. */
-function layOut(texts: readonly string[], start: number, end: number, records: number, input: number, room: number): void {
+/** Writes the texts' UTF-16 lengths as records, and their UTF-8 joined by newlines at input; answers its length. */
+function layOut(texts: readonly string[], start: number, end: number, records: number, input: number, room: number): number {
   for (let i = start, at = records >> 2; i < end; i++, at += 2) words[at] = texts[i]!.length;
-  encoder.encodeInto(texts.slice(start, end).join('\n'), bytes.subarray(input, input + room));
+  return encoder.encodeInto(texts.slice(start, end).join('\n'), bytes.subarray(input, input + room)).written;
 }
 
 /**
@@ -217,24 +242,33 @@ export function openValues(slot: number, texts: readonly string[], onlyEncrypted
     const records = BATCH;
     const input = records + count * 8;
     const output = input + room;
-    const used = output + room + SLACK;
-    const found = moduleWith(used);
-    layOut(texts, start, end, records, input, room);
+    const found = moduleWith(output + 2 * room + SLACK);
+    const length = layOut(texts, start, end, records, input, room);
+    const wide = output + length;
     try {
-      const written = found.openBatch(slot, count, records, input, output, onlyEncrypted ? 1 : 0);
-      const plain = written === 0 ? '' : batchDecoder.decode(bytes.subarray(output, output + written));
-      for (let i = 0, at = records >> 2, from = 0; i < count; i++, at += 2) {
+      const asciiLength = found.openBatch(slot, count, records, input, output, wide, onlyEncrypted ? 1 : 0);
+      const ascii = asciiLength === 0 ? '' : asciiDecoder.decode(bytes.subarray(output, output + asciiLength));
+      const wideLength = words[WIDE_LENGTH >> 2]!;
+      const other = wideLength === 0 ? '' : wideDecoder.decode(bytes.subarray(wide, wide + wideLength));
+      for (let i = 0, at = records >> 2, fromAscii = 0, fromOther = 0; i < count; i++, at += 2) {
         const outcome = words[at];
-        if (outcome === OPENED) {
+        if (outcome === OPENED_ASCII) {
           const to = words[at + 1]!;
-          opened[start + i] = plain.slice(from, to);
-          from = to;
+          opened[start + i] = ascii.slice(fromAscii, to);
+          fromAscii = to;
+        } else if (outcome === OPENED_WIDE) {
+          const to = words[at + 1]!;
+          opened[start + i] = other.slice(fromOther, to);
+          fromOther = to;
         } else if (outcome === AS_STORED) {
           opened[start + i] = null;
         }
       }
     } finally {
-      bytes.fill(0, input, used);
+      // The input, and the plain texts: a value's bytes decode to fewer
+      // bytes, at no further place than its own.
+      bytes.fill(0, input, input + length);
+      bytes.fill(0, output, wide + length);
     }
   });
   return opened;
@@ -251,22 +285,22 @@ export function sealValues(slot: number, plains: readonly string[]): string[] {
     const scratch = input + room;
     const output = scratch + longest * 3 + 2 * BLOCK;
     // A value's text: 16 IV characters, a colon, the Base64 of at most 3 bytes per unit and a block.
-    const used = output + Math.ceil((4 * room) / 3) + count * 48 + SLACK;
-    const found = moduleWith(used);
+    const found = moduleWith(output + Math.ceil((4 * room) / 3) + count * 48 + SLACK);
     layOut(plains, start, end, records, input, room);
     for (let at = ivs; at < input; at += MAX_RANDOM_BYTES) {
       globalThis.crypto.getRandomValues(bytes.subarray(at, Math.min(input, at + MAX_RANDOM_BYTES)));
     }
     try {
       const written = found.sealBatch(slot, count, records, ivs, input, scratch, output);
-      const text = batchDecoder.decode(bytes.subarray(output, output + written));
+      const text = asciiDecoder.decode(bytes.subarray(output, output + written));
       for (let i = 0, at = (records >> 2) + 1, from = 0; i < count; i++, at += 2) {
         const to = words[at]!;
         sealed[start + i] = text.slice(from, to);
         from = to;
       }
     } finally {
-      bytes.fill(0, ivs, used);
+      // The plain texts; what is written at output is public.
+      bytes.fill(0, input, output);
     }
   });
   return sealed;
@@ -295,6 +329,6 @@ export function decryptBytes(slot: number, iv: Uint8Array, data: Uint8Array): st
 
 /** The module's memory as it stands, for the test that it holds no key or plain text. */
 export function moduleMemory(): Uint8Array {
-  module();
+  cipherModule();
   return bytes;
 }

@@ -11,6 +11,7 @@
 ;;   8704  Base64 sextet of each byte (-1 for bytes outside the alphabet)
 ;;   8960  Base64 alphabet
 ;;   9024  IV block of the value at hand
+;;   9040  the number of bytes of the last batch's plain texts that are not ASCII
 ;;   9216  key slots of 512 bytes: the encryption schedule, then the
 ;;         decryption schedule (equivalent inverse cipher) at +256
 ;;  16384  the batch, laid out by the page
@@ -334,16 +335,20 @@
   ;; Opens a batch of $count stored values under key slot $slot. The values'
   ;; UTF-8 sits at $in, each followed by one separator byte; the record of
   ;; value i at $records + 8i holds its UTF-16 length, and is overwritten by
-  ;; its outcome and the end of its plain text in the UTF-16 units of all
-  ;; plain texts at $out. Outcomes: 0 opened, 1 left as stored (no colon;
-  ;; with $onlyEncrypted, anything isEncryptedValue refuses), 2 for the page
-  ;; to decide (every other case: unusual Base64, bad blocks or padding, not
-  ;; UTF-8). Answers the number of plain bytes written at $out.
+  ;; its outcome and the end of its plain text among the plain texts of its
+  ;; kind: ASCII ones at $out, the others at $wide (room for as many bytes
+  ;; as $in has), counted in UTF-16 units. ASCII texts, the most, are thus
+  ;; read as one byte per character. Outcomes: 0 opened ASCII, 3 opened
+  ;; other, 1 left as stored (no colon; with $onlyEncrypted, anything
+  ;; isEncryptedValue refuses), 2 for the page to decide (every other case:
+  ;; unusual Base64, bad blocks or padding, not UTF-8). Answers the number of
+  ;; bytes written at $out; the number at $wide is left at 9040.
   (func (export "openBatch") (param $slot i32) (param $count i32) (param $records i32) (param $in i32) (param $out i32)
-    (param $onlyEncrypted i32) (result i32)
-    (local $end i32) (local $colon i32) (local $cipherEnd i32) (local $o i32) (local $n i32) (local $units i32)
-    (local $plain i32) (local $outcome i32) (local $record i32) (local $recordsEnd i32)
+    (param $wide i32) (param $onlyEncrypted i32) (result i32)
+    (local $end i32) (local $colon i32) (local $cipherEnd i32) (local $o i32) (local $w i32) (local $n i32)
+    (local $units i32) (local $wideUnits i32) (local $plain i32) (local $outcome i32) (local $record i32) (local $recordsEnd i32)
     (local.set $o (local.get $out))
+    (local.set $w (local.get $wide))
     (local.set $record (local.get $records))
     (local.set $recordsEnd (i32.add (local.get $records) (i32.shl (local.get $count) (i32.const 3))))
     (block $done
@@ -366,14 +371,23 @@
           (br_if $decided (i32.lt_s (local.tee $n (call $cbcDecrypt (local.get $slot) (i32.const 9024) (local.get $o) (local.get $n))) (i32.const 0)))
           (local.set $plain (call $utf16Length (local.get $o) (local.get $n)))
           (br_if $decided (i32.lt_s (local.get $plain) (i32.const 0)))
-          (local.set $units (i32.add (local.get $units) (local.get $plain)))
-          (local.set $o (i32.add (local.get $o) (local.get $n)))
-          (local.set $outcome (i32.const 0)))
+          (if (i32.eq (local.get $plain) (local.get $n))
+            (then
+              (local.set $units (i32.add (local.get $units) (local.get $plain)))
+              (local.set $o (i32.add (local.get $o) (local.get $n)))
+              (local.set $outcome (i32.const 0)))
+            (else
+              (memory.copy (local.get $w) (local.get $o) (local.get $n))
+              (local.set $wideUnits (i32.add (local.get $wideUnits) (local.get $plain)))
+              (local.set $w (i32.add (local.get $w) (local.get $n)))
+              (local.set $outcome (i32.const 3)))))
         (i32.store offset=0 (local.get $record) (local.get $outcome))
-        (i32.store offset=4 (local.get $record) (local.get $units))
+        (i32.store offset=4 (local.get $record)
+          (select (local.get $wideUnits) (local.get $units) (i32.eq (local.get $outcome) (i32.const 3))))
         (local.set $in (i32.add (local.get $end) (i32.const 1)))
         (local.set $record (i32.add (local.get $record) (i32.const 8)))
         (br $values)))
+    (i32.store (i32.const 9040) (i32.sub (local.get $w) (local.get $wide)))
     (i32.sub (local.get $o) (local.get $out)))
 
   ;; Encrypts a batch of $count texts under key slot $slot, each with its

@@ -191,14 +191,14 @@ describe('the stored format against node\'s own AES-256-CBC', () => {
   });
 
   it('leaves neither key nor plain text in the cipher memory', () => {
-    const plain = 'a secret note that stays in no buffer';
+    const plains = ['a secret note that stays in no buffer', 'a secret note – not ASCII'];
     forgetImportedKeys();
-    expect(decryptValues([nodeEncrypt(plain)], VECTOR_KEY)).toEqual([plain]);
-    encryptValues([plain], VECTOR_KEY);
+    expect(decryptValues(plains.map((plain) => nodeEncrypt(plain)), VECTOR_KEY)).toEqual(plains);
+    encryptValues(plains, VECTOR_KEY);
     const holds = (needle: Buffer) => Buffer.from(moduleMemory()).includes(needle);
     // The first round keys are the key itself.
     expect(holds(keyBytes)).toBe(true);
-    expect(holds(Buffer.from(plain))).toBe(false);
+    for (const plain of plains) expect(holds(Buffer.from(plain))).toBe(false);
     forgetImportedKeys();
     expect(holds(keyBytes)).toBe(false);
   });

@@ -8,7 +8,7 @@
 // call per value spent most of its time on the call, not the cipher. A
 // batch draws the IVs of all its values from the random source at once.
 
-import { decryptBytes, KEY_SLOT_COUNT, loadKey, openValues, sealValues, wipeKey } from './aesCbc';
+import { decryptBytes, KEY_SLOT_COUNT, loadKey, openValues, sealValues, warmUp, wipeKey } from './aesCbc';
 import { base64ToBytes, bytesToBase64, bytesToHex, hexToBytes, isBase64Run, utf8Bytes } from './bytes';
 import { ENCRYPTION_CONFIG, type EncryptedValue, type EncryptionKey } from './config';
 
@@ -22,12 +22,15 @@ export async function deriveKey(pin: string, salt: string): Promise<EncryptionKe
   if (!pin || pin.length < 4) throw new Error('PIN must be at least 4 characters');
   if (!salt) throw new Error('Salt is required for key derivation');
   const material = await subtle().importKey('raw', utf8Bytes(pin), 'PBKDF2', false, ['deriveBits']);
-  const bits = await subtle().deriveBits(
+  const bits = subtle().deriveBits(
     { name: 'PBKDF2', hash: 'SHA-256', salt: base64ToBytes(salt), iterations: ENCRYPTION_CONFIG.iterations },
     material,
     256,
   );
-  return bytesToHex(new Uint8Array(bits));
+  // The derivation runs off the main thread; the values it unlocks are
+  // opened right after it, by cipher code that is compiled meanwhile.
+  warmUp();
+  return bytesToHex(new Uint8Array(await bits));
 }
 
 export function generateSalt(): string {
