@@ -224,7 +224,8 @@ function inPieces(texts: readonly string[], piece: (start: number, end: number, 
 /** Writes the texts' UTF-16 lengths as records, and their UTF-8 joined by newlines at input; answers its length. */
 function layOut(texts: readonly string[], start: number, end: number, records: number, input: number, room: number): number {
   for (let i = start, at = records >> 2; i < end; i++, at += 2) words[at] = texts[i]!.length;
-  return encoder.encodeInto(texts.slice(start, end).join('\n'), bytes.subarray(input, input + room)).written;
+  const run = start === 0 && end === texts.length ? texts : texts.slice(start, end);
+  return encoder.encodeInto(run.join('\n'), bytes.subarray(input, input + room)).written;
 }
 
 /**

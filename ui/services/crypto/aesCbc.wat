@@ -146,8 +146,8 @@
       (local.set $prev (local.get $p))
       (br_if $blocks (i32.lt_u (local.tee $p (i32.add (local.get $p) (i32.const 16))) (local.get $end)))))
 
-  (func $sextet (param $at i32) (result i32)
-    (i32.load8_s offset=8704 (i32.load8_u (local.get $at))))
+  ;; Characters are looked up inline (sextets at 8704, letters at 8960): the
+  ;; engine's first tiers do not inline calls.
 
   ;; Decodes [$from, $to) as padded Base64 into $out and answers the number
   ;; of bytes, or -1 when the text is anything else or they exceed $room.
@@ -169,10 +169,10 @@
     (block $done
       (loop $groups
         (br_if $done (i32.ge_u (local.get $from) (local.get $whole)))
-        (local.set $a (call $sextet (local.get $from)))
-        (local.set $b (call $sextet (i32.add (local.get $from) (i32.const 1))))
-        (local.set $c (call $sextet (i32.add (local.get $from) (i32.const 2))))
-        (local.set $d (call $sextet (i32.add (local.get $from) (i32.const 3))))
+        (local.set $a (i32.load8_s offset=8704 (i32.load8_u (local.get $from))))
+        (local.set $b (i32.load8_s offset=8704 (i32.load8_u (i32.add (local.get $from) (i32.const 1)))))
+        (local.set $c (i32.load8_s offset=8704 (i32.load8_u (i32.add (local.get $from) (i32.const 2)))))
+        (local.set $d (i32.load8_s offset=8704 (i32.load8_u (i32.add (local.get $from) (i32.const 3)))))
         (if (i32.lt_s (i32.or (i32.or (local.get $a) (local.get $b)) (i32.or (local.get $c) (local.get $d))) (i32.const 0))
           (then (return (i32.const -1))))
         (i32.store8 offset=0 (local.get $o) (i32.or (i32.shl (local.get $a) (i32.const 2)) (i32.shr_u (local.get $b) (i32.const 4))))
@@ -183,18 +183,15 @@
         (br $groups)))
     (if (local.get $pad)
       (then
-        (local.set $a (call $sextet (local.get $from)))
-        (local.set $b (call $sextet (i32.add (local.get $from) (i32.const 1))))
-        (local.set $c (select (i32.const 0) (call $sextet (i32.add (local.get $from) (i32.const 2))) (i32.eq (local.get $pad) (i32.const 2))))
+        (local.set $a (i32.load8_s offset=8704 (i32.load8_u (local.get $from))))
+        (local.set $b (i32.load8_s offset=8704 (i32.load8_u (i32.add (local.get $from) (i32.const 1)))))
+        (local.set $c (select (i32.const 0) (i32.load8_s offset=8704 (i32.load8_u (i32.add (local.get $from) (i32.const 2)))) (i32.eq (local.get $pad) (i32.const 2))))
         (if (i32.lt_s (i32.or (i32.or (local.get $a) (local.get $b)) (local.get $c)) (i32.const 0))
           (then (return (i32.const -1))))
         (i32.store8 offset=0 (local.get $o) (i32.or (i32.shl (local.get $a) (i32.const 2)) (i32.shr_u (local.get $b) (i32.const 4))))
         (if (i32.eq (local.get $pad) (i32.const 1))
           (then (i32.store8 offset=1 (local.get $o) (i32.or (i32.shl (local.get $b) (i32.const 4)) (i32.shr_u (local.get $c) (i32.const 2))))))))
     (local.get $size))
-
-  (func $letter (param $sextet i32) (result i32)
-    (i32.load8_u offset=8960 (i32.and (local.get $sextet) (i32.const 63))))
 
   ;; Writes the $n bytes at $from as padded Base64 at $out; answers its end.
   (func $encodeBase64 (param $from i32) (param $n i32) (param $out i32) (result i32)
@@ -207,10 +204,10 @@
           (i32.shl (i32.load8_u offset=0 (local.get $from)) (i32.const 16))
           (i32.shl (i32.load8_u offset=1 (local.get $from)) (i32.const 8)))
           (i32.load8_u offset=2 (local.get $from))))
-        (i32.store8 offset=0 (local.get $out) (call $letter (i32.shr_u (local.get $triple) (i32.const 18))))
-        (i32.store8 offset=1 (local.get $out) (call $letter (i32.shr_u (local.get $triple) (i32.const 12))))
-        (i32.store8 offset=2 (local.get $out) (call $letter (i32.shr_u (local.get $triple) (i32.const 6))))
-        (i32.store8 offset=3 (local.get $out) (call $letter (local.get $triple)))
+        (i32.store8 offset=0 (local.get $out) (i32.load8_u offset=8960 (i32.and (i32.shr_u (local.get $triple) (i32.const 18)) (i32.const 63))))
+        (i32.store8 offset=1 (local.get $out) (i32.load8_u offset=8960 (i32.and (i32.shr_u (local.get $triple) (i32.const 12)) (i32.const 63))))
+        (i32.store8 offset=2 (local.get $out) (i32.load8_u offset=8960 (i32.and (i32.shr_u (local.get $triple) (i32.const 6)) (i32.const 63))))
+        (i32.store8 offset=3 (local.get $out) (i32.load8_u offset=8960 (i32.and (local.get $triple) (i32.const 63))))
         (local.set $out (i32.add (local.get $out) (i32.const 4)))
         (local.set $from (i32.add (local.get $from) (i32.const 3)))
         (br $groups)))
@@ -220,10 +217,10 @@
     (local.set $triple (i32.shl (i32.load8_u (local.get $from)) (i32.const 16)))
     (if (i32.eq (local.get $n) (i32.const 2))
       (then (local.set $triple (i32.or (local.get $triple) (i32.shl (i32.load8_u offset=1 (local.get $from)) (i32.const 8))))))
-    (i32.store8 offset=0 (local.get $out) (call $letter (i32.shr_u (local.get $triple) (i32.const 18))))
-    (i32.store8 offset=1 (local.get $out) (call $letter (i32.shr_u (local.get $triple) (i32.const 12))))
+    (i32.store8 offset=0 (local.get $out) (i32.load8_u offset=8960 (i32.and (i32.shr_u (local.get $triple) (i32.const 18)) (i32.const 63))))
+    (i32.store8 offset=1 (local.get $out) (i32.load8_u offset=8960 (i32.and (i32.shr_u (local.get $triple) (i32.const 12)) (i32.const 63))))
     (i32.store8 offset=2 (local.get $out)
-      (select (call $letter (i32.shr_u (local.get $triple) (i32.const 6))) (i32.const 61) (i32.eq (local.get $n) (i32.const 2))))
+      (select (i32.load8_u offset=8960 (i32.and (i32.shr_u (local.get $triple) (i32.const 6)) (i32.const 63))) (i32.const 61) (i32.eq (local.get $n) (i32.const 2))))
     (i32.store8 offset=3 (local.get $out) (i32.const 61))
     (i32.add (local.get $out) (i32.const 4)))
 
@@ -311,7 +308,7 @@
     (block $letters
       (loop $chars
         (br_if $letters (i32.ge_u (local.get $from) (local.get $to)))
-        (br_if $letters (i32.lt_s (call $sextet (local.get $from)) (i32.const 0)))
+        (br_if $letters (i32.lt_s (i32.load8_s offset=8704 (i32.load8_u (local.get $from))) (i32.const 0)))
         (local.set $from (i32.add (local.get $from) (i32.const 1)))
         (br $chars)))
     (if (i32.eq (local.get $from) (local.get $start)) (then (return (i32.const 0))))
