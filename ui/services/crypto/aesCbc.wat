@@ -18,7 +18,7 @@
 ;; State words are little-endian columns, so a table word holds a column's
 ;; four bytes in row order and Te1..Te3 are Te0 rotated by 8, 16, 24 bits.
 (module
-  (memory (export "memory") 32)
+  (memory (export "memory") 1)
 
   ;; Encrypts the block at $p in place under the schedule at $k.
   (func $encryptBlock (param $k i32) (param $p i32)
