@@ -96,12 +96,16 @@ async function inTheWindow() {
   (async () => {
     const { key, stored, plains } = window.benchInput;
     try {
-      // The first batch in a fresh window is what an unlock waits for; the
-      // second shows the same code once the JIT has compiled it.
+      // The first batch in a fresh window, right after the key derivation as
+      // in an unlock, is what an unlock waits for; the second shows the same
+      // code once the JIT has compiled it.
+      await window.decryptBench.unlock();
       const first = await window.decryptBench.run(key, stored, plains);
       const second = await window.decryptBench.run(key, stored, plains);
       second['ours, first batch'] = first.ours;
       second['ours-encrypt, first batch'] = first['ours-encrypt'];
+      second['before, first batch'] = first['before (JS per value)'];
+      second['before-encrypt, first batch'] = first['before-encrypt'];
       console.log('[decrypt-bench] ' + JSON.stringify(second));
     } catch (failure) {
       console.log('[decrypt-bench] failure ' + failure);

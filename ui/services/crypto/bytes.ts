@@ -26,7 +26,7 @@ export function isBase64Run(text: string, start: number, end: number): boolean {
  * returns the number of bytes, or -1 when the range is anything else (or out
  * is too short). Nothing is allocated, so a value's parts decode in place.
  */
-export function decodeBase64Into(text: string, start: number, end: number, out: Uint8Array, offset: number): number {
+function decodeBase64Into(text: string, start: number, end: number, out: Uint8Array, offset: number): number {
   const length = end - start;
   if (length % 4 !== 0) return -1;
   const pad = length === 0 ? 0 : text.charCodeAt(end - 1) !== 61 ? 0 : text.charCodeAt(end - 2) === 61 ? 2 : 1;
@@ -126,16 +126,6 @@ export function utf8Bytes(text: string): Uint8Array<ArrayBuffer> {
 
 // Texts up to this many bytes are made with one fromCharCode call.
 const SHORT_TEXT = 1024;
-
-/** Writes the UTF-8 bytes of the text into out (room for 3 bytes per unit) and returns their number. */
-export function utf8Into(text: string, out: Uint8Array): number {
-  for (let i = 0; i < text.length; i++) {
-    const code = text.charCodeAt(i);
-    if (code >= 0x80) return encoder.encodeInto(text, out).written;
-    out[i] = code;
-  }
-  return text.length;
-}
 
 /** The text of UTF-8 bytes; raises on bytes that are not valid UTF-8. */
 export function utf8Text(bytes: Uint8Array): string {

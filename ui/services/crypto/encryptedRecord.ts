@@ -5,28 +5,31 @@
 import { logger } from '../../shared/logger';
 import type { EncryptionKey } from './config';
 import { encryptedColumnsOf, isNumericEncryptedColumn } from './encryptedFields';
-import { isEncryptedValue, valueCipher, type ValueCipher } from './fieldCipher';
+import { decryptEncryptedValues, encryptValues } from './fieldCipher';
 
 export type RecordRow = object;
 
-/** The column's new value, or undefined to leave the column as it is (absent ones stay absent). */
-type ColumnChange = (column: string, value: unknown) => unknown;
+/**
+ * The new value of each listed column of each row (row by row, columns in
+ * list order, absent columns as undefined), or undefined to leave it as it
+ * is (absent ones stay absent). One call per list, so a read or write is
+ * ciphered as one batch.
+ */
+type ColumnsChange = (columns: readonly string[], values: readonly unknown[], key: EncryptionKey) => readonly unknown[];
 
 /** A copy of each row with the table's listed columns changed; the rows themselves without columns or key. */
-function changeListedColumns<T extends RecordRow>(
-  table: string,
-  rows: readonly T[],
-  key: EncryptionKey | null | undefined,
-  change: (cipher: ValueCipher) => ColumnChange,
-): T[] {
+function changeListedColumns<T extends RecordRow>(table: string, rows: readonly T[], key: EncryptionKey | null | undefined, change: ColumnsChange): T[] {
   const columns = encryptedColumnsOf(table);
   if (!columns || !key) return [...rows];
-  const changeColumn = change(valueCipher(key));
+  const values: unknown[] = [];
+  for (const row of rows) for (const column of columns) values.push((row as Record<string, unknown>)[column]);
+  const changed = change(columns, values, key);
+  let at = 0;
   return rows.map((row) => {
     const copy = { ...row } as Record<string, unknown>;
     for (const column of columns) {
-      const changed = changeColumn(column, copy[column]);
-      if (changed !== undefined) copy[column] = changed;
+      const value = changed[at++];
+      if (value !== undefined) copy[column] = value;
     }
     return copy as T;
   });
@@ -38,10 +41,18 @@ function changeListedColumns<T extends RecordRow>(
  * values stay. An already encrypted text is encrypted again, so pass plain rows.
  */
 export function encryptRecords<T extends RecordRow>(table: string, rows: readonly T[], key: EncryptionKey | null | undefined): T[] {
-  return changeListedColumns(table, rows, key, (cipher) => (_column, value) => {
-    if (typeof value === 'string' && value !== '') return cipher.encrypt(value);
-    if (typeof value === 'number') return cipher.encrypt(String(value));
-    return undefined;
+  return changeListedColumns(table, rows, key, (_columns, values, cipherKey) => {
+    const plainAt: number[] = [];
+    const plains: string[] = [];
+    values.forEach((value, at) => {
+      if ((typeof value === 'string' && value !== '') || typeof value === 'number') {
+        plainAt.push(at);
+        plains.push(String(value));
+      }
+    });
+    const changed = new Array<unknown>(values.length);
+    encryptValues(plains, cipherKey).forEach((sealed, i) => (changed[plainAt[i]!] = sealed));
+    return changed;
   });
 }
 
@@ -59,15 +70,14 @@ function decryptColumns<T extends RecordRow>(
   key: EncryptionKey | null | undefined,
   onFailure: DecryptFailure,
 ): T[] {
-  return changeListedColumns(table, rows, key, (cipher) => (column, value) => {
-    if (!isEncryptedValue(value)) return undefined;
-    const numeric = isNumericEncryptedColumn(table, column);
-    try {
-      const plain = cipher.decrypt(value);
-      return numeric ? leadingNumber(plain) : plain;
-    } catch (failure) {
-      return onFailure(column, failure) ?? (numeric ? 0 : value);
-    }
+  return changeListedColumns(table, rows, key, (columns, values, cipherKey) => {
+    const numeric = columns.map((column) => isNumericEncryptedColumn(table, column));
+    return decryptEncryptedValues(values, cipherKey).map((opened, at) => {
+      if (opened === undefined) return undefined;
+      const column = at % columns.length;
+      if (typeof opened === 'string') return numeric[column] ? leadingNumber(opened) : opened;
+      return onFailure(columns[column]!, opened.failure) ?? (numeric[column] ? 0 : values[at]);
+    });
   });
 }
 

@@ -1,7 +1,9 @@
 import { createCipheriv, createDecipheriv, randomBytes } from 'node:crypto';
 import { describe, expect, it } from 'vitest';
 
+import { moduleMemory } from './aesCbc';
 import {
+  decryptEncryptedValues,
   decryptValue,
   decryptValues,
   deriveKey,
@@ -82,7 +84,7 @@ describe('encryptValue', () => {
 describe('isEncryptedValue', () => {
   const iv16 = 'A'.repeat(16);
   const body20 = 'B'.repeat(20);
-  it.each([
+  const shapes: [unknown, boolean][] = [
     [1250.5, false],
     [null, false],
     ['', false],
@@ -95,8 +97,15 @@ describe('isEncryptedValue', () => {
     [`${iv16}:${'B'.repeat(10)}=${'B'.repeat(10)}`, false],
     [`${iv16}:${'B'.repeat(19)}-`, false],
     ['=================:====================', false],
-  ])('%j -> %j', (value, expected) => {
+    [`${iv16}:${body20}\u00e9`, false],
+  ];
+  it.each(shapes)('%j -> %j', (value, expected) => {
     expect(isEncryptedValue(value)).toBe(expected);
+  });
+
+  it('is the rule by which a batch of record values is opened or left as stored', () => {
+    const read = decryptEncryptedValues(shapes.map(([value]) => value), VECTOR_KEY);
+    expect(read.map((opened) => opened !== undefined)).toEqual(shapes.map(([, expected]) => expected));
   });
 
   it('recognises every output of encryptValue', async () => {
@@ -108,10 +117,10 @@ describe('isEncryptedValue', () => {
 
 describe('the stored format against node\'s own AES-256-CBC', () => {
   const keyBytes = Buffer.from(VECTOR_KEY, 'hex');
-  const nodeEncrypt = (plain: string) => {
-    const iv = randomBytes(12);
-    const cipher = createCipheriv('aes-256-cbc', keyBytes, Buffer.concat([iv, Buffer.alloc(4)]));
-    return `${iv.toString('base64')}:${Buffer.concat([cipher.update(plain, 'utf8'), cipher.final()]).toString('base64')}`;
+  const nodeEncrypt = (plain: string | Buffer, key = keyBytes, iv = randomBytes(12)) => {
+    const cipher = createCipheriv('aes-256-cbc', key, Buffer.concat([iv, Buffer.alloc(16 - iv.length)]));
+    const bytes = typeof plain === 'string' ? Buffer.from(plain, 'utf8') : plain;
+    return `${iv.toString('base64')}:${Buffer.concat([cipher.update(bytes), cipher.final()]).toString('base64')}`;
   };
   const nodeDecrypt = (stored: string) => {
     const [iv = '', cipher = ''] = stored.split(':');
@@ -121,7 +130,10 @@ describe('the stored format against node\'s own AES-256-CBC', () => {
   // Every padding length, block edges, texts not ASCII, and texts longer
   // than the cipher's working buffers.
   const plains = [
-    ...Array.from({ length: 34 }, (_, n) => 'x'.repeat(n + 1)),
+    ...Array.from({ length: 100 }, (_, n) => 'x'.repeat(n + 1)),
+    // Two-, three- and four-byte characters across block edges.
+    ...[14, 15, 16, 31].map((n) => `${'x'.repeat(n)}ß€🏡`),
+    '€'.repeat(16),
     '0',
     '-1e-7',
     'Ferienhaus am See – 🏡 (Anteil 50 %)',
@@ -132,7 +144,7 @@ describe('the stored format against node\'s own AES-256-CBC', () => {
   ];
 
   it('opens every value node writes, one by one and as a batch', async () => {
-    const stored = plains.map(nodeEncrypt);
+    const stored = plains.map((plain) => nodeEncrypt(plain));
     expect(decryptValues(stored, VECTOR_KEY)).toEqual(plains);
     for (const [i, value] of stored.entries()) expect(await decryptValue(value, VECTOR_KEY)).toBe(plains[i]);
   });
@@ -149,6 +161,46 @@ describe('the stored format against node\'s own AES-256-CBC', () => {
   it('keeps the empty text empty in a batch and raises on the first value that does not decrypt', () => {
     expect(encryptValues(['', 'a'], VECTOR_KEY)[0]).toBe('');
     expect(() => decryptValues([nodeEncrypt('a'), 'AQIDBAUGBwgJCgsM:LNVnXuswMOve6A76'], VECTOR_KEY)).toThrow();
+  });
+
+  it('reads lone surrogates as node does, each value of a batch on its own', () => {
+    // Joined, these two would make one pair if the batch let them meet.
+    const texts = ['a\ud83c', '\udfe1b'];
+    expect(decryptValues(encryptValues(texts, VECTOR_KEY), VECTOR_KEY)).toEqual(['a\ufffd', '\ufffdb']);
+    expect(encryptValues(texts, VECTOR_KEY).map(nodeDecrypt)).toEqual(['a\ufffd', '\ufffdb']);
+  });
+
+  const valid = nodeEncrypt('a value of two blocks, 27 b');
+  const [validIv = '', validCipher = ''] = valid.split(':');
+  it.each([
+    ['a wrong key', nodeEncrypt('abc', Buffer.alloc(32, 7)), /invalid padding/],
+    ['ciphertext cut inside a block', valid.slice(0, -8), /whole number of blocks/],
+    ['the first block of two alone', `${validIv}:${Buffer.from(validCipher, 'base64').subarray(0, 16).toString('base64')}`, /invalid padding/],
+    ['an empty ciphertext', `${validIv}:`, /whole number of blocks/],
+    ['an IV of 18 bytes', nodeEncrypt('abc', keyBytes, randomBytes(16)).replace(/^[^:]*/, 'A'.repeat(24)), /oversized IV/],
+    ['a ciphertext that is not Base64', `${validIv}:${validCipher.slice(0, -4)}*!#$`, /./],
+    ['an IV that is not Base64', `${validIv.slice(0, -1)}*:${validCipher}`, /./],
+    ['plain bytes that are not UTF-8', nodeEncrypt(Buffer.from([0x61, 0xff, 0x62])), /./],
+  ])('raises on %s, in a batch as alone', async (_case, stored, message) => {
+    expect(() => decryptValues([valid, stored], VECTOR_KEY)).toThrow(message);
+    await expect(decryptValue(stored, VECTOR_KEY)).rejects.toThrow(message);
+  });
+
+  it('reads a leading byte order mark as the strict decoder does, by dropping it', () => {
+    expect(decryptValues([nodeEncrypt('\ufeffabc'), nodeEncrypt('x\ufeff')], VECTOR_KEY)).toEqual(['abc', 'x\ufeff']);
+  });
+
+  it('leaves neither key nor plain text in the cipher memory', () => {
+    const plains = ['a secret note that stays in no buffer', 'a secret note – not ASCII'];
+    forgetImportedKeys();
+    expect(decryptValues(plains.map((plain) => nodeEncrypt(plain)), VECTOR_KEY)).toEqual(plains);
+    encryptValues(plains, VECTOR_KEY);
+    const holds = (needle: Buffer) => Buffer.from(moduleMemory()).includes(needle);
+    // The first round keys are the key itself.
+    expect(holds(keyBytes)).toBe(true);
+    for (const plain of plains) expect(holds(Buffer.from(plain))).toBe(false);
+    forgetImportedKeys();
+    expect(holds(keyBytes)).toBe(false);
   });
 
   it('still opens values after the cached keys were forgotten', async () => {
