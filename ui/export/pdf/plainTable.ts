@@ -106,19 +106,36 @@ function resizeColumns(columns: Column[], resizeWidth: number, minWidthOf: (colu
   return resizeWidth;
 }
 
-function useFont(doc: jsPDF, cell: Cell): void {
-  doc.setFont('helvetica', cell.fontStyle);
-  doc.setFontSize(cell.fontSize);
+type UseFont = (cell: Cell) => void;
+
+/** Sets a cell's font when it differs from the one set last; the table's passes are the only ones setting it. */
+function fontSwitch(doc: jsPDF): UseFont {
+  let style: FontStyle | undefined;
+  let size: number | undefined;
+  return (cell) => {
+    if (cell.fontStyle === style && cell.fontSize === size) return;
+    doc.setFont('helvetica', cell.fontStyle);
+    doc.setFontSize(cell.fontSize);
+    style = cell.fontStyle;
+    size = cell.fontSize;
+  };
 }
 
 /** Column widths as the plugin sets them; undefined when the columns cannot fit the width. */
-function columnWidths(doc: jsPDF, rows: readonly Row[], count: number, tableWidth: number, padding: number): Column[] | undefined {
+function columnWidths(
+  doc: jsPDF,
+  useFont: UseFont,
+  rows: readonly Row[],
+  count: number,
+  tableWidth: number,
+  padding: number,
+): Column[] | undefined {
   const scale = doc.internal.scaleFactor;
   const columns: Column[] = Array.from({ length: count }, () => ({ wrappedWidth: 0, minWidth: 0, minReadableWidth: 0, width: 0 }));
   const defaultMinWidth = MIN_CELL_WIDTH_PT / scale;
   for (const row of rows) {
     row.cells.forEach((cell, index) => {
-      useFont(doc, cell);
+      useFont(cell);
       const contentWidth = doc.getTextWidth(cell.text[0]!) + (padding + padding);
       const words = cell.text[0]!.split(WORD_BREAKS);
       const longestWord = words.reduce((widest, word) => Math.max(widest, doc.getTextWidth(word)), 0);
@@ -140,12 +157,12 @@ function columnWidths(doc: jsPDF, rows: readonly Row[], count: number, tableWidt
 }
 
 /** Each cell's text as the plugin breaks it; false when some cell takes more than one line. */
-function fitsOneLine(doc: jsPDF, rows: readonly Row[], columns: readonly Column[], padding: number): boolean {
+function fitsOneLine(doc: jsPDF, useFont: UseFont, rows: readonly Row[], columns: readonly Column[], padding: number): boolean {
   const slack = 1 / doc.internal.scaleFactor;
   const lineHeightFactor = doc.getLineHeightFactor();
   for (const row of rows) {
     for (const [index, cell] of row.cells.entries()) {
-      useFont(doc, cell);
+      useFont(cell);
       const lines = doc.splitTextToSize(cell.text[0]!, columns[index]!.width - (padding + padding) + slack, { fontSize: cell.fontSize });
       if (lines.length !== 1) return false;
       cell.text = lines;
@@ -181,14 +198,14 @@ export function drawPlainTable(doc: jsPDF, spec: PlainTableSpec): number | undef
   const rows = [head, ...body];
   const pageWidth = doc.internal.pageSize.getWidth();
   const pageHeight = doc.internal.pageSize.getHeight();
-  const columns = columnWidths(doc, rows, spec.head.length, pageWidth - spec.margin - spec.margin, padding);
-  const fits = columns !== undefined && fitsOneLine(doc, rows, columns, padding);
+  const useFont = fontSwitch(doc);
+  const columns = columnWidths(doc, useFont, rows, spec.head.length, pageWidth - spec.margin - spec.margin, padding);
+  const fits = columns !== undefined && fitsOneLine(doc, useFont, rows, columns, padding);
   if (!columns || !fits) {
     restore(doc, user, false);
     return undefined;
   }
 
-  let font: string | undefined;
   let textColor: number | undefined;
   const lineOffset = (fontSize: number): number => (fontSize / scale) * (2 - PHYSICAL_LINE_HEIGHT);
   // A row's boxes go before its texts, which never reach into a neighbour's
@@ -206,11 +223,7 @@ export function drawPlainTable(doc: jsPDF, spec: PlainTableSpec): number | undef
     x = spec.margin;
     row.cells.forEach((cell, index) => {
       const width = columns[index]!.width;
-      const face = `${cell.fontStyle} ${cell.fontSize}`;
-      if (face !== font) {
-        useFont(doc, cell);
-        font = face;
-      }
+      useFont(cell);
       if (cell.textColor !== textColor) {
         doc.setTextColor(cell.textColor, cell.textColor, cell.textColor);
         textColor = cell.textColor;
