@@ -58,16 +58,29 @@ function holdings(count: number, describe: (i: number) => string): Asset[] {
 
 function reportInput(assets: Asset[], name = 'Family 2026'): PdfReportInput {
   const liabilities = Array.from({ length: 12 }, (_, i) =>
-    liability({ name: `Loan ${i + 1}`, currentBalance: 5000 + i, interestRate: 3.5, monthlyPayment: 90, currency: CURRENCIES[i % 3] }),
+    liability({
+      name: `Loan ${i + 1}`,
+      currentBalance: 5000 + i,
+      interestRate: 3.5,
+      monthlyPayment: 90,
+      currency: CURRENCIES[i % 3],
+    }),
   );
-  const incomes = Array.from({ length: 9 }, (_, i) => income({ name: `Income ${i + 1}`, amount: 100 + i, frequency: 'MONTHLY' }));
-  const expenses = Array.from({ length: 9 }, (_, i) => expense({ name: `Expense ${i + 1}`, amount: 50 + i, currency: 'EUR' }));
+  const incomes = Array.from({ length: 9 }, (_, i) =>
+    income({ name: `Income ${i + 1}`, amount: 100 + i, frequency: 'MONTHLY' }),
+  );
+  const expenses = Array.from({ length: 9 }, (_, i) =>
+    expense({ name: `Expense ${i + 1}`, amount: 50 + i, currency: 'EUR' }),
+  );
   const owner = portfolio({ name, philanthropyPercent: 3 });
   const summary = computeSummary(assets, liabilities, incomes, expenses, undefined, 'USD', rates);
   const other = assets.slice(0, 20).map((each, i) => ({ ...each, marketValue: each.marketValue + (i % 3) * 100 }));
   const otherSummary = computeSummary(other, [], [], []);
   const comparison = {
-    result: comparePortfolios(buildPortfolioMetrics('a', summary, owner), buildPortfolioMetrics('b', otherSummary, owner)),
+    result: comparePortfolios(
+      buildPortfolioMetrics('a', summary, owner),
+      buildPortfolioMetrics('b', otherSummary, owner),
+    ),
     assetDiffs: compareAssets(assets, other),
     comparisonPortfolio: portfolio({ name: 'Last year' }),
     comparisonSummary: otherSummary,
@@ -92,8 +105,18 @@ function qpdfCheck(bytes: Uint8Array): string {
 describe('plain tables', () => {
   // Guards against any move of a box, a text or a colour against the plugin's own drawing.
   it.each([
-    ['one-line cells, a category running onto further pages', holdings(150, (i) => `Holding number ${i + 1} with a longer text`), 'Family 2026', 0],
-    ['a long portfolio name, whose comparison head wraps', holdings(40, (i) => `Fund ${i + 1}`), 'The Family Office Holdings of the Smith Household, Trusts and Foundations, with Partners 2026', 1],
+    [
+      'one-line cells, a category running onto further pages',
+      holdings(150, (i) => `Holding number ${i + 1} with a longer text`),
+      'Family 2026',
+      0,
+    ],
+    [
+      'a long portfolio name, whose comparison head wraps',
+      holdings(40, (i) => `Fund ${i + 1}`),
+      'The Family Office Holdings of the Smith Household, Trusts and Foundations, with Partners 2026',
+      1,
+    ],
   ])('%s: the same pages as the plugin draws', async (_, assets, name, wrapping) => {
     const input = reportInput(assets, name);
     const ours = await reportBytes(input);
@@ -110,7 +133,7 @@ describe('plain tables', () => {
     expect(qpdfCheck(ours)).toMatch(/No syntax or stream encoding errors/);
   });
 
-  // Guards against a table that wraps being half drawn, or leaving the measuring font behind, before the plugin takes it.
+  // Guards against a wrapping table being half drawn, or left with the measuring font, before the plugin takes it.
   it('a table with a cell that wraps is drawn not at all, and the font is as it was', () => {
     const doc = new jsPDF({ unit: 'mm', format: 'a4' });
     doc.setFont('times', 'italic');

@@ -4,10 +4,11 @@
 // a dozen style objects, measures each cell several times and sets the font,
 // the fill colour twice, the text and draw colours and the line width for
 // every cell, which in a report of thousands of rows cost more than drawing
-// them. Here each cell sets its fill colour (the text before it left its own
-// colour as the fill colour) and draws its box and text; fonts and colours
-// are set only when they change. A table with a cell that wraps is left to
-// the plugin, which splits such rows across pages.
+// them. Here a row draws its boxes, setting the fill colour once for a row of
+// one colour (a text leaves its own colour as the fill colour, so every row
+// sets it again), then its texts; fonts and colours are set only when they
+// change. A table with a cell that wraps is left to the plugin, which splits
+// such rows across pages.
 
 import type { jsPDF } from 'jspdf';
 
@@ -70,8 +71,10 @@ const WHITE = [BODY_FILL, BODY_FILL, BODY_FILL] as const satisfies Rgb;
 const ALTERNATE = [ALTERNATE_FILL, ALTERNATE_FILL, ALTERNATE_FILL] as const satisfies Rgb;
 const sameColor = (a: Rgb, b: Rgb | undefined): boolean => !!b && a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
 
+const contentOf = (raw: TableCell): string => (typeof raw === 'string' ? raw : raw.content);
+
 function bodyCell(raw: TableCell, rowIndex: number, column: CellStyle | undefined, fontSize: number): Cell {
-  const content = typeof raw === 'string' ? raw : raw.content;
+  const content = contentOf(raw);
   const style = { ...column, ...(typeof raw === 'string' ? undefined : raw.styles) };
   return {
     text: [content],
@@ -84,7 +87,8 @@ function bodyCell(raw: TableCell, rowIndex: number, column: CellStyle | undefine
 }
 
 function headCell(text: string, spec: PlainTableSpec): Cell {
-  return { text: [text], fontStyle: 'bold', fontSize: spec.headFontSize, fill: spec.headFill, textColor: HEAD_TEXT, right: false };
+  const { headFontSize: fontSize, headFill: fill } = spec;
+  return { text: [text], fontStyle: 'bold', fontSize, fill, textColor: HEAD_TEXT, right: false };
 }
 
 /** The plugin's share-out of the width left over (or missing), in proportion to each column's wrapped width. */
@@ -131,7 +135,12 @@ function columnWidths(
   padding: number,
 ): Column[] | undefined {
   const scale = doc.internal.scaleFactor;
-  const columns: Column[] = Array.from({ length: count }, () => ({ wrappedWidth: 0, minWidth: 0, minReadableWidth: 0, width: 0 }));
+  const columns: Column[] = Array.from({ length: count }, () => ({
+    wrappedWidth: 0,
+    minWidth: 0,
+    minReadableWidth: 0,
+    width: 0,
+  }));
   const defaultMinWidth = MIN_CELL_WIDTH_PT / scale;
   for (const row of rows) {
     row.cells.forEach((cell, index) => {
@@ -157,16 +166,24 @@ function columnWidths(
 }
 
 /** Each cell's text as the plugin breaks it; false when some cell takes more than one line. */
-function fitsOneLine(doc: jsPDF, useFont: UseFont, rows: readonly Row[], columns: readonly Column[], padding: number): boolean {
-  const slack = 1 / doc.internal.scaleFactor;
+function fitsOneLine(
+  doc: jsPDF,
+  useFont: UseFont,
+  rows: readonly Row[],
+  columns: readonly Column[],
+  padding: number,
+): boolean {
+  const scale = doc.internal.scaleFactor;
   const lineHeightFactor = doc.getLineHeightFactor();
   for (const row of rows) {
     for (const [index, cell] of row.cells.entries()) {
       useFont(cell);
-      const lines = doc.splitTextToSize(cell.text[0]!, columns[index]!.width - (padding + padding) + slack, { fontSize: cell.fontSize });
+      // One point more than the room, as the plugin gives it against rounding.
+      const room = columns[index]!.width - (padding + padding) + 1 / scale;
+      const lines = doc.splitTextToSize(cell.text[0]!, room, { fontSize: cell.fontSize });
       if (lines.length !== 1) return false;
       cell.text = lines;
-      const height = 1 * ((cell.fontSize / doc.internal.scaleFactor) * lineHeightFactor) + (padding + padding);
+      const height = (cell.fontSize / scale) * lineHeightFactor + (padding + padding);
       if (height > row.height) row.height = height;
     }
   }
@@ -176,19 +193,12 @@ function fitsOneLine(doc: jsPDF, useFont: UseFont, rows: readonly Row[], columns
 /** Draws the table and answers the cursor below it, or undefined, drawing nothing, when a cell would wrap. */
 export function drawPlainTable(doc: jsPDF, spec: PlainTableSpec): number | undefined {
   if ([spec.head, ...spec.body].some((row) => row.length !== spec.head.length)) return undefined;
-  const cellText = (raw: TableCell): string => (typeof raw === 'string' ? raw : raw.content);
-  if ([spec.head, ...spec.body].some((row) => row.some((raw) => /[\r\n]/.test(cellText(raw))))) return undefined;
+  if ([spec.head, ...spec.body].some((row) => row.some((raw) => /[\r\n]/.test(contentOf(raw))))) return undefined;
 
   const scale = doc.internal.scaleFactor;
   const padding = CELL_PADDING_PT / scale;
   const margin = PAGE_MARGIN_PT / scale;
-  const user = {
-    font: doc.getFont(),
-    fontSize: doc.getFontSize(),
-    textColor: doc.getTextColor(),
-    lineWidth: doc.getLineWidth(),
-    drawColor: doc.getDrawColor(),
-  };
+  const user = userStyles(doc);
 
   const head: Row = { cells: spec.head.map((text) => headCell(text, spec)), height: 0 };
   const body: Row[] = spec.body.map((raw, rowIndex) => ({
@@ -199,7 +209,8 @@ export function drawPlainTable(doc: jsPDF, spec: PlainTableSpec): number | undef
   const pageWidth = doc.internal.pageSize.getWidth();
   const pageHeight = doc.internal.pageSize.getHeight();
   const useFont = fontSwitch(doc);
-  const columns = columnWidths(doc, useFont, rows, spec.head.length, pageWidth - spec.margin - spec.margin, padding);
+  const tableWidth = pageWidth - spec.margin - spec.margin;
+  const columns = columnWidths(doc, useFont, rows, spec.head.length, tableWidth, padding);
   const fits = columns !== undefined && fitsOneLine(doc, useFont, rows, columns, padding);
   if (!columns || !fits) {
     restore(doc, user, false);
@@ -262,8 +273,26 @@ export function drawPlainTable(doc: jsPDF, spec: PlainTableSpec): number | undef
   return y;
 }
 
+interface UserStyles {
+  font: { fontName: string; fontStyle: string };
+  fontSize: number;
+  textColor: string;
+  lineWidth: number;
+  drawColor: string;
+}
+
+function userStyles(doc: jsPDF): UserStyles {
+  return {
+    font: doc.getFont(),
+    fontSize: doc.getFontSize(),
+    textColor: doc.getTextColor(),
+    lineWidth: doc.getLineWidth(),
+    drawColor: doc.getDrawColor(),
+  };
+}
+
 /** The caller's font and colours back, as the plugin leaves them after a table. */
-function restore(doc: jsPDF, user: { font: { fontName: string; fontStyle: string }; fontSize: number; textColor: string; lineWidth: number; drawColor: string }, drawn: boolean): void {
+function restore(doc: jsPDF, user: UserStyles, drawn: boolean): void {
   doc.setFont(user.font.fontName, user.font.fontStyle);
   doc.setFontSize(user.fontSize);
   if (!drawn) return;
