@@ -2,6 +2,7 @@
 // table per category with a subtotal row, largest category first.
 
 import type { jsPDF } from 'jspdf';
+
 import { yieldToPage } from '../yieldToPage';
 import { drawTable, ensureRoom, LEFT, PDF_COLORS, subtotalRow, type CellStyle, type TableCell } from './reportLayout';
 
