@@ -5,15 +5,18 @@
 // Node, in headless Chromium and, under a display, in the real window (a
 // window build around the benchmark page, made in build/pdf-bench). Each
 // place runs interleaved pairs (ours, floor, ours, ...) after one warm-up of
-// each and prints median, minimum and maximum of both and their ratio.
+// each and prints median, minimum and maximum of both and their ratio. With
+// --vs, the report of another checkout (e.g. a worktree of the commit
+// before a change, with node_modules) runs before ours in every round.
 //
-//   node bench/pdfReport.bench.mjs [--pairs N] [--in node,chromium,window]
+//   node bench/pdfReport.bench.mjs [--pairs N] [--in node,chromium,window] [--vs OTHER_TREE]
 //   xvfb-run -a -s '-screen 0 1600x1000x24' node bench/pdfReport.bench.mjs
 
-import { join } from 'node:path';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join, relative, resolve } from 'node:path';
 import { runnerImport } from 'vite';
 
-import { launchBrowser, numberOption, pageBundle, root } from './benchHost.mjs';
+import { launchBrowser, numberOption, pageBundle, root, textOption } from './benchHost.mjs';
 import { stats } from './paired.mjs';
 import { pageWindow, windowAnswer } from './windowRun.mjs';
 
@@ -21,19 +24,47 @@ const pairs = Math.max(5, numberOption('pairs', 7));
 const PAGE = 'bench/pdfReport.bench.page.ts';
 const placesAt = process.argv.indexOf('--in');
 const places = (placesAt > 0 ? process.argv[placesAt + 1] : 'node,chromium,window').split(',');
+const otherTree = textOption('vs', undefined);
 
 const shown = (s, digits, unit) => `${s.median.toFixed(digits)}${unit} (min ${s.min.toFixed(digits)}, max ${s.max.toFixed(digits)})`;
 
-function report(where, { ours, floor, calls }) {
+function report(where, { ours, floor, calls, other }) {
   const a = stats(ours.map((run) => run.ms));
   const b = stats(floor.map((run) => run.ms));
   const ratio = stats(ours.map((run, i) => run.ms / floor[i].ms));
   console.log(`${where}, ${pairs} interleaved pairs; ${(ours[0].bytes / 1024).toFixed(0)} KiB, floor replays ${calls} drawing calls:`);
   console.log(`  report ${shown(a, 0, ' ms')}, floor ${shown(b, 0, ' ms')}, ratio ${shown(ratio, 2, 'x')}`);
+  if (!other) return;
+  const c = stats(other.map((run) => run.ms));
+  const gain = stats(ours.map((run, i) => run.ms / other[i].ms));
+  console.log(`  --vs report ${shown(c, 0, ' ms')} (${(other[0].bytes / 1024).toFixed(0)} KiB), ours / --vs ${shown(gain, 2, 'x')}`);
+}
+
+/** The benchmark page, or with --vs a page that also runs the other tree's report in every round. */
+function benchEntry() {
+  if (!otherTree) return PAGE;
+  const dir = join(root, 'build', 'pdf-bench');
+  mkdirSync(dir, { recursive: true });
+  const entry = join(dir, 'vs.page.ts');
+  writeFileSync(entry, `import * as now from ${JSON.stringify(join(root, PAGE))};
+import * as other from ${JSON.stringify(join(resolve(otherTree), PAGE))};
+
+export async function pairs(count: number) {
+  const result = { ...(await now.pairs(0)), other: [] as Awaited<ReturnType<typeof other.ours>>[] };
+  await other.ours();
+  for (let i = 0; i < count; i++) {
+    result.other.push(await other.ours());
+    result.ours.push(await now.ours());
+    result.floor.push(await now.floor());
+  }
+  return result;
+}
+`);
+  return relative(root, entry);
 }
 
 async function inNode() {
-  const { module } = await runnerImport(join(root, PAGE));
+  const { module } = await runnerImport(join(root, benchEntry()));
   report('Node', await module.pairs(pairs));
 }
 
@@ -65,7 +96,7 @@ async function inTheWindow(bundle) {
   report('real window (WebKitGTK)', await windowAnswer(program, '[pdf-bench] '));
 }
 
-const bundle = await pageBundle(PAGE, 'pdfReportBench');
+const bundle = await pageBundle(benchEntry(), 'pdfReportBench');
 if (places.includes('node')) await inNode();
 if (places.includes('chromium')) await inChromium(bundle);
 if (places.includes('window')) await inTheWindow(bundle);

@@ -2,10 +2,9 @@
 // table per category with a subtotal row, largest category first.
 
 import type { jsPDF } from 'jspdf';
-import type { RowInput, Styles } from 'jspdf-autotable';
 
 import { yieldToPage } from '../yieldToPage';
-import { drawTable, ensureRoom, LEFT, PDF_COLORS, subtotalRow } from './reportLayout';
+import { drawTable, ensureRoom, LEFT, PDF_COLORS, subtotalRow, type CellStyle, type TableCell } from './reportLayout';
 
 export interface CategoryGroup<T> {
   category: string;
@@ -45,7 +44,7 @@ export interface CategoryTableSpec<T> {
   row: (item: T) => string[];
   /** The subtotal row's cells after its caption. */
   subtotal: (group: CategoryGroup<T>) => string[];
-  columns: Record<number, Partial<Styles>>;
+  columns: Record<number, CellStyle>;
 }
 
 /**
@@ -63,7 +62,7 @@ export async function drawCategoryTables<T>(
   for (const group of groups) {
     await yieldToPage();
     y = ensureRoom(doc, y, 40);
-    const body: RowInput[] = group.items.map(spec.row);
+    const body: TableCell[][] = group.items.map(spec.row);
     body.push(subtotalRow([`Subtotal: ${group.label}`, ...spec.subtotal(group)]));
     const end = drawTable(doc, {
       startY: y,

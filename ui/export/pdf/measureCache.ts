@@ -31,10 +31,19 @@ const hasOptionsBut = (options: Record<string, unknown> | undefined, allowed: st
 export function cacheTextMeasures(doc: jsPDF): void {
   const unitWidth: UnitWidth = doc.getStringUnitWidth.bind(doc);
   const unitWidths = widthTable();
+  // The writer's sum of the character widths, without the Arabic shaping it
+  // runs on every text first: an identity for the report's Latin-1 text.
+  const charWidthSum = (text: string): number =>
+    (doc.getCharWidthsArray(text) as number[]).reduce((sum, each) => sum + each, 0);
+  const hasMetrics = (font: ReturnType<jsPDF['getFont']>): boolean => {
+    const metadata = font.metadata as { Unicode?: unknown; widthOfString?: unknown };
+    return !!metadata.Unicode && typeof metadata.widthOfString !== 'function';
+  };
   doc.getStringUnitWidth = (text, options) => {
     // Measures in another font, or with spaced-out characters, are rare: not kept.
     if (typeof text !== 'string' || hasOptionsBut(options, '') || doc.getCharSpace()) return unitWidth(text, options);
-    return unitWidths(doc.getFont(), text, () => unitWidth(text));
+    const font = doc.getFont();
+    return unitWidths(font, text, () => (hasMetrics(font) ? charWidthSum(text) : unitWidth(text)));
   };
 
   const split: SplitText = doc.splitTextToSize.bind(doc);
@@ -44,15 +53,11 @@ export function cacheTextMeasures(doc: jsPDF): void {
   const singleLines = (text: unknown, maxLength: number, options?: { fontSize?: number }): string[] | undefined => {
     if (hasOptionsBut(options, 'fontSize')) return undefined;
     const font = doc.getFont();
-    const metadata = font.metadata as { Unicode?: unknown; widthOfString?: unknown };
-    if (!metadata.Unicode || typeof metadata.widthOfString === 'function') return undefined;
+    if (!hasMetrics(font)) return undefined;
     const paragraphs: unknown[] = Array.isArray(text) ? text : String(text).split(/\r?\n/);
     const fontSize = options?.fontSize || doc.getFontSize();
     const limit = (1.0 * doc.internal.scaleFactor * maxLength) / fontSize;
-    const width = (word: string): number =>
-      wordWidths(font, word, () =>
-        (doc.getCharWidthsArray(word) as number[]).reduce((sum, each) => sum + each, 0),
-      );
+    const width = (word: string): number => wordWidths(font, word, () => charWidthSum(word));
     const space = width(' ');
     for (const paragraph of paragraphs) {
       if (typeof paragraph !== 'string') return undefined;

@@ -3,9 +3,12 @@
 // millimetres from the top-left corner of a portrait A4 page.
 
 import type { jsPDF } from 'jspdf';
-import autoTable, { type CellInput, type RowInput, type Styles } from 'jspdf-autotable';
+import autoTable from 'jspdf-autotable';
 
+import { drawPlainTable, type CellStyle, type TableCell } from './plainTable';
 import type { Rgb } from './reportText';
+
+export type { CellStyle, TableCell } from './plainTable';
 
 export const PDF_COLORS = {
   primary: [184, 149, 106],
@@ -74,13 +77,13 @@ export function ensureRoom(doc: jsPDF, y: number, needed: number): number {
 export interface TableSpec {
   startY: number;
   head: string[];
-  body: RowInput[];
+  body: TableCell[][];
   headFill: Rgb;
   fontSize?: number;
   headFontSize?: number;
   margin: number;
   /** Column index to body-cell style (alignment, bold). */
-  columns?: Record<number, Partial<Styles>>;
+  columns?: Record<number, CellStyle>;
 }
 
 interface AutoTableState {
@@ -92,6 +95,22 @@ interface AutoTableState {
  * head repeated. Answers the cursor at the table's end.
  */
 export function drawTable(doc: jsPDF, spec: TableSpec): number {
+  const fontSize = spec.fontSize ?? 10;
+  const plain = drawPlainTable(doc, {
+    startY: spec.startY,
+    head: spec.head,
+    body: spec.body,
+    headFill: spec.headFill,
+    fontSize,
+    headFontSize: spec.headFontSize ?? fontSize,
+    margin: spec.margin,
+    columns: spec.columns ?? {},
+  });
+  return plain ?? drawWrappingTable(doc, spec);
+}
+
+/** The table plugin's own drawing, for tables with cells that wrap. */
+function drawWrappingTable(doc: jsPDF, spec: TableSpec): number {
   autoTable(doc, {
     startY: spec.startY,
     head: [spec.head],
@@ -115,12 +134,12 @@ export function drawTable(doc: jsPDF, spec: TableSpec): number {
 }
 
 /** A body row drawn as a subtotal: light grey fill, bold. */
-export function subtotalRow(cells: string[]): CellInput[] {
+export function subtotalRow(cells: string[]): TableCell[] {
   return cells.map((content) => ({ content, styles: { fillColor: [...SUBTOTAL_FILL], fontStyle: 'bold' } }));
 }
 
-export const RIGHT: Partial<Styles> = { halign: 'right' };
-export const BOLD: Partial<Styles> = { fontStyle: 'bold' };
+export const RIGHT: CellStyle = { halign: 'right' };
+export const BOLD: CellStyle = { fontStyle: 'bold' };
 
 // Bars and notes never test for room themselves in the layout rules; one that
 // would run past the bottom limit moves to a new page instead of being cut off.

@@ -1,7 +1,7 @@
 // Records and a text reader for the report's tests.
 
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
@@ -43,6 +43,22 @@ export function pdfWords(bytes: Uint8Array): PdfWord[][] {
           (m) => ({ text: m[4] ?? '', xMin: Number(m[1]), yMin: Number(m[2]), xMax: Number(m[3]) }),
         ),
       );
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+/** Each page rendered by pdftoppm at 100 dpi, as the bytes of a PPM image. */
+export function pdfPageImages(bytes: Uint8Array): Buffer[] {
+  const dir = mkdtempSync(join(tmpdir(), 'rw-pdf-'));
+  try {
+    const file = join(dir, 'report.pdf');
+    writeFileSync(file, bytes);
+    execFileSync('pdftoppm', ['-r', '100', file, join(dir, 'page')]);
+    return readdirSync(dir)
+      .filter((name) => name.endsWith('.ppm'))
+      .sort()
+      .map((name) => readFileSync(join(dir, name)));
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
