@@ -5,8 +5,10 @@
 // bridge: in the real window (build/ridgeward-bench-window, the window
 // around a bare page, under Xvfb) and from Chromium through
 // ridgeward-devhost. The floor is the same work in-process on SQLite
-// (bench/sql_inprocess.cpp, compiled by the script). Interleaved pairs;
-// prints figures, asserts nothing.
+// (bench/sql_inprocess.cpp, compiled by the script). In the window each
+// SELECT is followed by the same answer's bytes read back as a file through
+// one command, the bridge's part without SQL. Interleaved pairs; prints
+// figures, asserts nothing.
 //
 //   xvfb-run -a -s '-screen 0 1600x1000x24' node bench/sql_bridge.bench.mjs [--pairs N] [--rows N]
 
@@ -28,9 +30,10 @@ const work = mkdtempSync(join(tmpdir(), 'rw-sql-bench-'));
 const floorBinary = join(work, 'sql_inprocess');
 execFileSync('c++', ['-std=c++20', '-O2', join(root, 'bench/sql_inprocess.cpp'), '-lsqlite3', '-o', floorBinary]);
 
-const figuresOf = ({ insertMs, selectMs, rows: seen }) => {
+const figuresOf = ({ insertMs, selectMs, bridgeMs, rows: seen }) => {
   if (seen !== rows) throw new Error(`the SELECT returned ${seen} rows, not ${rows}`);
-  return { insertUs: (insertMs * 1000) / inserts, selectMs: stats(selectMs).median };
+  const figures = { insertUs: (insertMs * 1000) / inserts, selectMs: stats(selectMs).median };
+  return bridgeMs ? { ...figures, bridgeMs: stats(bridgeMs).median } : figures;
 };
 
 function inProcess(run) {
@@ -95,7 +98,15 @@ const figures = {
 };
 try {
   if (process.env.DISPLAY) {
-    await pairedRuns({ title: 'Real window bridge vs in-process SQLite', pairs, ours: inTheWindow, floor: inProcess, figures });
+    const runs = await pairedRuns({ title: 'Real window bridge vs in-process SQLite', pairs, ours: inTheWindow, floor: inProcess, figures });
+    // The transport's own floor, measured in the same windows.
+    const bridge = stats(runs.ours.map((run) => run.bridgeMs));
+    const ratio = stats(runs.ours.map((run, i) => run.bridgeMs / runs.floor[i].selectMs));
+    console.log(
+      `  the same answer's bytes read back as a file through one command (no SQL): ${bridge.median.toFixed(1)} ms ` +
+        `(min ${bridge.min.toFixed(1)}, max ${bridge.max.toFixed(1)}), ratio to the in-process SELECT ${ratio.median.toFixed(2)}x ` +
+        `(min ${ratio.min.toFixed(2)}, max ${ratio.max.toFixed(2)})`,
+    );
   } else {
     console.log('real window: skipped (no DISPLAY; run under xvfb-run)');
   }

@@ -99,6 +99,7 @@ void sql_handle::close() {
     for (auto& [query, stmt] : lru_) sqlite3_finalize(stmt);
     lru_.clear();
     cache_.clear();
+    std::string().swap(answer_buffer_);
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db_);
     db_ = nullptr;

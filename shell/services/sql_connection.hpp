@@ -53,6 +53,10 @@ public:
     // Whether the authorizer refused an action that reaches other database
     // files since the last call (VACUUM INTO is refused only when it runs).
     bool take_refusal();
+    // Where the connection writes answers before they are copied out. It
+    // keeps its memory from one answer to the next: growing a fresh text
+    // page by page cost more than writing it.
+    std::string& answer_buffer() { return answer_buffer_; }
 
 private:
     friend class sql_connection;
@@ -62,6 +66,7 @@ private:
 
     sqlite3* db_ = nullptr;
     bool refused_other_files_ = false;
+    std::string answer_buffer_;
     std::size_t cache_limit_;
     // Least recently used first.
     std::list<std::pair<std::string, sqlite3_stmt*>> lru_;

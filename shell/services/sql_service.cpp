@@ -1,6 +1,7 @@
 #include "sql_service.hpp"
 
 #include <atomic>
+#include <optional>
 
 #include "sql_values.hpp"
 
@@ -26,10 +27,6 @@ result<std::string> db_argument(const json& args) {
     return found->get<std::string>();
 }
 
-reply rows_reply(const nlohmann::ordered_json& rows) {
-    return {200, "application/json", rows.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)};
-}
-
 // Connection thread only: runs one statement to its end.
 result<reply> run_statement(sql_handle& handle, const std::string& query, const json& values, bool want_rows) {
     auto prepared = handle.prepare(query);
@@ -44,21 +41,22 @@ result<reply> run_statement(sql_handle& handle, const std::string& query, const 
     } reset_on_exit{stmt};
 
     if (auto bound = bind_values(stmt, values); !bound) return bound.err();
-    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    std::optional<rows_text> rows;
+    if (want_rows) rows.emplace(stmt, handle.answer_buffer());
     // sqlite3_changes keeps the count of the last INSERT, UPDATE or DELETE,
     // so a statement that changed nothing would report that one's.
     const auto changes_before = sqlite3_total_changes64(handle.db());
     for (;;) {
         int rc = sqlite3_step(stmt);
         if (rc == SQLITE_ROW) {
-            if (want_rows) rows.push_back(read_row(stmt));
+            if (rows) rows->add_row(stmt);
             continue;
         }
         if (rc == SQLITE_DONE) break;
         if (handle.take_refusal()) return error::forbidden(other_files_refused, where);
         return error::failed(handle.last_error(), where);
     }
-    if (want_rows) return rows_reply(rows);
+    if (rows) return reply{200, "application/json", rows->take()};
     bool changed_rows = sqlite3_total_changes64(handle.db()) != changes_before;
     return reply::of_json({{"rowsAffected", changed_rows ? sqlite3_changes64(handle.db()) : 0},
                            {"lastInsertId", sqlite3_last_insert_rowid(handle.db())}});

@@ -1,5 +1,6 @@
 #include "sql_values.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -51,6 +52,69 @@ int bind_one(sqlite3_stmt* stmt, int index, const nlohmann::json& value) {
         default: return SQLITE_MISMATCH;
     }
 }
+
+// A string as nlohmann writes it (UTF-8 kept, bad bytes as U+FFFD).
+std::string json_text(std::string_view text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void append_text(std::string& out, std::string_view text) {
+    // Printable ASCII goes as it is; anything else takes the library's
+    // escaping and its replacement of bytes that are not UTF-8.
+    bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
+    });
+    if (!plain) {
+        out += json_text(text);
+        return;
+    }
+    out += '"';
+    out += text;
+    out += '"';
+}
+
+template <typename Number>
+void append_number(std::string& out, Number number) {
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+void append_cell(std::string& out, sqlite3_stmt* stmt, int column) {
+    switch (sqlite3_column_type(stmt, column)) {
+        case SQLITE_INTEGER: append_number(out, sqlite3_column_int64(stmt, column)); break;
+        case SQLITE_FLOAT: {
+            double number = sqlite3_column_double(stmt, column);
+            if (!std::isfinite(number)) {
+                out += "null";
+                break;
+            }
+            // The library's own shortest round-trip form (e.g. "3.0", "1e+300").
+            char digits[64];
+            char* end = ::nlohmann::detail::to_chars(digits, digits + sizeof digits, number);
+            out.append(digits, static_cast<std::size_t>(end - digits));
+            break;
+        }
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+            append_text(out, {text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))});
+            break;
+        }
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, column));
+            int size = sqlite3_column_bytes(stmt, column);
+            out += '[';
+            for (int i = 0; i < size; ++i) {
+                if (i > 0) out += ',';
+                append_number(out, static_cast<unsigned>(bytes[i]));
+            }
+            out += ']';
+            break;
+        }
+        default: out += "null";
+    }
+}
 }  // namespace
 
 status bind_values(sqlite3_stmt* stmt, const nlohmann::json& values) {
@@ -87,38 +151,37 @@ status bind_values(sqlite3_stmt* stmt, const nlohmann::json& values) {
     return success();
 }
 
-nlohmann::ordered_json read_row(sqlite3_stmt* stmt) {
-    nlohmann::ordered_json row = nlohmann::ordered_json::object();
+rows_text::rows_text(sqlite3_stmt* stmt, std::string& buffer) : text_(buffer) {
+    text_.assign(1, '[');
     int columns = sqlite3_column_count(stmt);
     for (int column = 0; column < columns; ++column) {
-        const char* name = sqlite3_column_name(stmt, column);
-        auto& cell = row[name ? name : ""];
-        switch (sqlite3_column_type(stmt, column)) {
-            case SQLITE_INTEGER: cell = sqlite3_column_int64(stmt, column); break;
-            case SQLITE_FLOAT: {
-                double number = sqlite3_column_double(stmt, column);
-                if (std::isfinite(number))
-                    cell = number;
-                else
-                    cell = nullptr;
-                break;
-            }
-            case SQLITE_TEXT: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-                cell = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
-                break;
-            }
-            case SQLITE_BLOB: {
-                const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, column));
-                int size = sqlite3_column_bytes(stmt, column);
-                cell = nlohmann::ordered_json::array();
-                for (int i = 0; i < size; ++i) cell.push_back(bytes[i]);
-                break;
-            }
-            default: cell = nullptr;
+        const char* raw = sqlite3_column_name(stmt, column);
+        std::string_view name = raw ? raw : "";
+        auto same = std::find_if(keys_.begin(), keys_.end(), [&](const key& k) { return k.column_name == name; });
+        if (same != keys_.end()) {
+            same->column = column;
+        } else {
+            keys_.push_back({std::string(name), json_text(name) + ':', column});
         }
     }
-    return row;
+}
+
+void rows_text::add_row(sqlite3_stmt* stmt) {
+    if (text_.size() > 1) text_ += ',';
+    text_ += '{';
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        if (i > 0) text_ += ',';
+        text_ += keys_[i].written;
+        append_cell(text_, stmt, keys_[i].column);
+    }
+    text_ += '}';
+}
+
+std::string rows_text::take() {
+    text_ += ']';
+    std::string text(text_);
+    if (text_.capacity() > kept_buffer_bytes) std::string().swap(text_);
+    return text;
 }
 
 }  // namespace ridgeward::shell

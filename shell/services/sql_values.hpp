@@ -15,6 +15,9 @@
 
 #include <sqlite3.h>
 
+#include <string>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "shell/core/result.hpp"
@@ -25,7 +28,32 @@ namespace ridgeward::shell {
 // is left with its bindings cleared.
 status bind_values(sqlite3_stmt* stmt, const nlohmann::json& values);
 
-// The current row as an object keyed by column name, in result-column order.
-nlohmann::ordered_json read_row(sqlite3_stmt* stmt);
+// The rows of one statement as JSON text: an array of objects keyed by
+// column name in result-column order (a repeated name keeps its first place
+// and the last such column's value), the very bytes nlohmann's dump gives
+// for them. Written straight from the columns, since building a JSON value
+// per row first cost about as much as running the statement.
+class rows_text {
+public:
+    // The statement freshly prepared or reset; its columns name the keys.
+    // The text is written into `buffer`, which keeps its memory for the next
+    // answer unless it has grown past `kept_buffer_bytes`.
+    rows_text(sqlite3_stmt* stmt, std::string& buffer);
+    // Appends the statement's current row.
+    void add_row(sqlite3_stmt* stmt);
+    // The text so far, closed, as a string of its own.
+    [[nodiscard]] std::string take();
+
+    static constexpr std::size_t kept_buffer_bytes = 16 * 1024 * 1024;
+
+private:
+    struct key {
+        std::string column_name;
+        std::string written;  // quoted and escaped, with the colon
+        int column;
+    };
+    std::vector<key> keys_;
+    std::string& text_;
+};
 
 }  // namespace ridgeward::shell

@@ -160,6 +160,35 @@ TEST_F(sql_fixture, ExecuteAnswersRowsAffectedAndLastInsertId) {
     EXPECT_EQ(select("SELECT v FROM t WHERE id = 2")[0]["v"], "z") << "$2 binds the second value";
 }
 
+// The answer's exact text for each stored type, as the page has always read it.
+TEST_F(sql_fixture, SelectAnswersEachStoredTypeInItsJsonText) {
+    load();
+    struct text_case {
+        const char* query;
+        const char* body;
+    } cases[] = {
+        {"SELECT 1 AS a WHERE 0", "[]"},
+        {"SELECT 1 AS a UNION ALL SELECT 2", R"([{"a":1},{"a":2}])"},
+        {"SELECT 0 AS z, -9223372036854775807 - 1 AS lo, 9223372036854775807 AS hi",
+         R"([{"z":0,"lo":-9223372036854775808,"hi":9223372036854775807}])"},
+        {"SELECT 1000.5 AS a, 3.0 AS b, 0.1 AS c, 1e300 AS d, 1e-7 AS e, 1e15 AS f, -2.5e-300 AS g",
+         R"([{"a":1000.5,"b":3.0,"c":0.1,"d":1e+300,"e":1e-07,"f":1e+15,"g":-2.5e-300}])"},
+        {"SELECT 9e999 AS inf, -9e999 AS neg", R"([{"inf":null,"neg":null}])"},
+        {"SELECT NULL AS n, X'00FF10' AS b, X'' AS empty", R"([{"n":null,"b":[0,255,16],"empty":[]}])"},
+        {"SELECT 'plain text' AS t, 'say \"hi\" \\ ok' AS q, char(9, 1, 127) AS c, 'é€😀' AS u",
+         "[{\"t\":\"plain text\",\"q\":\"say \\\"hi\\\" \\\\ ok\",\"c\":\"\\t\\u0001\x7f\",\"u\":\"é€😀\"}]"},
+        {"SELECT CAST(X'61FF62' AS TEXT) AS bad", "[{\"bad\":\"a\xEF\xBF\xBD" "b\"}]"},
+        {"SELECT 1 AS a, 2 AS b, 3 AS a", R"([{"a":3,"b":2}])"},
+        {"SELECT 1 AS \"q\"\"t\", 2 AS \"é\"", R"([{"q\"t":1,"é":2}])"},
+    };
+    for (const auto& c : cases) {
+        auto answer =
+            call_json(router, "plugin:sql|select", {{"db", db}, {"query", c.query}, {"values", json::array()}});
+        EXPECT_EQ(answer.status, 200) << c.query << ": " << answer.body;
+        EXPECT_EQ(answer.body, c.body) << c.query;
+    }
+}
+
 // Guards against statements that change nothing reporting the previous insert's count.
 TEST_F(sql_fixture, RowsAffectedIsZeroForStatementsThatChangeNoRows) {
     load();
