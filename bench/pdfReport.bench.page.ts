@@ -9,7 +9,7 @@
 
 import { jsPDF } from 'jspdf';
 
-import { asset, expense, income, liability, portfolio } from '../ui/shared/analytics/__fixtures__/records';
+import { expense, holdings, income, liability, portfolio } from '../ui/shared/analytics/__fixtures__/records';
 import { computeSummary } from '../ui/shared/analytics';
 import { ASSET_CATEGORIES, type CurrencyCode } from '../ui/shared/domain';
 import { renderPdfReport, type PdfReportInput } from '../ui/export/pdfReport';
@@ -21,19 +21,11 @@ const currencyOf = (i: number): CurrencyCode => CURRENCIES[i % CURRENCIES.length
 
 /** 2,000 items: 1,400 assets in every category, 200 each of liabilities, incomes and expenses. */
 function reportInput(): PdfReportInput {
-  const assets = Array.from({ length: 1400 }, (_, i) =>
-    asset({
-      category: ASSET_CATEGORIES[i % ASSET_CATEGORIES.length]!,
-      description: `Holding number ${i + 1} with a longer description`,
-      assetType: i % 7 === 0 ? 'Other' : 'Stock',
-      assetTypeDescription: i % 7 === 0 ? 'Private placement' : undefined,
-      liquidity: i % 2 ? 'LIQUID' : 'ILLIQUID',
-      marketValue: 1000 + i * 13.7,
-      annualIncome: i % 3 === 0 ? 50 + i : undefined,
-      annualExpense: i % 5 === 0 ? 20 + i : undefined,
-      currency: currencyOf(i),
-    }),
-  );
+  const assets = holdings(1400, {
+    categories: ASSET_CATEGORIES,
+    currencies: CURRENCIES,
+    describe: (i) => `Holding number ${i + 1} with a longer description`,
+  });
   const liabilities = Array.from({ length: 200 }, (_, i) =>
     liability({ name: `Loan ${i + 1}`, currentBalance: 5000 + i, interestRate: 3.5, monthlyPayment: 90, currency: currencyOf(i) }),
   );

@@ -10,7 +10,7 @@ import { computeSummary } from '../../shared/analytics';
 import { buildPortfolioMetrics, compareAssets, comparePortfolios } from '../../shared/comparison';
 import { ASSET_CATEGORIES, type Asset, type CurrencyCode } from '../../shared/domain';
 import { buildPdfReportDocument, toUint8Array, type PdfReportInput } from '../pdfReport';
-import { asset, expense, income, liability, pdfPageImages, pdfPages, portfolio } from './__fixtures__/reportFixtures';
+import { expense, holdings, income, liability, pdfPageImages, pdfPages, portfolio } from './__fixtures__/reportFixtures';
 import { drawPlainTable } from './plainTable';
 import { PDF_COLORS } from './reportLayout';
 
@@ -40,21 +40,8 @@ beforeEach(() => {
 const CURRENCIES: CurrencyCode[] = ['USD', 'EUR', 'GBP'];
 const rates = { USD: 1, EUR: 0.9, GBP: 0.8 };
 
-function holdings(count: number, describe: (i: number) => string): Asset[] {
-  return Array.from({ length: count }, (_, i) =>
-    asset({
-      category: ASSET_CATEGORIES[i % 3]!,
-      description: describe(i),
-      assetType: i % 7 === 0 ? 'Other' : 'Stock',
-      assetTypeDescription: i % 7 === 0 ? 'Private placement' : undefined,
-      liquidity: i % 2 ? 'LIQUID' : 'ILLIQUID',
-      marketValue: 1000 + i * 13.7,
-      annualIncome: i % 3 === 0 ? 50 + i : undefined,
-      annualExpense: i % 5 === 0 ? 20 + i : undefined,
-      currency: CURRENCIES[i % 3],
-    }),
-  );
-}
+const reportHoldings = (count: number, describe: (i: number) => string) =>
+  holdings(count, { categories: ASSET_CATEGORIES.slice(0, 3), currencies: CURRENCIES, describe });
 
 function reportInput(assets: Asset[], name = 'Family 2026'): PdfReportInput {
   const liabilities = Array.from({ length: 12 }, (_, i) =>
@@ -107,13 +94,13 @@ describe('plain tables', () => {
   it.each([
     [
       'one-line cells, a category running onto further pages',
-      holdings(150, (i) => `Holding number ${i + 1} with a longer text`),
+      reportHoldings(150, (i) => `Holding number ${i + 1} with a longer text`),
       'Family 2026',
       0,
     ],
     [
       'a long portfolio name, whose comparison head wraps',
-      holdings(40, (i) => `Fund ${i + 1}`),
+      reportHoldings(40, (i) => `Fund ${i + 1}`),
       'The Family Office Holdings of the Smith Household, Trusts and Foundations, with Partners 2026',
       1,
     ],

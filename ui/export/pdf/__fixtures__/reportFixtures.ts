@@ -5,7 +5,7 @@ import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'n
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-export { asset, expense, income, liability, portfolio } from '../../../shared/analytics/__fixtures__/records';
+export { asset, expense, holdings, income, liability, portfolio } from '../../../shared/analytics/__fixtures__/records';
 
 /** Each page's text as pdftotext reads it in layout mode. */
 export function pdfPages(bytes: Uint8Array, password?: string): string[] {

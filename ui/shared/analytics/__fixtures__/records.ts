@@ -1,4 +1,4 @@
-import type { Asset, Expense, Income, Liability, Portfolio } from '../../domain';
+import type { Asset, AssetCategory, CurrencyCode, Expense, Income, Liability, Portfolio } from '../../domain';
 
 // Small record builders for tests: only the fields a case is about need to be given.
 
@@ -82,4 +82,28 @@ export function portfolio(fields: Partial<Portfolio> = {}): Portfolio {
     asOfDate: day,
     ...fields,
   };
+}
+
+/**
+ * Assets as a report shows them: categories and currencies taken in turn,
+ * every seventh of type "Other" with its description, every other one
+ * liquid, some with an annual income or expense.
+ */
+export function holdings(
+  count: number,
+  { categories, currencies, describe }: { categories: readonly AssetCategory[]; currencies: readonly CurrencyCode[]; describe: (i: number) => string },
+): Asset[] {
+  return Array.from({ length: count }, (_, i) =>
+    asset({
+      category: categories[i % categories.length]!,
+      description: describe(i),
+      assetType: i % 7 === 0 ? 'Other' : 'Stock',
+      assetTypeDescription: i % 7 === 0 ? 'Private placement' : undefined,
+      liquidity: i % 2 ? 'LIQUID' : 'ILLIQUID',
+      marketValue: 1000 + i * 13.7,
+      annualIncome: i % 3 === 0 ? 50 + i : undefined,
+      annualExpense: i % 5 === 0 ? 20 + i : undefined,
+      currency: currencies[i % currencies.length],
+    }),
+  );
 }
