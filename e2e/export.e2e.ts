@@ -5,7 +5,7 @@
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -14,25 +14,15 @@ import { startDevhost, testEndpoint, type Devhost } from '../tests/page/devhost'
 import { pdfPages } from '../ui/export/pdf/__fixtures__/reportFixtures';
 import { readDeck } from '../ui/export/slideDeck/__fixtures__/deckReader';
 import { launchChromium, type Browser } from './chromium';
+import { supportPageDir } from './support/testPage';
 
 let host: Devhost;
 let browser: Browser;
 let page: Page;
 let pageDir: string;
 
-function buildExportPage(): string {
-  const outDir = mkdtempSync(join(tmpdir(), 'rw-export-page-'));
-  const built = spawnSync(
-    'npx',
-    ['vite', 'build', resolve(__dirname, 'support/exportPage'), '--outDir', outDir, '--emptyOutDir', '--logLevel', 'error'],
-    { cwd: resolve(__dirname, '..'), encoding: 'utf8' },
-  );
-  if (built.status !== 0) throw new Error(`export page build failed:\n${built.stdout}\n${built.stderr}`);
-  return outDir;
-}
-
 beforeAll(async () => {
-  pageDir = buildExportPage();
+  pageDir = supportPageDir('exportPage');
   host = await startDevhost({ extraArgs: ['--page-dir', pageDir] });
   browser = await launchChromium();
   page = await browser.context.newPage();

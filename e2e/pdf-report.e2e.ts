@@ -3,9 +3,8 @@
 // protection and file write, and the saved file reads back with poppler.
 
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { readFileSync, rmSync } from 'node:fs';
+import { join } from 'node:path';
 
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -13,25 +12,15 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startDevhost, testEndpoint, type Devhost } from '../tests/page/devhost';
 import { pdfPages } from '../ui/export/pdf/__fixtures__/reportFixtures';
 import { launchChromium, type Browser } from './chromium';
+import { supportPageDir } from './support/testPage';
 
 let host: Devhost;
 let browser: Browser;
 let page: Page;
 let pageDir: string;
 
-function buildReportPage(): string {
-  const outDir = mkdtempSync(join(tmpdir(), 'rw-pdf-page-'));
-  const root = resolve(__dirname, 'support/pdfReportPage');
-  const built = spawnSync('npx', ['vite', 'build', root, '--outDir', outDir, '--emptyOutDir', '--logLevel', 'error'], {
-    cwd: resolve(__dirname, '..'),
-    encoding: 'utf8',
-  });
-  if (built.status !== 0) throw new Error(`report page build failed:\n${built.stdout}\n${built.stderr}`);
-  return outDir;
-}
-
 beforeAll(async () => {
-  pageDir = buildReportPage();
+  pageDir = supportPageDir('pdfReportPage');
   host = await startDevhost({ extraArgs: ['--page-dir', pageDir] });
   browser = await launchChromium();
   page = await browser.context.newPage();

@@ -42,3 +42,20 @@ export function testPageDir(): string {
   built.set(updateService, outDir);
   return outDir;
 }
+
+/**
+ * One of the end-to-end tests' own pages (e2e/support/<name>/index.html),
+ * built with the program's Vite configuration, so that it compiles whatever
+ * the program's modules it uses need (the cipher's WebAssembly text among them).
+ */
+export function supportPageDir(name: string): string {
+  const outDir = mkdtempSync(join(tmpdir(), `rw-${name}-`));
+  const root = resolve(__dirname, '../..');
+  const result = spawnSync(
+    'npx',
+    ['vite', 'build', resolve(__dirname, name), '--config', join(root, 'vite.config.ts'), '--outDir', outDir, '--emptyOutDir', '--logLevel', 'error', '--bypass-lock'],
+    { cwd: root, encoding: 'utf8' },
+  );
+  if (result.status !== 0) throw new Error(`${name} build failed:\n${result.stdout}\n${result.stderr}`);
+  return outDir;
+}
