@@ -28,9 +28,10 @@ export async function deriveKey(pin: string, salt: string): Promise<EncryptionKe
     256,
   );
   // The derivation runs off the main thread; the values it unlocks are
-  // opened right after it, by cipher code that is compiled meanwhile.
-  warmUp();
-  return bytesToHex(new Uint8Array(await bits));
+  // opened right after it, by cipher code that is compiled meanwhile. Both
+  // are awaited together, so neither one's failure goes unheard.
+  const [derived] = await Promise.all([bits, Promise.resolve().then(warmUp)]);
+  return bytesToHex(new Uint8Array(derived));
 }
 
 export function generateSalt(): string {
