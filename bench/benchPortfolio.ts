@@ -5,6 +5,7 @@
 
 import type { Asset, CurrencyCode, Expense, Income, Liability, Portfolio } from '../ui/shared/domain';
 import { ASSET_CATEGORIES, DefaultLiquidityByCategory, EXPENSE_CATEGORIES, INCOME_CATEGORIES, LIABILITY_CATEGORIES } from '../ui/shared/domain';
+import { portfolio as portfolioRecord } from '../ui/shared/analytics/__fixtures__/records';
 
 export interface BenchPortfolio {
   portfolio: Portfolio;
@@ -52,18 +53,7 @@ export function benchPortfolio(items: number): BenchPortfolio {
   const others = Math.floor((items * 0.3) / 3);
   const base = { portfolioId: id, notes: 'Recurring every period', createdAt: now, updatedAt: now };
   return {
-    portfolio: {
-      id,
-      name: 'Benchmark',
-      description: 'A large portfolio',
-      baseCurrency: 'USD',
-      isActive: true,
-      isLocked: false,
-      isImported: false,
-      asOfDate: now,
-      createdAt: now,
-      updatedAt: now,
-    },
+    portfolio: portfolioRecord({ id, name: 'Benchmark', description: 'A large portfolio', asOfDate: now, createdAt: now, updatedAt: now }),
     assets: times(items - 3 * others, (i) => benchAsset(id, i)),
     liabilities: times<Liability>(others, (i) => ({
       ...base,

@@ -2,11 +2,12 @@
 // the real bridge and SQL service, then times reading it back and saving one
 // asset, with an encryption key set.
 
-import type { Asset, Expense, Income, Liability, Portfolio } from '../ui/shared/domain';
+import type { Asset, Expense, Income, Liability } from '../ui/shared/domain';
 import { configureBridge } from '../ui/services/bridge';
 import { deriveKey } from '../ui/services/crypto';
 import { databaseService, getDatabase, initializeDatabase, setEncryptionKey } from '../ui/services/database';
 import { createPortfolioStore } from '../ui/shared/store/portfolioStore';
+import { portfolio as portfolioRecord } from '../ui/shared/analytics/__fixtures__/records';
 
 export interface BenchCounts {
   assets: number;
@@ -55,17 +56,7 @@ const bench = {
     let key = '';
     const deriveMs = await time(async () => (key = await deriveKey('1357', 'AAECAwQFBgcICQoLDA0ODw==')));
     setEncryptionKey(key);
-    const portfolio: Portfolio = {
-      id: PORTFOLIO_ID,
-      name: 'Benchmark',
-      baseCurrency: 'USD',
-      isActive: true,
-      isLocked: false,
-      isImported: false,
-      asOfDate: now,
-      createdAt: now,
-      updatedAt: now,
-    };
+    const portfolio = portfolioRecord({ id: PORTFOLIO_ID, name: 'Benchmark', asOfDate: now, createdAt: now, updatedAt: now });
     const base = { portfolioId: PORTFOLIO_ID, currency: 'USD' as const, notes: 'Recurring', createdAt: now, updatedAt: now };
     const liabilities = times<Liability>(counts.others, (i) => ({
       ...base,

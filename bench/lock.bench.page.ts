@@ -7,7 +7,8 @@ import { configureBridge } from '../ui/services/bridge';
 import { decryptValue, deriveKey, encryptValue, generateSalt } from '../ui/services/crypto';
 import { closeDatabase, databaseService, getDatabase } from '../ui/services/database';
 import { AuthService } from '../ui/services/lock';
-import type { Asset, Expense, Income, Liability, Portfolio } from '../ui/shared/domain';
+import type { Asset, Expense, Income, Liability } from '../ui/shared/domain';
+import { portfolio as portfolioRecord } from '../ui/shared/analytics/__fixtures__/records';
 
 const now = new Date('2026-03-01T09:30:15.123Z');
 const portfolioId = crypto.randomUUID();
@@ -26,17 +27,7 @@ async function time(work: () => Promise<unknown>): Promise<number> {
 async function fill(items: number): Promise<void> {
   const dated = { portfolioId, currency: 'USD' as const, notes: 'Kept for the long run', createdAt: now, updatedAt: now };
   const quarter = Math.floor(items / 4);
-  const portfolio: Portfolio = {
-    id: portfolioId,
-    name: 'Bench portfolio',
-    baseCurrency: 'USD',
-    isActive: true,
-    isLocked: false,
-    isImported: false,
-    asOfDate: now,
-    createdAt: now,
-    updatedAt: now,
-  };
+  const portfolio = portfolioRecord({ id: portfolioId, name: 'Bench portfolio', asOfDate: now, createdAt: now, updatedAt: now });
   const many = <T>(count: number, make: (i: number) => T) => Array.from({ length: count }, (_, i) => make(i));
   const assets = many<Asset>(items - 3 * quarter, (i) => ({
     ...dated,
