@@ -17,6 +17,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startDevhost, type Devhost } from '../tests/page/devhost';
 import { CHROMIUM_ARGS } from './chromium';
 import { OFFLINE_ENV } from './support/offline.mjs';
+import { killGroup, leaderExited } from './support/processGroup.mjs';
 import { choosePin, typePin } from './support/appSession';
 import { testPageDir } from './support/testPage';
 
@@ -86,7 +87,8 @@ async function start(place: Place): Promise<Program> {
   const browserProcess = spawn(
     '/usr/bin/chromium',
     [...CHROMIUM_ARGS, '--headless=new', '--lang=en-US', `--user-data-dir=${place.profile}`, '--remote-debugging-port=0', 'about:blank'],
-    { stdio: 'ignore', env: { ...process.env, TZ: 'UTC' } },
+    // Its own process group, so that a kill ends its helpers with it (see processGroup.mjs).
+    { stdio: 'ignore', env: { ...process.env, TZ: 'UTC' }, detached: true },
   );
   const debugPort = await until(() => (existsSync(portFile) ? readFileSync(portFile, 'utf8').split('\n')[0] || undefined : undefined));
   const browser = await chromium.connectOverCDP(`http://127.0.0.1:${debugPort}`);
@@ -99,10 +101,8 @@ async function start(place: Place): Promise<Program> {
 }
 
 async function kill(program: Program): Promise<void> {
-  const exited = (child: ChildProcess) => (child.exitCode !== null || child.signalCode !== null ? Promise.resolve() : new Promise((done) => child.once('exit', done)));
-  program.chromium.kill('SIGKILL');
   program.host.process.kill('SIGKILL');
-  await Promise.all([exited(program.chromium), exited(program.host.process)]);
+  await Promise.all([killGroup(program.chromium), leaderExited(program.host.process)]);
 }
 
 async function stop(program: Program): Promise<void> {

@@ -17,10 +17,10 @@ describe.skipIf(!process.env.DISPLAY)('ending a window', () => {
     const home = windows.home('rw-window-end-');
     const app = windows.start(PROBE_PROGRAM, home);
     await pollUntil('the probe to listen', () => (app.console().includes('[probe] listening') ? true : undefined), { from: app });
-    expect(groupMembers(app).length).toBeGreaterThan(1);
+    expect(groupMembers(app.child).length).toBeGreaterThan(1);
 
     await endWindowProcess(app);
-    expect(groupMembers(app)).toEqual([]);
+    expect(groupMembers(app.child)).toEqual([]);
     await windows.end();
     expect(existsSync(home)).toBe(false);
   });

@@ -11,11 +11,8 @@ import { promisify } from 'node:util';
 
 import { endWindowProgram, startWindowProgram, type WindowEnv, type WindowProgram } from './windowProgram.mjs';
 
-export {
-  endWindowProgram as endWindowProcess,
-  groupMembers,
-  windowProgramEnded as windowProcessEnded,
-} from './windowProgram.mjs';
+export { endWindowProgram as endWindowProcess, windowProgramEnded as windowProcessEnded } from './windowProgram.mjs';
+export { groupMembers } from './processGroup.mjs';
 
 const run = promisify(execFile);
 

@@ -13,7 +13,6 @@ export interface WindowProgram {
 export type WindowEnv = Record<string, string | undefined>;
 
 export declare function startWindowProgram(program: string, home: string, env?: WindowEnv): WindowProgram;
-export declare function groupMembers(app: WindowProgram): number[];
 export declare function treeRssKiB(app: WindowProgram): number;
 export declare function treePrivateDirtyKiB(app: WindowProgram): number;
 export declare function windowProgramEnded(app: WindowProgram, ms?: number): Promise<void>;

@@ -102,11 +102,14 @@ export function PinEntryScreen() {
         navigate('/');
         return;
       }
+      // The refusal shows in the same render that enables the field again,
+      // so a retry typed as soon as it appears is not lost.
+      const refreshed = await authService.getState();
       setError(result.error || 'Incorrect PIN');
       setPin('');
       setShowPin(false);
       if (result.isLockedOut && result.lockoutSecondsRemaining) setLockoutSeconds(result.lockoutSecondsRemaining);
-      setAuthState(await authService.getState());
+      setAuthState(refreshed);
     } catch (failure) {
       logger.error('[PinEntryScreen] PIN verification failed:', failure);
       setError('Failed to verify PIN');

@@ -142,13 +142,21 @@ describe('PinEntryScreen', () => {
     expect(path()).toBe('/');
   });
 
-  it('empties the field after a wrong PIN and tells the attempts left', async () => {
+  it('empties the field after a wrong PIN and tells the attempts left, once the field takes keys again', async () => {
     vi.spyOn(authService, 'verifyPin').mockResolvedValue({ success: false, error: 'Incorrect PIN', failedAttempts: 1 });
-    vi.spyOn(authService, 'getState').mockResolvedValueOnce(state()).mockResolvedValue(state({ failedAttempts: 1 }));
+    let refreshed = (_: AuthState) => {};
+    vi.spyOn(authService, 'getState')
+      .mockResolvedValueOnce(state())
+      .mockReturnValue(new Promise((resolve) => (refreshed = resolve)));
     await renderEntry();
     type('2468');
     await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Unlock' })));
+    // A refusal shown while the field is still disabled invites a retry whose keys are lost.
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect(field().disabled).toBe(true);
+    await act(async () => refreshed(state({ failedAttempts: 1 })));
     expect(screen.getByRole('alert').textContent).toBe('Incorrect PIN4 attempts remaining');
+    expect(field().disabled).toBe(false);
     expect(field().value).toBe('');
     expect(document.activeElement).toBe(field());
     type('1');
