@@ -76,6 +76,9 @@ describe.skipIf(!process.env.DISPLAY)('lock screens in the real window', () => {
     const id = await windowOf(second);
     await new Promise((done) => setTimeout(done, 1_000));
     await xdotoolOver(id, 'type', '--delay', '80', '2580');
+    // The four digits submit by themselves once the stored PIN length is read;
+    // on a busy machine that read may come later, and Return submits them.
+    await xdotoolOver(id, 'key', 'Return');
     await waitForLine(second, '[KLV-DIAG] [App] Component mounted, authStatus=authenticated', 60_000);
 
     const onDashboard = await pollUntil('the active entry', () => activeEntryAt(id));
