@@ -21,24 +21,31 @@ export function useUpdateService(origin: string): void {
   updateService = origin;
 }
 
+const ROOT = resolve(__dirname, '../..');
+
+/** Runs `vite build` with the arguments into a fresh folder and answers the folder. */
+function viteBuild(name: string, args: readonly string[], env: NodeJS.ProcessEnv = process.env): string {
+  const outDir = mkdtempSync(join(tmpdir(), `rw-${name}-`));
+  // Each build writes its own folder, so two runs of the suite on this
+  // checkout may build at once: Vite's one-build-per-project lock is not for us.
+  const result = spawnSync('npx', ['vite', 'build', ...args, '--outDir', outDir, '--emptyOutDir', '--logLevel', 'error', '--bypass-lock'], {
+    cwd: ROOT,
+    env,
+    encoding: 'utf8',
+  });
+  if (result.status !== 0) throw new Error(`${name} build failed:\n${result.stdout}\n${result.stderr}`);
+  return outDir;
+}
+
 export function testPageDir(): string {
   const done = built.get(updateService);
   if (done) return done;
-  const outDir = mkdtempSync(join(tmpdir(), 'rw-test-page-'));
-  const root = resolve(__dirname, '../..');
-  // Each build writes its own folder, so two runs of the suite on this
-  // checkout may build at once: Vite's one-build-per-project lock is not for us.
-  const result = spawnSync('npx', ['vite', 'build', '--outDir', outDir, '--emptyOutDir', '--logLevel', 'error', '--bypass-lock'], {
-    cwd: root,
-    env: {
-      ...process.env,
-      VITE_VERSION_SERVICE_URL: updateService,
-      VITE_DESKTOP_DOWNLOAD_URL: `${updateService}/download`,
-      VITE_EXCHANGE_RATE_API_URL: CLOSED_RATES_URL,
-    },
-    encoding: 'utf8',
+  const outDir = viteBuild('test-page', [], {
+    ...process.env,
+    VITE_VERSION_SERVICE_URL: updateService,
+    VITE_DESKTOP_DOWNLOAD_URL: `${updateService}/download`,
+    VITE_EXCHANGE_RATE_API_URL: CLOSED_RATES_URL,
   });
-  if (result.status !== 0) throw new Error(`test page build failed:\n${result.stdout}\n${result.stderr}`);
   built.set(updateService, outDir);
   return outDir;
 }
@@ -49,13 +56,5 @@ export function testPageDir(): string {
  * the program's modules it uses need (the cipher's WebAssembly text among them).
  */
 export function supportPageDir(name: string): string {
-  const outDir = mkdtempSync(join(tmpdir(), `rw-${name}-`));
-  const root = resolve(__dirname, '../..');
-  const result = spawnSync(
-    'npx',
-    ['vite', 'build', resolve(__dirname, name), '--config', join(root, 'vite.config.ts'), '--outDir', outDir, '--emptyOutDir', '--logLevel', 'error', '--bypass-lock'],
-    { cwd: root, encoding: 'utf8' },
-  );
-  if (result.status !== 0) throw new Error(`${name} build failed:\n${result.stdout}\n${result.stderr}`);
-  return outDir;
+  return viteBuild(name, [resolve(__dirname, name), '--config', join(ROOT, 'vite.config.ts')]);
 }
