@@ -94,7 +94,8 @@ int main() {
     }
 
     // 3-4. Setup step, menu handler and stored page are wired below, once the
-    // window exists; no content security policy is added to the page.
+    // window exists; the window answers with the page's content security
+    // policy (shell/core/content_policy.hpp).
     shell::embedded_page page(shell::embedded_assets());
 
     // 5. The built-in configuration, on its own thread.
