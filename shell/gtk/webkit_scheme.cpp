@@ -35,8 +35,6 @@ void answer(WebKitURISchemeRequest* request, const std::string& policy, int stat
     webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
-
-
 std::map<std::string, std::string> headers_of(WebKitURISchemeRequest* request) {
     std::map<std::string, std::string> headers;
     SoupMessageHeaders* soup_headers = webkit_uri_scheme_request_get_http_headers(request);
