@@ -49,6 +49,9 @@ export async function launchBrowser() {
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: '/usr/bin/chromium',
     headless: true,
+    // The benchmarks add their bundles to the page as inline script, which the
+    // hosts' content security policy refuses; they time the code, not the policy.
+    bypassCSP: true,
     args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic', '--no-first-run'],
   });
   const page = context.pages()[0] ?? (await context.newPage());

@@ -27,12 +27,13 @@ const program = pageWindow('bulk-save-bench', {
   'bench.js': await pageBundle('bench/bulkSave.bench.page.ts', 'bulkBenchBundle'),
   'index.html': `<!doctype html><html><head><meta charset="UTF-8"><title>bulk save bench</title></head><body>
 <script src="input.js"></script><script src="bench.js"></script>
-<script>
-  window.bulkBench.run(window.benchInput).then(
+<script src="run.js"></script></body></html>`,
+    // A file of its own: the window runs no inline script.
+    'run.js': `  window.bulkBench.run(window.benchInput).then(
     (figures) => console.log(${JSON.stringify(REPORT)} + JSON.stringify(figures)),
     (failure) => console.log(${JSON.stringify(REPORT)} + 'failure ' + failure),
   );
-</script></body></html>`,
+`,
   'input.js': `window.benchInput = ${JSON.stringify({ rowCounts, pairs })};`,
 });
 

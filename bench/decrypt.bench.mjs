@@ -92,8 +92,9 @@ async function inTheWindow() {
     'values.js': `window.benchInput = ${JSON.stringify({ key: KEY, stored, plains })};`,
     'index.html': `<!doctype html><html><head><meta charset="UTF-8"><title>decrypt bench</title></head><body>
 <script src="values.js"></script><script src="bench.js"></script>
-<script>
-  (async () => {
+<script src="run.js"></script></body></html>`,
+    // A file of its own: the window runs no inline script.
+    'run.js': `  (async () => {
     const { key, stored, plains } = window.benchInput;
     try {
       // The first batch in a fresh window, right after the key derivation as
@@ -111,7 +112,7 @@ async function inTheWindow() {
       console.log('[decrypt-bench] failure ' + failure);
     }
   })();
-</script></body></html>`,
+`,
   });
   await pairedRounds('real window (WebKitGTK)', () => windowAnswer(program, '[decrypt-bench] '));
 }

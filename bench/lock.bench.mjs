@@ -77,8 +77,9 @@ async function buildWindow(setupItems, changeItems) {
     'bench.js': await bundle(),
     'index.html': `<!doctype html><html><head><meta charset="UTF-8"><title>lock bench</title></head><body>
 <script src="bench.js"></script>
-<script>
-  (async () => {
+<script src="run.js"></script></body></html>`,
+    // A file of its own: the window runs no inline script.
+    'run.js': `  (async () => {
     const report = (value) => console.log(${JSON.stringify(LINE)} + JSON.stringify(value));
     try {
       report({ setup: await window.lockBench.pairHere('setup', ${setupItems}) });
@@ -87,7 +88,7 @@ async function buildWindow(setupItems, changeItems) {
       report({ failure: String(failure) });
     }
   })();
-</script></body></html>`,
+`,
   });
 }
 

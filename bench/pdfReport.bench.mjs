@@ -87,12 +87,13 @@ async function inTheWindow(bundle) {
   }
   const program = pageWindow('pdf-bench', { 'bench.js': bundle, 'index.html': `<!doctype html><html><head><meta charset="UTF-8"><title>pdf bench</title></head><body>
 <script src="bench.js"></script>
-<script>
-  window.pdfReportBench.pairs(${pairs}).then(
+<script src="run.js"></script></body></html>`,
+    // A file of its own: the window runs no inline script.
+    'run.js': `  window.pdfReportBench.pairs(${pairs}).then(
     (result) => console.log('[pdf-bench] ' + JSON.stringify(result)),
     (failure) => console.log('[pdf-bench] failure ' + failure),
   );
-</script></body></html>` });
+` });
   report('real window (WebKitGTK)', await windowAnswer(program, '[pdf-bench] '));
 }
 

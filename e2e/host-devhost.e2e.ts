@@ -42,10 +42,12 @@ describe('ridgeward-devhost over HTTP', () => {
       expect(response.status, path).toBe(200);
       expect(response.headers.get('content-type'), path).toMatch(/^text\/html/);
       const html = await response.text();
-      // The host's script comes first, before any script of the page.
-      expect(html.indexOf("new EventSource('/__events')"), path).toBeGreaterThan(0);
-      expect(html.indexOf('__events')).toBeLessThan(html.indexOf('type="module"'));
+      // The host's scripts come first, before any script of the page.
+      const scripts = html.indexOf('<script src="/__page-scripts.js"></script>');
+      expect(scripts, path).toBeGreaterThan(0);
+      expect(scripts).toBeLessThan(html.indexOf('type="module"'));
     }
+    expect(await (await call('/__page-scripts.js')).text()).toContain("new EventSource('/__events')");
     const missing = await call('/assets/x.js');
     expect(missing.status).toBe(404);
   });
@@ -173,7 +175,9 @@ describe('ridgeward-devhost limits and lifetime', () => {
     try {
       const get = (path: string) => fetch(`${dirHost.origin}${path}`, { headers: { 'X-Ridgeward-Token': dirHost.token } });
       const index = await get('/settings');
-      expect(await index.text()).toMatch(/^<html><head><script>.*__events.*<title>test build/s);
+      expect(await index.text()).toBe('<html><head><script src="/__page-scripts.js"></script><title>test build</title></head></html>');
+      // Guards against inline script, which the content security policy would not run.
+      expect(index.headers.get('content-security-policy')).toMatch(/^default-src 'self'; script-src 'self' /);
       const script = await get('/assets/app-1.js');
       expect(script.headers.get('content-type')).toMatch(/^text\/javascript/);
       expect(await script.text()).toBe('export {};');

@@ -4,14 +4,14 @@
 // normal close with exit code 0; and exit code 101 without a display.
 
 import { execFile, spawn } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { promisify } from 'node:util';
 
 import { afterEach, describe, expect, it } from 'vitest';
 
-import { pollUntil, windowOf, windowProcessEnded, windowSet, xdotoolOver, type WindowProcess } from './support/windowProcess';
+import { groupMembers, pollUntil, windowOf, windowProcessEnded, windowSet, xdotoolOver, type WindowProcess } from './support/windowProcess';
 
 const run = promisify(execFile);
 const WINDOW_PROGRAM = resolve(__dirname, '../build/ridgeward');
@@ -48,6 +48,20 @@ describe.skipIf(!process.env.DISPLAY)('the real window', () => {
       from: app,
     });
     const id = await windowOf(app);
+
+    // Guards against a crash writing the key or plain texts to disk: neither
+    // the window nor a web process it started may leave a core file.
+    const members = groupMembers(app.child);
+    expect(members.length).toBeGreaterThan(1);
+    for (const pid of members) {
+      let limits: string;
+      try {
+        limits = readFileSync(`/proc/${pid}/limits`, 'utf8');
+      } catch {
+        continue; // ended meanwhile
+      }
+      expect(limits, `process ${pid}`).toMatch(/^Max core file size\s+0\s+0\s+bytes/m);
+    }
 
     const { stdout: geometry } = await run('xdotool', ['getwindowgeometry', '--shell', id]);
     expect(geometry).toContain('WIDTH=1200');

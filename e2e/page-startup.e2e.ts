@@ -58,6 +58,33 @@ describe('page start-up', () => {
     expect(await page.evaluate(() => typeof window.__KLV_DIAG?.error)).toBe('function');
   });
 
+  // Guards against markup that reached the page running as script: the hosts' policy runs the page's own files only.
+  it('refuses an injected inline script and eval while the page runs', async () => {
+    await openStartedPage();
+    // In a task of the page's own: code that the test tool evaluates may use eval whatever the policy says.
+    const attempts = await page.evaluate(
+      () =>
+        new Promise((done) => {
+          setTimeout(() => {
+            const inline = document.createElement('script');
+            inline.textContent = 'document.title = "injected";';
+            document.body.append(inline);
+            const attempt = (run: () => unknown) => {
+              try {
+                run();
+                return 'ran';
+              } catch (failure) {
+                return (failure as Error).name;
+              }
+            };
+            done({ title: document.title, eval: attempt(() => window.eval('1 + 1')), function: attempt(() => new Function('return 1')()) });
+          });
+        }),
+    );
+    expect(attempts).toEqual({ title: 'Ridgeward', eval: 'EvalError', function: 'EvalError' });
+    expect(await overlay().isVisible()).toBe(false);
+  });
+
   it('lists later failures in order of arrival, literally, and recomputes the elapsed time', async () => {
     await openStartedPage();
 

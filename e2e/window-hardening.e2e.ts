@@ -1,5 +1,7 @@
 // The real window under Xvfb against a page that sends it what a hostile or
-// careless page could: every kind of request body, requests for the answer
+// careless page could: injected script, every kind of request body, Blob
+// bodies with a hand-set marker from workers and frames, page code that
+// replaces what the window's page script calls, requests for the answer
 // headers, a new window, a link and a navigation to another origin, and a
 // right click for the web view's context menu.
 
@@ -48,17 +50,35 @@ function probeValue(started: WindowProcess, name: string): unknown {
   return line === undefined ? undefined : JSON.parse(line.slice(line.indexOf(marker) + marker.length));
 }
 
+// A refusal (4xx) or a context the page may not make at all.
+function refusedOrBlocked(value: unknown): boolean {
+  if (!Array.isArray(value)) return false;
+  const [first] = value as unknown[];
+  return first === 'blocked' || (typeof first === 'number' && first >= 400 && first < 500);
+}
+
+// The policy of a page that declares no other origin to fetch from.
+const POLICY =
+  "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; connect-src 'self'; " +
+  "object-src 'none'; base-uri 'none'; form-action 'none'; frame-src 'none'; child-src 'none'; worker-src 'none'; " +
+  "frame-ancestors 'none'";
+
 const hostLine = (started: WindowProcess, text: string) => (started.console().includes(`[host] ${text}`) ? true : undefined);
 
 afterEach(() => windows.end());
 
 describe.skipIf(!process.env.DISPLAY)('the real window against a hostile page', () => {
-  it('survives every body kind, sends the same headers as the test host and stays on its own origin', async () => {
+  it('refuses injected script, survives every body kind, sends the same headers as the test host and stays on its own origin', async () => {
     const started = startProbe();
     const waitFor = <T>(what: string, probe: () => Promise<T | undefined> | T | undefined) =>
       pollUntil(what, probe, { ms: 30_000, from: started });
     await waitFor('the probe to finish', () => probeValue(started, 'navigating') ?? probeValue(started, 'failure'));
     expect(probeValue(started, 'failure')).toBeUndefined();
+
+    // Guards against markup that reached the page running as script.
+    expect(probeValue(started, 'inline-script')).toBe(false);
+    expect(probeValue(started, 'eval')).toBe('EvalError');
+    expect(probeValue(started, 'function')).toBe('EvalError');
 
     // Guards against a Blob or form body crashing the window: each is read, or refused with a 4xx.
     const version = [200, '"1.14.0"'];
@@ -69,7 +89,6 @@ describe.skipIf(!process.env.DISPLAY)('the real window against a hostile page', 
     expect(probeValue(started, 'body-formData')).toEqual(['refused', expect.stringContaining('The command body could not be read')]);
     expect(probeValue(started, 'body-searchParams')).toEqual([400, 'Request body is not valid JSON']);
     expect(probeValue(started, 'body-xhr')).toEqual(version);
-    expect(probeValue(started, 'body-worker')).toEqual([400, "Commands are sent with the page's fetch, with a text or bytes body"]);
     expect(probeValue(started, 'body-beacon')).toBe(false);
     // A stream body is read like any other, or refused by the web view or the host, never a crash.
     const [streamed] = probeValue(started, 'body-stream') as [number | string, string];
@@ -77,10 +96,27 @@ describe.skipIf(!process.env.DISPLAY)('the real window against a hostile page', 
       typeof streamed === 'number' ? streamed === 200 || (streamed >= 400 && streamed < 500) : streamed === 'refused by the web view';
     expect(streamAnswered, String(streamed)).toBe(true);
 
-    // Guards against answers whose type the page cannot see, or that another page could frame.
+    // Guards against a Blob with a hand-set marker crashing the window from
+    // code the page script does not reach: each is refused unread, or cannot run.
+    for (const source of ['marked-dedicated-worker', 'marked-shared-worker']) {
+      const value = probeValue(started, source);
+      expect(refusedOrBlocked(value), `${source}: ${JSON.stringify(value)}`).toBe(true);
+    }
+    for (const source of ['marked-about-blank-frame', 'marked-srcdoc-frame', 'marked-blob-frame']) {
+      const [viaFetch, viaXhr] = probeValue(started, source) as [unknown, unknown];
+      expect(refusedOrBlocked(viaFetch), `${source} fetch: ${JSON.stringify(viaFetch)}`).toBe(true);
+      expect(refusedOrBlocked(viaXhr), `${source} XHR: ${JSON.stringify(viaXhr)}`).toBe(true);
+    }
+    // Guards against page code learning the window's marker by replacing what the page script calls.
+    const hooks = probeValue(started, 'hooks') as { hooked: unknown[]; candidates: number; tried: unknown[] };
+    expect(hooks.hooked).toEqual([version, version, version]);
+    expect(hooks.tried.every(refusedOrBlocked), JSON.stringify(hooks)).toBe(true);
+
+    // Guards against answers whose type the page cannot see, that another page could frame, or
+    // that would run script other than the page's own files.
     const guarded = {
       'x-frame-options': 'DENY',
-      'content-security-policy': "frame-ancestors 'none'",
+      'content-security-policy': POLICY,
       'x-content-type-options': 'nosniff',
     };
     expect(probeValue(started, 'headers-command')).toEqual({ 'content-type': 'application/json', ...guarded });

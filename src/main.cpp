@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "host/core_files.hpp"
 #include "host/generated_context.hpp"
 #include "host/menu.hpp"
 #include "shell/core/app_commands.hpp"
@@ -67,6 +68,9 @@ host::application_context build_context() {
 }  // namespace
 
 int main() {
+    // Before anything holds a secret, and inherited by the web processes.
+    if (auto forbidden = host::forbid_core_files(); !forbidden) fatal("Failed to setup app: " + forbidden.err().message);
+
     // 1. The shell's parts, with their defaults.
     auto paths = shell::app_paths::from_environment(host::app_identifier);
     shell::picked_paths picked;
@@ -90,7 +94,8 @@ int main() {
     }
 
     // 3-4. Setup step, menu handler and stored page are wired below, once the
-    // window exists; no content security policy is added to the page.
+    // window exists; the window answers with the page's content security
+    // policy (shell/core/content_policy.hpp).
     shell::embedded_page page(shell::embedded_assets());
 
     // 5. The built-in configuration, on its own thread.

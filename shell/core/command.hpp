@@ -5,7 +5,8 @@
 //   or raw bytes with options in X-Ridgeward-* headers for byte commands.
 //   200 application/json | application/octet-stream, or non-2xx text/plain.
 // In the window a page script also marks each command request whose body it
-// has made plain bytes (X-Ridgeward-Body); the page itself sends nothing more.
+// has made plain bytes (X-Ridgeward-Body, with a value only that script
+// knows); the page itself sends nothing more.
 
 #include <functional>
 #include <map>
@@ -44,14 +45,14 @@ struct reply {
 // Headers on every answer of both hosts, page files and commands alike: no
 // page of another origin may frame ours (to the test host, another port of
 // 127.0.0.1 is the same site), the declared type is the type, nothing cached.
-// Each host adds Content-Type itself.
+// Each host adds Content-Type itself, and the page's content security policy
+// (content_policy.hpp), which also forbids framing.
 struct header_field {
     std::string_view name;
     std::string_view value;
 };
 inline constexpr header_field common_response_headers[] = {
     {"X-Frame-Options", "DENY"},
-    {"Content-Security-Policy", "frame-ancestors 'none'"},
     {"X-Content-Type-Options", "nosniff"},
     {"Cache-Control", "no-store"},
 };

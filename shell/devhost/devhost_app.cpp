@@ -4,21 +4,12 @@
 
 #include "shell/core/host_events.hpp"
 #include "shell/core/page_json.hpp"
+#include "shell/core/secrets.hpp"
 
 namespace ridgeward::devhost {
 namespace {
 
 using shell::json;
-
-// Compares without leaking where the first difference is.
-bool same_secret(const std::string& given, const std::string& expected) {
-    if (given.size() != expected.size()) return false;
-    unsigned char difference = 0;
-    for (std::size_t i = 0; i < given.size(); ++i) {
-        difference |= static_cast<unsigned char>(given[i] ^ expected[i]);
-    }
-    return difference == 0;
-}
 
 http_response json_answer(const json& value) {
     http_response response;
@@ -33,21 +24,6 @@ http_response from_reply(shell::reply reply) {
     response.content_type = std::move(reply.content_type);
     response.body = std::move(reply.body);
     return response;
-}
-
-// "</script" inside a script would end the tag early.
-std::string script_tag(const std::string& source) {
-    std::string escaped;
-    escaped.reserve(source.size());
-    for (std::size_t i = 0; i < source.size(); ++i) {
-        if (source[i] == '<' && i + 1 < source.size() && source[i + 1] == '/') {
-            escaped += "<\\/";
-            ++i;
-            continue;
-        }
-        escaped += source[i];
-    }
-    return "<script>" + escaped + "</script>";
 }
 
 }  // namespace
@@ -66,36 +42,56 @@ std::string devhost_page_script() {
 devhost_app::devhost_app(devhost_parts parts, std::string token) : parts_(std::move(parts)), token_(std::move(token)) {}
 
 bool devhost_app::carries_token(const http_request& request) const {
-    if (auto header = request.header(token_header)) return same_secret(*header, token_);
-    if (auto cookie = request.cookie(token_cookie)) return same_secret(*cookie, token_);
+    if (auto header = request.header(token_header)) return shell::same_secret(*header, token_);
+    if (auto cookie = request.cookie(token_cookie)) return shell::same_secret(*cookie, token_);
     return false;
 }
 
 std::string devhost_app::with_page_scripts(const std::string& html) const {
-    std::string tags = script_tag(devhost_page_script());
-    for (const auto& script : parts_.scripts) tags += script_tag(script);
+    // A file of the page's own origin: the content security policy runs no inline script.
+    std::string tag = "<script src=\"" + std::string(page_scripts_path) + "\"></script>";
     auto head = html.find("<head");
     if (head != std::string::npos) {
         auto close = html.find('>', head);
-        if (close != std::string::npos) return html.substr(0, close + 1) + tags + html.substr(close + 1);
+        if (close != std::string::npos) return html.substr(0, close + 1) + tag + html.substr(close + 1);
     }
-    return tags + html;
+    return tag + html;
+}
+
+std::string devhost_app::page_scripts() const {
+    std::string source = devhost_page_script();
+    for (const auto& script : parts_.scripts) source += "\n" + script;
+    return source + "\n";
+}
+
+std::optional<http_response> devhost_app::screen(const http_request& head) const {
+    if (auto origin = head.header("origin"); origin && *origin != origin_) {
+        return http_response::text(403, "Requests from origin " + *origin + " are refused");
+    }
+    if (carries_token(head) || is_page_load_with_token(head)) return std::nullopt;
+    return http_response::text(403, "Missing or wrong ridgeward-devhost token");
+}
+
+// The address printed at start: a GET of the page with ?token=, which sets the cookie.
+bool devhost_app::is_page_load_with_token(const http_request& request) const {
+    auto query_token = request.query_param("token");
+    return request.method == "GET" && query_token && shell::same_secret(*query_token, token_) &&
+           !request.path.starts_with("/ipc/") && !request.path.starts_with("/__");
 }
 
 http_response devhost_app::handle(const http_request& request) {
-    if (auto origin = request.header("origin"); origin && *origin != origin_) {
-        return http_response::text(403, "Requests from origin " + *origin + " are refused");
-    }
-    bool page_load_with_token = false;
-    if (!carries_token(request)) {
-        auto query_token = request.query_param("token");
-        page_load_with_token = request.method == "GET" && query_token && same_secret(*query_token, token_) &&
-                               !request.path.starts_with("/ipc/") && !request.path.starts_with("/__");
-        if (!page_load_with_token) return http_response::text(403, "Missing or wrong ridgeward-devhost token");
-    }
+    if (auto refused = screen(request)) return std::move(*refused);
+    bool page_load_with_token = !carries_token(request);
 
     if (request.path.starts_with("/ipc/")) return run_command(request);
     if (request.path.starts_with("/__test/")) return test_endpoint(request);
+    if (request.path == page_scripts_path) {
+        if (request.method != "GET" && request.method != "HEAD") return http_response::text(405, "Use GET");
+        http_response response;
+        response.content_type = "text/javascript; charset=utf-8";
+        response.body = page_scripts();
+        return response;
+    }
     if (request.path == "/__events") {
         http_response response;
         response.content_type = "text/event-stream";

@@ -3,7 +3,9 @@
 // the command bridge, the event stream and the test endpoints. Sockets live
 // in http_server; this class only maps a request to its answer.
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "command_log.hpp"
@@ -18,6 +20,8 @@ namespace ridgeward::devhost {
 
 inline constexpr const char* token_cookie = "ridgeward_token";
 inline constexpr const char* token_header = "x-ridgeward-token";
+// The host's and the services' page scripts, as one file that index.html loads first.
+inline constexpr std::string_view page_scripts_path = "/__page-scripts.js";
 
 struct devhost_parts {
     const shell::page_source& page;
@@ -39,12 +43,18 @@ public:
 
     // May run on any connection thread.
     [[nodiscard]] http_response handle(const http_request& request);
+    // The origin and token checks, on the request's head alone, so that no
+    // body of a stranger is read: a refusal, or nothing when it may go on.
+    [[nodiscard]] std::optional<http_response> screen(const http_request& head) const;
 
-    // index.html with the host's and the services' scripts at the top of <head>.
+    // index.html loading the page scripts first, at the top of <head>.
     [[nodiscard]] std::string with_page_scripts(const std::string& html) const;
+    // The host's own page script, then the services' in their order.
+    [[nodiscard]] std::string page_scripts() const;
 
 private:
     [[nodiscard]] bool carries_token(const http_request& request) const;
+    [[nodiscard]] bool is_page_load_with_token(const http_request& request) const;
     [[nodiscard]] http_response run_command(const http_request& request);
     [[nodiscard]] http_response serve_page(const http_request& request, bool set_cookie);
     [[nodiscard]] http_response test_endpoint(const http_request& request);

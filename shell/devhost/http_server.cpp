@@ -48,6 +48,7 @@ const char* reason(int status) {
         case 413: return "Content Too Large";
         case 431: return "Request Header Fields Too Large";
         case 501: return "Not Implemented";
+        case 503: return "Service Unavailable";
         default: return status < 400 ? "OK" : status < 500 ? "Client Error" : "Server Error";
     }
 }
@@ -84,22 +85,6 @@ bool read_until(int fd, std::string& buffer, std::size_t wanted) {
         buffer.append(chunk, static_cast<std::size_t>(got));
     }
     return true;
-}
-
-std::string head_of(const http_response& response, bool keep_alive) {
-    std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + reason(response.status) + "\r\n";
-    head += "Content-Type: " + response.content_type + "\r\n";
-    for (const auto& [name, value] : shell::common_response_headers) {
-        head.append(name).append(": ").append(value).append("\r\n");
-    }
-    for (const auto& [name, value] : response.headers) head += name + ": " + value + "\r\n";
-    if (response.stream) {
-        head += "Connection: close\r\n\r\n";
-    } else {
-        head += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
-        head += keep_alive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
-    }
-    return head;
 }
 
 }  // namespace
@@ -147,8 +132,25 @@ http_response http_response::text(int status, std::string body) {
     return response;
 }
 
-http_server::http_server(http_handler handler, std::size_t max_body)
-    : handler_(std::move(handler)), max_body_(max_body) {}
+http_server::http_server(http_handler handler, http_server_options options)
+    : handler_(std::move(handler)), options_(std::move(options)) {}
+
+std::string http_server::head_of(const http_response& response, bool keep_alive) const {
+    std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + reason(response.status) + "\r\n";
+    head += "Content-Type: " + response.content_type + "\r\n";
+    for (const auto& [name, value] : shell::common_response_headers) {
+        head.append(name).append(": ").append(value).append("\r\n");
+    }
+    for (const auto& [name, value] : options_.headers) head += name + ": " + value + "\r\n";
+    for (const auto& [name, value] : response.headers) head += name + ": " + value + "\r\n";
+    if (response.stream) {
+        head += "Connection: close\r\n\r\n";
+    } else {
+        head += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+        head += keep_alive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
+    }
+    return head;
+}
 
 http_server::~http_server() { stop(std::chrono::milliseconds(0)); }
 
@@ -197,6 +199,15 @@ void http_server::accept_loop() {
         if (stopping_) {
             ::close(fd);
             return;
+        }
+        if (running_ >= options_.max_connections) {
+            // Each connection holds a thread and up to a body in memory.
+            auto answer = http_response::text(503, "Too many connections at once");
+            auto bytes = head_of(answer, false) + answer.body;
+            send_all(fd, bytes.data(), bytes.size());
+            ::shutdown(fd, SHUT_WR);
+            ::close(fd);
+            continue;
         }
         open_fds_.insert(fd);
         ++running_;
@@ -256,7 +267,10 @@ void http_server::serve_connection(int fd) {
         keep_alive = version == "HTTP/1.1" ? connection != "close" : connection == "keep-alive";
 
         http_response response;
-        if (request.header("transfer-encoding")) {
+        if (auto refused = options_.screen ? options_.screen(request) : std::nullopt) {
+            response = std::move(*refused);
+            keep_alive = false;  // its body, if any, is left unread
+        } else if (request.header("transfer-encoding")) {
             response = http_response::text(501, "Chunked request bodies are not supported; send Content-Length");
             keep_alive = false;
         } else {
@@ -275,9 +289,9 @@ void http_server::serve_connection(int fd) {
             if (!valid_length) {
                 response = http_response::text(400, "Invalid Content-Length");
                 keep_alive = false;
-            } else if (length > max_body_) {
+            } else if (length > options_.max_body) {
                 response = http_response::text(413, "Request body larger than the limit of " +
-                                                        std::to_string(max_body_) + " bytes");
+                                                        std::to_string(options_.max_body) + " bytes");
                 keep_alive = false;
             } else if (!read_until(fd, buffer, length)) {
                 break;

@@ -1,7 +1,8 @@
 #pragma once
 // A small HTTP/1.1 server on POSIX sockets for ridgeward-devhost: loopback
-// only, one thread per connection, keep-alive, Content-Length bodies, and
-// long-lived streamed answers (server-sent events). Not for the open network.
+// only, one thread per connection (a bounded number of them), keep-alive,
+// Content-Length bodies, and long-lived streamed answers (server-sent
+// events). Not for the open network.
 
 #include <atomic>
 #include <chrono>
@@ -57,11 +58,23 @@ struct http_response {
 };
 
 using http_handler = std::function<http_response(const http_request&)>;
+// Sees a request's head (everything but the body) and answers a refusal, or
+// nothing to go on: a refused request's body is never read.
+using http_screen = std::function<std::optional<http_response>(const http_request& head)>;
+
+struct http_server_options {
+    // Bodies above this many bytes are answered 413 without reading them.
+    std::size_t max_body = 64 * 1024 * 1024;
+    // Connections served at once; one more is answered 503 and closed.
+    std::size_t max_connections = 64;
+    // Sent with every answer, after the headers that every host sends.
+    std::vector<std::pair<std::string, std::string>> headers;
+    http_screen screen;
+};
 
 class http_server {
 public:
-    // Bodies above `max_body` bytes are answered 413 without reading them.
-    http_server(http_handler handler, std::size_t max_body);
+    http_server(http_handler handler, http_server_options options);
     ~http_server();
     http_server(const http_server&) = delete;
     http_server& operator=(const http_server&) = delete;
@@ -79,8 +92,10 @@ private:
     void accept_loop();
     void serve_connection(int fd);
 
+    [[nodiscard]] std::string head_of(const http_response& response, bool keep_alive) const;
+
     http_handler handler_;
-    std::size_t max_body_;
+    http_server_options options_;
     int listen_fd_ = -1;
     std::atomic<bool> stopping_{false};
     std::thread acceptor_;

@@ -2,78 +2,36 @@
 // end-to-end tests and development in a browser. Never installed.
 //   ridgeward-devhost [--port N] [--page-dir DIR] [--max-body BYTES]
 
-#include <sys/random.h>
-
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "devhost_app.hpp"
+#include "devhost_options.hpp"
 #include "host/generated_context.hpp"
 #include "shell/core/app_commands.hpp"
+#include "shell/core/content_policy.hpp"
 #include "shell/core/embedded_assets.hpp"
+#include "shell/core/secrets.hpp"
 #include "shell/services/registry.hpp"
 
 namespace {
 
 using namespace ridgeward;
 
-// Large enough for any backup or report the page writes.
-constexpr std::size_t default_max_body = 64 * 1024 * 1024;
-
-struct options {
-    std::uint16_t port = 0;
-    std::string page_dir;
-    std::size_t max_body = default_max_body;
-};
-
-[[noreturn]] void usage(const std::string& problem) {
-    std::cerr << "ridgeward-devhost: " << problem
-              << "\nusage: ridgeward-devhost [--port N] [--page-dir DIR] [--max-body BYTES]\n";
-    std::exit(2);
-}
-
-options parse_options(int argc, char** argv) {
-    options parsed;
-    for (int i = 1; i < argc; ++i) {
-        std::string name = argv[i];
-        if (i + 1 >= argc) usage("missing value for " + name);
-        std::string value = argv[++i];
-        try {
-            if (name == "--port") {
-                unsigned long port = std::stoul(value);
-                if (port > 65535) usage("port out of range: " + value);
-                parsed.port = static_cast<std::uint16_t>(port);
-            } else if (name == "--page-dir") {
-                parsed.page_dir = value;
-            } else if (name == "--max-body") {
-                parsed.max_body = std::stoull(value);
-            } else {
-                usage("unknown option " + name);
-            }
-        } catch (const std::exception&) {
-            usage("invalid value for " + name + ": " + value);
-        }
+devhost::devhost_options parse_options(int argc, char** argv) {
+    std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    auto parsed = devhost::parse_devhost_options(arguments);
+    if (!parsed) {
+        std::cerr << "ridgeward-devhost: " << parsed.err().message << "\n" << devhost::devhost_usage << "\n";
+        std::exit(2);
     }
-    return parsed;
-}
-
-std::string random_token() {
-    unsigned char bytes[24];
-    if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
-        std::cerr << "ridgeward-devhost: no random bytes for the token: " << std::strerror(errno) << "\n";
-        std::exit(1);
-    }
-    static const char digits[] = "0123456789abcdef";
-    std::string token;
-    for (unsigned char byte : bytes) {
-        token += digits[byte >> 4];
-        token += digits[byte & 15];
-    }
-    return token;
+    return std::move(*parsed);
 }
 
 }  // namespace
@@ -118,10 +76,18 @@ int main(int argc, char** argv) {
     events.set_sink([&stream](std::uint64_t id, const std::string& event, const shell::json& payload) {
         stream.publish(id, event, payload);
     });
-    auto token = random_token();
-    devhost::devhost_app app({*page, router, events, picked, dialogs, stream, std::move(scripts)}, token);
+    auto token = shell::random_hex(24);
+    if (!token) {
+        std::cerr << "ridgeward-devhost: no random bytes for the token: " << std::strerror(errno) << "\n";
+        return 1;
+    }
+    devhost::devhost_app app({*page, router, events, picked, dialogs, stream, std::move(scripts)}, *token);
+    devhost::http_server_options serving;
+    serving.max_body = opts.max_body;
+    serving.headers = {{"Content-Security-Policy", shell::content_security_policy_for(*page)}};
+    serving.screen = [&app](const devhost::http_request& head) { return app.screen(head); };
     devhost::http_server server([&app](const devhost::http_request& request) { return app.handle(request); },
-                                opts.max_body);
+                                std::move(serving));
     auto port = server.start(opts.port);
     if (!port) {
         std::cerr << "ridgeward-devhost: " << port.err().message << "\n";
@@ -130,7 +96,7 @@ int main(int argc, char** argv) {
     std::string origin = "http://127.0.0.1:" + std::to_string(*port);
     app.set_origin(origin);  // before the first request can arrive
     server.serve();
-    std::cout << "ridgeward-devhost listening on " << origin << "/?token=" << token << std::endl;
+    std::cout << "ridgeward-devhost listening on " << origin << "/?token=" << *token << std::endl;
 
     int received = 0;
     sigwait(&stop_signals, &received);

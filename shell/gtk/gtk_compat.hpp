@@ -4,6 +4,9 @@
 #include <gdk/gdk.h>
 #include <glib.h>
 
+#include <string>
+#include <string_view>
+
 namespace ridgeward::gtk::compat {
 
 // With Shift held, most layouts report the "/" key as GDK_KEY_question, so an
@@ -41,79 +44,155 @@ inline constexpr gsize scheme_answer_piece = 3584;
 // such a body from bytes. So every frame of the page gets this script at
 // document start: it turns the body of each command request (fetch, XHR) into
 // plain bytes before it leaves the page and marks the request with
-// `checked_body_header`; the scheme handler reads the body of marked requests
-// only and refuses the others (a Worker's, a form's, a beacon's) unread.
+// `checked_body_header`, whose value is a secret made for this window. The
+// scheme handler reads the body of requests that carry the secret only, and
+// refuses the others unread: a worker's, a form's, a beacon's, and those of
+// frames the script does not reach (about:blank, srcdoc, blob: documents),
+// whatever marker their code sets by hand.
+//
+// The script keeps the secret from page code: it takes every function it
+// uses before the page runs and calls them through those references only,
+// hands the browser option objects without a prototype (a getter planted on
+// Object.prototype would see them otherwise) and headers as such an object,
+// never as a Headers (whose iterator page code can replace), and checks a
+// body is text or bytes right before it goes, so nothing that page code
+// replaces later can read the secret or send a Blob with it.
 // Can go once WebKit reads Blob bodies in the scheme handler.
 inline constexpr const char* checked_body_header = "x-ridgeward-body";
-inline constexpr const char* plain_body_script = R"JS((() => {
+inline std::string plain_body_script(std::string_view secret) {
+    static constexpr std::string_view body = R"JS(((marking) => {
+  const apply = Reflect.apply;
   const marker = 'X-Ridgeward-Body';
+  const getter = (proto, name) => Object.getOwnPropertyDescriptor(proto, name).get;
+  const sendFetch = window.fetch;
+  const NativeRequest = Request;
+  const NativeHeaders = Headers;
+  const NativeResponse = Response;
+  const NativeURL = URL;
+  const NativeUint8Array = Uint8Array;
+  const NativeTypeError = TypeError;
+  const NativeDOMException = DOMException;
+  const isArray = Array.isArray;
+  const isView = ArrayBuffer.isView;
+  const toText = String;
+  const startsWith = String.prototype.startsWith;
+  const bufferLength = getter(ArrayBuffer.prototype, 'byteLength');
+  const requestUrl = getter(Request.prototype, 'url');
+  const requestMethod = getter(Request.prototype, 'method');
+  const requestHeaders = getter(Request.prototype, 'headers');
+  const requestSignal = getter(Request.prototype, 'signal');
+  const requestBytes = Request.prototype.arrayBuffer;
+  const responseBytes = Response.prototype.arrayBuffer;
+  const headersForEach = Headers.prototype.forEach;
+  const urlOrigin = getter(URL.prototype, 'origin');
+  const urlPath = getter(URL.prototype, 'pathname');
+  const promiseThen = Promise.prototype.then;
+  const weakGet = WeakMap.prototype.get;
+  const weakSet = WeakMap.prototype.set;
+  const weakDelete = WeakMap.prototype.delete;
+  const { open, send, setRequestHeader } = XMLHttpRequest.prototype;
+  const beacon = navigator.sendBeacon;
+
   const isCommand = (url) => {
-    if (url.startsWith('/ipc/')) return true;
     try {
-      const target = new URL(url, location.href);
-      return target.origin === location.origin && target.pathname.startsWith('/ipc/');
+      const target = new NativeURL(url, location.href);
+      return apply(urlOrigin, target, []) === location.origin && apply(startsWith, apply(urlPath, target, []), ['/ipc/']);
+    } catch {
+      return false;
+    }
+  };
+  // Brand checks: no page code can make something else pass for these.
+  const isBuffer = (value) => {
+    try {
+      apply(bufferLength, value, []);
+      return true;
     } catch {
       return false;
     }
   };
   const isPlain = (body) =>
-    body === undefined || body === null || typeof body === 'string' || body instanceof ArrayBuffer ||
-    ArrayBuffer.isView(body);
-
-  // A plain object of headers, the page's usual form, is copied the cheap way.
-  const withMarker = (headers) => {
-    if (headers instanceof Headers || Array.isArray(headers)) {
-      const copy = new Headers(headers);
-      copy.set(marker, 'plain');
-      return copy;
+    body === undefined || body === null || typeof body === 'string' || isBuffer(body) || isView(body);
+  const urlOfRequest = (input) => {
+    try {
+      return apply(requestUrl, input, []);
+    } catch {
+      return null;
     }
-    return { ...headers, [marker]: 'plain' };
   };
+  // The headers as a record without a prototype, marked.
+  const marked = (headers) => {
+    const record = { __proto__: null };
+    if (headers instanceof NativeHeaders || isArray(headers)) {
+      apply(headersForEach, new NativeHeaders(headers), [(value, name) => { record[name] = value; }]);
+    } else if (headers !== undefined && headers !== null) {
+      Object.assign(record, headers);
+    }
+    record[marker] = marking;
+    return record;
+  };
+  const readFailure = (failure) =>
+    new NativeTypeError(`The command body could not be read: ${failure && failure.message}`);
 
-  const sendFetch = window.fetch;
   window.fetch = function (input, init) {
-    const url = input instanceof Request ? input.url : String(input);
-    if (!isCommand(url)) return sendFetch.call(this, input, init);
-    if (!(input instanceof Request) && isPlain(init && init.body)) {
-      return sendFetch.call(this, input, { ...init, headers: withMarker(init && init.headers) });
+    const requestTarget = urlOfRequest(input);
+    const url = requestTarget === null ? toText(input) : requestTarget;
+    if (!isCommand(url)) return apply(sendFetch, this, [input, init]);
+    if (requestTarget === null) {
+      const body = init === undefined || init === null ? undefined : init.body;
+      if (isPlain(body)) {
+        const headers = marked(init === undefined || init === null ? undefined : init.headers);
+        return apply(sendFetch, this, [url, { __proto__: null, ...init, body, headers }]);
+      }
     }
     // Any other body is read here, the way fetch itself would send it.
+    const self = this;
     return (async () => {
-      const request = new Request(input, init);
-      const headers = new Headers(request.headers);
-      headers.set(marker, 'plain');
+      const request = new NativeRequest(input, init);
+      const method = apply(requestMethod, request, []);
       let body;
       try {
-        body = request.method === 'GET' || request.method === 'HEAD' ? undefined : await request.arrayBuffer();
+        body = method === 'GET' || method === 'HEAD' ? undefined : await apply(requestBytes, request, []);
       } catch (failure) {
-        throw new TypeError(`The command body could not be read: ${failure.message}`);
+        throw readFailure(failure);
       }
-      return sendFetch.call(this, request.url, { method: request.method, headers, body, signal: request.signal });
+      if (!isPlain(body)) throw readFailure(new NativeTypeError('not bytes'));
+      const headers = marked(apply(requestHeaders, request, []));
+      const signal = apply(requestSignal, request, []);
+      return apply(sendFetch, self, [apply(requestUrl, request, []), { __proto__: null, method, headers, body, signal }]);
     })();
   };
 
   const commandRequests = new WeakMap();
-  const { open, send, setRequestHeader } = XMLHttpRequest.prototype;
   XMLHttpRequest.prototype.open = function (method, url, async = true, ...rest) {
-    if (isCommand(url)) commandRequests.set(this, { async: async !== false });
-    else commandRequests.delete(this);
-    return open.call(this, method, url, async, ...rest);
+    const target = toText(url);
+    if (isCommand(target)) apply(weakSet, commandRequests, [this, async !== false]);
+    else apply(weakDelete, commandRequests, [this]);
+    return apply(open, this, [method, target, async, ...rest]);
   };
   XMLHttpRequest.prototype.send = function (body) {
-    const command = commandRequests.get(this);
-    if (!command) return send.call(this, body);
-    setRequestHeader.call(this, marker, 'plain');
-    if (isPlain(body)) return send.call(this, body);
-    if (!command.async) throw new DOMException('A command body must be text or bytes', 'NotSupportedError');
-    new Response(body).arrayBuffer().then((bytes) => send.call(this, new Uint8Array(bytes)));
+    const isAsync = apply(weakGet, commandRequests, [this]);
+    if (isAsync === undefined) return apply(send, this, [body]);
+    if (isPlain(body)) {
+      apply(setRequestHeader, this, [marker, marking]);
+      return apply(send, this, [body]);
+    }
+    if (!isAsync) throw new NativeDOMException('A command body must be text or bytes', 'NotSupportedError');
+    const request = this;
+    apply(promiseThen, apply(responseBytes, new NativeResponse(body), []), [(bytes) => {
+      const plain = new NativeUint8Array(bytes);
+      apply(setRequestHeader, request, [marker, marking]);
+      apply(send, request, [plain]);
+    }]);
   };
 
-  if (navigator.sendBeacon) {
-    const beacon = navigator.sendBeacon;
+  if (beacon) {
     navigator.sendBeacon = function (url, data) {
-      return isCommand(url) ? false : beacon.call(this, url, data);
+      const target = toText(url);
+      return isCommand(target) ? false : apply(beacon, this, [target, data]);
     };
   }
-})();)JS";
+})(')JS";
+    return std::string(body) + std::string(secret) + "');";
+}
 
 }  // namespace ridgeward::gtk::compat

@@ -10,6 +10,7 @@
 #include "main_thread.hpp"
 #include "shell/core/host_events.hpp"
 #include "shell/core/navigation_policy.hpp"
+#include "shell/core/secrets.hpp"
 
 namespace ridgeward::gtk {
 namespace {
@@ -71,8 +72,11 @@ shell::status gtk_backend::open_window(const shell::window_options& options, con
     context_.reset(webkit_web_context_new_with_website_data_manager(data_manager.get()));
     if (!context_) return shell::error::failed("The web view's context could not be created", "gtk");
 
+    auto body_secret = shell::random_hex(16);
+    if (!body_secret) return shell::error::failed("No random bytes for the page's body marker", "gtk");
     scheme_ = std::make_unique<page_scheme>(*page_, settings_.scheme, settings_.host,
-                                            [this](WebKitWebView* view) { return view == view_; });
+                                            [this](WebKitWebView* view) { return view == view_; },
+                                            std::move(*body_secret));
     scheme_->install(context_.get());
 
     gobject_ptr<WebKitUserContentManager> content(webkit_user_content_manager_new());
@@ -80,7 +84,7 @@ shell::status gtk_backend::open_window(const shell::window_options& options, con
     const gchar* allow_list[] = {allowed.c_str(), nullptr};
     // Every frame: a frame of the page has fetch and XHR of its own.
     user_script_ptr plain_bodies(
-        webkit_user_script_new(compat::plain_body_script, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+        webkit_user_script_new(scheme_->plain_body_script().c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr));
     webkit_user_content_manager_add_script(content.get(), plain_bodies.get());
     for (const auto& source : page_->scripts) {

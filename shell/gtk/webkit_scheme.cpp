@@ -7,6 +7,8 @@
 #include "gtk_compat.hpp"
 #include "main_thread.hpp"
 #include "reply_stream.hpp"
+#include "shell/core/content_policy.hpp"
+#include "shell/core/secrets.hpp"
 
 namespace ridgeward::gtk {
 namespace {
@@ -14,7 +16,8 @@ namespace {
 // The same limit as ridgeward-devhost: larger than any file the page writes.
 constexpr gsize max_body = 64 * 1024 * 1024;
 
-void finish(WebKitURISchemeRequest* request, int status, const std::string& content_type, std::string body) {
+void answer(WebKitURISchemeRequest* request, const std::string& policy, int status, const std::string& content_type,
+            std::string body) {
     const auto size = static_cast<gint64>(body.size());
     auto stream = reply_stream_new(std::move(body));
     gobject_ptr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), size));
@@ -27,12 +30,9 @@ void finish(WebKitURISchemeRequest* request, int status, const std::string& cont
     for (const auto& [name, value] : shell::common_response_headers) {
         soup_message_headers_replace(headers, std::string(name).c_str(), std::string(value).c_str());
     }
+    soup_message_headers_replace(headers, "Content-Security-Policy", policy.c_str());
     webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes them
     webkit_uri_scheme_request_finish_with_response(request, response.get());
-}
-
-void refuse(WebKitURISchemeRequest* request, int status, const std::string& text) {
-    finish(request, status, "text/plain; charset=utf-8", text);
 }
 
 std::map<std::string, std::string> headers_of(WebKitURISchemeRequest* request) {
@@ -75,8 +75,24 @@ std::optional<std::string> read_body(WebKitURISchemeRequest* request, bool& too_
 }  // namespace
 
 page_scheme::page_scheme(const shell::page_setup& page, std::string scheme, std::string host,
-                         std::function<bool(WebKitWebView*)> is_main_view)
-    : page_(page), scheme_(std::move(scheme)), host_(std::move(host)), is_main_view_(std::move(is_main_view)) {}
+                         std::function<bool(WebKitWebView*)> is_main_view, std::string body_secret)
+    : page_(page),
+      scheme_(std::move(scheme)),
+      host_(std::move(host)),
+      is_main_view_(std::move(is_main_view)),
+      policy_(std::make_shared<const std::string>(shell::content_security_policy_for(page.page))),
+      body_secret_(std::move(body_secret)) {}
+
+std::string page_scheme::plain_body_script() const { return compat::plain_body_script(body_secret_); }
+
+void page_scheme::finish(WebKitURISchemeRequest* request, int status, const std::string& content_type,
+                         std::string body) const {
+    answer(request, *policy_, status, content_type, std::move(body));
+}
+
+void page_scheme::refuse(WebKitURISchemeRequest* request, int status, const std::string& text) const {
+    finish(request, status, "text/plain; charset=utf-8", text);
+}
 
 void page_scheme::install(WebKitWebContext* context) {
     webkit_web_context_register_uri_scheme(context, scheme_.c_str(), &page_scheme::on_request, this, nullptr);
@@ -119,9 +135,11 @@ void page_scheme::run_command(WebKitURISchemeRequest* request, const std::string
     auto command = shell::percent_decode(std::string_view(path).substr(5));
     if (!command || command->empty()) return refuse(request, 400, "Malformed command name");
     // Only the page script's plain bodies are safe to read (see gtk_compat.hpp).
-    if (!headers.contains(compat::checked_body_header)) {
+    auto marker = headers.find(compat::checked_body_header);
+    if (marker == headers.end() || !shell::same_secret(marker->second, body_secret_)) {
         return refuse(request, 400, "Commands are sent with the page's fetch, with a text or bytes body");
     }
+    headers.erase(marker);
     bool too_large = false;
     auto body = read_body(request, too_large);
     if (!body) {
@@ -132,11 +150,12 @@ void page_scheme::run_command(WebKitURISchemeRequest* request, const std::string
 
     auto pending = retain(request);
     page_.router.dispatch(shell::request{*command, std::move(*body), std::move(headers)},
-                          [pending = std::shared_ptr<WebKitURISchemeRequest>(
-                               pending.release(), gobject_unref())](shell::reply reply) {
+                          [policy = policy_, pending = std::shared_ptr<WebKitURISchemeRequest>(
+                                                 pending.release(), gobject_unref())](shell::reply reply) {
                               // Services may answer on their own threads.
-                              run_on_main([pending, reply = std::move(reply)]() mutable {
-                                  finish(pending.get(), reply.status, reply.content_type, std::move(reply.body));
+                              run_on_main([policy, pending, reply = std::move(reply)]() mutable {
+                                  answer(pending.get(), *policy, reply.status, reply.content_type,
+                                         std::move(reply.body));
                               });
                           });
 }

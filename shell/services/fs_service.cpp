@@ -7,8 +7,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "options_header.hpp"
 
@@ -61,6 +59,38 @@ bool is_read_only(const fs::path& file) {
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0) return false;
     return (info.st_mode & 0222) == 0 || ::access(file.c_str(), W_OK) != 0;
+}
+
+// A FIFO, socket, device or folder is no file the page can mean: opening a
+// FIFO waits for a writer (holding the service's one worker for good) and a
+// device may never end.
+error not_a_regular_file(const std::string& doing) { return error::bad_request(doing + ": not a regular file", where); }
+
+// Reads a regular file whole. Opened without blocking, and checked again on
+// the open descriptor, so a node swapped in after the first look cannot hold
+// the worker either.
+result<std::string> read_regular_file(const fs::path& file, const std::string& doing) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return os_error(doing, errno);
+    if (!S_ISREG(info.st_mode)) return not_a_regular_file(doing);
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return os_error(doing, errno);
+    struct closer {
+        int fd;
+        ~closer() { ::close(fd); }
+    } close_on_exit{fd};
+    if (::fstat(fd, &info) != 0) return os_error(doing, errno);
+    if (!S_ISREG(info.st_mode)) return not_a_regular_file(doing);
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char chunk[64 * 1024];
+    for (;;) {
+        ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return os_error(doing, errno);
+        if (got == 0) return bytes;
+        bytes.append(chunk, static_cast<std::size_t>(got));
+    }
 }
 
 bool write_all(int fd, const char* data, std::size_t size) {
@@ -118,14 +148,9 @@ result<reply> fs_service::read_file(const request& req) const {
     if (!path) return path.err();
     auto target = scope_.check_target(*path);
     if (!target) return target.err();
-    std::error_code failure;
-    if (fs::is_directory(*target, failure)) return error::bad_request("Could not read the file: it is a folder", where);
-    std::ifstream in(*target, std::ios::binary);
-    if (!in) return os_error("Could not read the file", errno);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return error::failed("Could not read the file", where);
-    return reply::of_bytes(std::move(bytes).str());
+    auto bytes = read_regular_file(*target, "Could not read the file");
+    if (!bytes) return bytes.err();
+    return reply::of_bytes(std::move(*bytes));
 }
 
 result<reply> fs_service::write_file(const request& req) const {
@@ -150,19 +175,18 @@ result<reply> fs_service::write_file(const request& req) const {
     if (!fs::is_directory(target->parent_path(), failure)) {
         return error::not_found("Could not write the file: its folder does not exist", where);
     }
-    if (fs::is_directory(*target, failure))
-        return error::bad_request("Could not write the file: it is a folder", where);
+    // Only a regular file is replaced: the rename would put a file in place
+    // of the user's FIFO, socket or device, and appending would read it.
     bool exists = fs::exists(*target, failure);
+    if (exists && !fs::is_regular_file(*target, failure)) return not_a_regular_file("Could not write the file");
     if (!exists && !create) return error::not_found("Could not write the file: it does not exist", where);
     if (exists && is_read_only(*target)) return os_error("Could not write the file", EACCES);
 
     std::string bytes = req.body;
     if (append && exists) {
-        std::ifstream in(*target, std::ios::binary);
-        if (!in) return os_error("Could not write the file", errno);
-        std::ostringstream old;
-        old << in.rdbuf();
-        bytes = std::move(old).str() + bytes;
+        auto old = read_regular_file(*target, "Could not write the file");
+        if (!old) return old.err();
+        bytes = std::move(*old) + bytes;
     }
     if (auto written = replace_file_atomically(*target, bytes); !written) return written.err();
     return reply::of_json(nullptr);

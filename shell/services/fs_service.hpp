@@ -7,6 +7,8 @@
 // Every path passes the file scope first. A write replaces the file
 // atomically, so a failed write leaves the old file as it was; it goes
 // through a symbolic link to the link's target and refuses a read-only file.
+// Reads and writes refuse anything that is not a regular file (a FIFO, a
+// socket, a device, a folder) without waiting on it.
 // Commands run one after another on the service's own thread.
 
 #include "fs_scope.hpp"

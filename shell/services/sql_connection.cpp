@@ -1,6 +1,9 @@
 #include "sql_connection.hpp"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <utility>
 
 namespace ridgeward::shell {
 
@@ -19,12 +22,58 @@ bool is_blank_tail(sqlite3* db, const char* tail) {
     return rc == SQLITE_OK;
 }
 
-// ATTACH names any file the user can write, and VACUUM INTO attaches its
-// target, so both would reach past the app folder; DETACH goes with them.
-int refuse_other_files(void* denied, int action, const char*, const char*, const char*, const char*) {
-    if (action != SQLITE_ATTACH && action != SQLITE_DETACH) return SQLITE_OK;
-    *static_cast<bool*>(denied) = true;
+// Functions the page never calls that reach past the data: every function
+// an extension compiled into SQLite registers (FTS3/4, FTS5, R*Tree; among
+// them fts3_tokenizer, which reads and plants function pointers, and the
+// node decoders that parse raw blobs), extension loading, the process's
+// error log, and the build's own description (version and options tell an
+// attacker which faults the library has).
+constexpr std::string_view refused_functions[] = {
+    "fts3_tokenizer", "fts5", "fts5_source_id", "bm25", "highlight", "snippet", "match", "matchinfo", "offsets",
+    "optimize", "rtreecheck", "rtreedepth", "rtreenode", "load_extension", "sqlite_log", "sqlite_version",
+    "sqlite_source_id", "sqlite_compileoption_get", "sqlite_compileoption_used",
+};
+
+bool is_refused_function(const char* name) {
+    if (name == nullptr) return false;
+    std::string lower(name);
+    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return std::find(std::begin(refused_functions), std::end(refused_functions), lower) != std::end(refused_functions);
+}
+
+// Runs while a statement is prepared. ATTACH names any file the user can
+// write, and VACUUM INTO attaches its target, so both would reach past the
+// app folder (DETACH goes with them); virtual tables are how the modules of
+// the extensions above are reached, and the page has none.
+int authorize(void* self, int action, const char*, const char* second, const char*, const char*) {
+    std::string refusal;
+    if (action == SQLITE_ATTACH || action == SQLITE_DETACH) {
+        refusal = other_files_refused;
+    } else if (action == SQLITE_CREATE_VTABLE || action == SQLITE_DROP_VTABLE) {
+        refusal = "Virtual tables are refused: the database holds plain tables only";
+    } else if (action == SQLITE_FUNCTION && is_refused_function(second)) {
+        refusal = std::string("The SQL function ") + second + " is refused: it reaches outside the data";
+    } else {
+        return SQLITE_OK;
+    }
+    static_cast<sql_handle*>(self)->note_refusal(std::move(refusal));
     return SQLITE_DENY;
+}
+
+// Connection settings that take away what the page does not use: the
+// two-argument fts3_tokenizer, extension loading, writes that can corrupt the
+// file (writable_schema, journal_mode=OFF and the like) and functions run
+// from the schema itself (views, triggers, defaults) unless SQLite marks
+// them harmless.
+bool set_defensive_options(sqlite3* db) {
+    int failures = 0;
+    for (auto [option, value] : {std::pair{SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0},
+                                 std::pair{SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0},
+                                 std::pair{SQLITE_DBCONFIG_DEFENSIVE, 1}, std::pair{SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0}}) {
+        int now = -1;
+        if (sqlite3_db_config(db, option, value, &now) != SQLITE_OK || now != value) ++failures;
+    }
+    return failures == 0 && sqlite3_enable_load_extension(db, 0) == SQLITE_OK;
 }
 }  // namespace
 
@@ -33,13 +82,16 @@ const char* const other_files_refused =
 
 std::string sql_handle::last_error() const { return db_ ? sqlite3_errmsg(db_) : "database is not open"; }
 
-bool sql_handle::take_refusal() {
-    bool refused = refused_other_files_;
-    refused_other_files_ = false;
-    return refused;
+void sql_handle::note_refusal(std::string why) {
+    if (!refusal_) refusal_ = std::move(why);
+}
+
+std::optional<std::string> sql_handle::take_refusal() {
+    return std::exchange(refusal_, std::nullopt);
 }
 
 result<sqlite3_stmt*> sql_handle::prepare(const std::string& query) {
+    refusal_.reset();  // a refused earlier text (the tail of a query, say) is not this one's
     // SQLite stops reading at a NUL, so whatever follows one would be
     // dropped without a word (and with it the check for a second statement).
     if (query.find('\0') != std::string::npos) {
@@ -53,8 +105,10 @@ result<sqlite3_stmt*> sql_handle::prepare(const std::string& query) {
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v3(db_, query.c_str(), static_cast<int>(query.size()) + 1, SQLITE_PREPARE_PERSISTENT,
                                 &stmt, &tail);
-    if (rc != SQLITE_OK)
-        return take_refusal() ? error::forbidden(other_files_refused, where) : error::bad_request(last_error(), where);
+    if (rc != SQLITE_OK) {
+        if (auto refused = take_refusal()) return error::forbidden(*refused, where);
+        return error::bad_request(last_error(), where);
+    }
     if (!stmt) return error::bad_request("The query holds no SQL statement", where);
     if (tail && *tail && !is_blank_tail(db_, tail)) {
         sqlite3_finalize(stmt);
@@ -80,6 +134,10 @@ status sql_handle::open(const std::filesystem::path& file, int busy_timeout_ms) 
         return error::failed("Could not open the database: " + message, where);
     }
     sqlite3_extended_result_codes(db, 1);
+    if (!set_defensive_options(db)) {
+        sqlite3_close_v2(db);
+        return error::failed("Could not configure the database: its defensive options are not available", where);
+    }
     sqlite3_busy_timeout(db, busy_timeout_ms);
     char* failure = nullptr;
     if (sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, &failure) != SQLITE_OK) {
@@ -89,7 +147,7 @@ status sql_handle::open(const std::filesystem::path& file, int busy_timeout_ms) 
         return error::failed("Could not configure the database: " + message, where);
     }
     sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
-    sqlite3_set_authorizer(db, &refuse_other_files, &refused_other_files_);
+    sqlite3_set_authorizer(db, &authorize, this);
     db_ = db;
     return success();
 }

@@ -5,7 +5,9 @@
 //
 // The handle is opened lazily, closed after it has been idle too long or has
 // lived too long (never while a transaction is open) and reopened on the next
-// command. Every handle enforces foreign keys and waits on a locked database.
+// command. Every handle enforces foreign keys, waits on a locked database and
+// refuses what would reach past the data (other files, extension modules,
+// functions that read or write the process itself).
 
 #include <sqlite3.h>
 
@@ -16,6 +18,7 @@
 #include <functional>
 #include <list>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -50,9 +53,11 @@ public:
     [[nodiscard]] sqlite3* db() const { return db_; }
     [[nodiscard]] bool in_transaction() const { return db_ && !sqlite3_get_autocommit(db_); }
     [[nodiscard]] std::string last_error() const;
-    // Whether the authorizer refused an action that reaches other database
-    // files since the last call (VACUUM INTO is refused only when it runs).
-    bool take_refusal();
+    // Why the authorizer refused an action since the last call, if it did
+    // (VACUUM INTO is refused only when it runs).
+    std::optional<std::string> take_refusal();
+    // Called by the authorizer; the first reason of a statement is kept.
+    void note_refusal(std::string why);
     // Where the connection writes answers before they are copied out. It
     // keeps its memory from one answer to the next: growing a fresh text
     // page by page cost more than writing it.
@@ -65,7 +70,7 @@ private:
     void close();
 
     sqlite3* db_ = nullptr;
-    bool refused_other_files_ = false;
+    std::optional<std::string> refusal_;
     std::string answer_buffer_;
     std::size_t cache_limit_;
     // Least recently used first.

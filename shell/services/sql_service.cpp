@@ -53,7 +53,7 @@ result<reply> run_statement(sql_handle& handle, const std::string& query, const 
             continue;
         }
         if (rc == SQLITE_DONE) break;
-        if (handle.take_refusal()) return error::forbidden(other_files_refused, where);
+        if (auto refused = handle.take_refusal()) return error::forbidden(*refused, where);
         return error::failed(handle.last_error(), where);
     }
     if (rows) return reply{200, "application/json", rows->take()};

@@ -1,12 +1,17 @@
 #include "shell/services/fs_service.hpp"
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <fstream>
+#include <thread>
 
 #include "service_harness.hpp"
 
@@ -223,6 +228,74 @@ TEST_F(fs_fixture, AWriteKilledHalfWayLeavesTheFileWholeAndItsTemporaryIsSweptLa
     ASSERT_EQ(write((home.paths.documents / "other.pdf").string(), "y").status, 200);
     EXPECT_FALSE(fs::exists(stale[0]));
     EXPECT_EQ(slurp(home.paths.documents / ".notes.txt.swp"), "the user's own hidden file");
+}
+
+// Guards against a FIFO (or a device) holding the service's one worker, and
+// with it every later file command, for the rest of the run.
+TEST_F(fs_fixture, SpecialFilesAreRefusedAtOnceAndTheNextCommandIsAnswered) {
+    auto docs = home.paths.documents;
+    auto fifo = docs / "pipe.rwpx";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Only a fault leaves commands stuck opening the FIFO: they are let go
+    // one after another at the end, so that a failure ends instead of hanging.
+    struct release_readers {
+        fs::path fifo;
+        ~release_readers() {
+            for (int round = 0; round < 100 && ::testing::Test::HasFailure(); ++round) {
+                int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) ::close(fd);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+    } release{fifo};
+    auto socket_path = docs / "socket.rwpx";
+    int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << socket_path;
+    fs::create_directories(docs / "folder.rwpx");
+    picked.add("/dev/null");
+    put(docs / "plain.rwpx", "plain bytes");
+
+    // Answered well within this: the deadline only keeps a hang from lasting.
+    constexpr auto deadline = std::chrono::seconds(5);
+    auto write_to = [&](const fs::path& path, const std::string& options) {
+        std::map<std::string, std::string> headers{{"x-ridgeward-path", percent_encode(path.string())},
+                                                   {"x-ridgeward-options", options}};
+        return test::call(router, "plugin:fs|write_file", "new", headers, deadline);
+    };
+    struct {
+        fs::path path;
+        const char* kind;
+        bool write;  // never a system device: a fault there would replace it
+    } cases[] = {{fifo, "FIFO", true},
+                 {socket_path, "socket", true},
+                 {docs / "folder.rwpx", "folder", true},
+                 {"/dev/null", "device", false}};
+    for (const auto& c : cases) {
+        auto read = test::call(router, "plugin:fs|read_file", json{{"path", c.path.string()}}.dump(), {}, deadline);
+        EXPECT_EQ(read.status, 400) << c.kind << ": " << read.body;
+        EXPECT_EQ(read.body, "Could not read the file: not a regular file") << c.kind;
+        for (const char* options : {R"({"append": true})", "{}"}) {
+            if (!c.write) continue;
+            auto written = write_to(c.path, options);
+            EXPECT_EQ(written.status, 400) << c.kind << " " << options << ": " << written.body;
+            EXPECT_EQ(written.body, "Could not write the file: not a regular file") << c.kind << " " << options;
+        }
+        auto plain = test::call(router, "plugin:fs|read_file", json{{"path", (docs / "plain.rwpx").string()}}.dump(),
+                                {}, deadline);
+        EXPECT_EQ(plain.status, 200) << "after the " << c.kind;
+        EXPECT_EQ(plain.body, "plain bytes") << "after the " << c.kind;
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo)) << "the FIFO was not replaced by a file";
+    EXPECT_TRUE(fs::is_socket(socket_path));
+    ::close(listener);
+
+    // Removing one never opens it.
+    auto removed = test::call(router, "plugin:fs|remove", json{{"path", fifo.string()}}.dump(), {}, deadline);
+    EXPECT_EQ(removed.status, 200) << removed.body;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(fifo)));
 }
 
 TEST_F(fs_fixture, RemoveHonoursRecursiveAndReportsMissingFiles) {

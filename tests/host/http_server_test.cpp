@@ -4,6 +4,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <optional>
 #include <string>
 
 #include "shell/devhost/http_server.hpp"
@@ -12,22 +15,40 @@ using namespace ridgeward::devhost;
 
 namespace {
 
-// Sends raw bytes on a fresh connection and reads until the server closes it.
-std::string exchange(std::uint16_t port, const std::string& raw) {
+// A connection to the server; reads on it give up after 20 s, so a server
+// that waits for what never comes fails the test instead of hanging it.
+int connect_to(std::uint16_t port) {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    timeval limit{20, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(port);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return "connect failed";
-    ::send(fd, raw.data(), raw.size(), MSG_NOSIGNAL);
-    ::shutdown(fd, SHUT_WR);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads until the server closes the connection (or the read gives up).
+std::string read_to_end(int fd) {
     std::string answer;
     char chunk[4096];
     ssize_t got;
     while ((got = ::recv(fd, chunk, sizeof chunk, 0)) > 0) answer.append(chunk, static_cast<std::size_t>(got));
     ::close(fd);
     return answer;
+}
+
+// Sends raw bytes on a fresh connection and reads until the server closes it.
+std::string exchange(std::uint16_t port, const std::string& raw) {
+    int fd = connect_to(port);
+    if (fd < 0) return "connect failed";
+    ::send(fd, raw.data(), raw.size(), MSG_NOSIGNAL);
+    ::shutdown(fd, SHUT_WR);
+    return read_to_end(fd);
 }
 
 class HttpServer : public ::testing::Test {
@@ -47,7 +68,7 @@ protected:
                                          request.header("x-ridgeward-token").value_or("-") + " c=" +
                                          request.cookie("ridgeward_token").value_or("-") + " b=" + request.body);
                         },
-                        16};
+                        {.max_body = 16, .headers = {{"Content-Security-Policy", "default-src 'self'"}}}};
     std::uint16_t port_ = 0;
 };
 
@@ -80,7 +101,7 @@ TEST_F(HttpServer, EveryAnswerForbidsFramingAndSniffing) {
                                   "POST /ipc/x HTTP/1.1\r\nContent-Length: 17\r\n\r\n01234567890123456"}) {
         auto answer = exchange(port_, raw);
         for (const char* header :
-             {"\r\nX-Frame-Options: DENY\r\n", "\r\nContent-Security-Policy: frame-ancestors 'none'\r\n",
+             {"\r\nX-Frame-Options: DENY\r\n", "\r\nContent-Security-Policy: default-src 'self'\r\n",
               "\r\nX-Content-Type-Options: nosniff\r\n", "\r\nContent-Type: "}) {
             EXPECT_NE(answer.find(header), std::string::npos) << raw.substr(0, 20) << " lacks " << header;
         }
@@ -96,4 +117,65 @@ TEST_F(HttpServer, KeepsAConnectionForSeveralRequests) {
     ASSERT_NE(first, std::string::npos) << answer;
     ASSERT_NE(second, std::string::npos) << answer;
     EXPECT_LT(first, second);
+}
+
+// Guards against a stranger's large bodies being read (and held) before the
+// token is checked: twelve of 60 MiB each took the test host to 1.1 GB.
+TEST(HttpServerScreen, RefusesFromTheHeadWithoutReadingTheBody) {
+    std::atomic<int> handled{0};
+    http_server server(
+        [&handled](const http_request&) {
+            ++handled;
+            return http_response::text(200, "handled");
+        },
+        {.screen = [](const http_request& head) -> std::optional<http_response> {
+             if (head.header("x-ridgeward-token") == "t") return std::nullopt;
+             return http_response::text(403, "Missing or wrong ridgeward-devhost token");
+         }});
+    auto port = server.start(0);
+    ASSERT_TRUE(port.ok());
+    server.serve();
+
+    // Only the head is sent: the answer must come without the 60 MiB.
+    int stranger = connect_to(*port);
+    ASSERT_GE(stranger, 0);
+    std::string head = "POST /ipc/x HTTP/1.1\r\nContent-Length: " + std::to_string(60 * 1024 * 1024) + "\r\n\r\n";
+    ::send(stranger, head.data(), head.size(), MSG_NOSIGNAL);
+    auto refused = read_to_end(stranger);
+    EXPECT_TRUE(refused.starts_with("HTTP/1.1 403 ")) << refused;
+    EXPECT_NE(refused.find("Connection: close"), std::string::npos) << refused;
+    EXPECT_EQ(handled, 0);
+
+    auto admitted = exchange(*port, "POST /ipc/x HTTP/1.1\r\nX-Ridgeward-Token: t\r\nContent-Length: 2\r\n\r\n{}");
+    EXPECT_NE(admitted.find("handled"), std::string::npos) << admitted;
+    EXPECT_EQ(handled, 1);
+    server.stop(std::chrono::seconds(2));
+}
+
+// Guards against connections without bound, each a thread and up to a body in memory.
+TEST(HttpServerBound, AnswersOneConnectionTooMany503AndServesAgainOnceOneEnds) {
+    http_server server([](const http_request&) { return http_response::text(200, "served"); },
+                       {.max_connections = 2});
+    auto port = server.start(0);
+    ASSERT_TRUE(port.ok());
+    server.serve();
+    // Accepted in the order they connect: the first two hold the two places.
+    int first = connect_to(*port);
+    int second = connect_to(*port);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    auto third = read_to_end(connect_to(*port));
+    EXPECT_TRUE(third.starts_with("HTTP/1.1 503 ")) << third;
+    EXPECT_NE(third.find("Too many connections at once"), std::string::npos) << third;
+
+    ::close(first);
+    // Its place comes free once its thread has seen it go.
+    std::string again;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    do {
+        again = exchange(*port, "GET / HTTP/1.1\r\nConnection: close\r\n\r\n");
+    } while (again.find("served") == std::string::npos && std::chrono::steady_clock::now() < deadline);
+    EXPECT_NE(again.find("served"), std::string::npos) << again;
+    ::close(second);
+    server.stop(std::chrono::seconds(2));
 }

@@ -234,6 +234,106 @@ TEST_F(sql_fixture, RefusesStatementsThatReachOtherDatabaseFiles) {
     EXPECT_EQ(exec("INSERT INTO t VALUES (1)").status, 200) << "the connection still works";
 }
 
+// Guards against SQL text reading or planting code addresses (fts3_tokenizer
+// leaked a live pointer and made the host jump to a planted one), loading
+// code, or reaching the extension modules and the build's own description.
+TEST_F(sql_fixture, RefusesFunctionsAndModulesThatReachOutsideTheData) {
+    load();
+    exec("CREATE TABLE t (n INTEGER)");
+    exec("CREATE VIEW pointer_view AS SELECT fts3_tokenizer('simple') AS p");
+    exec("CREATE TRIGGER pointer_trigger AFTER INSERT ON t BEGIN SELECT fts3_tokenizer('simple'); END");
+    auto refused = [](const char* name) {
+        return std::string("The SQL function ") + name + " is refused: it reaches outside the data";
+    };
+    const std::string no_virtual_tables = "Virtual tables are refused: the database holds plain tables only";
+    struct {
+        const char* query;
+        int status;
+        std::string body;
+    } cases[] = {
+        {"SELECT hex(fts3_tokenizer('simple')) AS p", 403, refused("fts3_tokenizer")},
+        {"SELECT fts3_tokenizer('evil', x'4141414141414141')", 403, refused("fts3_tokenizer")},
+        {"SELECT FTS3_Tokenizer('simple')", 403, refused("fts3_tokenizer")},
+        {"INSERT INTO t VALUES (1)", 403, refused("fts3_tokenizer")},
+        // Schema code may call only functions SQLite marks harmless.
+        {"SELECT p FROM pointer_view", 400, "unsafe use of fts3_tokenizer()"},
+        {"CREATE VIRTUAL TABLE v USING fts3(a, tokenize=evil)", 403, no_virtual_tables},
+        {"CREATE VIRTUAL TABLE v USING fts5(a)", 403, no_virtual_tables},
+        {"CREATE VIRTUAL TABLE r USING rtree(id, x0, x1)", 403, no_virtual_tables},
+        {"SELECT rtreenode(2, x'000100000000000000010000000000000000')", 403, refused("rtreenode")},
+        {"SELECT load_extension('/tmp/evil.so')", 403, refused("load_extension")},
+        {"SELECT sqlite_version()", 403, refused("sqlite_version")},
+        {"SELECT sqlite_compileoption_get(0)", 403, refused("sqlite_compileoption_get")},
+        {"SELECT sqlite_log(1, 'note')", 403, refused("sqlite_log")},
+        {"SELECT 1 AS ok; SELECT fts3_tokenizer('simple')", 400, "The query must hold exactly one SQL statement"},
+        {"SELECT 1 FROM no_such_table", 400, "no such table: no_such_table"},  // no refusal left over
+    };
+    for (const auto& c : cases) {
+        auto answer = exec(c.query);
+        EXPECT_EQ(answer.status, c.status) << c.query << ": " << answer.body;
+        EXPECT_EQ(answer.body, c.body) << c.query;
+    }
+    exec("DROP TRIGGER pointer_trigger");
+    EXPECT_EQ(exec("INSERT INTO t VALUES (1)").status, 200) << "the connection still works";
+}
+
+// Keeps the refused list whole: a SQLite update that registers another
+// extension function fails here until the function is judged.
+TEST_F(sql_fixture, EveryFunctionAnExtensionRegistersIsRefused) {
+    load();
+    auto extension_functions = select("SELECT name, narg FROM pragma_function_list WHERE builtin = 0");
+    ASSERT_FALSE(extension_functions.empty()) << "this SQLite registers FTS and R*Tree functions";
+    for (const auto& row : extension_functions) {
+        auto name = row["name"].get<std::string>();
+        // As many arguments as the function takes, so none is turned down for its count.
+        std::string arguments;
+        int count = row["narg"].get<int>() < 0 ? 1 : row["narg"].get<int>();  // -1: any number
+        for (int i = 0; i < count; ++i) arguments += i == 0 ? "1" : ", 1";
+        auto answer = exec("SELECT " + name + "(" + arguments + ")");
+        EXPECT_EQ(answer.status, 403) << name << ": " << answer.body;
+    }
+}
+
+// Guards against statements that corrupt the file or run schema code, and
+// shows the settings the page's own statements rely on still hold.
+TEST_F(sql_fixture, DefensiveSettingsLeaveThePagesStatementsWorking) {
+    load();
+    EXPECT_EQ(select("PRAGMA trusted_schema"), json::parse(R"([{"trusted_schema":0}])"));
+    EXPECT_EQ(select("PRAGMA journal_mode = OFF"), json::parse(R"([{"journal_mode":"delete"}])"))
+        << "journal_mode=OFF would let a crash corrupt the file";
+    exec("CREATE TABLE t (id TEXT PRIMARY KEY, v TEXT, amount REAL)");
+    exec("PRAGMA writable_schema = ON");
+    auto schema_write = exec("UPDATE sqlite_schema SET sql = 'CREATE TABLE t (x)' WHERE name = 't'");
+    EXPECT_NE(schema_write.status, 200) << schema_write.body;
+
+    // The shapes of the page's statements: table-valued JSON and pragma
+    // functions, JSON building and extraction, typeof, dates, ADD COLUMN.
+    struct {
+        const char* query;
+        json values;
+    } page_statements[] = {
+        {"INSERT INTO t VALUES ($1, $2, $3), ($4, $5, $6)", {"a", "x", 1.5, "b", "y", 2}},
+        {"UPDATE t SET v = r.value ->> 1 FROM json_each($1) AS r WHERE t.rowid = r.value ->> 0",
+         {R"([[1, "changed"]])"}},
+        {"SELECT m.name AS tbl, p.name AS col FROM sqlite_master AS m JOIN pragma_table_info(m.name) AS p "
+         "WHERE m.type = 'table' ORDER BY m.name, p.cid",
+         json::array()},
+        {"SELECT CASE WHEN max(typeof(v) IN ('real', 'blob')) THEN NULL ELSE json_group_array(json_array(id, v)) "
+         "END AS rows, count(*) AS count FROM t",
+         json::array()},
+        {"SELECT 't' AS tbl, json_array(count(v), count(amount)) AS counts FROM t", json::array()},
+        {"CREATE TABLE m (key TEXT PRIMARY KEY, value TEXT, updated_at TEXT)", json::array()},
+        {"INSERT OR REPLACE INTO m (key, value, updated_at) VALUES ('k', 'completed', datetime('now'))",
+         json::array()},
+        {"ALTER TABLE t ADD COLUMN notes TEXT", json::array()},
+    };
+    for (const auto& c : page_statements) {
+        auto answer = exec(c.query, c.values);
+        EXPECT_EQ(answer.status, 200) << c.query << ": " << answer.body;
+    }
+    EXPECT_EQ(select("SELECT v FROM t WHERE id = 'a'")[0]["v"], "changed");
+}
+
 TEST_F(sql_fixture, IdleConnectionClosesAndReopensButNotInsideATransaction) {
     shell::command_router fresh;
     router = std::move(fresh);

@@ -1,6 +1,6 @@
 // Console diagnostics of the start-up. The overlay itself is installed by the
-// inline script in index.html, which runs before any module; this module only
-// writes lines and hands failures to that script.
+// diagnostics script (public/diagnostics.js), which index.html runs before any
+// module; this module only writes lines and hands failures to that script.
 
 export const DIAG_PREFIX = '[KLV-DIAG] ';
 
