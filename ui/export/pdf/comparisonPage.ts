@@ -4,6 +4,7 @@
 import type { jsPDF } from 'jspdf';
 
 import type { CurrencyCode } from '../../shared/domain';
+import { NOT_APPLICABLE } from '../../shared/format';
 import type { ComparisonReportData } from '../reportTypes';
 import type { ReportContext } from './reportContext';
 import {
@@ -22,6 +23,7 @@ import {
   formatOneDecimal,
   formatReportCurrency,
   formatReportPercent,
+  formatReportRatio,
   itemText,
   singleLinePdfText,
 } from './reportText';
@@ -33,12 +35,13 @@ const ASSET_CHANGES_LIMIT = 237;
 
 /** "+12.5%", "-3.0%", or "N/A" for a change from zero. */
 export function formatPercentChange(percent: number): string {
-  if (!Number.isFinite(percent)) return 'N/A';
+  if (!Number.isFinite(percent)) return NOT_APPLICABLE;
   return `${percent >= 0 ? '+' : ''}${formatOneDecimal(percent)}%`;
 }
 
-/** A change of a ratio (a fraction) in percentage points: 0.025 gives "+2.5pp". */
-export function formatPointsChange(delta: number): string {
+/** A change of a ratio (a fraction) in percentage points: 0.025 gives "+2.5pp"; "N/A" where the ratio does not apply. */
+export function formatPointsChange(delta: number | null): string {
+  if (delta === null) return NOT_APPLICABLE;
   return `${delta >= 0 ? '+' : ''}${formatReportPercent(delta).replace('%', 'pp')}`;
 }
 
@@ -83,8 +86,8 @@ function metricRows(
     ],
     [
       'Liquidity Ratio',
-      formatReportPercent(a.liquidityRatio),
-      formatReportPercent(b.liquidityRatio),
+      formatReportRatio(a.liquidityRatio),
+      formatReportRatio(b.liquidityRatio),
       formatPointsChange(r.liquidityRatioDelta),
       '',
     ],

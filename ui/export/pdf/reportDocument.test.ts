@@ -51,7 +51,9 @@ describe('report pages', () => {
     expect(pages[0]).toContain('Owner: N/A');
     expect(pages[0]).toContain('Currency: USD');
     expect(pages[0]).toContain('Total Liabilities ($0)');
-    expect(pages[0]).toContain('Debt-to-Equity Ratio 0.0%');
+    // Without assets no ratio applies.
+    expect(pages[0]).toContain('Liquidity Ratio N/A');
+    expect(pages[0]).toContain('Debt-to-Equity Ratio N/A');
     expect(pages[0]).not.toContain('Philanthropy');
     expect(
       pages[1]!
@@ -92,7 +94,7 @@ describe('report pages', () => {
     expect(pages[1]).toContain('Public Equity 100.0% $75,000');
     expect(pages[1]).toContain('Investable Assets $75,000');
     expect(pages[1]).toContain('USE ASSETS (% OF NET WORTH)');
-    expect(pages[1]).toMatch(/25\.0%[\s\S]*of \$100,000 total/);
+    expect(pages[1]).toMatch(/25\.0%[\s\S]*of \$100,000 net worth/);
     expect(pages[1]).not.toContain('missing exchange rates');
   });
 });

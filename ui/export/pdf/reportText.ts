@@ -2,6 +2,8 @@
 // standard Helvetica faces, which carry Latin-1 only, so everything drawn
 // passes through `sanitizePdfText` first.
 
+import { NOT_APPLICABLE } from '../../shared/format';
+
 // Each of these characters becomes its text; none of the texts holds any of
 // them, so one pass over the text replaces them all.
 const REPLACEMENTS: Readonly<Record<string, string>> = {
@@ -118,6 +120,11 @@ const ONE_DECIMAL_PERCENT = new Intl.NumberFormat('en-US', { ...ONE_DECIMAL, sty
 /** A fraction as a percentage with one decimal: 0.2345 gives "23.5%". */
 export function formatReportPercent(fraction: number): string {
   return ONE_DECIMAL_PERCENT.format(fraction);
+}
+
+/** A ratio (a fraction) as a percentage, or "N/A" where it does not apply. */
+export function formatReportRatio(fraction: number | null): string {
+  return fraction === null ? NOT_APPLICABLE : formatReportPercent(fraction);
 }
 
 /** A number with one decimal, e.g. a field that already holds a percentage. */

@@ -23,7 +23,7 @@ import {
   formatOneDecimal,
   formatReportCurrency,
   formatReportDate,
-  formatReportPercent,
+  formatReportRatio,
   singleLinePdfText,
 } from './reportText';
 
@@ -39,7 +39,6 @@ interface SummaryTable {
 function summaryTables({ portfolio, summary, base }: ReportContext): SummaryTable[] {
   const money = (amount: number): string => formatReportCurrency(amount, base);
   const inParentheses = (amount: number): string => `(${money(amount)})`;
-  const ratio = (value: number | undefined): string => formatReportPercent(value ?? 0);
   const tables: SummaryTable[] = [
     {
       heading: 'Balance Sheet Summary',
@@ -65,9 +64,9 @@ function summaryTables({ portfolio, summary, base }: ReportContext): SummaryTabl
       rows: [
         ['Liquid Assets', money(summary.liquidAssets)],
         ['Illiquid Assets', money(summary.illiquidAssets)],
-        ['Liquidity Ratio', ratio(summary.liquidityRatio)],
-        ['Debt-to-Asset Ratio', ratio(summary.debtToAssetRatio)],
-        ['Debt-to-Equity Ratio', ratio(summary.debtToEquityRatio)],
+        ['Liquidity Ratio', formatReportRatio(summary.liquidityRatio)],
+        ['Debt-to-Asset Ratio', formatReportRatio(summary.debtToAssetRatio)],
+        ['Debt-to-Equity Ratio', formatReportRatio(summary.debtToEquityRatio)],
       ],
     },
   ];

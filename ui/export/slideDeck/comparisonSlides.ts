@@ -18,6 +18,7 @@ import {
   headerCell,
   numberCell,
   percentCell,
+  ratioCell,
   sectionRow,
   signColor,
   textCell,
@@ -49,15 +50,9 @@ function moneyRow(label: string, current: number, other: number, delta: number, 
   ];
 }
 
-/** Ratios are fractions; they read as percentages and have no percent change. */
-function ratioRow(label: string, current: number, other: number, delta: number): DeckRow {
-  return [
-    textCell(label),
-    percentCell(current * 100),
-    percentCell(other * 100),
-    percentCell(delta * 100, { color: signColor(delta) }),
-    numberCell(''),
-  ];
+/** Ratios are fractions; they read as percentages and have no percent change ("N/A" where one does not apply). */
+function ratioRow(label: string, current: number | null, other: number | null, delta: number | null): DeckRow {
+  return [textCell(label), ratioCell(current), ratioCell(other), ratioCell(delta, { color: signColor(delta) }), numberCell('')];
 }
 
 export function addKeyMetricsSlides(

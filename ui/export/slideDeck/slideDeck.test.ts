@@ -242,7 +242,7 @@ describe('generatePptxPresentation', () => {
     }
   });
 
-  it('allocation: a category under 0.5 % is listed without a slice; use assets over a negative net worth read 0.0%', async () => {
+  it('allocation: a category under 0.5 % is listed without a slice; use assets over a negative net worth read N/A', async () => {
     const assets = [
       asset({ category: 'STOCKS', marketValue: 999 }),
       asset({ category: 'FIXED_INCOME', marketValue: 1 }),
@@ -253,7 +253,7 @@ describe('generatePptxPresentation', () => {
     const allocation = slideTitled(slides, 'Asset Allocation');
     expect(allocation.rows.map((row) => row[0])).toEqual(['Category', 'Public Equity', 'Fixed Income', 'Total', 'USE ASSETS (% OF NET WORTH)', 'Use Assets']);
     expect(rowStarting(allocation, 'Total')).toEqual(['Total', '1,000.00', '100.0%']);
-    expect(rowStarting(allocation, 'Use Assets')).toEqual(['Use Assets', '10.00', '0.0%']);
+    expect(rowStarting(allocation, 'Use Assets')).toEqual(['Use Assets', '10.00', 'N/A']);
     const chart = Object.entries(files).find(([name]) => /^ppt\/charts\/chart\d+\.xml$/.test(name))?.[1] ?? '';
     expect(chart).toContain('Public Equity');
     expect(chart).not.toContain('Fixed Income');
@@ -284,7 +284,8 @@ describe('comparison slides', () => {
     const metrics = slideTitled(slides, 'Key Metrics Comparison');
     expect(metrics.rows[0]).toEqual(['Metric', 'Now', 'Later', 'Change', '% Change']);
     expect(rowStarting(metrics, 'Net Worth')).toEqual(['Net Worth', '0.00', '300.00', '300.00', 'N/A']);
-    expect(rowStarting(metrics, 'Liquidity Ratio')).toEqual(['Liquidity Ratio', '0.0%', '100.0%', '100.0%', '']);
+    // Without assets the current portfolio has no liquidity ratio, so neither has its change.
+    expect(rowStarting(metrics, 'Liquidity Ratio')).toEqual(['Liquidity Ratio', 'N/A', '100.0%', 'N/A', '']);
     // The current portfolio has no philanthropy share: no rows, whatever the other has.
     expect(metrics.rows.some((row) => row[0] === 'PHILANTHROPY')).toBe(false);
     expect(slideTitled(slides, 'Asset Allocation Changes').rows[1]).toEqual(['Cash', '+100.0 pp']);

@@ -11,7 +11,7 @@ import {
   validateComparisonOptions,
 } from '.';
 import { computeSummary } from '../analytics';
-import { asset } from '../analytics/__fixtures__/records';
+import { asset, liability } from '../analytics/__fixtures__/records';
 import type { Portfolio } from '../domain';
 
 describe('calculatePercentageChange', () => {
@@ -80,6 +80,18 @@ describe('comparePortfolios', () => {
     });
     expect(c.comparedAt.getTime()).toBeGreaterThanOrEqual(before);
     expect('philanthropyPercentDelta' in c).toBe(false);
+  });
+
+  // Guards against a ratio that does not apply (net worth or assets of 0 or below) entering a change as 0.
+  it.each<[number | null, number | null, number | null]>([
+    [0.25, 0.5, 0.25],
+    [null, 0.5, null],
+    [0.25, null, null],
+    [null, null, null],
+  ])('a debt-to-equity ratio of %s against %s changes by %s', (ra, rb, expected) => {
+    const c = comparePortfolios(metrics({ debtToEquityRatio: ra, liquidityRatio: ra }), metrics({ debtToEquityRatio: rb, liquidityRatio: rb }));
+    expect(c.debtToEquityRatioDelta).toBe(expected);
+    expect(c.liquidityRatioDelta).toBe(expected);
   });
 
   it.each<[number | undefined, number | undefined, number]>([
@@ -182,9 +194,9 @@ describe('compareAssets', () => {
 });
 
 describe('computeComparisonAllocation', () => {
-  it('gives only use assets an empty allocation and 100 percent use assets', () => {
+  it('gives only use assets an empty allocation', () => {
     const result = computeComparisonAllocation([asset({ category: 'USE_ASSETS', marketValue: 5 })], 'USD', {});
-    expect(result).toEqual({ allocation: {}, unconvertedCount: 0, useAssetsPercent: 100 });
+    expect(result).toEqual({ allocation: {}, unconvertedCount: 0 });
   });
 
   it('leaves out foreign assets without rates and converts them with rates', () => {
@@ -196,13 +208,11 @@ describe('computeComparisonAllocation', () => {
     expect(computeComparisonAllocation(assets, 'USD', {})).toEqual({
       allocation: { CASH: 100 },
       unconvertedCount: 1,
-      useAssetsPercent: 50,
     });
     // 100 EUR at 0.5 EUR per USD is 200 USD.
     expect(computeComparisonAllocation(assets, 'USD', { USD: 1, EUR: 0.5 })).toEqual({
       allocation: { CASH: (100 / 300) * 100, STOCKS: (200 / 300) * 100 },
       unconvertedCount: 0,
-      useAssetsPercent: 25,
     });
   });
 });
@@ -227,6 +237,15 @@ describe('buildPortfolioMetrics and buildPortfolioSnapshot', () => {
     const m = buildPortfolioMetrics('p1', summary, portfolio);
     expect(m).toMatchObject({ portfolioId: 'p1', totalAssets: 10, annualIncome: 3, annualExpenses: 0, baseCurrency: 'CHF' });
     expect('philanthropyPercent' in m).toBe(false);
+  });
+
+  // Guards against "Total Liabilities" changing by the liabilities alone while its two amounts include associated debt.
+  it('count associated debt in the liabilities, as every "Total Liabilities" amount does', () => {
+    const owned = [asset({ category: 'REAL_ESTATE', marketValue: 500, associatedDebt: 200 })];
+    const summary = computeSummary(owned, [liability({ currentBalance: 30 })], [], []);
+    const portfolio: Portfolio = { id: 'p3', name: 'Home', baseCurrency: 'USD', isActive: true, isLocked: false, isImported: false, createdAt: at, updatedAt: at, asOfDate: at };
+    expect(buildPortfolioMetrics('p3', summary, portfolio).totalLiabilities).toBe(230);
+    expect(buildPortfolioSnapshot(portfolio, summary, owned, {}).totalLiabilities).toBe(230);
   });
 
   it("date a trend point by the as-of date and take its allocation converted, not the summary's", () => {

@@ -22,19 +22,23 @@ export interface PortfolioMetrics {
   netWorth: number;
   liquidAssets: number;
   illiquidAssets: number;
-  liquidityRatio: number;
+  /** Ratios are null where they do not apply (a denominator of 0 or below). */
+  liquidityRatio: number | null;
   annualIncome: number;
   annualExpenses: number;
   netCashFlow: number;
   assetAllocation: AllocationMap;
   liabilityAllocation: AllocationMap;
-  debtToAssetRatio: number;
-  debtToEquityRatio: number;
+  debtToAssetRatio: number | null;
+  debtToEquityRatio: number | null;
   philanthropyPercent?: number;
   baseCurrency: CurrencyCode;
 }
 
-/** Percent changes may be infinite when A's figure is 0; views show those as "N/A". */
+/**
+ * Percent changes may be infinite when A's figure is 0, and a ratio's change
+ * is null when the ratio does not apply to A or B; views show both as "N/A".
+ */
 export interface PortfolioComparison {
   portfolioAId: string;
   portfolioBId: string;
@@ -50,15 +54,15 @@ export interface PortfolioComparison {
   liquidAssetsPercentChange: number;
   illiquidAssetsDelta: number;
   illiquidAssetsPercentChange: number;
-  liquidityRatioDelta: number;
+  liquidityRatioDelta: number | null;
   annualIncomeDelta: number;
   annualIncomePercentChange: number;
   annualExpensesDelta: number;
   annualExpensesPercentChange: number;
   netCashFlowDelta: number;
   netCashFlowPercentChange: number;
-  debtToAssetRatioDelta: number;
-  debtToEquityRatioDelta: number;
+  debtToAssetRatioDelta: number | null;
+  debtToEquityRatioDelta: number | null;
   /** Percentage points per category. */
   assetAllocationDrift: Record<string, number>;
   liabilityAllocationDrift: Record<string, number>;
@@ -77,7 +81,7 @@ export interface PortfolioSnapshot {
   totalLiabilities: number;
   liquidAssets: number;
   illiquidAssets: number;
-  liquidityRatio: number;
+  liquidityRatio: number | null;
   annualIncome: number;
   annualExpenses: number;
   netCashFlow: number;
@@ -131,8 +135,6 @@ export interface ComparisonAllocation {
   allocation: Record<string, number>;
   /** Assets left out for want of a rate. */
   unconvertedCount: number;
-  /** Percent of the converted total that lies in use assets. */
-  useAssetsPercent: number;
 }
 
 /**
@@ -165,8 +167,12 @@ export function calculateAllocationDrift(
 }
 
 export function comparePortfolios(a: PortfolioMetrics, b: PortfolioMetrics): PortfolioComparison {
-  const delta = (field: NumericMetric): number => b[field] - a[field];
-  const change = (field: NumericMetric): number => calculatePercentageChange(a[field], b[field]);
+  const delta = (field: AmountMetric): number => b[field] - a[field];
+  const change = (field: AmountMetric): number => calculatePercentageChange(a[field], b[field]);
+  const ratioDelta = (field: RatioMetric): number | null => {
+    const [ratioA, ratioB] = [a[field], b[field]];
+    return ratioA === null || ratioB === null ? null : ratioB - ratioA;
+  };
   const comparison: PortfolioComparison = {
     portfolioAId: a.portfolioId,
     portfolioBId: b.portfolioId,
@@ -182,15 +188,15 @@ export function comparePortfolios(a: PortfolioMetrics, b: PortfolioMetrics): Por
     liquidAssetsPercentChange: change('liquidAssets'),
     illiquidAssetsDelta: delta('illiquidAssets'),
     illiquidAssetsPercentChange: change('illiquidAssets'),
-    liquidityRatioDelta: delta('liquidityRatio'),
+    liquidityRatioDelta: ratioDelta('liquidityRatio'),
     annualIncomeDelta: delta('annualIncome'),
     annualIncomePercentChange: change('annualIncome'),
     annualExpensesDelta: delta('annualExpenses'),
     annualExpensesPercentChange: change('annualExpenses'),
     netCashFlowDelta: delta('netCashFlow'),
     netCashFlowPercentChange: change('netCashFlow'),
-    debtToAssetRatioDelta: delta('debtToAssetRatio'),
-    debtToEquityRatioDelta: delta('debtToEquityRatio'),
+    debtToAssetRatioDelta: ratioDelta('debtToAssetRatio'),
+    debtToEquityRatioDelta: ratioDelta('debtToEquityRatio'),
     assetAllocationDrift: calculateAllocationDrift(a.assetAllocation, b.assetAllocation),
     liabilityAllocationDrift: calculateAllocationDrift(a.liabilityAllocation, b.liabilityAllocation),
   };
@@ -202,18 +208,17 @@ export function comparePortfolios(a: PortfolioMetrics, b: PortfolioMetrics): Por
   return comparison;
 }
 
-type NumericMetric =
+type AmountMetric =
   | 'totalAssets'
   | 'totalLiabilities'
   | 'netWorth'
   | 'liquidAssets'
   | 'illiquidAssets'
-  | 'liquidityRatio'
   | 'annualIncome'
   | 'annualExpenses'
-  | 'netCashFlow'
-  | 'debtToAssetRatio'
-  | 'debtToEquityRatio';
+  | 'netCashFlow';
+
+type RatioMetric = 'liquidityRatio' | 'debtToAssetRatio' | 'debtToEquityRatio';
 
 /** Side by side takes exactly 2 portfolios, a trend 3 to 15; any other mode text passes. */
 export function validateComparisonOptions(portfolioCount: number, mode: ComparisonViewMode): ComparisonValidationResult {
@@ -304,6 +309,15 @@ export function compareAssets(oldAssets: readonly Asset[], newAssets: readonly A
   return diffs;
 }
 
+/**
+ * The debt of the balance sheet: the liabilities and the debt entered on the
+ * assets, as every "Total Liabilities" amount shows it, so that its change is
+ * the difference of the two amounts beside it.
+ */
+function totalDebt(summary: PortfolioSummary): number {
+  return summary.totalLiabilities + summary.totalAssociatedDebt;
+}
+
 export function buildPortfolioMetrics(
   portfolioId: string,
   summary: PortfolioSummary,
@@ -312,7 +326,7 @@ export function buildPortfolioMetrics(
   const metrics: PortfolioMetrics = {
     portfolioId,
     totalAssets: summary.totalAssets,
-    totalLiabilities: summary.totalLiabilities,
+    totalLiabilities: totalDebt(summary),
     netWorth: summary.netWorth,
     liquidAssets: summary.liquidAssets,
     illiquidAssets: summary.illiquidAssets,
@@ -339,8 +353,7 @@ export function computeComparisonAllocation(
   baseCurrency: CurrencyCode,
   rates: ExchangeRateMap,
 ): ComparisonAllocation {
-  let total = 0;
-  let useAssets = 0;
+  let investable = 0;
   let unconvertedCount = 0;
   const amounts = emptyCategoryMap<number>();
   for (const asset of assets) {
@@ -352,16 +365,15 @@ export function computeComparisonAllocation(
       unconvertedCount += 1;
       continue;
     }
-    total += value;
-    if (asset.category === 'USE_ASSETS') useAssets += value;
-    else addToCategory(amounts, asset.category, value);
+    if (asset.category === 'USE_ASSETS') continue;
+    investable += value;
+    addToCategory(amounts, asset.category, value);
   }
-  const investable = total - useAssets;
   const allocation = emptyCategoryMap<number>();
   if (investable !== 0) {
     for (const category of Object.keys(amounts)) allocation[category] = ((amounts[category] ?? 0) / investable) * 100;
   }
-  return { allocation, unconvertedCount, useAssetsPercent: total > 0 ? (useAssets / total) * 100 : 0 };
+  return { allocation, unconvertedCount };
 }
 
 /** A trend point: the portfolio's figures, with the allocation converted into its base currency. */
@@ -377,7 +389,7 @@ export function buildPortfolioSnapshot(
     portfolioName: portfolio.name,
     netWorth: summary.netWorth,
     totalAssets: summary.totalAssets,
-    totalLiabilities: summary.totalLiabilities,
+    totalLiabilities: totalDebt(summary),
     liquidAssets: summary.liquidAssets,
     illiquidAssets: summary.illiquidAssets,
     liquidityRatio: summary.liquidityRatio,

@@ -93,8 +93,9 @@ describe('comparison page', () => {
     expect(screen.getByText('1 asset excluded from allocation (exchange rates unavailable)')).toBeTruthy();
     expect(screen.getAllByRole('heading', { level: 3 }).map((h) => h.textContent).slice(0, 2)).toEqual(['Year 2025', 'Year 2024']);
     expect(screen.queryByText('No allocation data')).toBeNull();
-    expect(within(card('Use Assets (% of net worth)')).getByText('0.0% → 50.0%')).toBeTruthy();
-    expect(within(card('Use Assets (% of net worth)')).getByText('+50.0pp')).toBeTruthy();
+    // The car against B's net worth of 1600.
+    expect(within(card('Use Assets (% of net worth)')).getByText('0.0% → 62.5%')).toBeTruthy();
+    expect(within(card('Use Assets (% of net worth)')).getByText('+62.5pp')).toBeTruthy();
     expect(within(card('Philanthropy (% of earnings)')).getByText('5.0% → 0.0%')).toBeTruthy();
     expect(within(card('Philanthropy (% of earnings)')).getByText('-5.0pp').className).toContain('tone-negative');
     expect([...document.querySelectorAll('.asset-diff-chip')].map((c) => c.textContent)).toEqual([

@@ -85,8 +85,7 @@ export function Comparison() {
                   portfolioBName={nameOf(sideBySide.comparison.portfolioBId, 'Portfolio B')}
                   portfolioAAllocation={sideBySide.allocationA}
                   portfolioBAllocation={sideBySide.allocationB}
-                  useAssetsPercentA={sideBySide.useAssetsPercentA}
-                  useAssetsPercentB={sideBySide.useAssetsPercentB}
+                  useAssetsPercents={sideBySide.useAssetsPercents}
                   philanthropyPercentA={philanthropyOf(sideBySide.comparison.portfolioAId)}
                   philanthropyPercentB={philanthropyOf(sideBySide.comparison.portfolioBId)}
                 />

@@ -5,7 +5,8 @@ import { Cell, Pie, PieChart, type PieLabelRenderProps } from 'recharts';
 
 import type { PortfolioComparison } from '../../shared/comparison';
 import { getChartColor } from '../../shared/theme';
-import { categoryLabel, formatPercentChange, formatPointChange, formatUsd } from './comparisonFormat';
+import { NOT_APPLICABLE } from '../../shared/format';
+import { categoryLabel, formatPercentChange, formatPointChange, formatShare, formatUsd } from './comparisonFormat';
 
 export interface ComparisonChartsProps {
   comparison: PortfolioComparison;
@@ -13,8 +14,8 @@ export interface ComparisonChartsProps {
   portfolioBName: string;
   portfolioAAllocation: Record<string, number>;
   portfolioBAllocation: Record<string, number>;
-  useAssetsPercentA?: number;
-  useAssetsPercentB?: number;
+  /** The use assets in percent of each net worth (null where it is 0 or below); absent when neither holds any. */
+  useAssetsPercents?: SharePair;
   philanthropyPercentA?: number;
   philanthropyPercentB?: number;
 }
@@ -86,15 +87,22 @@ function AllocationDonut({ title, allocation }: { title: string; allocation: Rec
   );
 }
 
-function ShareCard({ title, a, b }: { title: string; a: number; b: number }) {
-  const change = b - a;
+export interface SharePair {
+  a: number | null;
+  b: number | null;
+}
+
+function ShareCard({ title, shares: { a, b } }: { title: string; shares: SharePair }) {
+  const change = a === null || b === null ? null : b - a;
   return (
     <div className="comparison-card">
       <div className="comparison-card-title">{title}</div>
       <div className="comparison-card-value">
-        {a.toFixed(1)}% → {b.toFixed(1)}%
+        {formatShare(a)} → {formatShare(b)}
       </div>
-      <div className={`comparison-card-change ${toneClass(change >= 0)}`}>{formatPointChange(change)}</div>
+      <div className={change === null ? 'comparison-card-change' : `comparison-card-change ${toneClass(change >= 0)}`}>
+        {change === null ? NOT_APPLICABLE : formatPointChange(change)}
+      </div>
     </div>
   );
 }
@@ -105,15 +113,13 @@ export function ComparisonCharts({
   portfolioBName,
   portfolioAAllocation,
   portfolioBAllocation,
-  useAssetsPercentA = 0,
-  useAssetsPercentB = 0,
+  useAssetsPercents,
   philanthropyPercentA,
   philanthropyPercentB,
 }: ComparisonChartsProps) {
   const legend = [
     ...new Set([...shownSlices(portfolioAAllocation), ...shownSlices(portfolioBAllocation)].map((s) => s.category)),
   ];
-  const showUseAssets = useAssetsPercentA > 0 || useAssetsPercentB > 0;
   const showPhilanthropy = philanthropyPercentA !== undefined || philanthropyPercentB !== undefined;
 
   return (
@@ -156,11 +162,14 @@ export function ComparisonCharts({
         ))}
       </ul>
 
-      {(showUseAssets || showPhilanthropy) && (
+      {(useAssetsPercents || showPhilanthropy) && (
         <div className="comparison-cards">
-          {showUseAssets && <ShareCard title="Use Assets (% of net worth)" a={useAssetsPercentA} b={useAssetsPercentB} />}
+          {useAssetsPercents && <ShareCard title="Use Assets (% of net worth)" shares={useAssetsPercents} />}
           {showPhilanthropy && (
-            <ShareCard title="Philanthropy (% of earnings)" a={philanthropyPercentA ?? 0} b={philanthropyPercentB ?? 0} />
+            <ShareCard
+              title="Philanthropy (% of earnings)"
+              shares={{ a: philanthropyPercentA ?? 0, b: philanthropyPercentB ?? 0 }}
+            />
           )}
         </div>
       )}

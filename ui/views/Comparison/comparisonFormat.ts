@@ -1,6 +1,8 @@
 // Display forms of the comparison page: every amount in US dollars whatever
 // the portfolios' base currencies, category codes with spaces, signed changes.
 
+import { NOT_APPLICABLE } from '../../shared/format';
+
 const usd = new Intl.NumberFormat('en-US', {
   style: 'currency',
   currency: 'USD',
@@ -22,7 +24,12 @@ const sign = (value: number): string => (value >= 0 ? '+' : '');
 
 /** "+12.5%", "-3.0%"; "N/A" for the infinities of a change from zero. */
 export function formatPercentChange(value: number): string {
-  return Number.isFinite(value) ? `${sign(value)}${value.toFixed(1)}%` : 'N/A';
+  return Number.isFinite(value) ? `${sign(value)}${value.toFixed(1)}%` : NOT_APPLICABLE;
+}
+
+/** A share already in percent, "14.1%"; "N/A" when it does not apply. */
+export function formatShare(value: number | null): string {
+  return value === null ? NOT_APPLICABLE : `${value.toFixed(1)}%`;
 }
 
 /** A change of shares in percentage points: "+1.5pp". */

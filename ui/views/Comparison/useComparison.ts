@@ -5,7 +5,7 @@
 import { useCallback, useState } from 'react';
 
 import { loadPortfolioItems } from '../../services/database';
-import { computeSummary, type ExchangeRateMap } from '../../shared/analytics';
+import { computeSummary, useAssetsShareOfNetWorth, type ExchangeRateMap } from '../../shared/analytics';
 import {
   buildPortfolioMetrics,
   buildPortfolioSnapshot,
@@ -20,6 +20,7 @@ import {
 } from '../../shared/comparison';
 import type { Portfolio } from '../../shared/domain';
 import { logger } from '../../shared/logger';
+import type { SharePair } from './ComparisonCharts';
 import { pluralAssets } from './comparisonFormat';
 
 export const COMPARE_FAILED = 'Failed to compare portfolios. Please try again.';
@@ -29,8 +30,8 @@ interface SideBySideResult {
   assetDiffs: AssetDiff[];
   allocationA: Record<string, number>;
   allocationB: Record<string, number>;
-  useAssetsPercentA: number;
-  useAssetsPercentB: number;
+  /** Absent when neither portfolio holds use assets. */
+  useAssetsPercents?: SharePair;
   allocationWarning: string | null;
 }
 
@@ -68,6 +69,7 @@ async function compareSideBySide(
   const allocationA = computeComparisonAllocation(a.assets, portfolioA.baseCurrency, rates);
   const allocationB = computeComparisonAllocation(b.assets, portfolioB.baseCurrency, rates);
   const unconverted = allocationA.unconvertedCount + allocationB.unconvertedCount;
+  const holdsUseAssets = a.summary.useAssetsValue > 0 || b.summary.useAssetsValue > 0;
   return {
     comparison: comparePortfolios(
       buildPortfolioMetrics(portfolioA.id, a.summary, portfolioA),
@@ -76,8 +78,9 @@ async function compareSideBySide(
     assetDiffs: compareAssets(a.assets, b.assets),
     allocationA: allocationA.allocation,
     allocationB: allocationB.allocation,
-    useAssetsPercentA: allocationA.useAssetsPercent,
-    useAssetsPercentB: allocationB.useAssetsPercent,
+    useAssetsPercents: holdsUseAssets
+      ? { a: useAssetsShareOfNetWorth(a.summary), b: useAssetsShareOfNetWorth(b.summary) }
+      : undefined,
     allocationWarning:
       unconverted > 0 ? `${pluralAssets(unconverted)} excluded from allocation (exchange rates unavailable)` : null,
   };
