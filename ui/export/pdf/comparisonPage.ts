@@ -3,12 +3,14 @@
 
 import type { jsPDF } from 'jspdf';
 
-import type { CurrencyCode } from '../../shared/domain';
+import { countUnconvertedAssets } from '../../shared/comparison';
+import { getAssetCategoryLabel, type CurrencyCode } from '../../shared/domain';
 import { NOT_APPLICABLE } from '../../shared/format';
 import type { ComparisonReportData } from '../reportTypes';
 import type { ReportContext } from './reportContext';
 import {
   BOLD,
+  drawExclusionNote,
   drawHeading,
   drawTable,
   fitText,
@@ -153,15 +155,16 @@ export function drawComparisonPage(doc: jsPDF, context: ReportContext, compariso
     y = PAGE_TOP;
   }
   drawHeading(doc, y, 'Asset Changes');
+  // The amounts are in the report's currency; an asset without a rate has none.
   const money = (value: number | null): string => (value === null ? '-' : formatReportCurrency(value, base));
-  return drawTable(doc, {
+  const end = drawTable(doc, {
     startY: y + 8,
     head: ['Asset', 'Category', 'Status', 'Base', 'Comparison', 'Change'],
     body: comparison.assetDiffs
       .slice(0, MAX_ASSET_DIFFS)
       .map((diff) => [
         itemText(diff.description),
-        diff.category,
+        getAssetCategoryLabel(diff.category),
         diff.status,
         money(diff.oldValue),
         money(diff.newValue),
@@ -172,4 +175,7 @@ export function drawComparisonPage(doc: jsPDF, context: ReportContext, compariso
     margin: COMPARISON_MARGIN,
     columns: { 3: RIGHT, 4: RIGHT, 5: RIGHT },
   });
+  const unconverted = countUnconvertedAssets(comparison.assetDiffs);
+  if (unconverted === 0) return end;
+  return drawExclusionNote(doc, end + 2, `(!) ${unconverted} asset(s) without amounts due to missing exchange rates`);
 }

@@ -244,7 +244,7 @@ describe('comparison page', () => {
         buildPortfolioMetrics('a', a, portfolio()),
         buildPortfolioMetrics('b', b, otherPortfolio),
       ),
-      assetDiffs: compareAssets(current, other),
+      assetDiffs: compareAssets(current, other, 'USD', {}),
       comparisonPortfolio: otherPortfolio,
       comparisonSummary: b,
     };
@@ -276,9 +276,34 @@ describe('comparison page', () => {
     expect(page).toContain('Liquidity Ratio 100.0% 6.5% -93.5pp');
     const text = pages.join('\n');
     expect(text).toContain('Asset Changes');
-    expect(text).toContain('Asset 1 CASH UNCHANGED $1,000 $1,000 $0');
-    expect(text).toContain('Asset 30 CASH ADDED - $1,000 -');
+    expect(text).toContain('Asset 1 Cash UNCHANGED $1,000 $1,000 $0');
+    expect(text).toContain('Asset 30 Cash ADDED - $1,000 -');
     expect(text).not.toContain('Asset 31');
+  });
+
+  // Guards against own-currency amounts under the report's currency sign, and category codes in the table.
+  it('asset changes in the report currency by the summary\'s rule, the ones without a rate counted', async () => {
+    const rates = { USD: 1, EUR: 0.9 };
+    const konto = asset({ category: 'CASH', description: 'Konto', marketValue: 1010.25, currency: 'EUR' });
+    const nikkei = asset({ category: 'STOCKS', description: 'Nikkei', marketValue: 7777, currency: 'JPY' });
+    const other = [{ ...konto, marketValue: 2020.5 }, nikkei];
+    const later = portfolio({ name: 'Later' });
+    const comparison: ComparisonReportData = {
+      result: comparePortfolios(
+        buildPortfolioMetrics('a', computeSummary([konto], [], [], [], undefined, 'USD', rates), portfolio()),
+        buildPortfolioMetrics('b', computeSummary(other, [], [], [], undefined, 'USD', rates), later),
+      ),
+      assetDiffs: compareAssets([konto], other, 'USD', rates),
+      comparisonPortfolio: later,
+      comparisonSummary: computeSummary(other, [], [], [], undefined, 'USD', rates),
+    };
+    const pages = await render({ assets: [konto], rates, comparison });
+    const text = pages.join('\n');
+    // The Assets section lists the account at $1,123 too.
+    expect(text).toContain('Konto Cash CHANGED $1,123 $2,245 $1,123');
+    expect(text).toContain('Nikkei Public Equity ADDED - - -');
+    expect(text).toContain('(!) 1 asset(s) without amounts due to missing exchange rates');
+    expect(text).not.toMatch(/\$7,777|\$1,010/);
   });
 
   it('a change from a base of zero reads N/A and a ratio gain reads in points', async () => {

@@ -5,7 +5,7 @@
 import type PptxGenJS from 'pptxgenjs';
 
 import type { PortfolioSummary } from '../../shared/analytics';
-import type { AssetDiff, PortfolioComparison } from '../../shared/comparison';
+import { countUnconvertedAssets, type AssetDiff, type PortfolioComparison } from '../../shared/comparison';
 import { getAssetCategoryLabel, type Portfolio } from '../../shared/domain';
 import { formatDate } from '../../shared/format';
 import type { ComparisonReportData } from '../reportTypes';
@@ -16,6 +16,7 @@ import {
   formatDeckNumber,
   formatDeckPercent,
   headerCell,
+  noteRow,
   numberCell,
   percentCell,
   ratioCell,
@@ -157,6 +158,9 @@ export function addAssetChangesSlides(presentation: PptxGenJS, diffs: readonly A
       numberCell(percent !== null && Number.isFinite(percent) ? formatDeckPercent(percent) : '-', { color }),
     ];
   });
+  // The amounts are in the base currency; an asset without a rate has none.
+  const unconverted = countUnconvertedAssets(diffs);
+  if (unconverted > 0) body.push(noteRow(`Note: ${unconverted} asset(s) without amounts due to missing exchange rates`, header.length));
   addPaginatedTableSlides(presentation, 'Asset-Level Changes', header, body, [2.2, 1.2, 1.0, 1.2, 1.2, 1.2, 1.2]);
 }
 

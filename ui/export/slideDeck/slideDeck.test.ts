@@ -266,7 +266,7 @@ describe('comparison slides', () => {
     const b = computeSummary(other.assets, [], [], []);
     return {
       result: comparePortfolios(buildPortfolioMetrics(current.owner.id, a, current.owner), buildPortfolioMetrics(other.owner.id, b, other.owner)),
-      assetDiffs: compareAssets(current.assets, other.assets),
+      assetDiffs: compareAssets(current.assets, other.assets, 'USD', {}),
       comparisonPortfolio: other.owner,
       comparisonSummary: b,
     };
@@ -301,5 +301,30 @@ describe('comparison slides', () => {
     const last = slideTitled(slides, 'Key Metrics Comparison (2/2)');
     expect(last.rows.slice(1)).toEqual([['Philanthropy %', '2.0%', '5.0%', '3.0%', '']]);
     expect(titles(slides)).not.toContain('Asset-Level Changes');
+  });
+
+  // Guards against own-currency amounts written as bare numbers beside the base currency's.
+  it('asset-level changes in the base currency by the summary\'s rule, the ones without a rate counted', async () => {
+    const rates = { USD: 1, EUR: 0.9 };
+    const konto = asset({ category: 'CASH', description: 'Konto', marketValue: 1010.25, currency: 'EUR' });
+    const nikkei = asset({ category: 'STOCKS', description: 'Nikkei', marketValue: 7777, currency: 'JPY' });
+    const owner = portfolio({ name: 'Now' });
+    const other = portfolio({ id: '00000000-0000-4000-8000-0000000000bb', name: 'Later' });
+    const later = [{ ...konto, marketValue: 2020.5 }, nikkei];
+    const a = computeSummary([konto], [], [], [], undefined, 'USD', rates);
+    const b = computeSummary(later, [], [], [], undefined, 'USD', rates);
+    const comparison: ComparisonReportData = {
+      result: comparePortfolios(buildPortfolioMetrics(owner.id, a, owner), buildPortfolioMetrics(other.id, b, other)),
+      assetDiffs: compareAssets([konto], later, 'USD', rates),
+      comparisonPortfolio: other,
+      comparisonSummary: b,
+    };
+    const { slides } = await deckOf({ assets: [konto] }, { owner, comparison, rates });
+    const changes = slideTitled(slides, 'Asset-Level Changes');
+    expect(changes.rows.slice(1)).toEqual([
+      ['Konto', 'Cash', 'CHANGED', '1,122.50', '2,245.00', '1,122.50', '100.0%'],
+      ['Nikkei', 'Public Equity', 'ADDED', '-', '-', '-', '-'],
+      ['Note: 1 asset(s) without amounts due to missing exchange rates', '', '', '', '', '', ''],
+    ]);
   });
 });

@@ -6,13 +6,15 @@ import {
   calculatePercentageChange,
   compareAssets,
   comparePortfolios,
+  countUnconvertedAssets,
   computeComparisonAllocation,
   PortfolioMetrics,
   validateComparisonOptions,
+  type AssetDiff,
 } from '.';
 import { computeSummary } from '../analytics';
 import { asset, liability } from '../analytics/__fixtures__/records';
-import type { Portfolio } from '../domain';
+import type { Asset, Portfolio } from '../domain';
 
 describe('calculatePercentageChange', () => {
   it.each([
@@ -123,13 +125,14 @@ describe('validateComparisonOptions', () => {
 });
 
 describe('compareAssets', () => {
-  const row = (d: ReturnType<typeof compareAssets>[number]) =>
-    [d.status, d.assetId, d.oldValue, d.newValue, d.valueDelta, d.percentChange] as const;
+  const row = (d: AssetDiff) => [d.status, d.assetId, d.oldValue, d.newValue, d.valueDelta, d.percentChange] as const;
+  // Assets in US dollars, compared in US dollars: no rate is needed.
+  const inUsd = (oldAssets: Asset[], newAssets: Asset[]) => compareAssets(oldAssets, newAssets, 'USD', {});
 
   it('lists an empty comparison as empty and a list against itself as unchanged', () => {
-    expect(compareAssets([], [])).toEqual([]);
+    expect(inUsd([], [])).toEqual([]);
     const list = [asset({ category: 'CASH', marketValue: 10 }), asset({ category: 'STOCKS', marketValue: 0 })];
-    expect(compareAssets(list, list).map(row)).toEqual([
+    expect(inUsd(list, list).map(row)).toEqual([
       ['UNCHANGED', list[0]!.id, 10, 10, 0, 0],
       ['UNCHANGED', list[1]!.id, 0, 0, 0, null],
     ]);
@@ -138,7 +141,7 @@ describe('compareAssets', () => {
   it("matches by id first and reports B's category", () => {
     const a = asset({ category: 'CASH', marketValue: 100 });
     const b = { ...a, category: 'STOCKS' as const, marketValue: 150 };
-    expect(compareAssets([a], [b])).toEqual([
+    expect(inUsd([a], [b])).toEqual([
       {
         assetId: a.id,
         description: a.description,
@@ -158,7 +161,7 @@ describe('compareAssets', () => {
     const savings2 = asset({ category: 'CASH', description: 'Savings', marketValue: 200 });
     const copy1 = asset({ category: 'CASH', description: 'Savings', marketValue: 100 });
     const copy2 = asset({ category: 'CASH', description: 'Savings', marketValue: 200 });
-    expect(compareAssets([savings1, savings2], [copy1, copy2]).map(row)).toEqual([
+    expect(inUsd([savings1, savings2], [copy1, copy2]).map(row)).toEqual([
       ['UNCHANGED', copy1.id, 100, 100, 0, 0],
       ['UNCHANGED', copy2.id, 200, 200, 0, 0],
     ]);
@@ -168,7 +171,7 @@ describe('compareAssets', () => {
     const a1 = asset({ category: 'CASH', description: 'Savings', marketValue: 1 });
     const a2 = asset({ category: 'CASH', description: 'Savings', marketValue: 2 });
     const b2 = { ...a2 };
-    expect(compareAssets([a1, a2], [b2]).map(row)).toEqual([
+    expect(inUsd([a1, a2], [b2]).map(row)).toEqual([
       ['REMOVED', a1.id, 1, null, null, null],
       ['UNCHANGED', a2.id, 2, 2, 0, 0],
     ]);
@@ -178,7 +181,7 @@ describe('compareAssets', () => {
     const kept = asset({ category: 'CASH', marketValue: 0 });
     const gone = asset({ category: 'STOCKS', description: 'Old fund', marketValue: 30 });
     const added = asset({ category: 'STOCKS', description: 'New fund', marketValue: 40 });
-    expect(compareAssets([kept, gone], [added, { ...kept, marketValue: 10 }]).map(row)).toEqual([
+    expect(inUsd([kept, gone], [added, { ...kept, marketValue: 10 }]).map(row)).toEqual([
       ['CHANGED', kept.id, 0, 10, 10, null],
       ['REMOVED', gone.id, 30, null, null, null],
       ['ADDED', added.id, null, 40, null, null],
@@ -187,9 +190,30 @@ describe('compareAssets', () => {
 
   it('compares private equity by its equity value', () => {
     const pe = asset({ category: 'PRIVATE_EQUITY', marketValue: 800, equityMarketValue: 500 });
-    expect(compareAssets([pe], [{ ...pe, equityMarketValue: 600 }]).map(row)).toEqual([
+    expect(inUsd([pe], [{ ...pe, equityMarketValue: 600 }]).map(row)).toEqual([
       ['CHANGED', pe.id, 500, 600, 100, 20],
     ]);
+  });
+
+  // Guards against amounts in their own currency standing under the base currency's sign.
+  describe('in the base currency, by the summary\'s rule', () => {
+    const rates = { USD: 1, EUR: 0.9 };
+    const euros = asset({ category: 'CASH', description: 'Konto', marketValue: 1010.25, currency: 'EUR' });
+    const dollars = asset({ category: 'STOCKS', description: 'Fund', marketValue: 100 });
+    const yen = asset({ category: 'STOCKS', description: 'Nikkei', marketValue: 7777, currency: 'JPY' });
+    it.each<[string, Asset[], Asset[], typeof rates | Record<string, never>, (string | number | null)[][], number]>([
+      ['a euro account with rates', [euros], [{ ...euros }], rates, [['UNCHANGED', euros.id, 1010.25 / 0.9, 1010.25 / 0.9, 0, 0]], 0],
+      ['a euro account without rates', [euros], [{ ...euros }], {}, [['UNCHANGED', euros.id, null, null, null, null]], 2],
+      ['a euro account that grew, without rates', [euros], [{ ...euros, marketValue: 2000 }], {}, [['CHANGED', euros.id, null, null, null, null]], 2],
+      ['an asset moved from dollars to euros, with rates', [dollars], [{ ...dollars, currency: 'EUR' }], rates, [['CHANGED', dollars.id, 100, 100 / 0.9, 100 / 0.9 - 100, (100 / 0.9 - 100)]], 0],
+      ['an asset moved from dollars to euros, without rates', [dollars], [{ ...dollars, currency: 'EUR' }], {}, [['CHANGED', dollars.id, 100, null, null, null]], 1],
+      ['an added asset with no rate of its own', [], [yen], rates, [['ADDED', yen.id, null, null, null, null]], 1],
+      ['a removed dollar asset', [dollars], [], {}, [['REMOVED', dollars.id, 100, null, null, null]], 0],
+    ])('%s', (_, oldAssets, newAssets, given, expected, unconverted) => {
+      const diffs = compareAssets(oldAssets, newAssets, 'USD', given);
+      expect(diffs.map(row)).toEqual(expected);
+      expect(countUnconvertedAssets(diffs)).toBe(unconverted);
+    });
   });
 });
 

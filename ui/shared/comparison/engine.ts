@@ -3,6 +3,7 @@ import type { Asset, CurrencyCode, Portfolio } from '../domain';
 import { lookup } from '../domain/table';
 import {
   AllocationMap,
+  assetInBaseCurrency,
   convertCurrency,
   ExchangeRateMap,
   getAssetValue,
@@ -11,8 +12,8 @@ import {
 import { addToCategory, emptyCategoryMap, finiteOrUndefined, finiteOrZero } from '../analytics/numbers';
 
 // Two portfolios are compared as A, the reference, and B: every difference is
-// B minus A. Nothing here converts currencies except the comparison
-// allocation; figures are subtracted as received.
+// B minus A. The summaries' figures are subtracted as received; the asset
+// changes and the comparison allocation convert each asset themselves.
 
 /** The figures of one portfolio that `comparePortfolios` reads. */
 export interface PortfolioMetrics {
@@ -98,7 +99,7 @@ export const AssetDiffStatus = {
 } as const;
 export type AssetDiffStatus = (typeof AssetDiffStatus)[keyof typeof AssetDiffStatus];
 
-/** One row of an asset-by-asset comparison; values in each asset's own currency. */
+/** One row of an asset-by-asset comparison; values in the comparison's currency, null where there is none. */
 export interface AssetDiff {
   assetId: string | null;
   description: string;
@@ -260,13 +261,29 @@ function matchAssets(oldAssets: readonly Asset[], newAssets: readonly Asset[]): 
   return matchOf;
 }
 
-/** A's assets in A's order, then B's unmatched assets in B's order; values in each asset's own currency. */
-export function compareAssets(oldAssets: readonly Asset[], newAssets: readonly Asset[]): AssetDiff[] {
+/**
+ * A's assets in A's order, then B's unmatched assets in B's order, each value
+ * converted into `currency` by the summary's rule: an asset in that currency
+ * (or without one) counts as it is, another is converted through `rates`,
+ * and one that cannot be converted has no value and is counted. A pair with
+ * a value missing on either side has no change; it is unchanged only when
+ * both sides hold the same amount in the same currency.
+ */
+export function compareAssets(
+  oldAssets: readonly Asset[],
+  newAssets: readonly Asset[],
+  currency: CurrencyCode,
+  rates: ExchangeRateMap,
+): AssetDiff[] {
+  const valueOf = (asset: Asset): number | null => {
+    const converted = assetInBaseCurrency(asset, currency, rates);
+    return converted === undefined ? null : getAssetValue(converted);
+  };
   const matchOf = matchAssets(oldAssets, newAssets);
   const diffs: AssetDiff[] = oldAssets.map((a, ai) => {
     const bi = matchOf[ai];
     const b = bi === undefined ? undefined : newAssets[bi];
-    const oldValue = getAssetValue(a);
+    const oldValue = valueOf(a);
     if (b === undefined) {
       return {
         assetId: a.id,
@@ -279,17 +296,19 @@ export function compareAssets(oldAssets: readonly Asset[], newAssets: readonly A
         percentChange: null,
       };
     }
-    const newValue = getAssetValue(b);
-    const valueDelta = newValue - oldValue;
+    const newValue = valueOf(b);
+    const valueDelta = oldValue === null || newValue === null ? null : newValue - oldValue;
+    const unchanged =
+      valueDelta === null ? a.currency === b.currency && getAssetValue(a) === getAssetValue(b) : valueDelta === 0;
     return {
       assetId: b.id,
       description: b.description,
       category: b.category,
-      status: valueDelta === 0 ? 'UNCHANGED' : 'CHANGED',
+      status: unchanged ? 'UNCHANGED' : 'CHANGED',
       oldValue,
       newValue,
       valueDelta,
-      percentChange: oldValue === 0 ? null : (valueDelta / oldValue) * 100,
+      percentChange: valueDelta === null || oldValue === 0 || oldValue === null ? null : (valueDelta / oldValue) * 100,
     };
   });
   const matched = new Set(matchOf);
@@ -301,12 +320,25 @@ export function compareAssets(oldAssets: readonly Asset[], newAssets: readonly A
       category: b.category,
       status: 'ADDED',
       oldValue: null,
-      newValue: getAssetValue(b),
+      newValue: valueOf(b),
       valueDelta: null,
       percentChange: null,
     });
   });
   return diffs;
+}
+
+/**
+ * The assets of a comparison that could not be converted: every asset stands
+ * on one side of one row, so each value missing on a side that has an asset.
+ */
+export function countUnconvertedAssets(diffs: readonly AssetDiff[]): number {
+  let count = 0;
+  for (const diff of diffs) {
+    if (diff.status !== 'ADDED' && diff.oldValue === null) count += 1;
+    if (diff.status !== 'REMOVED' && diff.newValue === null) count += 1;
+  }
+  return count;
 }
 
 /**

@@ -5,11 +5,14 @@ import { Cell, Pie, PieChart, type PieLabelRenderProps } from 'recharts';
 
 import type { PortfolioComparison } from '../../shared/comparison';
 import { getChartColor } from '../../shared/theme';
-import { NOT_APPLICABLE } from '../../shared/format';
-import { categoryLabel, formatPercentChange, formatPointChange, formatShare, formatUsd } from './comparisonFormat';
+import { getAssetCategoryLabel, type CurrencyCode } from '../../shared/domain';
+import { formatWholeMoney, NOT_APPLICABLE } from '../../shared/format';
+import { formatPercentChange, formatPointChange, formatShare } from './comparisonFormat';
 
 export interface ComparisonChartsProps {
   comparison: PortfolioComparison;
+  /** The reference portfolio's base currency, in which its summary's changes are. */
+  currency: CurrencyCode;
   portfolioAName: string;
   portfolioBName: string;
   portfolioAAllocation: Record<string, number>;
@@ -28,13 +31,21 @@ const RADIAN = Math.PI / 180;
 
 const toneClass = (good: boolean) => (good ? 'tone-positive' : 'tone-negative');
 
-function MetricCard({ title, delta, percent, higherIsGood }: { title: string; delta: number; percent: number; higherIsGood: boolean }) {
+interface MetricCardProps {
+  title: string;
+  delta: number;
+  percent: number;
+  higherIsGood: boolean;
+  currency: CurrencyCode;
+}
+
+function MetricCard({ title, delta, percent, higherIsGood, currency }: MetricCardProps) {
   // A rise in liabilities, and no change, reads as the unfavourable direction.
   const good = higherIsGood ? percent >= 0 : percent < 0;
   return (
     <div className="comparison-card">
       <div className="comparison-card-title">{title}</div>
-      <div className={`comparison-card-value ${toneClass(good)}`}>{formatUsd(delta)}</div>
+      <div className={`comparison-card-value ${toneClass(good)}`}>{formatWholeMoney(delta, currency)}</div>
       <div className={`comparison-card-change ${toneClass(good)}`}>{formatPercentChange(percent)}</div>
     </div>
   );
@@ -109,6 +120,7 @@ function ShareCard({ title, shares: { a, b } }: { title: string; shares: SharePa
 
 export function ComparisonCharts({
   comparison,
+  currency,
   portfolioAName,
   portfolioBName,
   portfolioAAllocation,
@@ -130,18 +142,21 @@ export function ComparisonCharts({
           delta={comparison.netWorthDelta}
           percent={comparison.netWorthPercentChange}
           higherIsGood
+          currency={currency}
         />
         <MetricCard
           title="Total Assets Change"
           delta={comparison.totalAssetsDelta}
           percent={comparison.totalAssetsPercentChange}
           higherIsGood
+          currency={currency}
         />
         <MetricCard
           title="Total Liabilities Change"
           delta={comparison.totalLiabilitiesDelta}
           percent={comparison.totalLiabilitiesPercentChange}
           higherIsGood={false}
+          currency={currency}
         />
       </div>
 
@@ -157,7 +172,7 @@ export function ComparisonCharts({
         {legend.map((category) => (
           <li key={category}>
             <span className="comparison-legend-swatch" style={{ background: getChartColor(category) }} />
-            {categoryLabel(category)}
+            {getAssetCategoryLabel(category)}
           </li>
         ))}
       </ul>

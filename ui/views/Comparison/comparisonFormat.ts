@@ -1,24 +1,9 @@
-// Display forms of the comparison page: every amount in US dollars whatever
-// the portfolios' base currencies, category codes with spaces, signed changes.
+// Display forms of the comparison page: signed changes, shares and the trend
+// charts' dollar axis. Amounts of a side-by-side comparison are whole amounts
+// of the reference portfolio's currency (`formatWholeMoney`), categories their
+// labels.
 
 import { NOT_APPLICABLE } from '../../shared/format';
-
-const usd = new Intl.NumberFormat('en-US', {
-  style: 'currency',
-  currency: 'USD',
-  minimumFractionDigits: 0,
-  maximumFractionDigits: 0,
-});
-
-/** "$1,234", "-$1,234". */
-export function formatUsd(value: number): string {
-  return usd.format(value);
-}
-
-/** REAL_ESTATE -> "REAL ESTATE". */
-export function categoryLabel(code: string): string {
-  return code.replaceAll('_', ' ');
-}
 
 const sign = (value: number): string => (value >= 0 ? '+' : '');
 
