@@ -90,7 +90,7 @@ describe('bulk entry', () => {
     await typeInto(1, 'Name *', 'Concerts');
     await (await cell(1, 'Discretionary')).click();
     await page.locator('.bulk-entry-dropdown-editor').selectOption('true');
-    expect(await (await cell(1, 'Discretionary')).textContent()).toBe('true');
+    expect(await (await cell(1, 'Discretionary')).textContent()).toBe('Yes');
     await page.getByRole('button', { name: 'Save (1)' }).click();
     await page.locator('.bulk-entry-container').waitFor({ state: 'detached' });
 
@@ -106,8 +106,8 @@ describe('bulk entry', () => {
       flags.push([await (await cell(row, 'Name *')).textContent(), await (await cell(row, 'Discretionary')).textContent()]);
     }
     expect(flags.sort()).toEqual([
-      ['Concerts', 'true'],
-      ['Rent', 'false'],
+      ['Concerts', 'Yes'],
+      ['Rent', 'No'],
     ]);
 
     // An edit whose only dirty row has an error sends nothing and keeps the grid open to correct it.
