@@ -179,7 +179,8 @@ describe('single packages', () => {
     expect((await databaseService.getAllPortfolios()).map((p) => p.name)).toEqual(['Family 2026']);
   });
 
-  it('a wrong password is refused; a newer writer is named and the import goes on; a local override stays', async () => {
+  // Guards against the newer-version warning being replaced by the success notice a moment after it showed.
+  it('a wrong password is refused; a newer writer is named in a confirmation before anything is stored; a local override stays', async () => {
     await portfolioWithItems('Travel');
     getTaxSettingsStore().getState().setTaxRateOverride('EUR', 0.2);
     const target = join(host.home, 'travel.rwpx');
@@ -196,13 +197,21 @@ describe('single packages', () => {
     await importFile(user, target, 'Wrong-Password-1');
     await waitFor(() => expect(notices).toEqual([{ type: 'error', text: 'Incorrect password' }]));
 
+    const warning =
+      'This package was created with app version 1.14.0, but you are running version 1.9.0. Please update the app to ensure full compatibility.';
     await importFile(user, target);
-    await waitFor(() => expect(notices).toHaveLength(3));
-    expect(notices[1]).toEqual({
-      type: 'error',
-      text: 'This package was created with app version 1.14.0, but you are running version 1.9.0. Please update the app to ensure full compatibility.',
-    });
-    expect(notices[2]?.text).toMatch(/^Successfully imported "Travel"/);
+    let confirmation = await screen.findByRole('dialog', { name: 'Newer App Version' });
+    expect(confirmation.textContent).toContain(warning);
+    expect(await databaseService.getAllPortfolios()).toEqual([]);
+    await user.click(within(confirmation).getByRole('button', { name: 'Cancel' }));
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(await databaseService.getAllPortfolios()).toEqual([]);
+
+    await importFile(user, target);
+    confirmation = await screen.findByRole('dialog', { name: 'Newer App Version' });
+    await user.click(within(confirmation).getByRole('button', { name: 'Import Anyway' }));
+    await waitFor(() => expect(notices).toHaveLength(2));
+    expect(notices[1]?.text).toMatch(/^Successfully imported "Travel"/);
     expect(getTaxSettingsStore().getState().taxRateOverrides).toEqual({ GBP: 0.3 });
   });
 });
