@@ -91,6 +91,11 @@ describe('bulk entry', () => {
     await (await cell(1, 'Discretionary')).click();
     await page.locator('.bulk-entry-dropdown-editor').selectOption('true');
     expect(await (await cell(1, 'Discretionary')).textContent()).toBe('Yes');
+    // Regression: a category cell showed its code ("HOUSING") right after a label was picked from its own list.
+    await (await cell(1, 'Category *')).click();
+    await page.locator('.bulk-entry-dropdown-editor').selectOption('DEBT_SERVICE');
+    expect(await (await cell(1, 'Category *')).textContent()).toBe('Debt Service');
+    expect(await (await cell(0, 'Category *')).textContent()).toBe('Housing');
     await page.getByRole('button', { name: 'Save (1)' }).click();
     await page.locator('.bulk-entry-container').waitFor({ state: 'detached' });
 

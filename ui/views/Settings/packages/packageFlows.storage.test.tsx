@@ -71,7 +71,7 @@ function Harness({ appVersion = '1.14.0', notices }: { appVersion?: string; noti
   return (
     <>
       <button onClick={flows.openExportDialog}>Export Encrypted Package</button>
-      <button onClick={flows.openBackupDialog}>Backup All Ridgewards</button>
+      <button onClick={flows.openBackupDialog}>Backup All Portfolios</button>
       <button onClick={() => void flows.chooseFileToImport()}>Import Ridgeward Package</button>
       {busy && <div role="status">{busy}</div>}
       <PackageFlowDialogs flows={flows} />
@@ -219,7 +219,7 @@ describe('single packages', () => {
 describe('refusals before any dialog', () => {
   it.each([
     ['no portfolio selected', 'Export Encrypted Package', 'No portfolio selected'],
-    ['no portfolio at all', 'Backup All Ridgewards', 'No portfolios to back up'],
+    ['no portfolio at all', 'Backup All Portfolios', 'No portfolios to back up'],
   ])('%s', async (_case, card, text) => {
     const { user, notices } = renderFlows();
     await user.click(screen.getByText(card));
@@ -285,7 +285,7 @@ describe('backups', () => {
     await portfolioWithItems('Beta');
     await store().loadPortfolios();
     const target = join(host.home, 'all.rwpx');
-    await user.click(screen.getByText('Backup All Ridgewards'));
+    await user.click(screen.getByText('Backup All Portfolios'));
     expect(screen.queryByText('Package Expiry')).toBeNull();
     await typePasswords(user, 'backup-pw');
     await answerDialogs(target);
