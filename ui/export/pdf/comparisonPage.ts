@@ -26,8 +26,6 @@ import {
   formatReportCurrency,
   formatReportPercent,
   formatReportRatio,
-  itemText,
-  singleLinePdfText,
 } from './reportText';
 
 const MAX_ASSET_DIFFS = 30;
@@ -127,9 +125,9 @@ function comparisonSubtitle(doc: jsPDF, currentName: string, otherName: string):
 }
 
 export function drawComparisonPage(doc: jsPDF, context: ReportContext, comparison: ComparisonReportData): number {
-  const { portfolio, base } = context;
-  const currentName = singleLinePdfText(portfolio.name);
-  const otherName = singleLinePdfText(comparison.comparisonPortfolio.name);
+  const { portfolio, base, text } = context;
+  const currentName = text.line(portfolio.name);
+  const otherName = text.line(comparison.comparisonPortfolio.name);
   const comparisonBase = comparison.comparisonPortfolio.baseCurrency || base;
 
   doc.addPage();
@@ -163,7 +161,7 @@ export function drawComparisonPage(doc: jsPDF, context: ReportContext, compariso
     body: comparison.assetDiffs
       .slice(0, MAX_ASSET_DIFFS)
       .map((diff) => [
-        itemText(diff.description),
+        text.item(diff.description),
         getAssetCategoryLabel(diff.category),
         diff.status,
         money(diff.oldValue),

@@ -5,7 +5,7 @@ import { compareAssets, comparePortfolios, buildPortfolioMetrics } from '../../s
 import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/domain';
 import { buildPdfReportDocument, toUint8Array } from '../pdfReport';
 import type { ComparisonReportData } from '../reportTypes';
-import { asset, expense, income, liability, pdfPages, pdfWords, portfolio, type PdfWord } from './__fixtures__/reportFixtures';
+import { asset, expense, income, liability, pdfFonts, pdfPages, pdfWords, portfolio, type PdfWord } from './__fixtures__/reportFixtures';
 
 interface Case {
   owner?: Partial<Portfolio>;
@@ -313,6 +313,39 @@ describe('comparison page', () => {
     const page = pageWith(await render({ comparison }), 'Portfolio Comparison');
     expect(page).toContain('Net Worth $0 $1,000 $1,000 N/A');
     expect(page).toContain('+2.5pp');
+  });
+});
+
+describe('names in other scripts', () => {
+  const fontsOf = (bytes: Uint8Array): string => pdfFonts(bytes);
+  // Guards against "Москва Сбербанк" printing as "? ?" while the deck keeps it.
+  it.each([
+    ['Cyrillic', 'Москва Сбербанк'],
+    ['Greek', 'Αθήνα Ταμιευτήριο'],
+    ['Hebrew', 'בנק הפועלים'],
+    ['Arabic', 'بنك مصر'],
+    ['CJK, which the font lacks, keeps its placeholder', '東京 Bank', '? Bank'],
+  ])('%s prints as typed, in an embedded font', async (_, name, shown = name) => {
+    const bytes = await renderBytes({ owner: { name, ownerName: name }, assets: [asset({ category: 'CASH', description: name, marketValue: 10 })] });
+    // Read back in logical order: the reader marks right-to-left runs, and Arabic comes back in its presentation forms.
+    const text = pdfPages(bytes).join('\n').replace(/[\u200e\u200f\u202a-\u202e]/g, '').normalize('NFKC');
+    expect(text).toContain(`Portfolio: ${shown}`);
+    expect(text).toContain(`Owner: ${shown}`);
+    expect(text).toMatch(new RegExp(`${shown.replace('?', '\\?')}\\s+-\\s+ILLIQUID`));
+    const fonts = fontsOf(bytes);
+    expect(fonts).toMatch(/DejaVuSans\b.*yes/);
+    // Regression: the writer named the font's character collection so that every reader complained on opening.
+    expect(fonts).not.toMatch(/Error/i);
+    // Only the glyphs the report uses are embedded, not the three faces whole (2 MB).
+    expect(bytes.length).toBeLessThan(400_000);
+  });
+
+  it('a Latin report keeps its standard fonts and embeds none', async () => {
+    const bytes = await renderBytes({ owner: { name: 'Café Müller' }, assets: [asset({ category: 'CASH', description: 'Épargne', marketValue: 10 })] });
+    expect(pdfPages(bytes)[0]).toContain('Portfolio: Café Müller');
+    const fonts = fontsOf(bytes);
+    expect(fonts).toContain('Helvetica');
+    expect(fonts).not.toMatch(/DejaVu/);
   });
 });
 

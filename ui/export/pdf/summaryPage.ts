@@ -24,7 +24,6 @@ import {
   formatReportCurrency,
   formatReportDate,
   formatReportRatio,
-  singleLinePdfText,
 } from './reportText';
 
 /** Heading to table (8 mm) plus the head row and one body row. */
@@ -83,7 +82,7 @@ function summaryTables({ portfolio, summary, base }: ReportContext): SummaryTabl
 
 /** Draws the first page. */
 export function drawSummaryPage(doc: jsPDF, context: ReportContext): void {
-  const { portfolio, summary, base } = context;
+  const { portfolio, summary, base, text } = context;
   setFont(doc, 22, 'normal', PDF_COLORS.primary);
   doc.text('Ridgeward', PAGE_CENTER_X, 20, { align: 'center' });
   setFont(doc, 16);
@@ -93,9 +92,9 @@ export function drawSummaryPage(doc: jsPDF, context: ReportContext): void {
   const headerLine = (text: string, y: number): void => {
     doc.text(fitText(doc, text, TEXT_WIDTH), LEFT, y);
   };
-  headerLine(`Portfolio: ${singleLinePdfText(portfolio.name)}`, 42);
+  headerLine(`Portfolio: ${text.line(portfolio.name)}`, 42);
   headerLine(`As of: ${formatReportDate(portfolio.asOfDate)}`, 48);
-  headerLine(`Owner: ${singleLinePdfText(portfolio.ownerName) || 'N/A'}`, 54);
+  headerLine(`Owner: ${text.line(portfolio.ownerName) || 'N/A'}`, 54);
   headerLine(`Currency: ${base}`, 60);
   // The dashboard's warning, so the figures below are read with it.
   if (summary.unconvertedItemCount > 0) {
