@@ -306,6 +306,14 @@ describe('comparison page', () => {
     expect(text).not.toMatch(/\$7,777|\$1,010/);
   });
 
+  // Regression: "($19,871) ($0) -$18,859": the amounts held associated debt, the change did not.
+  it('changes "Total Liabilities" by the difference of its two amounts', async () => {
+    const current = [asset({ category: 'REAL_ESTATE', description: 'Home', marketValue: 5000, associatedDebt: 1012 })];
+    const comparison = comparisonOf(current, [], portfolio({ name: 'Later' }));
+    const page = pageWith(await render({ assets: current, comparison }), 'Portfolio Comparison');
+    expect(page).toContain('Total Liabilities ($1,012) ($0) -$1,012 -100.0%');
+  });
+
   it('a change from a base of zero reads N/A and a ratio gain reads in points', async () => {
     const other = [asset({ category: 'CASH', description: 'New', marketValue: 1000, liquidity: 'LIQUID' })];
     const comparison = comparisonOf([], other, portfolio({ name: 'Later' }));
