@@ -53,7 +53,7 @@ describe('bulk entry', () => {
     await page.locator('[data-category="REAL_ESTATE"]').getByRole('button', { name: 'Bulk Edit' }).click();
     await page.getByRole('heading', { name: 'Bulk Asset Entry - Real Estate' }).waitFor();
     expect(await summaryValue('Total Rows:')).toBe('5');
-    expect(await (await cell(0, 'Liquidity *')).textContent()).toBe('ILLIQUID');
+    expect(await (await cell(0, 'Liquidity *')).textContent()).toBe('Illiquid');
 
     await typeInto(0, 'Description *', 'Cabin');
     await typeInto(0, 'Market Value *', '1,250.5');

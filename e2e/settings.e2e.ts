@@ -101,7 +101,7 @@ describe('settings page', () => {
     await confirm.click();
     await notice().filter({ hasText: '"Home (Copy)" has been deleted' }).waitFor();
 
-    await page.getByRole('button', { name: 'Switch Portfolio' }).click();
+    await page.locator('.settings-switch').click();
     const choices = page.getByRole('dialog', { name: 'Select Portfolio' }).getByRole('button');
     expect(await choices.allTextContents()).toEqual([expect.stringMatching(/^Home/), 'Cancel']);
     await choices.filter({ hasText: 'Cancel' }).click();
