@@ -35,7 +35,7 @@ const summary = computeSummary(assets, [], [], [], undefined, 'USD', rates);
 const otherSummary = computeSummary(otherAssets, [], [], [], undefined, 'USD', rates);
 const comparison: ComparisonReportData = {
   result: comparePortfolios(buildPortfolioMetrics(owner.id, summary, owner), buildPortfolioMetrics(other.id, otherSummary, other)),
-  assetDiffs: compareAssets(assets, otherAssets),
+  assetDiffs: compareAssets(assets, otherAssets, 'USD', rates),
   comparisonPortfolio: other,
   comparisonSummary: otherSummary,
 };

@@ -53,7 +53,7 @@ describe('bulk entry', () => {
     await page.locator('[data-category="REAL_ESTATE"]').getByRole('button', { name: 'Bulk Edit' }).click();
     await page.getByRole('heading', { name: 'Bulk Asset Entry - Real Estate' }).waitFor();
     expect(await summaryValue('Total Rows:')).toBe('5');
-    expect(await (await cell(0, 'Liquidity *')).textContent()).toBe('ILLIQUID');
+    expect(await (await cell(0, 'Liquidity *')).textContent()).toBe('Illiquid');
 
     await typeInto(0, 'Description *', 'Cabin');
     await typeInto(0, 'Market Value *', '1,250.5');
@@ -90,7 +90,12 @@ describe('bulk entry', () => {
     await typeInto(1, 'Name *', 'Concerts');
     await (await cell(1, 'Discretionary')).click();
     await page.locator('.bulk-entry-dropdown-editor').selectOption('true');
-    expect(await (await cell(1, 'Discretionary')).textContent()).toBe('true');
+    expect(await (await cell(1, 'Discretionary')).textContent()).toBe('Yes');
+    // Regression: a category cell showed its code ("HOUSING") right after a label was picked from its own list.
+    await (await cell(1, 'Category *')).click();
+    await page.locator('.bulk-entry-dropdown-editor').selectOption('DEBT_SERVICE');
+    expect(await (await cell(1, 'Category *')).textContent()).toBe('Debt Service');
+    expect(await (await cell(0, 'Category *')).textContent()).toBe('Housing');
     await page.getByRole('button', { name: 'Save (1)' }).click();
     await page.locator('.bulk-entry-container').waitFor({ state: 'detached' });
 
@@ -106,8 +111,8 @@ describe('bulk entry', () => {
       flags.push([await (await cell(row, 'Name *')).textContent(), await (await cell(row, 'Discretionary')).textContent()]);
     }
     expect(flags.sort()).toEqual([
-      ['Concerts', 'true'],
-      ['Rent', 'false'],
+      ['Concerts', 'Yes'],
+      ['Rent', 'No'],
     ]);
 
     // An edit whose only dirty row has an error sends nothing and keeps the grid open to correct it.

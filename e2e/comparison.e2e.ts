@@ -54,13 +54,13 @@ describe('comparison page', () => {
     // One donut with the cash slice, the other empty.
     expect(await page.locator('.comparison-donut svg .recharts-pie-sector').count()).toBe(1);
     expect(await page.getByText('No allocation data').count()).toBe(1);
-    expect(await page.locator('.comparison-legend li').allTextContents()).toEqual(['CASH']);
+    expect(await page.locator('.comparison-legend li').allTextContents()).toEqual(['Cash']);
 
     const table = page.locator('.asset-diff-table');
     expect(await table.locator('.asset-diff-chip').allTextContents()).toEqual(['1 Removed']);
     const row = table.locator('.asset-diff-row');
-    expect(await row.locator('td').allTextContents()).toEqual(['Rainy day', 'CASH', '− Removed', '$12,000', '—', '']);
-    await table.getByRole('row', { name: 'CASH category, 1 asset' }).click();
+    expect(await row.locator('td').allTextContents()).toEqual(['Rainy day', 'Cash', '− Removed', '$12,000', '—', '']);
+    await table.getByRole('row', { name: 'Cash category, 1 asset' }).click();
     expect(await row.count()).toBe(0);
   });
 

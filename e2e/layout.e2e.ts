@@ -38,15 +38,15 @@ describe('application layout', () => {
     for (const label of ['Dashboard', 'Settings', 'Help']) {
       expect(await navLink(label).getAttribute('class')).not.toContain('disabled');
     }
-    await page.getByRole('button', { name: 'Switch Portfolio' }).click();
+    await page.locator('.sidebar').getByRole('button', { name: 'Switch Portfolio' }).click();
     expect(await page.getByRole('menuitem').allTextContents()).toEqual(['+ Create New Portfolio']);
-    await page.getByRole('button', { name: 'Switch Portfolio' }).click();
+    await page.locator('.sidebar').getByRole('button', { name: 'Switch Portfolio' }).click();
     expect(await page.getByRole('menuitem').count()).toBe(0);
   });
 
   it('refuses an empty name, keeps the limits, and saves the name trimmed', async () => {
     const { page } = session;
-    await page.getByRole('button', { name: 'Switch Portfolio' }).click();
+    await page.locator('.sidebar').getByRole('button', { name: 'Switch Portfolio' }).click();
     await page.getByRole('menuitem', { name: '+ Create New Portfolio' }).click();
     const dialog = page.getByRole('dialog');
     await dialog.getByRole('button', { name: 'Create Portfolio' }).click();
@@ -68,7 +68,7 @@ describe('application layout', () => {
   it('adds Beta without making it current, and switches to it', async () => {
     const { page } = session;
     await createPortfolio(session.page, 'Beta');
-    await page.getByRole('button', { name: 'Switch Portfolio' }).click();
+    await page.locator('.sidebar').getByRole('button', { name: 'Switch Portfolio' }).click();
     await expect.poll(() => page.locator('.switcher-item-name').allTextContents()).toEqual(['Beta', 'Alpha']);
     expect(await header()).toMatch(PORTFOLIO_LINE('Alpha'));
     expect(await page.locator('.switcher-item-current .switcher-item-name').textContent()).toBe('Alpha');
@@ -159,7 +159,7 @@ describe('application layout', () => {
     await page.locator('.sidebar').waitFor();
     expect(session.console).toContain('[KLV-DIAG] [App] Cleaned up 1 expired portfolio(s)');
 
-    await page.getByRole('button', { name: 'Switch Portfolio' }).click();
+    await page.locator('.sidebar').getByRole('button', { name: 'Switch Portfolio' }).click();
     const soon = page.getByRole('menuitem', { name: /^Soon/ });
     await soon.waitFor();
     expect(await soon.locator('.switcher-badge').textContent()).toBe('IMPORTED');
@@ -194,9 +194,9 @@ describe('long names', () => {
     const { page } = session;
     await page.setViewportSize({ width: 900, height: 600 });
     const menu = page.getByRole('menu', { name: 'Portfolios' });
-    if (await menu.isVisible()) await page.getByRole('button', { name: 'Switch Portfolio' }).click();
+    if (await menu.isVisible()) await page.locator('.sidebar').getByRole('button', { name: 'Switch Portfolio' }).click();
     await createPortfolio(page, LONG_PORTFOLIO);
-    await page.getByRole('button', { name: 'Switch Portfolio' }).click();
+    await page.locator('.sidebar').getByRole('button', { name: 'Switch Portfolio' }).click();
     expect(await namesThatSpill()).toEqual([]);
     await page.getByRole('menuitem').filter({ hasText: LONG_PORTFOLIO }).click();
     await expect.poll(header).toContain(LONG_PORTFOLIO);

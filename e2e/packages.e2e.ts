@@ -91,7 +91,7 @@ describe('encrypted packages', () => {
   it('backs up every portfolio into one file', async () => {
     const { page } = session;
     const backup = join(session.host.home, 'everything.rwpx');
-    await page.getByText('Backup All Ridgewards').click();
+    await page.getByText('Backup All Portfolios').click();
     await setPasswords();
     await answerDialogs(backup);
     await page.getByRole('button', { name: 'Export', exact: true }).click();
@@ -111,7 +111,7 @@ describe('encrypted packages', () => {
       await held;
       await route.continue();
     });
-    await page.getByText('Backup All Ridgewards').click();
+    await page.getByText('Backup All Portfolios').click();
     await setPasswords();
     await answerDialogs(join(session.host.home, 'held.rwpx'));
     await page.getByRole('button', { name: 'Export', exact: true }).click();

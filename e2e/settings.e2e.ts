@@ -86,22 +86,22 @@ describe('settings page', () => {
 
   it('duplicates the portfolio and deletes the copy after its name is typed', async () => {
     const { page } = session;
-    await card('Duplicate Ridgeward').click();
-    await page.getByRole('dialog', { name: 'Duplicate Ridgeward' }).getByRole('button', { name: 'Duplicate' }).click();
+    await card('Duplicate Portfolio').click();
+    await page.getByRole('dialog', { name: 'Duplicate Portfolio' }).getByRole('button', { name: 'Duplicate' }).click();
     await notice().filter({ hasText: 'Created "Home (Copy)"' }).waitFor();
     await page.locator('.settings-current-name', { hasText: /^Home$/ }).waitFor();
 
-    await card('Delete Ridgeward').click();
-    const dialog = page.getByRole('dialog', { name: 'Delete Ridgeward' });
+    await card('Delete Portfolio').click();
+    const dialog = page.getByRole('dialog', { name: 'Delete Portfolio' });
     await dialog.getByRole('button', { name: /^Home \(Copy\)/ }).click();
-    const confirm = dialog.getByRole('button', { name: 'Delete Ridgeward' });
-    await dialog.getByPlaceholder('Type ridgeward name to confirm').fill('home (copy)');
+    const confirm = dialog.getByRole('button', { name: 'Delete Portfolio' });
+    await dialog.getByPlaceholder('Type portfolio name to confirm').fill('home (copy)');
     expect(await confirm.isDisabled()).toBe(true);
-    await dialog.getByPlaceholder('Type ridgeward name to confirm').fill('Home (Copy)');
+    await dialog.getByPlaceholder('Type portfolio name to confirm').fill('Home (Copy)');
     await confirm.click();
     await notice().filter({ hasText: '"Home (Copy)" has been deleted' }).waitFor();
 
-    await page.getByRole('button', { name: 'Switch Ridgeward' }).click();
+    await page.locator('.settings-switch').click();
     const choices = page.getByRole('dialog', { name: 'Select Portfolio' }).getByRole('button');
     expect(await choices.allTextContents()).toEqual([expect.stringMatching(/^Home/), 'Cancel']);
     await choices.filter({ hasText: 'Cancel' }).click();

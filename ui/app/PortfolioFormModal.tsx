@@ -127,7 +127,7 @@ export function PortfolioFormModal({ isOpen, portfolio, onClose }: PortfolioForm
                 id="portfolio-name"
                 className={nameError ? 'form-modal-input form-modal-input--error' : 'form-modal-input'}
                 type="text"
-                placeholder="e.g., 2025 Ridgeward"
+                placeholder="e.g., 2025 Portfolio"
                 maxLength={NAME_MAX_LENGTH}
                 autoFocus
                 disabled={isSaving}

@@ -175,6 +175,14 @@ describe('exit confirmation', () => {
     render(<BulkEntryExitDialog isOpen hasUnsavedChanges rowCount={rowCount} onConfirm={() => {}} onCancel={() => {}} />);
     expect(screen.getByText(/You have/).textContent).toBe(text);
   });
+
+  // Guards against a warning that sends the user to a "Save" button the confirmation does not have.
+  it('names only buttons that it has', () => {
+    render(<BulkEntryExitDialog isOpen hasUnsavedChanges rowCount={2} onConfirm={() => {}} onCancel={() => {}} />);
+    const named = [...(screen.getByText(/Warning:/).parentElement?.textContent ?? '').matchAll(/"([^"]+)"/g)].map((m) => m[1]);
+    expect(named).toEqual(['Keep Editing', 'Exit']);
+    for (const name of named) expect(screen.getByRole('button', { name })).toBeTruthy();
+  });
 });
 
 describe('notices', () => {

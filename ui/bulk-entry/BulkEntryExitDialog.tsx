@@ -28,8 +28,8 @@ export function BulkEntryExitDialog({ isOpen, hasUnsavedChanges, rowCount, onCon
                 You have {rowCount} {one ? 'row' : 'rows'} that {one ? "hasn't" : "haven't"} been saved to the database yet.
               </p>
               <div className="bulk-entry-warning-box">
-                <strong>Warning:</strong> If you exit now, all unsaved changes will be lost. Click "Keep Editing" to
-                continue working, or "Save" to save your changes first.
+                <strong>Warning:</strong> If you exit now, all unsaved changes will be lost. Click &quot;Keep
+                Editing&quot; to go back to the grid and save them there, or &quot;Exit&quot; to leave without saving.
               </div>
             </>
           ) : (

@@ -1,8 +1,15 @@
 // The bulk grid for all expenses of the current portfolio.
 
-import { validateExpenseRow, type Liability, type CurrencyCode, type Expense } from '../shared/domain';
+import {
+  EXPENSE_CATEGORIES,
+  getExpenseCategoryLabel,
+  validateExpenseRow,
+  type Liability,
+  type CurrencyCode,
+  type Expense,
+} from '../shared/domain';
 import { useLiabilities } from '../shared/store';
-import { createDropdownColumn, labelledOptions, textColumn, type BulkColumn } from './cells';
+import { categoryOptions, createDropdownColumn, labelledOptions, textColumn, type BulkColumn } from './cells';
 import { linkedLiabilityColumn } from './linkColumns';
 import { itemColumns, linkingColumns, type ItemGridKind } from './ItemGrid';
 import type { BulkEntryKind, BulkEntryRow } from './rowModel';
@@ -14,23 +21,7 @@ const EXPENSE_KIND: BulkEntryKind<Expense> = {
   validate: validateExpenseRow,
 };
 
-const CATEGORIES = labelledOptions([
-  ['HOUSING', 'Housing'],
-  ['UTILITIES', 'Utilities'],
-  ['TRANSPORTATION', 'Transportation'],
-  ['FOOD', 'Food'],
-  ['HEALTHCARE', 'Healthcare'],
-  ['INSURANCE', 'Insurance'],
-  ['TAXES', 'Taxes'],
-  ['DEBT_SERVICE', 'Debt Service'],
-  ['EDUCATION', 'Education'],
-  ['ENTERTAINMENT', 'Entertainment'],
-  ['CHARITABLE', 'Charitable'],
-  ['PROFESSIONAL', 'Professional Fees'],
-  ['PERSONAL', 'Personal'],
-  ['HOUSEHOLD', 'Household'],
-  ['OTHER', 'Other'],
-]);
+const CATEGORIES = categoryOptions(EXPENSE_CATEGORIES, getExpenseCategoryLabel);
 
 const FREQUENCIES = labelledOptions([
   ['ONE_TIME', 'One Time'],

@@ -1,8 +1,15 @@
 // The bulk grid for all incomes of the current portfolio.
 
-import { validateIncomeRow, type Asset, type CurrencyCode, type Income } from '../shared/domain';
+import {
+  getIncomeCategoryLabel,
+  INCOME_CATEGORIES,
+  validateIncomeRow,
+  type Asset,
+  type CurrencyCode,
+  type Income,
+} from '../shared/domain';
 import { useAssets } from '../shared/store';
-import { createDropdownColumn, labelledOptions, percentColumn, textColumn, type BulkColumn } from './cells';
+import { categoryOptions, createDropdownColumn, labelledOptions, percentColumn, textColumn, type BulkColumn } from './cells';
 import { linkedAssetColumn } from './linkColumns';
 import { itemColumns, linkingColumns, type ItemGridKind } from './ItemGrid';
 import type { BulkEntryKind, BulkEntryRow } from './rowModel';
@@ -14,20 +21,7 @@ const INCOME_KIND: BulkEntryKind<Income> = {
   validate: validateIncomeRow,
 };
 
-const CATEGORIES = labelledOptions([
-  ['SALARY', 'Salary'],
-  ['BONUS', 'Bonus'],
-  ['DIVIDENDS', 'Dividends'],
-  ['INTEREST', 'Interest'],
-  ['RENTAL', 'Rental Income'],
-  ['BUSINESS', 'Business Income'],
-  ['CAPITAL_GAINS', 'Capital Gains'],
-  ['DISTRIBUTIONS', 'Distributions'],
-  ['SOCIAL_SECURITY', 'Social Security'],
-  ['PENSION', 'Pension'],
-  ['ANNUITY', 'Annuity'],
-  ['OTHER', 'Other'],
-]);
+const CATEGORIES = categoryOptions(INCOME_CATEGORIES, getIncomeCategoryLabel);
 
 const FREQUENCIES = labelledOptions([
   ['ONE_TIME', 'One Time'],

@@ -1,8 +1,15 @@
 // The bulk grid for all liabilities of the current portfolio.
 
-import { validateLiabilityRow, type Asset, type CurrencyCode, type Liability } from '../shared/domain';
+import {
+  getLiabilityCategoryLabel,
+  LIABILITY_CATEGORIES,
+  validateLiabilityRow,
+  type Asset,
+  type CurrencyCode,
+  type Liability,
+} from '../shared/domain';
 import { useAssets } from '../shared/store';
-import { labelledOptions, percentColumn, textColumn, type BulkColumn } from './cells';
+import { categoryOptions, percentColumn, textColumn, type BulkColumn } from './cells';
 import { linkedAssetColumn } from './linkColumns';
 import { itemColumns, linkingColumns, type ItemGridKind } from './ItemGrid';
 import type { BulkEntryKind, BulkEntryRow } from './rowModel';
@@ -14,15 +21,7 @@ const LIABILITY_KIND: BulkEntryKind<Liability> = {
   validate: validateLiabilityRow,
 };
 
-const CATEGORIES = labelledOptions([
-  ['LOANS', 'Loans'],
-  ['MORTGAGES', 'Mortgages'],
-  ['DEBT', 'Debt'],
-  ['DEFERRED', 'Deferred'],
-  ['TAXES', 'Taxes'],
-  ['UNFUNDED_COMMITMENT', 'Unfunded Commitment'],
-  ['OTHER', 'Other'],
-]);
+const CATEGORIES = categoryOptions(LIABILITY_CATEGORIES, getLiabilityCategoryLabel);
 
 export function createEmptyLiabilityRow(currency: CurrencyCode): BulkEntryRow<Liability> {
   return {

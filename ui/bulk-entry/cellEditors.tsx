@@ -48,18 +48,29 @@ export function TextCellEditor<R>({ row, column, onRowChange, onClose }: Props<R
   );
 }
 
+/** What an editor makes of its text: a value for the cell, a refusal, or a text still to be finished. */
+type CellReading =
+  | { kind: 'value'; value: number | null }
+  | { kind: 'refused'; message: string }
+  /** Kept in the editor with the message, but the cell keeps its value and Enter stores nothing. */
+  | { kind: 'pending'; message: string };
+
 interface NumberEditorSettings {
   className: string;
-  /** A reason to refuse the text, or nothing when the editor may hold it. */
-  refusal: (text: string) => string | undefined;
-  parse: (text: string) => number | null;
+  read: (text: string) => CellReading;
 }
 
 function NumberEditor<R>({ row, column, onRowChange, onClose, settings }: Props<R> & { settings: NumberEditorSettings }) {
   const [text, setText] = useState(() => numberText(valueOf(row, column.key)));
   const [refusal, setRefusal] = useState('');
+  // What the cell held when the editor opened: an unfinished text leaves it so, also when a click outside commits.
+  const [opening] = useState(() => valueOf(row, column.key));
   // A refused key is stopped before it lands, so a selected text stays selected.
-  const ref = useRefusedInsertions(settings.refusal, setRefusal);
+  const refusalOf = (typed: string) => {
+    const reading = settings.read(typed);
+    return reading.kind === 'refused' ? reading.message : undefined;
+  };
+  const ref = useRefusedInsertions(refusalOf, setRefusal);
   useEffect(() => {
     ref.current?.focus();
     ref.current?.select();
@@ -77,18 +88,20 @@ function NumberEditor<R>({ row, column, onRowChange, onClose, settings }: Props<
         value={text}
         onChange={(event) => {
           const typed = event.target.value;
-          const message = settings.refusal(typed);
-          if (message !== undefined) {
-            setRefusal(message);
+          const reading = settings.read(typed);
+          if (reading.kind === 'refused') {
+            setRefusal(reading.message);
             return;
           }
-          setRefusal('');
           setText(typed);
-          onRowChange(withValue(row, column.key, settings.parse(typed)));
+          setRefusal(reading.kind === 'pending' ? reading.message : '');
+          onRowChange(withValue(row, column.key, reading.kind === 'pending' ? opening : reading.value));
         }}
         onKeyDown={(event) => {
-          if (event.key === 'Enter') onRowChange(withValue(row, column.key, settings.parse(text)), true);
-          else escapeCloses(onClose)(event);
+          if (event.key === 'Enter') {
+            const reading = settings.read(text);
+            if (reading.kind === 'value') onRowChange(withValue(row, column.key, reading.value), true);
+          } else escapeCloses(onClose)(event);
         }}
       />
       {refusal && (
@@ -102,13 +115,18 @@ function NumberEditor<R>({ row, column, onRowChange, onClose, settings }: Props<
 
 const AMOUNT_SETTINGS: NumberEditorSettings = {
   className: 'bulk-entry-currency-editor',
-  refusal: (text) => {
+  read: (text) => {
     const reading = readAmountText(text, { allowNegative: true });
-    return reading.kind === 'refused' ? reading.message : undefined;
-  },
-  parse: (text) => {
-    const reading = readAmountText(text, { allowNegative: true });
-    return reading.kind === 'amount' ? reading.value : null;
+    switch (reading.kind) {
+      case 'refused':
+        return { kind: 'refused', message: reading.message };
+      case 'incomplete':
+        return { kind: 'pending', message: reading.message };
+      case 'amount':
+        return { kind: 'value', value: reading.value };
+      default:
+        return { kind: 'value', value: null };
+    }
   },
 };
 
@@ -116,8 +134,10 @@ const PERCENT_SHAPE = /^-?\d*\.?\d*%?$/;
 
 const PERCENT_SETTINGS: NumberEditorSettings = {
   className: 'bulk-entry-percentage-editor',
-  refusal: (text) => (text === '' || PERCENT_SHAPE.test(text) ? undefined : 'Enter a percentage in digits 0-9'),
-  parse: parsePercentage,
+  read: (text) =>
+    text === '' || PERCENT_SHAPE.test(text)
+      ? { kind: 'value', value: parsePercentage(text) }
+      : { kind: 'refused', message: 'Enter a percentage in digits 0-9' },
 };
 
 export function CurrencyCellEditor<R>(props: Props<R>) {

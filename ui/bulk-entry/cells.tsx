@@ -124,6 +124,12 @@ export interface DropdownSettings<T> {
 
 const asText = (value: unknown) => (value === null || value === undefined ? '' : String(value));
 
+/** The label of the option the cell holds, as the list showed it; a value outside the list as it is. */
+function optionLabel(options: readonly DropdownOption[], value: unknown): string {
+  const text = asText(value);
+  return options.find((option) => option.value === text)?.label ?? text;
+}
+
 export function createDropdownColumn<T>(
   key: string,
   name: string,
@@ -138,10 +144,13 @@ export function createDropdownColumn<T>(
     renderEditCell: (props) => (
       <DropdownEditor {...props} options={options} allowEmpty={allowEmpty} placeholder={placeholder} toValue={toValue} toText={asText} />
     ),
-    ...(formatter ? { renderCell: formatter } : { renderCell: ({ row }: RenderCellProps<BulkEntryRow<T>>) => asText(valueOf(row, key)) }),
+    renderCell: formatter ?? (({ row }: RenderCellProps<BulkEntryRow<T>>) => optionLabel(options, valueOf(row, key))),
   };
 }
 
 export const codeOptions = (codes: readonly string[]): DropdownOption[] => codes.map((code) => ({ value: code, label: code }));
 export const labelledOptions = (pairs: readonly (readonly [string, string])[]): DropdownOption[] =>
   pairs.map(([value, label]) => ({ value, label }));
+/** A category list in its enumeration's order, labelled from the domain's table. */
+export const categoryOptions = (codes: readonly string[], labelOf: (code: string) => string): DropdownOption[] =>
+  codes.map((value) => ({ value, label: labelOf(value) }));

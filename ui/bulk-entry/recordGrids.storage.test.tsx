@@ -10,12 +10,24 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { liabilityInput, portfolioInput, useStorageHost } from '../../tests/page/state/support';
 import { invoke } from '../services/bridge';
 import { DATABASE_URL, databaseService } from '../services/database';
-import type { Asset, Liability } from '../shared/domain';
+import type { RenderCellProps } from 'react-data-grid';
+import {
+  EXPENSE_CATEGORIES,
+  getExpenseCategoryLabel,
+  getIncomeCategoryLabel,
+  getLiabilityCategoryLabel,
+  INCOME_CATEGORIES,
+  LIABILITY_CATEGORIES,
+  type Asset,
+  type Liability,
+} from '../shared/domain';
 import { getStore, initializeStore } from '../shared/store';
 import { Liabilities } from '../views/Liabilities/Liabilities';
 import { createEmptyExpenseRow, expenseColumns } from './BulkExpenseEntry';
 import { createEmptyIncomeRow, incomeColumns } from './BulkIncomeEntry';
 import { createEmptyLiabilityRow, liabilityColumns } from './BulkLiabilityEntry';
+import type { BulkColumn } from './cells';
+import type { BulkEntryRow } from './rowModel';
 
 useStorageHost();
 
@@ -41,6 +53,32 @@ describe('columns and new rows', () => {
     const { rowId, ...rest } = row;
     expect(rowId).toMatch(/^[0-9a-f-]{36}$/);
     expect(rest).toEqual({ ...fields, validationErrors: [], isDirty: false, isTouched: false });
+  });
+});
+
+describe('cells show labels, never codes', () => {
+  const cellText = <T,>(columns: readonly BulkColumn<T>[], key: string, row: Record<string, unknown>): string => {
+    const column = columns.find((c) => c.key === key)!;
+    const props = { row, column, rowIdx: 0, isCellEditable: true, tabIndex: -1, onRowChange: () => {} };
+    const { container, unmount } = render(<>{column.renderCell!(props as unknown as RenderCellProps<BulkEntryRow<T>>)}</>);
+    const text = container.textContent ?? '';
+    unmount();
+    return text;
+  };
+  const cases = [
+    ...LIABILITY_CATEGORIES.map((code) => ['liability', code, getLiabilityCategoryLabel(code), liabilityColumns([house])] as const),
+    ...INCOME_CATEGORIES.map((code) => ['income', code, getIncomeCategoryLabel(code), incomeColumns([house])] as const),
+    ...EXPENSE_CATEGORIES.map((code) => ['expense', code, getExpenseCategoryLabel(code), expenseColumns([loan])] as const),
+  ];
+
+  // Guards against "LOANS" or "MORTGAGES" in the cell right after "Mortgages" was picked from its own list.
+  it.each(cases)('a %s of %s reads %s', (_kind, code, label, columns) => {
+    expect(cellText<unknown>(columns as readonly BulkColumn<unknown>[], 'category', { category: code })).toBe(label);
+  });
+
+  it('linked records are named with their category labels', () => {
+    expect(cellText(liabilityColumns([house]), 'linkedAssetId', { linkedAssetId: 'a1' })).toBe('House (Real Estate)');
+    expect(cellText(expenseColumns([loan]), 'linkedLiabilityId', { linkedLiabilityId: 'l1' })).toBe('Car loan (Loans)');
   });
 });
 

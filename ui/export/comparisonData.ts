@@ -34,5 +34,7 @@ export async function loadComparisonData(
     buildComparisonSnapshot(currentPortfolio.id, currentSummary, currentPortfolio),
     buildComparisonSnapshot(chosen.id, comparisonSummary, chosen),
   );
-  return { result, assetDiffs: compareAssets(currentAssets, assets), comparisonPortfolio: chosen, comparisonSummary };
+  // Both portfolios' assets in the report's currency, as its other amounts are.
+  const assetDiffs = compareAssets(currentAssets, assets, currentPortfolio.baseCurrency || 'USD', exchangeRates);
+  return { result, assetDiffs, comparisonPortfolio: chosen, comparisonSummary };
 }

@@ -59,7 +59,7 @@ window.runPdfExport = (protection) =>
       buildPortfolioMetrics(current.id, summary, current),
       buildPortfolioMetrics(earlier.id, earlierSummary, earlier),
     ),
-    assetDiffs: compareAssets(assets, earlierAssets),
+    assetDiffs: compareAssets(assets, earlierAssets, 'USD', rates),
     comparisonPortfolio: earlier,
     comparisonSummary: earlierSummary,
   });

@@ -4,8 +4,15 @@
 
 import type { jsPDF } from 'jspdf';
 
-import { assetInBaseCurrency, convertCurrency, getAssetValue, type ExchangeRateMap } from '../../shared/analytics';
+import {
+  assetInBaseCurrency,
+  convertCurrency,
+  getAssetValue,
+  useAssetsShareOfNetWorth,
+  type ExchangeRateMap,
+} from '../../shared/analytics';
 import { AssetCategory, getAssetCategoryLabel, type Asset, type CurrencyCode } from '../../shared/domain';
+import { NOT_APPLICABLE } from '../../shared/format';
 import { getChartColor } from '../../shared/theme';
 import { hasRates, type ReportContext } from './reportContext';
 import {
@@ -139,8 +146,8 @@ export function drawAllocationPieChart(
   currency: CurrencyCode,
   investableTotal: number,
   useAssetsValue: number,
-  useAssetsPercent: number,
-  totalWithUseAssets: number,
+  useAssetsPercent: number | null,
+  netWorth: number,
   conversionComplete: boolean,
 ): number {
   if (entries.length === 0) return startY;
@@ -183,11 +190,11 @@ export function drawAllocationPieChart(
     setFont(doc, 8, 'normal', PDF_COLORS.gray);
     doc.text('USE ASSETS (% OF NET WORTH)', 25, y + 6);
     setFont(doc, 12, 'bold');
-    doc.text(`${formatOneDecimal(useAssetsPercent)}%`, 25, y + 14);
+    doc.text(useAssetsPercent === null ? NOT_APPLICABLE : `${formatOneDecimal(useAssetsPercent)}%`, 25, y + 14);
     setFont(doc, 10, 'bold');
     doc.text(formatReportCurrency(useAssetsValue, currency), 185, y + 7, { align: 'right' });
     setFont(doc, 8, 'normal', PDF_COLORS.gray);
-    doc.text(`of ${formatReportCurrency(totalWithUseAssets, currency)} total`, 185, y + 14, { align: 'right' });
+    doc.text(`of ${formatReportCurrency(netWorth, currency)} net worth`, 185, y + 14, { align: 'right' });
     y += 24;
   }
 
@@ -202,30 +209,23 @@ export function drawAllocationPieChart(
 }
 
 /** The allocation page, always present; answers the cursor below it. */
-export function drawAllocationPage(doc: jsPDF, { assets, base, rates }: ReportContext): number {
+export function drawAllocationPage(doc: jsPDF, { assets, base, rates, summary }: ReportContext): number {
   doc.addPage();
   drawHeading(doc, 20, 'Asset Allocation');
   const { entries, total, conversionComplete } = buildAllocationEntries(assets, base, rates);
-  // Use assets by the summary's rule, like the investable ones; their share is of the box's own total.
-  let useAssetsValue = 0;
-  let useAssetsComplete = true;
-  for (const asset of assets) {
-    if (asset.category !== AssetCategory.USE_ASSETS) continue;
-    const inBase = assetInBaseCurrency(asset, base, rates);
-    if (inBase) useAssetsValue += getAssetValue(inBase);
-    else useAssetsComplete = false;
-  }
-  const totalWithUseAssets = total + useAssetsValue;
-  const useAssetsPercent = totalWithUseAssets === 0 ? 0 : (useAssetsValue / totalWithUseAssets) * 100;
+  // The use assets are the summary's (its rule leaves out, and warns of, what it cannot convert); their share is of net worth.
+  const useAssetsComplete = assets.every(
+    (asset) => asset.category !== AssetCategory.USE_ASSETS || assetInBaseCurrency(asset, base, rates) !== undefined,
+  );
   return drawAllocationPieChart(
     doc,
     entries,
     28,
     base,
     total,
-    useAssetsValue,
-    useAssetsPercent,
-    totalWithUseAssets,
+    summary.useAssetsValue,
+    useAssetsShareOfNetWorth(summary),
+    summary.netWorth,
     conversionComplete && useAssetsComplete,
   );
 }

@@ -12,7 +12,7 @@ import { getAssetCategoryLabel, getLiabilityCategoryLabel, type Asset, type Liab
 import { drawCategoryTables, groupByCategory } from './categoryTables';
 import type { ReportContext } from './reportContext';
 import { drawExclusionNote, drawHeading, drawTotalBar, RIGHT } from './reportLayout';
-import { formatReportCurrency, itemText, sanitizePdfText } from './reportText';
+import { formatReportCurrency, type ReportText } from './reportText';
 
 /**
  * One item by the summary's rule: its amount in the base currency, or, when
@@ -42,14 +42,14 @@ const sumInBase = <T>(values: readonly Valued<T>[]): number =>
 const leftOut = <T>(values: readonly Valued<T>[]): number =>
   values.filter((value) => value.inBase === undefined).length;
 
-function typeText(asset: Asset): string {
-  const description = sanitizePdfText(asset.assetTypeDescription);
+function typeText(asset: Asset, text: ReportText): string {
+  const description = text.plain(asset.assetTypeDescription);
   if (asset.assetType === 'Other' && description) return `Other - ${description}`;
-  return sanitizePdfText(asset.assetType) || '-';
+  return text.plain(asset.assetType) || '-';
 }
 
 export async function drawAssetsSection(doc: jsPDF, context: ReportContext): Promise<number> {
-  const { assets, base, rates } = context;
+  const { assets, base, rates, text } = context;
   doc.addPage();
   drawHeading(doc, 20, `Assets (${assets.length})`);
   const values = assets.map((asset) => {
@@ -59,7 +59,7 @@ export async function drawAssetsSection(doc: jsPDF, context: ReportContext): Pro
   const groups = groupByCategory(values, getAssetCategoryLabel, (_, members) => sumInBase(members));
   let y = await drawCategoryTables(doc, 30, groups, {
     head: ['Type', 'Liquidity', 'Value'],
-    row: ({ item, shown }) => [itemText(item.description), typeText(item), item.liquidity, shown],
+    row: ({ item, shown }) => [text.item(item.description), typeText(item, text), item.liquidity, shown],
     subtotal: (group) => ['', '', formatReportCurrency(group.total, base)],
     columns: { 3: RIGHT },
   });
@@ -74,7 +74,7 @@ function interestText(rate: number | undefined): string {
 }
 
 export async function drawLiabilitiesSection(doc: jsPDF, context: ReportContext): Promise<number> {
-  const { liabilities, base, rates } = context;
+  const { liabilities, base, rates, text } = context;
   doc.addPage();
   drawHeading(doc, 20, `Liabilities (${liabilities.length})`);
   const values = liabilities.map((liability) =>
@@ -83,7 +83,7 @@ export async function drawLiabilitiesSection(doc: jsPDF, context: ReportContext)
   const groups = groupByCategory(values, getLiabilityCategoryLabel, (_, members) => sumInBase(members));
   let y = await drawCategoryTables(doc, 30, groups, {
     head: ['Balance', 'Rate', 'Monthly Pmt'],
-    row: ({ item, shown }) => [itemText(item.name), shown, interestText(item.interestRate), monthlyPaymentText(item)],
+    row: ({ item, shown }) => [text.item(item.name), shown, interestText(item.interestRate), monthlyPaymentText(item)],
     subtotal: (group) => [formatReportCurrency(group.total, base), '', ''],
     columns: { 1: RIGHT, 2: RIGHT, 3: RIGHT },
   });

@@ -42,7 +42,7 @@ import {
   setFont,
   WHITE,
 } from './reportLayout';
-import { formatReportCurrency, itemText } from './reportText';
+import { formatReportCurrency } from './reportText';
 
 type PeriodicItem = Income | Expense;
 
@@ -150,7 +150,7 @@ async function drawManualFlows<T extends PeriodicItem>(
   items: readonly T[],
   flows: ManualFlows<T>,
   kind: FlowKind,
-  base: CurrencyCode,
+  { base, text }: ReportContext,
 ): Promise<number> {
   y = ensureRoom(doc, y, 40);
   drawHeading(doc, y, `${kind.manualHeading} (${items.length})`);
@@ -159,7 +159,7 @@ async function drawManualFlows<T extends PeriodicItem>(
   y = await drawCategoryTables(doc, y, groups, {
     head: ['Frequency', 'Amount', `Annual (${base})`],
     row: (item) => [
-      itemText(item.name),
+      text.item(item.name),
       item.frequency,
       formatReportCurrency(item.amount, item.currency),
       flows.annualText(item),
@@ -192,7 +192,7 @@ async function drawFlowSection<T extends PeriodicItem>(
   if (items.length > 0) {
     const flows = manualFlows(items, context);
     manualTotal = flows.total;
-    y = await drawManualFlows(doc, y, items, flows, kind, base);
+    y = await drawManualFlows(doc, y, items, flows, kind, context);
   }
   if (assetTotal > 0 || items.length > 0) {
     y = drawTotalBar(doc, y, kind.totalCaption, formatReportCurrency(assetTotal + manualTotal, base)) + 6;

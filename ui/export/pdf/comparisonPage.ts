@@ -3,11 +3,14 @@
 
 import type { jsPDF } from 'jspdf';
 
-import type { CurrencyCode } from '../../shared/domain';
+import { countUnconvertedAssets } from '../../shared/comparison';
+import { getAssetCategoryLabel, type CurrencyCode } from '../../shared/domain';
+import { NOT_APPLICABLE } from '../../shared/format';
 import type { ComparisonReportData } from '../reportTypes';
 import type { ReportContext } from './reportContext';
 import {
   BOLD,
+  drawExclusionNote,
   drawHeading,
   drawTable,
   fitText,
@@ -22,8 +25,7 @@ import {
   formatOneDecimal,
   formatReportCurrency,
   formatReportPercent,
-  itemText,
-  singleLinePdfText,
+  formatReportRatio,
 } from './reportText';
 
 const MAX_ASSET_DIFFS = 30;
@@ -33,12 +35,13 @@ const ASSET_CHANGES_LIMIT = 237;
 
 /** "+12.5%", "-3.0%", or "N/A" for a change from zero. */
 export function formatPercentChange(percent: number): string {
-  if (!Number.isFinite(percent)) return 'N/A';
+  if (!Number.isFinite(percent)) return NOT_APPLICABLE;
   return `${percent >= 0 ? '+' : ''}${formatOneDecimal(percent)}%`;
 }
 
-/** A change of a ratio (a fraction) in percentage points: 0.025 gives "+2.5pp". */
-export function formatPointsChange(delta: number): string {
+/** A change of a ratio (a fraction) in percentage points: 0.025 gives "+2.5pp"; "N/A" where the ratio does not apply. */
+export function formatPointsChange(delta: number | null): string {
+  if (delta === null) return NOT_APPLICABLE;
   return `${delta >= 0 ? '+' : ''}${formatReportPercent(delta).replace('%', 'pp')}`;
 }
 
@@ -83,8 +86,8 @@ function metricRows(
     ],
     [
       'Liquidity Ratio',
-      formatReportPercent(a.liquidityRatio),
-      formatReportPercent(b.liquidityRatio),
+      formatReportRatio(a.liquidityRatio),
+      formatReportRatio(b.liquidityRatio),
       formatPointsChange(r.liquidityRatioDelta),
       '',
     ],
@@ -122,9 +125,9 @@ function comparisonSubtitle(doc: jsPDF, currentName: string, otherName: string):
 }
 
 export function drawComparisonPage(doc: jsPDF, context: ReportContext, comparison: ComparisonReportData): number {
-  const { portfolio, base } = context;
-  const currentName = singleLinePdfText(portfolio.name);
-  const otherName = singleLinePdfText(comparison.comparisonPortfolio.name);
+  const { portfolio, base, text } = context;
+  const currentName = text.line(portfolio.name);
+  const otherName = text.line(comparison.comparisonPortfolio.name);
   const comparisonBase = comparison.comparisonPortfolio.baseCurrency || base;
 
   doc.addPage();
@@ -150,15 +153,16 @@ export function drawComparisonPage(doc: jsPDF, context: ReportContext, compariso
     y = PAGE_TOP;
   }
   drawHeading(doc, y, 'Asset Changes');
+  // The amounts are in the report's currency; an asset without a rate has none.
   const money = (value: number | null): string => (value === null ? '-' : formatReportCurrency(value, base));
-  return drawTable(doc, {
+  const end = drawTable(doc, {
     startY: y + 8,
     head: ['Asset', 'Category', 'Status', 'Base', 'Comparison', 'Change'],
     body: comparison.assetDiffs
       .slice(0, MAX_ASSET_DIFFS)
       .map((diff) => [
-        itemText(diff.description),
-        diff.category,
+        text.item(diff.description),
+        getAssetCategoryLabel(diff.category),
         diff.status,
         money(diff.oldValue),
         money(diff.newValue),
@@ -169,4 +173,7 @@ export function drawComparisonPage(doc: jsPDF, context: ReportContext, compariso
     margin: COMPARISON_MARGIN,
     columns: { 3: RIGHT, 4: RIGHT, 5: RIGHT },
   });
+  const unconverted = countUnconvertedAssets(comparison.assetDiffs);
+  if (unconverted === 0) return end;
+  return drawExclusionNote(doc, end + 2, `(!) ${unconverted} asset(s) without amounts due to missing exchange rates`);
 }

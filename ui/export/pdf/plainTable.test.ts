@@ -68,7 +68,7 @@ function reportInput(assets: Asset[], name = 'Family 2026'): PdfReportInput {
       buildPortfolioMetrics('a', summary, owner),
       buildPortfolioMetrics('b', otherSummary, owner),
     ),
-    assetDiffs: compareAssets(assets, other),
+    assetDiffs: compareAssets(assets, other, 'USD', rates),
     comparisonPortfolio: portfolio({ name: 'Last year' }),
     comparisonSummary: otherSummary,
   };

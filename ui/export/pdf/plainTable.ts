@@ -12,6 +12,7 @@
 
 import type { jsPDF } from 'jspdf';
 
+import { fontFamilyOf } from './reportFonts';
 import type { FontStyle } from './reportLayout';
 import type { Rgb } from './reportText';
 
@@ -23,7 +24,7 @@ export interface CellStyle {
 
 export type TableCell = string | { content: string; styles: CellStyle };
 
-/** What the plugin is given: striped, lineWidth 0, Helvetica, margins left and right only. */
+/** What the plugin is given: striped, lineWidth 0, the report's font, margins left and right only. */
 export interface PlainTableSpec {
   startY: number;
   head: string[];
@@ -118,7 +119,7 @@ function fontSwitch(doc: jsPDF): UseFont {
   let size: number | undefined;
   return (cell) => {
     if (cell.fontStyle === style && cell.fontSize === size) return;
-    doc.setFont('helvetica', cell.fontStyle);
+    doc.setFont(fontFamilyOf(doc, cell.fontStyle), cell.fontStyle);
     doc.setFontSize(cell.fontSize);
     style = cell.fontStyle;
     size = cell.fontSize;

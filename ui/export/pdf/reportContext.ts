@@ -3,6 +3,7 @@
 
 import type { ExchangeRateMap, PortfolioSummary } from '../../shared/analytics';
 import type { Asset, CurrencyCode, Expense, Income, Liability, Portfolio } from '../../shared/domain';
+import type { ReportText } from './reportText';
 
 export interface ReportContext {
   portfolio: Portfolio;
@@ -16,6 +17,8 @@ export interface ReportContext {
   rates: ExchangeRateMap;
   /** True when the rate map holds at least one entry; otherwise amounts are used as stored. */
   withRates: boolean;
+  /** User text as the report's font can draw it. */
+  text: ReportText;
 }
 
 export function reportBaseCurrency(portfolio: Portfolio): CurrencyCode {

@@ -5,7 +5,7 @@ import { compareAssets, comparePortfolios, buildPortfolioMetrics } from '../../s
 import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/domain';
 import { buildPdfReportDocument, toUint8Array } from '../pdfReport';
 import type { ComparisonReportData } from '../reportTypes';
-import { asset, expense, income, liability, pdfPages, pdfWords, portfolio, type PdfWord } from './__fixtures__/reportFixtures';
+import { asset, expense, income, liability, pdfFonts, pdfPages, pdfWords, portfolio, type PdfWord } from './__fixtures__/reportFixtures';
 
 interface Case {
   owner?: Partial<Portfolio>;
@@ -51,7 +51,9 @@ describe('report pages', () => {
     expect(pages[0]).toContain('Owner: N/A');
     expect(pages[0]).toContain('Currency: USD');
     expect(pages[0]).toContain('Total Liabilities ($0)');
-    expect(pages[0]).toContain('Debt-to-Equity Ratio 0.0%');
+    // Without assets no ratio applies.
+    expect(pages[0]).toContain('Liquidity Ratio N/A');
+    expect(pages[0]).toContain('Debt-to-Equity Ratio N/A');
     expect(pages[0]).not.toContain('Philanthropy');
     expect(
       pages[1]!
@@ -92,7 +94,7 @@ describe('report pages', () => {
     expect(pages[1]).toContain('Public Equity 100.0% $75,000');
     expect(pages[1]).toContain('Investable Assets $75,000');
     expect(pages[1]).toContain('USE ASSETS (% OF NET WORTH)');
-    expect(pages[1]).toMatch(/25\.0%[\s\S]*of \$100,000 total/);
+    expect(pages[1]).toMatch(/25\.0%[\s\S]*of \$100,000 net worth/);
     expect(pages[1]).not.toContain('missing exchange rates');
   });
 });
@@ -242,7 +244,7 @@ describe('comparison page', () => {
         buildPortfolioMetrics('a', a, portfolio()),
         buildPortfolioMetrics('b', b, otherPortfolio),
       ),
-      assetDiffs: compareAssets(current, other),
+      assetDiffs: compareAssets(current, other, 'USD', {}),
       comparisonPortfolio: otherPortfolio,
       comparisonSummary: b,
     };
@@ -274,9 +276,42 @@ describe('comparison page', () => {
     expect(page).toContain('Liquidity Ratio 100.0% 6.5% -93.5pp');
     const text = pages.join('\n');
     expect(text).toContain('Asset Changes');
-    expect(text).toContain('Asset 1 CASH UNCHANGED $1,000 $1,000 $0');
-    expect(text).toContain('Asset 30 CASH ADDED - $1,000 -');
+    expect(text).toContain('Asset 1 Cash UNCHANGED $1,000 $1,000 $0');
+    expect(text).toContain('Asset 30 Cash ADDED - $1,000 -');
     expect(text).not.toContain('Asset 31');
+  });
+
+  // Guards against own-currency amounts under the report's currency sign, and category codes in the table.
+  it('asset changes in the report currency by the summary\'s rule, the ones without a rate counted', async () => {
+    const rates = { USD: 1, EUR: 0.9 };
+    const konto = asset({ category: 'CASH', description: 'Konto', marketValue: 1010.25, currency: 'EUR' });
+    const nikkei = asset({ category: 'STOCKS', description: 'Nikkei', marketValue: 7777, currency: 'JPY' });
+    const other = [{ ...konto, marketValue: 2020.5 }, nikkei];
+    const later = portfolio({ name: 'Later' });
+    const comparison: ComparisonReportData = {
+      result: comparePortfolios(
+        buildPortfolioMetrics('a', computeSummary([konto], [], [], [], undefined, 'USD', rates), portfolio()),
+        buildPortfolioMetrics('b', computeSummary(other, [], [], [], undefined, 'USD', rates), later),
+      ),
+      assetDiffs: compareAssets([konto], other, 'USD', rates),
+      comparisonPortfolio: later,
+      comparisonSummary: computeSummary(other, [], [], [], undefined, 'USD', rates),
+    };
+    const pages = await render({ assets: [konto], rates, comparison });
+    const text = pages.join('\n');
+    // The Assets section lists the account at $1,123 too.
+    expect(text).toContain('Konto Cash CHANGED $1,123 $2,245 $1,123');
+    expect(text).toContain('Nikkei Public Equity ADDED - - -');
+    expect(text).toContain('(!) 1 asset(s) without amounts due to missing exchange rates');
+    expect(text).not.toMatch(/\$7,777|\$1,010/);
+  });
+
+  // Regression: "($19,871) ($0) -$18,859": the amounts held associated debt, the change did not.
+  it('changes "Total Liabilities" by the difference of its two amounts', async () => {
+    const current = [asset({ category: 'REAL_ESTATE', description: 'Home', marketValue: 5000, associatedDebt: 1012 })];
+    const comparison = comparisonOf(current, [], portfolio({ name: 'Later' }));
+    const page = pageWith(await render({ assets: current, comparison }), 'Portfolio Comparison');
+    expect(page).toContain('Total Liabilities ($1,012) ($0) -$1,012 -100.0%');
   });
 
   it('a change from a base of zero reads N/A and a ratio gain reads in points', async () => {
@@ -286,6 +321,39 @@ describe('comparison page', () => {
     const page = pageWith(await render({ comparison }), 'Portfolio Comparison');
     expect(page).toContain('Net Worth $0 $1,000 $1,000 N/A');
     expect(page).toContain('+2.5pp');
+  });
+});
+
+describe('names in other scripts', () => {
+  const fontsOf = (bytes: Uint8Array): string => pdfFonts(bytes);
+  // Guards against "Москва Сбербанк" printing as "? ?" while the deck keeps it.
+  it.each([
+    ['Cyrillic', 'Москва Сбербанк'],
+    ['Greek', 'Αθήνα Ταμιευτήριο'],
+    ['Hebrew', 'בנק הפועלים'],
+    ['Arabic', 'بنك مصر'],
+    ['CJK, which the font lacks, keeps its placeholder', '東京 Bank', '? Bank'],
+  ])('%s prints as typed, in an embedded font', async (_, name, shown = name) => {
+    const bytes = await renderBytes({ owner: { name, ownerName: name }, assets: [asset({ category: 'CASH', description: name, marketValue: 10 })] });
+    // Read back in logical order: the reader marks right-to-left runs, and Arabic comes back in its presentation forms.
+    const text = pdfPages(bytes).join('\n').replace(/[\u200e\u200f\u202a-\u202e]/g, '').normalize('NFKC');
+    expect(text).toContain(`Portfolio: ${shown}`);
+    expect(text).toContain(`Owner: ${shown}`);
+    expect(text).toMatch(new RegExp(`${shown.replace('?', '\\?')}\\s+-\\s+ILLIQUID`));
+    const fonts = fontsOf(bytes);
+    expect(fonts).toMatch(/DejaVuSans\b.*yes/);
+    // Regression: the writer named the font's character collection so that every reader complained on opening.
+    expect(fonts).not.toMatch(/Error/i);
+    // Only the glyphs the report uses are embedded, not the three faces whole (2 MB).
+    expect(bytes.length).toBeLessThan(400_000);
+  });
+
+  it('a Latin report keeps its standard fonts and embeds none', async () => {
+    const bytes = await renderBytes({ owner: { name: 'Café Müller' }, assets: [asset({ category: 'CASH', description: 'Épargne', marketValue: 10 })] });
+    expect(pdfPages(bytes)[0]).toContain('Portfolio: Café Müller');
+    const fonts = fontsOf(bytes);
+    expect(fonts).toContain('Helvetica');
+    expect(fonts).not.toMatch(/DejaVu/);
   });
 });
 

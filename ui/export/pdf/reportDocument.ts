@@ -9,11 +9,12 @@ import type { ComparisonReportData } from '../reportTypes';
 import { yieldToPage } from '../yieldToPage';
 import { drawAllocationPage } from './allocationPage';
 import { drawAssetsSection, drawLiabilitiesSection } from './balanceSections';
-import { dropRightToLeftPasses } from './rightToLeftPasses';
+import { dropRightToLeftPasses, reorderFromLogicalOrder } from './rightToLeftPasses';
 import { drawExpenseSections, drawIncomeSections } from './cashFlowSections';
 import { drawComparisonPage } from './comparisonPage';
 import { cacheTextMeasures } from './measureCache';
 import { hasRates, reportBaseCurrency, type ReportContext } from './reportContext';
+import { embedReportFont } from './reportFonts';
 import { PAGE_CENTER_X, PDF_COLORS, setFont } from './reportLayout';
 import { drawSummaryPage } from './summaryPage';
 
@@ -37,8 +38,25 @@ function drawFooters(doc: jsPDF): void {
   }
 }
 
+/** Every user text the report draws: the font must be able to show them all. */
+function* userTexts({ portfolio, assets, liabilities, incomes, expenses, comparison }: PdfReportInput) {
+  yield portfolio.name;
+  yield portfolio.ownerName;
+  for (const asset of assets) yield* [asset.description, asset.assetType, asset.assetTypeDescription];
+  for (const item of [...liabilities, ...incomes, ...expenses]) yield item.name;
+  if (!comparison) return;
+  yield comparison.comparisonPortfolio.name;
+  for (const diff of comparison.assetDiffs) yield diff.description;
+}
+
 /** Lays out every page, yielding to the page between sections. */
 export async function buildPdfReportDocument(input: PdfReportInput): Promise<jsPDF> {
+  const doc = new jsPDF({ orientation: 'portrait', unit: 'mm', format: 'a4', compress: true });
+  // Before the measures are cached: they keep the document's font list.
+  const font = await embedReportFont(doc, userTexts(input));
+  cacheTextMeasures(doc);
+  if (font.rightToLeft) reorderFromLogicalOrder(doc);
+  else dropRightToLeftPasses(doc);
   const context: ReportContext = {
     portfolio: input.portfolio,
     assets: input.assets,
@@ -49,10 +67,8 @@ export async function buildPdfReportDocument(input: PdfReportInput): Promise<jsP
     base: reportBaseCurrency(input.portfolio),
     rates: input.exchangeRates ?? {},
     withRates: hasRates(input.exchangeRates),
+    text: font.text,
   };
-  const doc = new jsPDF({ orientation: 'portrait', unit: 'mm', format: 'a4', compress: true });
-  cacheTextMeasures(doc);
-  dropRightToLeftPasses(doc);
   drawSummaryPage(doc, context);
   let y = drawAllocationPage(doc, context);
   await yieldToPage();

@@ -6,6 +6,7 @@ import type { jsPDF } from 'jspdf';
 import autoTable from 'jspdf-autotable';
 
 import { drawPlainTable, type CellStyle, type TableCell } from './plainTable';
+import { fontFamilyOf } from './reportFonts';
 import type { Rgb } from './reportText';
 
 export type { CellStyle, TableCell } from './plainTable';
@@ -35,7 +36,7 @@ export const PAGE_TOP = 20;
 export type FontStyle = 'normal' | 'bold' | 'italic';
 
 export function setFont(doc: jsPDF, size: number, style: FontStyle = 'normal', color: Rgb = PDF_COLORS.black): void {
-  doc.setFont('helvetica', style);
+  doc.setFont(fontFamilyOf(doc, style), style);
   doc.setFontSize(size);
   doc.setTextColor(color[0], color[1], color[2]);
 }
@@ -118,7 +119,7 @@ function drawWrappingTable(doc: jsPDF, spec: TableSpec): number {
     theme: 'striped',
     margin: { left: spec.margin, right: spec.margin },
     showHead: 'everyPage',
-    styles: { font: 'helvetica', fontSize: spec.fontSize ?? 10, textColor: 80, lineWidth: 0, overflow: 'linebreak' },
+    styles: { font: fontFamilyOf(doc, 'normal'), fontSize: spec.fontSize ?? 10, textColor: 80, lineWidth: 0, overflow: 'linebreak' },
     headStyles: {
       fillColor: [...spec.headFill],
       textColor: 255,

@@ -1,6 +1,9 @@
-// Text and number forms of the PDF report. The report's fonts are the
-// standard Helvetica faces, which carry Latin-1 only, so everything drawn
-// passes through `sanitizePdfText` first.
+// Text and number forms of the PDF report. Its standard Helvetica faces
+// carry Latin-1 only, so everything drawn passes through a filter first:
+// `sanitizePdfText` for those faces, or the filter of `reportTextFor` for a
+// report that embeds a font of wider coverage for its names.
+
+import { NOT_APPLICABLE } from '../../shared/format';
 
 // Each of these characters becomes its text; none of the texts holds any of
 // them, so one pass over the text replaces them all.
@@ -43,18 +46,61 @@ const PLAIN = /^[\t\n\u0020-\u007E]*$/;
 // characters carry nothing to show.
 const CONTROLS_AND_FORMAT = /[\u0000-\u0008\u000B-\u001F\u007F-\u009F\p{Cf}]/gu;
 const NOT_SHOWABLE = /[^\t\n\u0020-\u007E\u00A0-\u00FF]+/gu;
+const HAS_UNSHOWABLE = /[^\t\n\u0020-\u007E\u00A0-\u00FF]/u;
 const LINE_BREAKS = /[\t\n]/g;
+
+/** The text with its typographic characters replaced and what carries nothing to show removed. */
+function preparedText(given: string): string {
+  // Composed first, so a letter typed with a combining accent stays one Latin-1 letter.
+  return given.normalize('NFC').replace(REPLACED, replacementOf).replace(CONTROLS_AND_FORMAT, '');
+}
 
 function filterPdfText(text: string | null | undefined, placeholder: string): string {
   if (text === null || text === undefined) return '';
   const given = String(text);
   if (PLAIN.test(given)) return given;
-  // Composed first, so a letter typed with a combining accent stays one Latin-1 letter.
-  return given
-    .normalize('NFC')
-    .replace(REPLACED, replacementOf)
-    .replace(CONTROLS_AND_FORMAT, '')
-    .replace(NOT_SHOWABLE, placeholder);
+  return preparedText(given).replace(NOT_SHOWABLE, placeholder);
+}
+
+/** Whether the text holds a character that the standard faces cannot show. */
+export function needsWideFont(text: string | null | undefined): boolean {
+  if (text === null || text === undefined || PLAIN.test(text)) return false;
+  return HAS_UNSHOWABLE.test(preparedText(String(text)));
+}
+
+/** The forms of user text in one report, for the font it is drawn in. */
+export interface ReportText {
+  /** As `sanitizePdfText`. */
+  plain(text: string | null | undefined): string;
+  /** As `singleLinePdfText`. */
+  line(text: string | null | undefined): string;
+  /** As `itemText`. */
+  item(text: string | null | undefined): string;
+}
+
+/**
+ * The user-text filter of a font that can draw the characters `drawable`
+ * says it can (code units of the Basic Multilingual Plane): each run of
+ * characters it cannot draw becomes one "?", as with the standard faces.
+ */
+export function reportTextFor(drawable: (codeUnit: number) => boolean): ReportText {
+  const plain = (text: string | null | undefined): string => {
+    if (text === null || text === undefined) return '';
+    const given = String(text);
+    if (PLAIN.test(given)) return given;
+    let shown = '';
+    let missing = false;
+    for (const character of preparedText(given)) {
+      const code = character.charCodeAt(0);
+      const ok = character.length === 1 && (code === 0x09 || code === 0x0a || drawable(code));
+      if (ok) shown += character;
+      else if (!missing) shown += '?';
+      missing = !ok;
+    }
+    return shown;
+  };
+  const line = (text: string | null | undefined): string => plain(text).replace(LINE_BREAKS, ' ');
+  return { plain, line, item: (text) => cutItemText(line(text)) };
 }
 
 /**
@@ -120,6 +166,11 @@ export function formatReportPercent(fraction: number): string {
   return ONE_DECIMAL_PERCENT.format(fraction);
 }
 
+/** A ratio (a fraction) as a percentage, or "N/A" where it does not apply. */
+export function formatReportRatio(fraction: number | null): string {
+  return fraction === null ? NOT_APPLICABLE : formatReportPercent(fraction);
+}
+
 /** A number with one decimal, e.g. a field that already holds a percentage. */
 export function formatOneDecimal(value: number): string {
   return ONE_DECIMAL_NUMBER.format(value);
@@ -143,8 +194,14 @@ export function hexToRgb(hex: string): Rgb {
 
 const MAX_ITEM_TEXT = 35;
 
-/** Item names and descriptions in the tables: filtered onto one line, and cut past 35 characters. */
-export function itemText(text: string | null | undefined): string {
-  const clean = singleLinePdfText(text);
+function cutItemText(clean: string): string {
   return clean.length > MAX_ITEM_TEXT ? `${clean.slice(0, 32)}...` : clean;
 }
+
+/** Item names and descriptions in the tables: filtered onto one line, and cut past 35 characters. */
+export function itemText(text: string | null | undefined): string {
+  return cutItemText(singleLinePdfText(text));
+}
+
+/** The user-text forms of a report in the standard faces. */
+export const STANDARD_REPORT_TEXT: ReportText = { plain: sanitizePdfText, line: singleLinePdfText, item: itemText };

@@ -1,34 +1,41 @@
-// Every text the report draws is Latin-1 (user text passes the report's
-// filter, the rest is our own), so it holds no right-to-left letter: the
-// writer's Unicode reordering pass and its Arabic shaping give each text back
-// unchanged. In WebKit they took most of the time of every text drawn, so the
-// report's document goes without them.
+// A report in the standard faces draws Latin-1 text only (user text passes
+// the report's filter, the rest is our own), so it holds no right-to-left
+// letter: the writer's Unicode reordering pass and its Arabic shaping give
+// each text back unchanged. In WebKit they took most of the time of every
+// text drawn, so such a report's document goes without them. A report with
+// an embedded font for other scripts keeps both, and has its texts reordered
+// from the logical order in which they were typed.
 
 import type { jsPDF } from 'jspdf';
 
-type Handler = [(...args: unknown[]) => unknown, boolean];
+import { handlersCalling, wrapHandlers, writerEvents } from './writerEvents';
 
-interface TextEvents {
-  getTopics(): Record<string, Record<string, Handler> | undefined>;
-  unsubscribe(token: string): boolean;
-}
-
-const textEvents = (doc: jsPDF): TextEvents => doc.internal.events as unknown as TextEvents;
-
-/** Tokens of the document's reordering handlers (found by what they call, which minifying keeps). */
+/** Tokens of the document's reordering handlers. */
 export function bidiHandlers(doc: jsPDF): string[] {
-  const handlers = textEvents(doc).getTopics().postProcessText ?? {};
-  return Object.keys(handlers).filter((token) => String(handlers[token]![0]).includes('doBidiReorder'));
+  return handlersCalling(doc, 'postProcessText', 'doBidiReorder');
 }
 
 /** Tokens of the document's Arabic shaping handlers: the writer's own `processArabic`. */
 export function arabicHandlers(doc: jsPDF): string[] {
   const shaping = (doc as unknown as { processArabic?: unknown }).processArabic;
-  const handlers = textEvents(doc).getTopics().preProcessText ?? {};
+  const handlers = writerEvents(doc).getTopics().preProcessText ?? {};
   return Object.keys(handlers).filter((token) => handlers[token]![0] === shaping);
 }
 
+// The writer takes a text as being in visual order unless told otherwise,
+// which leaves a line of right-to-left text alone (a Hebrew name in a table
+// cell) drawn backwards; every text of the report is in logical order.
+const LOGICAL_ORDER = { isInputVisual: false, isOutputVisual: true, isInputRtl: false, isOutputRtl: false };
+
+export function reorderFromLogicalOrder(doc: jsPDF): void {
+  wrapHandlers(doc, 'postProcessText', bidiHandlers(doc), (reorder) => (payload) => {
+    const text = payload as { options?: Record<string, unknown> };
+    text.options = { ...text.options, ...LOGICAL_ORDER };
+    reorder(text);
+  });
+}
+
 export function dropRightToLeftPasses(doc: jsPDF): void {
-  const events = textEvents(doc);
+  const events = writerEvents(doc);
   for (const token of [...bidiHandlers(doc), ...arabicHandlers(doc)]) events.unsubscribe(token);
 }

@@ -23,8 +23,7 @@ import {
   formatOneDecimal,
   formatReportCurrency,
   formatReportDate,
-  formatReportPercent,
-  singleLinePdfText,
+  formatReportRatio,
 } from './reportText';
 
 /** Heading to table (8 mm) plus the head row and one body row. */
@@ -39,7 +38,6 @@ interface SummaryTable {
 function summaryTables({ portfolio, summary, base }: ReportContext): SummaryTable[] {
   const money = (amount: number): string => formatReportCurrency(amount, base);
   const inParentheses = (amount: number): string => `(${money(amount)})`;
-  const ratio = (value: number | undefined): string => formatReportPercent(value ?? 0);
   const tables: SummaryTable[] = [
     {
       heading: 'Balance Sheet Summary',
@@ -65,9 +63,9 @@ function summaryTables({ portfolio, summary, base }: ReportContext): SummaryTabl
       rows: [
         ['Liquid Assets', money(summary.liquidAssets)],
         ['Illiquid Assets', money(summary.illiquidAssets)],
-        ['Liquidity Ratio', ratio(summary.liquidityRatio)],
-        ['Debt-to-Asset Ratio', ratio(summary.debtToAssetRatio)],
-        ['Debt-to-Equity Ratio', ratio(summary.debtToEquityRatio)],
+        ['Liquidity Ratio', formatReportRatio(summary.liquidityRatio)],
+        ['Debt-to-Asset Ratio', formatReportRatio(summary.debtToAssetRatio)],
+        ['Debt-to-Equity Ratio', formatReportRatio(summary.debtToEquityRatio)],
       ],
     },
   ];
@@ -84,7 +82,7 @@ function summaryTables({ portfolio, summary, base }: ReportContext): SummaryTabl
 
 /** Draws the first page. */
 export function drawSummaryPage(doc: jsPDF, context: ReportContext): void {
-  const { portfolio, summary, base } = context;
+  const { portfolio, summary, base, text } = context;
   setFont(doc, 22, 'normal', PDF_COLORS.primary);
   doc.text('Ridgeward', PAGE_CENTER_X, 20, { align: 'center' });
   setFont(doc, 16);
@@ -94,9 +92,9 @@ export function drawSummaryPage(doc: jsPDF, context: ReportContext): void {
   const headerLine = (text: string, y: number): void => {
     doc.text(fitText(doc, text, TEXT_WIDTH), LEFT, y);
   };
-  headerLine(`Portfolio: ${singleLinePdfText(portfolio.name)}`, 42);
+  headerLine(`Portfolio: ${text.line(portfolio.name)}`, 42);
   headerLine(`As of: ${formatReportDate(portfolio.asOfDate)}`, 48);
-  headerLine(`Owner: ${singleLinePdfText(portfolio.ownerName) || 'N/A'}`, 54);
+  headerLine(`Owner: ${text.line(portfolio.ownerName) || 'N/A'}`, 54);
   headerLine(`Currency: ${base}`, 60);
   // The dashboard's warning, so the figures below are read with it.
   if (summary.unconvertedItemCount > 0) {

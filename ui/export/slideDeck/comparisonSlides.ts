@@ -5,7 +5,7 @@
 import type PptxGenJS from 'pptxgenjs';
 
 import type { PortfolioSummary } from '../../shared/analytics';
-import type { AssetDiff, PortfolioComparison } from '../../shared/comparison';
+import { countUnconvertedAssets, type AssetDiff, type PortfolioComparison } from '../../shared/comparison';
 import { getAssetCategoryLabel, type Portfolio } from '../../shared/domain';
 import { formatDate } from '../../shared/format';
 import type { ComparisonReportData } from '../reportTypes';
@@ -16,8 +16,10 @@ import {
   formatDeckNumber,
   formatDeckPercent,
   headerCell,
+  noteRow,
   numberCell,
   percentCell,
+  ratioCell,
   sectionRow,
   signColor,
   textCell,
@@ -49,15 +51,9 @@ function moneyRow(label: string, current: number, other: number, delta: number, 
   ];
 }
 
-/** Ratios are fractions; they read as percentages and have no percent change. */
-function ratioRow(label: string, current: number, other: number, delta: number): DeckRow {
-  return [
-    textCell(label),
-    percentCell(current * 100),
-    percentCell(other * 100),
-    percentCell(delta * 100, { color: signColor(delta) }),
-    numberCell(''),
-  ];
+/** Ratios are fractions; they read as percentages and have no percent change ("N/A" where one does not apply). */
+function ratioRow(label: string, current: number | null, other: number | null, delta: number | null): DeckRow {
+  return [textCell(label), ratioCell(current), ratioCell(other), ratioCell(delta, { color: signColor(delta) }), numberCell('')];
 }
 
 export function addKeyMetricsSlides(
@@ -162,6 +158,9 @@ export function addAssetChangesSlides(presentation: PptxGenJS, diffs: readonly A
       numberCell(percent !== null && Number.isFinite(percent) ? formatDeckPercent(percent) : '-', { color }),
     ];
   });
+  // The amounts are in the base currency; an asset without a rate has none.
+  const unconverted = countUnconvertedAssets(diffs);
+  if (unconverted > 0) body.push(noteRow(`Note: ${unconverted} asset(s) without amounts due to missing exchange rates`, header.length));
   addPaginatedTableSlides(presentation, 'Asset-Level Changes', header, body, [2.2, 1.2, 1.0, 1.2, 1.2, 1.2, 1.2]);
 }
 

@@ -3,6 +3,8 @@
 
 import type PptxGenJS from 'pptxgenjs';
 
+import { NOT_APPLICABLE } from '../../shared/format';
+
 export const DECK_COLORS = {
   gold: 'B8956A',
   black: '000000',
@@ -102,8 +104,13 @@ export const textCell = (text: string, overrides?: CellOverrides): DeckCell => c
 export const numberCell = (value: number | string, overrides?: CellOverrides): DeckCell =>
   cell(typeof value === 'number' ? formatDeckNumber(value) : value, NUMBER, overrides);
 
-export const percentCell = (value: number, overrides?: CellOverrides): DeckCell =>
-  cell(formatDeckPercent(value), NUMBER, overrides);
+/** A number already in percent; null (a ratio that does not apply) reads "N/A". */
+export const percentCell = (value: number | null, overrides?: CellOverrides): DeckCell =>
+  cell(value === null ? NOT_APPLICABLE : formatDeckPercent(value), NUMBER, overrides);
+
+/** A ratio (a fraction) as a percentage, or "N/A". */
+export const ratioCell = (fraction: number | null, overrides?: CellOverrides): DeckCell =>
+  percentCell(fraction === null ? null : fraction * 100, overrides);
 
 export const headerCell = (text: string, overrides?: CellOverrides): DeckCell => cell(text, HEADER, overrides);
 

@@ -8,6 +8,7 @@ import {
   calculatePortfolioRatios,
   getAssetValue,
   liabilityInBaseCurrency,
+  useAssetsShareOfNetWorth,
 } from '../../shared/analytics';
 import { getAssetCategoryLabel } from '../../shared/domain';
 import { formatDate } from '../../shared/format';
@@ -22,6 +23,7 @@ import {
   noteRow,
   numberCell,
   percentCell,
+  ratioCell,
   sectionRow,
   textCell,
   totalCell,
@@ -67,7 +69,7 @@ export function addSummarySlides(presentation: PptxGenJS, input: DeckInput): voi
     sectionRow('LIQUIDITY', 2),
     labelled('Liquid Assets', numberCell(s.liquidAssets)),
     labelled('Illiquid Assets', numberCell(s.illiquidAssets)),
-    labelled('Liquidity Ratio', percentCell(s.liquidityRatio * 100)),
+    labelled('Liquidity Ratio', ratioCell(s.liquidityRatio)),
     sectionRow('CASH FLOW', 2),
     labelled('Annual Income', numberCell(s.totalIncome)),
     labelled('Annual Expenses', numberCell(s.totalExpenses)),
@@ -78,8 +80,8 @@ export function addSummarySlides(presentation: PptxGenJS, input: DeckInput): voi
     labelled('Lifestyle Assets', percentCell(ratios.lifestyle)),
     labelled('Liability Ratio', percentCell(ratios.liabilityRatio)),
     sectionRow('LEVERAGE RATIOS', 2),
-    labelled('Debt-to-Asset Ratio', percentCell(s.debtToAssetRatio * 100)),
-    labelled('Debt-to-Equity Ratio', percentCell(s.debtToEquityRatio * 100)),
+    labelled('Debt-to-Asset Ratio', ratioCell(s.debtToAssetRatio)),
+    labelled('Debt-to-Equity Ratio', ratioCell(s.debtToEquityRatio)),
   ];
   if (typeof portfolio.philanthropyPercent === 'number') {
     body.push(sectionRow('PHILANTHROPY', 2), labelled('Philanthropy (% of Earnings)', percentCell(portfolio.philanthropyPercent)));
@@ -112,7 +114,7 @@ export function addAllocationSlide(presentation: PptxGenJS, input: DeckInput): v
   }
   rows.push([totalCell('Total'), totalCell(formatDeckNumber(investable), right), totalCell('100.0%', right)]);
   if (useAssets > 0) {
-    const ofNetWorth = summary.netWorth > 0 ? (useAssets / summary.netWorth) * 100 : 0;
+    const ofNetWorth = useAssetsShareOfNetWorth({ useAssetsValue: useAssets, netWorth: summary.netWorth });
     rows.push(sectionRow('USE ASSETS (% OF NET WORTH)', 3), [textCell('Use Assets'), numberCell(useAssets), percentCell(ofNetWorth)]);
   }
   if (!complete) rows.push(noteRow('Note: Some assets excluded due to missing exchange rates', 3));

@@ -242,7 +242,7 @@ describe('generatePptxPresentation', () => {
     }
   });
 
-  it('allocation: a category under 0.5 % is listed without a slice; use assets over a negative net worth read 0.0%', async () => {
+  it('allocation: a category under 0.5 % is listed without a slice; use assets over a negative net worth read N/A', async () => {
     const assets = [
       asset({ category: 'STOCKS', marketValue: 999 }),
       asset({ category: 'FIXED_INCOME', marketValue: 1 }),
@@ -253,7 +253,7 @@ describe('generatePptxPresentation', () => {
     const allocation = slideTitled(slides, 'Asset Allocation');
     expect(allocation.rows.map((row) => row[0])).toEqual(['Category', 'Public Equity', 'Fixed Income', 'Total', 'USE ASSETS (% OF NET WORTH)', 'Use Assets']);
     expect(rowStarting(allocation, 'Total')).toEqual(['Total', '1,000.00', '100.0%']);
-    expect(rowStarting(allocation, 'Use Assets')).toEqual(['Use Assets', '10.00', '0.0%']);
+    expect(rowStarting(allocation, 'Use Assets')).toEqual(['Use Assets', '10.00', 'N/A']);
     const chart = Object.entries(files).find(([name]) => /^ppt\/charts\/chart\d+\.xml$/.test(name))?.[1] ?? '';
     expect(chart).toContain('Public Equity');
     expect(chart).not.toContain('Fixed Income');
@@ -266,7 +266,7 @@ describe('comparison slides', () => {
     const b = computeSummary(other.assets, [], [], []);
     return {
       result: comparePortfolios(buildPortfolioMetrics(current.owner.id, a, current.owner), buildPortfolioMetrics(other.owner.id, b, other.owner)),
-      assetDiffs: compareAssets(current.assets, other.assets),
+      assetDiffs: compareAssets(current.assets, other.assets, 'USD', {}),
       comparisonPortfolio: other.owner,
       comparisonSummary: b,
     };
@@ -284,7 +284,8 @@ describe('comparison slides', () => {
     const metrics = slideTitled(slides, 'Key Metrics Comparison');
     expect(metrics.rows[0]).toEqual(['Metric', 'Now', 'Later', 'Change', '% Change']);
     expect(rowStarting(metrics, 'Net Worth')).toEqual(['Net Worth', '0.00', '300.00', '300.00', 'N/A']);
-    expect(rowStarting(metrics, 'Liquidity Ratio')).toEqual(['Liquidity Ratio', '0.0%', '100.0%', '100.0%', '']);
+    // Without assets the current portfolio has no liquidity ratio, so neither has its change.
+    expect(rowStarting(metrics, 'Liquidity Ratio')).toEqual(['Liquidity Ratio', 'N/A', '100.0%', 'N/A', '']);
     // The current portfolio has no philanthropy share: no rows, whatever the other has.
     expect(metrics.rows.some((row) => row[0] === 'PHILANTHROPY')).toBe(false);
     expect(slideTitled(slides, 'Asset Allocation Changes').rows[1]).toEqual(['Cash', '+100.0 pp']);
@@ -300,5 +301,30 @@ describe('comparison slides', () => {
     const last = slideTitled(slides, 'Key Metrics Comparison (2/2)');
     expect(last.rows.slice(1)).toEqual([['Philanthropy %', '2.0%', '5.0%', '3.0%', '']]);
     expect(titles(slides)).not.toContain('Asset-Level Changes');
+  });
+
+  // Guards against own-currency amounts written as bare numbers beside the base currency's.
+  it('asset-level changes in the base currency by the summary\'s rule, the ones without a rate counted', async () => {
+    const rates = { USD: 1, EUR: 0.9 };
+    const konto = asset({ category: 'CASH', description: 'Konto', marketValue: 1010.25, currency: 'EUR' });
+    const nikkei = asset({ category: 'STOCKS', description: 'Nikkei', marketValue: 7777, currency: 'JPY' });
+    const owner = portfolio({ name: 'Now' });
+    const other = portfolio({ id: '00000000-0000-4000-8000-0000000000bb', name: 'Later' });
+    const later = [{ ...konto, marketValue: 2020.5 }, nikkei];
+    const a = computeSummary([konto], [], [], [], undefined, 'USD', rates);
+    const b = computeSummary(later, [], [], [], undefined, 'USD', rates);
+    const comparison: ComparisonReportData = {
+      result: comparePortfolios(buildPortfolioMetrics(owner.id, a, owner), buildPortfolioMetrics(other.id, b, other)),
+      assetDiffs: compareAssets([konto], later, 'USD', rates),
+      comparisonPortfolio: other,
+      comparisonSummary: b,
+    };
+    const { slides } = await deckOf({ assets: [konto] }, { owner, comparison, rates });
+    const changes = slideTitled(slides, 'Asset-Level Changes');
+    expect(changes.rows.slice(1)).toEqual([
+      ['Konto', 'Cash', 'CHANGED', '1,122.50', '2,245.00', '1,122.50', '100.0%'],
+      ['Nikkei', 'Public Equity', 'ADDED', '-', '-', '-', '-'],
+      ['Note: 1 asset(s) without amounts due to missing exchange rates', '', '', '', '', '', ''],
+    ]);
   });
 });

@@ -64,15 +64,15 @@ describe('face-value totals and ratios', () => {
     expect(calculateTotalAssets(assets)).toBe(200);
   });
 
-  it('gives 0 ratios and an empty allocation without assets', () => {
-    expect(calculateLiquidityRatio([])).toBe(0);
-    expect(calculateDebtToAssetRatio([], [liability({ currentBalance: 5 })])).toBe(0);
+  it('gives no ratios (not applicable) and an empty allocation without assets', () => {
+    expect(calculateLiquidityRatio([])).toBeNull();
+    expect(calculateDebtToAssetRatio([], [liability({ currentBalance: 5 })])).toBeNull();
     expect(Object.keys(calculateAssetAllocation([]))).toEqual([]);
   });
 
   it.each([
-    ['net worth exactly 0', 100, 0],
-    ['negative net worth', 200, 0],
+    ['net worth exactly 0', 100, null],
+    ['negative net worth', 200, null],
     ['positive net worth', 50, 1],
   ])('debt-to-equity with %s', (_, balance, expected) => {
     const assets = [asset({ category: 'CASH', marketValue: 100 })];

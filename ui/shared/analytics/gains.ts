@@ -2,7 +2,7 @@ import type { Asset, CurrencyCode, Liability } from '../domain';
 import { constantTable, lookup } from '../domain/table';
 import { getAssetValue } from './conversion';
 import { CategoryMap, emptyCategoryMap, finiteOrUndefined, finiteOrZero, sum } from './numbers';
-import { calculateTotalAssets, calculateTotalLiabilities } from './totals';
+import { calculateTotalAssets, calculateTotalLiabilities, ratioOf } from './totals';
 
 /** Default capital-gains tax rate per currency, as a fraction of the gain; 0 means no tax. */
 export const DEFAULT_CAPITAL_GAINS_TAX_RATES: Readonly<Record<CurrencyCode, number>> = constantTable({
@@ -59,12 +59,12 @@ export interface CategoryGain {
   marketValue: number;
 }
 
-/** Shares of the total asset value, in percent. */
+/** Shares of the total asset value, in percent; null when that total is 0 or below. */
 export interface PortfolioRatios {
-  cash: number;
-  productive: number;
-  lifestyle: number;
-  liabilityRatio: number;
+  cash: number | null;
+  productive: number | null;
+  lifestyle: number | null;
+  liabilityRatio: number | null;
 }
 
 export function getDefaultTaxRateForCurrency(code: string): number {
@@ -150,29 +150,29 @@ const PRODUCTIVE_CATEGORIES: ReadonlySet<string> = new Set([
   'PRIVATE_CREDIT',
 ]);
 
-function shareOfAssets(assets: readonly Asset[], part: number): number {
-  const total = calculateTotalAssets(assets);
-  return total === 0 ? 0 : (part / total) * 100;
+function shareOfAssets(assets: readonly Asset[], part: number): number | null {
+  const share = ratioOf(part, calculateTotalAssets(assets));
+  return share === null ? null : share * 100;
 }
 
-function shareOfCategories(assets: readonly Asset[], includes: (category: string) => boolean): number {
+function shareOfCategories(assets: readonly Asset[], includes: (category: string) => boolean): number | null {
   return shareOfAssets(assets, calculateTotalAssets(assets.filter((asset) => includes(asset.category))));
 }
 
-export function calculateCashRatio(assets: readonly Asset[]): number {
+export function calculateCashRatio(assets: readonly Asset[]): number | null {
   return shareOfCategories(assets, (category) => category === 'CASH');
 }
 
-export function calculateProductiveAssetRatio(assets: readonly Asset[]): number {
+export function calculateProductiveAssetRatio(assets: readonly Asset[]): number | null {
   return shareOfCategories(assets, (category) => PRODUCTIVE_CATEGORIES.has(category));
 }
 
-export function calculateLifestyleAssetRatio(assets: readonly Asset[]): number {
+export function calculateLifestyleAssetRatio(assets: readonly Asset[]): number | null {
   return shareOfCategories(assets, (category) => category === 'USE_ASSETS');
 }
 
 /** Liabilities (without associated debt) against the asset total; may exceed 100. */
-export function calculateLiabilityRatio(assets: readonly Asset[], liabilities: readonly Liability[]): number {
+export function calculateLiabilityRatio(assets: readonly Asset[], liabilities: readonly Liability[]): number | null {
   return shareOfAssets(assets, calculateTotalLiabilities(liabilities));
 }
 

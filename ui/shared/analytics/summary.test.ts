@@ -28,6 +28,7 @@ import {
   ExchangeRateMap,
   getDefaultTaxRateForCurrency,
   TaxRateLookup,
+  useAssetsShareOfNetWorth,
 } from '.';
 import type { CurrencyCode } from '../domain';
 import { asset, expense, income, liability } from './__fixtures__/records';
@@ -265,6 +266,7 @@ describe('computeSummary over a large mixed-currency portfolio', () => {
       debtToAssetRatio: calculateDebtToAssetRatio(keptAssets, keptLiabilities),
       debtToEquityRatio: calculateDebtToEquityRatio(keptAssets, keptLiabilities),
       assetAllocation: calculateAssetAllocation(keptAssets),
+      useAssetsValue: calculateTotalAssets(keptAssets.filter((a) => a.category === 'USE_ASSETS')),
       investableAssetAllocation: calculateInvestableAssetAllocation(keptAssets),
       liabilityAllocation: calculateLiabilityAllocation(keptLiabilities),
       totalCostBasis: calculateTotalCostBasis(keptAssets),
@@ -292,5 +294,51 @@ describe('computeSummary over a large mixed-currency portfolio', () => {
     const s = computeSummary(many.assets, many.liabilities, many.incomes, many.expenses, taxRate, 'EUR', rates);
     expect(s.unconvertedItemCount).toBeGreaterThan(0); // the CHF items have no rate
     expect(s).toStrictEqual(reference(taxRate));
+  });
+});
+
+describe('ratios and the use-asset share', () => {
+  // Guards against a ratio over a zero or negative denominator reading 0 % ("no debt") instead of not applicable,
+  // and against the use-asset share being taken of the assets although it is labelled a share of net worth.
+  it.each([
+    [
+      'positive net worth',
+      [
+        asset({ category: 'CASH', marketValue: 100_000, liquidity: 'LIQUID' }),
+        asset({ category: 'REAL_ESTATE', marketValue: 165_971 }),
+        asset({ category: 'USE_ASSETS', marketValue: 40_370 }),
+      ],
+      19_871,
+      { liquidity: 100_000 / 306_341, debtToAsset: 19_871 / 306_341, debtToEquity: 19_871 / 286_470, useAssets: (40_370 / 286_470) * 100 },
+    ],
+    [
+      'net worth exactly 0',
+      [asset({ category: 'CASH', marketValue: 50_000, liquidity: 'LIQUID' }), asset({ category: 'USE_ASSETS', marketValue: 10_000 })],
+      60_000,
+      { liquidity: 50_000 / 60_000, debtToAsset: 1, debtToEquity: null, useAssets: null },
+    ],
+    [
+      'negative net worth',
+      [asset({ category: 'CASH', marketValue: 10_000, liquidity: 'LIQUID' }), asset({ category: 'USE_ASSETS', marketValue: 5_000 })],
+      60_000,
+      { liquidity: 10_000 / 15_000, debtToAsset: 4, debtToEquity: null, useAssets: null },
+    ],
+    ['no assets', [], 500, { liquidity: null, debtToAsset: null, debtToEquity: null, useAssets: null }],
+  ])('%s', (_, owned, owed, expected) => {
+    const s = computeSummary(owned, owed ? [liability({ currentBalance: owed })] : [], [], []);
+    const shown = {
+      liquidity: s.liquidityRatio,
+      debtToAsset: s.debtToAssetRatio,
+      debtToEquity: s.debtToEquityRatio,
+      useAssets: useAssetsShareOfNetWorth(s),
+    };
+    for (const [key, value] of Object.entries(expected)) {
+      const figure = shown[key as keyof typeof shown];
+      if (value === null) expect(figure, key).toBeNull();
+      else expect(figure, key).toBeCloseTo(value, 12);
+    }
+    // The face-value functions follow the same rule.
+    expect(calculateDebtToEquityRatio(owned, owed ? [liability({ currentBalance: owed })] : [])).toBe(s.debtToEquityRatio);
+    expect(calculateLiquidityRatio(owned)).toBe(s.liquidityRatio);
   });
 });

@@ -3,7 +3,15 @@ import { annualizeAmount } from './cashFlow';
 import { ExchangeRateMap, RatePair, ratePair } from './conversion';
 import { CategoryGain, DEFAULT_TAX_RATE, TaxRateLookup, taxRateFor } from './gains';
 import { CategoryMap, emptyCategoryMap, finiteOrUndefined, finiteOrZero } from './numbers';
-import { AllocationMap, BalanceSheetTotals, debtToAssetRatioOf, debtToEquityRatioOf, liquidityRatioOf, netWorthOf } from './totals';
+import {
+  AllocationMap,
+  BalanceSheetTotals,
+  debtToAssetRatioOf,
+  debtToEquityRatioOf,
+  liquidityRatioOf,
+  netWorthOf,
+  ratioOf,
+} from './totals';
 
 /** The derived figures of one portfolio; money figures are in the base currency. */
 export interface PortfolioSummary {
@@ -13,8 +21,8 @@ export interface PortfolioSummary {
   netWorth: number;
   liquidAssets: number;
   illiquidAssets: number;
-  /** Fraction. */
-  liquidityRatio: number;
+  /** Fraction; null without assets (not applicable). */
+  liquidityRatio: number | null;
   totalIncome: number;
   assetIncome: number;
   manualIncome: number;
@@ -22,11 +30,13 @@ export interface PortfolioSummary {
   assetExpenses: number;
   manualExpenses: number;
   netCashFlow: number;
-  /** Fraction. */
-  debtToAssetRatio: number;
-  /** Fraction; 0 when net worth is 0 or negative. */
-  debtToEquityRatio: number;
+  /** Fraction; null without assets (not applicable). */
+  debtToAssetRatio: number | null;
+  /** Fraction; null when net worth is 0 or negative (not applicable). */
+  debtToEquityRatio: number | null;
   assetAllocation: AllocationMap;
+  /** The value of the use assets (part of `totalAssets`). */
+  useAssetsValue: number;
   investableAssetAllocation: AllocationMap;
   liabilityAllocation: AllocationMap;
   totalCostBasis: number;
@@ -283,6 +293,7 @@ export function computeSummary(
   const assetValues = assetScratch.amounts;
   let kept = 0;
   let investableTotal = 0;
+  let useAssetsValue = 0;
   // Per category: the gain, cost basis and value of the assets with a cost,
   // and whether one has been met (categories are numbered from 0 up).
   let gainSums = new Float64Array(0);
@@ -316,6 +327,7 @@ export function computeSummary(
     assetCategories[kept] = category;
     assetValues[kept++] = value;
     if (asset.category !== 'USE_ASSETS') investableTotal += value;
+    else useAssetsValue += value;
 
     // The tax is taken on the gain in the asset's own currency, then converted.
     if (ownValue - ownCost > 0) embeddedTax += into(pair, (ownValue - ownCost) * terms.taxRate());
@@ -401,6 +413,7 @@ export function computeSummary(
     debtToAssetRatio: debtToAssetRatioOf(sheet),
     debtToEquityRatio: debtToEquityRatioOf(sheet),
     assetAllocation: allocationOf(assetIndex, assetScratch, kept, totalAssets),
+    useAssetsValue,
     investableAssetAllocation: allocationOf(assetIndex, assetScratch, kept, investableTotal, assetIndex.numberOf('USE_ASSETS')),
     liabilityAllocation: allocationOf(liabilityIndex, liabilityScratch, keptLiabilities, totalLiabilities),
     totalCostBasis,
@@ -416,4 +429,13 @@ export function computeSummary(
     expenseCount: expenses.length,
     unconvertedItemCount: leftOut,
   };
+}
+
+/**
+ * The use assets in percent of net worth, as every page and report labels
+ * the figure; null when net worth is 0 or negative.
+ */
+export function useAssetsShareOfNetWorth(summary: Pick<PortfolioSummary, 'useAssetsValue' | 'netWorth'>): number | null {
+  const share = ratioOf(summary.useAssetsValue, summary.netWorth);
+  return share === null ? null : share * 100;
 }

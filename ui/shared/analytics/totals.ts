@@ -44,17 +44,24 @@ export function netWorthOf(t: BalanceSheetTotals): number {
   return t.totalAssets - t.totalLiabilities - t.totalAssociatedDebt;
 }
 
-export function liquidityRatioOf(t: BalanceSheetTotals): number {
-  return t.totalAssets === 0 ? 0 : t.liquidAssets / t.totalAssets;
+/**
+ * A part of a whole as a fraction, or null when the whole is 0 or negative:
+ * such a ratio has no meaning, and 0 would read as "none" (no debt, no cash).
+ */
+export function ratioOf(part: number, whole: number): number | null {
+  return whole > 0 ? part / whole : null;
 }
 
-export function debtToAssetRatioOf(t: BalanceSheetTotals): number {
-  return t.totalAssets === 0 ? 0 : (t.totalLiabilities + t.totalAssociatedDebt) / t.totalAssets;
+export function liquidityRatioOf(t: BalanceSheetTotals): number | null {
+  return ratioOf(t.liquidAssets, t.totalAssets);
 }
 
-export function debtToEquityRatioOf(t: BalanceSheetTotals): number {
-  const netWorth = netWorthOf(t);
-  return netWorth <= 0 ? 0 : (t.totalLiabilities + t.totalAssociatedDebt) / netWorth;
+export function debtToAssetRatioOf(t: BalanceSheetTotals): number | null {
+  return ratioOf(t.totalLiabilities + t.totalAssociatedDebt, t.totalAssets);
+}
+
+export function debtToEquityRatioOf(t: BalanceSheetTotals): number | null {
+  return ratioOf(t.totalLiabilities + t.totalAssociatedDebt, netWorthOf(t));
 }
 
 export function balanceSheetTotals(assets: readonly Asset[], liabilities: readonly Liability[]): BalanceSheetTotals {
@@ -66,18 +73,18 @@ export function balanceSheetTotals(assets: readonly Asset[], liabilities: readon
   };
 }
 
-/** Fraction; 0 without assets. */
-export function calculateLiquidityRatio(assets: readonly Asset[]): number {
+/** Fraction; null without assets. */
+export function calculateLiquidityRatio(assets: readonly Asset[]): number | null {
   return liquidityRatioOf(balanceSheetTotals(assets, []));
 }
 
-/** Fraction; 0 without assets. */
-export function calculateDebtToAssetRatio(assets: readonly Asset[], liabilities: readonly Liability[]): number {
+/** Fraction; null without assets. */
+export function calculateDebtToAssetRatio(assets: readonly Asset[], liabilities: readonly Liability[]): number | null {
   return debtToAssetRatioOf(balanceSheetTotals(assets, liabilities));
 }
 
-/** Fraction; 0 when net worth is 0 or negative. */
-export function calculateDebtToEquityRatio(assets: readonly Asset[], liabilities: readonly Liability[]): number {
+/** Fraction; null when net worth is 0 or negative. */
+export function calculateDebtToEquityRatio(assets: readonly Asset[], liabilities: readonly Liability[]): number | null {
   return debtToEquityRatioOf(balanceSheetTotals(assets, liabilities));
 }
 

@@ -6,13 +6,15 @@ import {
   calculatePercentageChange,
   compareAssets,
   comparePortfolios,
+  countUnconvertedAssets,
   computeComparisonAllocation,
   PortfolioMetrics,
   validateComparisonOptions,
+  type AssetDiff,
 } from '.';
 import { computeSummary } from '../analytics';
-import { asset } from '../analytics/__fixtures__/records';
-import type { Portfolio } from '../domain';
+import { asset, liability } from '../analytics/__fixtures__/records';
+import type { Asset, Portfolio } from '../domain';
 
 describe('calculatePercentageChange', () => {
   it.each([
@@ -82,6 +84,18 @@ describe('comparePortfolios', () => {
     expect('philanthropyPercentDelta' in c).toBe(false);
   });
 
+  // Guards against a ratio that does not apply (net worth or assets of 0 or below) entering a change as 0.
+  it.each<[number | null, number | null, number | null]>([
+    [0.25, 0.5, 0.25],
+    [null, 0.5, null],
+    [0.25, null, null],
+    [null, null, null],
+  ])('a debt-to-equity ratio of %s against %s changes by %s', (ra, rb, expected) => {
+    const c = comparePortfolios(metrics({ debtToEquityRatio: ra, liquidityRatio: ra }), metrics({ debtToEquityRatio: rb, liquidityRatio: rb }));
+    expect(c.debtToEquityRatioDelta).toBe(expected);
+    expect(c.liquidityRatioDelta).toBe(expected);
+  });
+
   it.each<[number | undefined, number | undefined, number]>([
     [undefined, 5, 5],
     [3, undefined, -3],
@@ -111,13 +125,14 @@ describe('validateComparisonOptions', () => {
 });
 
 describe('compareAssets', () => {
-  const row = (d: ReturnType<typeof compareAssets>[number]) =>
-    [d.status, d.assetId, d.oldValue, d.newValue, d.valueDelta, d.percentChange] as const;
+  const row = (d: AssetDiff) => [d.status, d.assetId, d.oldValue, d.newValue, d.valueDelta, d.percentChange] as const;
+  // Assets in US dollars, compared in US dollars: no rate is needed.
+  const inUsd = (oldAssets: Asset[], newAssets: Asset[]) => compareAssets(oldAssets, newAssets, 'USD', {});
 
   it('lists an empty comparison as empty and a list against itself as unchanged', () => {
-    expect(compareAssets([], [])).toEqual([]);
+    expect(inUsd([], [])).toEqual([]);
     const list = [asset({ category: 'CASH', marketValue: 10 }), asset({ category: 'STOCKS', marketValue: 0 })];
-    expect(compareAssets(list, list).map(row)).toEqual([
+    expect(inUsd(list, list).map(row)).toEqual([
       ['UNCHANGED', list[0]!.id, 10, 10, 0, 0],
       ['UNCHANGED', list[1]!.id, 0, 0, 0, null],
     ]);
@@ -126,7 +141,7 @@ describe('compareAssets', () => {
   it("matches by id first and reports B's category", () => {
     const a = asset({ category: 'CASH', marketValue: 100 });
     const b = { ...a, category: 'STOCKS' as const, marketValue: 150 };
-    expect(compareAssets([a], [b])).toEqual([
+    expect(inUsd([a], [b])).toEqual([
       {
         assetId: a.id,
         description: a.description,
@@ -146,7 +161,7 @@ describe('compareAssets', () => {
     const savings2 = asset({ category: 'CASH', description: 'Savings', marketValue: 200 });
     const copy1 = asset({ category: 'CASH', description: 'Savings', marketValue: 100 });
     const copy2 = asset({ category: 'CASH', description: 'Savings', marketValue: 200 });
-    expect(compareAssets([savings1, savings2], [copy1, copy2]).map(row)).toEqual([
+    expect(inUsd([savings1, savings2], [copy1, copy2]).map(row)).toEqual([
       ['UNCHANGED', copy1.id, 100, 100, 0, 0],
       ['UNCHANGED', copy2.id, 200, 200, 0, 0],
     ]);
@@ -156,7 +171,7 @@ describe('compareAssets', () => {
     const a1 = asset({ category: 'CASH', description: 'Savings', marketValue: 1 });
     const a2 = asset({ category: 'CASH', description: 'Savings', marketValue: 2 });
     const b2 = { ...a2 };
-    expect(compareAssets([a1, a2], [b2]).map(row)).toEqual([
+    expect(inUsd([a1, a2], [b2]).map(row)).toEqual([
       ['REMOVED', a1.id, 1, null, null, null],
       ['UNCHANGED', a2.id, 2, 2, 0, 0],
     ]);
@@ -166,7 +181,7 @@ describe('compareAssets', () => {
     const kept = asset({ category: 'CASH', marketValue: 0 });
     const gone = asset({ category: 'STOCKS', description: 'Old fund', marketValue: 30 });
     const added = asset({ category: 'STOCKS', description: 'New fund', marketValue: 40 });
-    expect(compareAssets([kept, gone], [added, { ...kept, marketValue: 10 }]).map(row)).toEqual([
+    expect(inUsd([kept, gone], [added, { ...kept, marketValue: 10 }]).map(row)).toEqual([
       ['CHANGED', kept.id, 0, 10, 10, null],
       ['REMOVED', gone.id, 30, null, null, null],
       ['ADDED', added.id, null, 40, null, null],
@@ -175,16 +190,37 @@ describe('compareAssets', () => {
 
   it('compares private equity by its equity value', () => {
     const pe = asset({ category: 'PRIVATE_EQUITY', marketValue: 800, equityMarketValue: 500 });
-    expect(compareAssets([pe], [{ ...pe, equityMarketValue: 600 }]).map(row)).toEqual([
+    expect(inUsd([pe], [{ ...pe, equityMarketValue: 600 }]).map(row)).toEqual([
       ['CHANGED', pe.id, 500, 600, 100, 20],
     ]);
+  });
+
+  // Guards against amounts in their own currency standing under the base currency's sign.
+  describe('in the base currency, by the summary\'s rule', () => {
+    const rates = { USD: 1, EUR: 0.9 };
+    const euros = asset({ category: 'CASH', description: 'Konto', marketValue: 1010.25, currency: 'EUR' });
+    const dollars = asset({ category: 'STOCKS', description: 'Fund', marketValue: 100 });
+    const yen = asset({ category: 'STOCKS', description: 'Nikkei', marketValue: 7777, currency: 'JPY' });
+    it.each<[string, Asset[], Asset[], typeof rates | Record<string, never>, (string | number | null)[][], number]>([
+      ['a euro account with rates', [euros], [{ ...euros }], rates, [['UNCHANGED', euros.id, 1010.25 / 0.9, 1010.25 / 0.9, 0, 0]], 0],
+      ['a euro account without rates', [euros], [{ ...euros }], {}, [['UNCHANGED', euros.id, null, null, null, null]], 2],
+      ['a euro account that grew, without rates', [euros], [{ ...euros, marketValue: 2000 }], {}, [['CHANGED', euros.id, null, null, null, null]], 2],
+      ['an asset moved from dollars to euros, with rates', [dollars], [{ ...dollars, currency: 'EUR' }], rates, [['CHANGED', dollars.id, 100, 100 / 0.9, 100 / 0.9 - 100, (100 / 0.9 - 100)]], 0],
+      ['an asset moved from dollars to euros, without rates', [dollars], [{ ...dollars, currency: 'EUR' }], {}, [['CHANGED', dollars.id, 100, null, null, null]], 1],
+      ['an added asset with no rate of its own', [], [yen], rates, [['ADDED', yen.id, null, null, null, null]], 1],
+      ['a removed dollar asset', [dollars], [], {}, [['REMOVED', dollars.id, 100, null, null, null]], 0],
+    ])('%s', (_, oldAssets, newAssets, given, expected, unconverted) => {
+      const diffs = compareAssets(oldAssets, newAssets, 'USD', given);
+      expect(diffs.map(row)).toEqual(expected);
+      expect(countUnconvertedAssets(diffs)).toBe(unconverted);
+    });
   });
 });
 
 describe('computeComparisonAllocation', () => {
-  it('gives only use assets an empty allocation and 100 percent use assets', () => {
+  it('gives only use assets an empty allocation', () => {
     const result = computeComparisonAllocation([asset({ category: 'USE_ASSETS', marketValue: 5 })], 'USD', {});
-    expect(result).toEqual({ allocation: {}, unconvertedCount: 0, useAssetsPercent: 100 });
+    expect(result).toEqual({ allocation: {}, unconvertedCount: 0 });
   });
 
   it('leaves out foreign assets without rates and converts them with rates', () => {
@@ -196,13 +232,11 @@ describe('computeComparisonAllocation', () => {
     expect(computeComparisonAllocation(assets, 'USD', {})).toEqual({
       allocation: { CASH: 100 },
       unconvertedCount: 1,
-      useAssetsPercent: 50,
     });
     // 100 EUR at 0.5 EUR per USD is 200 USD.
     expect(computeComparisonAllocation(assets, 'USD', { USD: 1, EUR: 0.5 })).toEqual({
       allocation: { CASH: (100 / 300) * 100, STOCKS: (200 / 300) * 100 },
       unconvertedCount: 0,
-      useAssetsPercent: 25,
     });
   });
 });
@@ -227,6 +261,15 @@ describe('buildPortfolioMetrics and buildPortfolioSnapshot', () => {
     const m = buildPortfolioMetrics('p1', summary, portfolio);
     expect(m).toMatchObject({ portfolioId: 'p1', totalAssets: 10, annualIncome: 3, annualExpenses: 0, baseCurrency: 'CHF' });
     expect('philanthropyPercent' in m).toBe(false);
+  });
+
+  // Guards against "Total Liabilities" changing by the liabilities alone while its two amounts include associated debt.
+  it('count associated debt in the liabilities, as every "Total Liabilities" amount does', () => {
+    const owned = [asset({ category: 'REAL_ESTATE', marketValue: 500, associatedDebt: 200 })];
+    const summary = computeSummary(owned, [liability({ currentBalance: 30 })], [], []);
+    const portfolio: Portfolio = { id: 'p3', name: 'Home', baseCurrency: 'USD', isActive: true, isLocked: false, isImported: false, createdAt: at, updatedAt: at, asOfDate: at };
+    expect(buildPortfolioMetrics('p3', summary, portfolio).totalLiabilities).toBe(230);
+    expect(buildPortfolioSnapshot(portfolio, summary, owned, {}).totalLiabilities).toBe(230);
   });
 
   it("date a trend point by the as-of date and take its allocation converted, not the summary's", () => {

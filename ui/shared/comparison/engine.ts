@@ -3,6 +3,7 @@ import type { Asset, CurrencyCode, Portfolio } from '../domain';
 import { lookup } from '../domain/table';
 import {
   AllocationMap,
+  assetInBaseCurrency,
   convertCurrency,
   ExchangeRateMap,
   getAssetValue,
@@ -11,8 +12,8 @@ import {
 import { addToCategory, emptyCategoryMap, finiteOrUndefined, finiteOrZero } from '../analytics/numbers';
 
 // Two portfolios are compared as A, the reference, and B: every difference is
-// B minus A. Nothing here converts currencies except the comparison
-// allocation; figures are subtracted as received.
+// B minus A. The summaries' figures are subtracted as received; the asset
+// changes and the comparison allocation convert each asset themselves.
 
 /** The figures of one portfolio that `comparePortfolios` reads. */
 export interface PortfolioMetrics {
@@ -22,19 +23,23 @@ export interface PortfolioMetrics {
   netWorth: number;
   liquidAssets: number;
   illiquidAssets: number;
-  liquidityRatio: number;
+  /** Ratios are null where they do not apply (a denominator of 0 or below). */
+  liquidityRatio: number | null;
   annualIncome: number;
   annualExpenses: number;
   netCashFlow: number;
   assetAllocation: AllocationMap;
   liabilityAllocation: AllocationMap;
-  debtToAssetRatio: number;
-  debtToEquityRatio: number;
+  debtToAssetRatio: number | null;
+  debtToEquityRatio: number | null;
   philanthropyPercent?: number;
   baseCurrency: CurrencyCode;
 }
 
-/** Percent changes may be infinite when A's figure is 0; views show those as "N/A". */
+/**
+ * Percent changes may be infinite when A's figure is 0, and a ratio's change
+ * is null when the ratio does not apply to A or B; views show both as "N/A".
+ */
 export interface PortfolioComparison {
   portfolioAId: string;
   portfolioBId: string;
@@ -50,15 +55,15 @@ export interface PortfolioComparison {
   liquidAssetsPercentChange: number;
   illiquidAssetsDelta: number;
   illiquidAssetsPercentChange: number;
-  liquidityRatioDelta: number;
+  liquidityRatioDelta: number | null;
   annualIncomeDelta: number;
   annualIncomePercentChange: number;
   annualExpensesDelta: number;
   annualExpensesPercentChange: number;
   netCashFlowDelta: number;
   netCashFlowPercentChange: number;
-  debtToAssetRatioDelta: number;
-  debtToEquityRatioDelta: number;
+  debtToAssetRatioDelta: number | null;
+  debtToEquityRatioDelta: number | null;
   /** Percentage points per category. */
   assetAllocationDrift: Record<string, number>;
   liabilityAllocationDrift: Record<string, number>;
@@ -77,7 +82,7 @@ export interface PortfolioSnapshot {
   totalLiabilities: number;
   liquidAssets: number;
   illiquidAssets: number;
-  liquidityRatio: number;
+  liquidityRatio: number | null;
   annualIncome: number;
   annualExpenses: number;
   netCashFlow: number;
@@ -94,7 +99,7 @@ export const AssetDiffStatus = {
 } as const;
 export type AssetDiffStatus = (typeof AssetDiffStatus)[keyof typeof AssetDiffStatus];
 
-/** One row of an asset-by-asset comparison; values in each asset's own currency. */
+/** One row of an asset-by-asset comparison; values in the comparison's currency, null where there is none. */
 export interface AssetDiff {
   assetId: string | null;
   description: string;
@@ -131,8 +136,6 @@ export interface ComparisonAllocation {
   allocation: Record<string, number>;
   /** Assets left out for want of a rate. */
   unconvertedCount: number;
-  /** Percent of the converted total that lies in use assets. */
-  useAssetsPercent: number;
 }
 
 /**
@@ -165,8 +168,12 @@ export function calculateAllocationDrift(
 }
 
 export function comparePortfolios(a: PortfolioMetrics, b: PortfolioMetrics): PortfolioComparison {
-  const delta = (field: NumericMetric): number => b[field] - a[field];
-  const change = (field: NumericMetric): number => calculatePercentageChange(a[field], b[field]);
+  const delta = (field: AmountMetric): number => b[field] - a[field];
+  const change = (field: AmountMetric): number => calculatePercentageChange(a[field], b[field]);
+  const ratioDelta = (field: RatioMetric): number | null => {
+    const [ratioA, ratioB] = [a[field], b[field]];
+    return ratioA === null || ratioB === null ? null : ratioB - ratioA;
+  };
   const comparison: PortfolioComparison = {
     portfolioAId: a.portfolioId,
     portfolioBId: b.portfolioId,
@@ -182,15 +189,15 @@ export function comparePortfolios(a: PortfolioMetrics, b: PortfolioMetrics): Por
     liquidAssetsPercentChange: change('liquidAssets'),
     illiquidAssetsDelta: delta('illiquidAssets'),
     illiquidAssetsPercentChange: change('illiquidAssets'),
-    liquidityRatioDelta: delta('liquidityRatio'),
+    liquidityRatioDelta: ratioDelta('liquidityRatio'),
     annualIncomeDelta: delta('annualIncome'),
     annualIncomePercentChange: change('annualIncome'),
     annualExpensesDelta: delta('annualExpenses'),
     annualExpensesPercentChange: change('annualExpenses'),
     netCashFlowDelta: delta('netCashFlow'),
     netCashFlowPercentChange: change('netCashFlow'),
-    debtToAssetRatioDelta: delta('debtToAssetRatio'),
-    debtToEquityRatioDelta: delta('debtToEquityRatio'),
+    debtToAssetRatioDelta: ratioDelta('debtToAssetRatio'),
+    debtToEquityRatioDelta: ratioDelta('debtToEquityRatio'),
     assetAllocationDrift: calculateAllocationDrift(a.assetAllocation, b.assetAllocation),
     liabilityAllocationDrift: calculateAllocationDrift(a.liabilityAllocation, b.liabilityAllocation),
   };
@@ -202,18 +209,17 @@ export function comparePortfolios(a: PortfolioMetrics, b: PortfolioMetrics): Por
   return comparison;
 }
 
-type NumericMetric =
+type AmountMetric =
   | 'totalAssets'
   | 'totalLiabilities'
   | 'netWorth'
   | 'liquidAssets'
   | 'illiquidAssets'
-  | 'liquidityRatio'
   | 'annualIncome'
   | 'annualExpenses'
-  | 'netCashFlow'
-  | 'debtToAssetRatio'
-  | 'debtToEquityRatio';
+  | 'netCashFlow';
+
+type RatioMetric = 'liquidityRatio' | 'debtToAssetRatio' | 'debtToEquityRatio';
 
 /** Side by side takes exactly 2 portfolios, a trend 3 to 15; any other mode text passes. */
 export function validateComparisonOptions(portfolioCount: number, mode: ComparisonViewMode): ComparisonValidationResult {
@@ -255,13 +261,29 @@ function matchAssets(oldAssets: readonly Asset[], newAssets: readonly Asset[]): 
   return matchOf;
 }
 
-/** A's assets in A's order, then B's unmatched assets in B's order; values in each asset's own currency. */
-export function compareAssets(oldAssets: readonly Asset[], newAssets: readonly Asset[]): AssetDiff[] {
+/**
+ * A's assets in A's order, then B's unmatched assets in B's order, each value
+ * converted into `currency` by the summary's rule: an asset in that currency
+ * (or without one) counts as it is, another is converted through `rates`,
+ * and one that cannot be converted has no value and is counted. A pair with
+ * a value missing on either side has no change; it is unchanged only when
+ * both sides hold the same amount in the same currency.
+ */
+export function compareAssets(
+  oldAssets: readonly Asset[],
+  newAssets: readonly Asset[],
+  currency: CurrencyCode,
+  rates: ExchangeRateMap,
+): AssetDiff[] {
+  const valueOf = (asset: Asset): number | null => {
+    const converted = assetInBaseCurrency(asset, currency, rates);
+    return converted === undefined ? null : getAssetValue(converted);
+  };
   const matchOf = matchAssets(oldAssets, newAssets);
   const diffs: AssetDiff[] = oldAssets.map((a, ai) => {
     const bi = matchOf[ai];
     const b = bi === undefined ? undefined : newAssets[bi];
-    const oldValue = getAssetValue(a);
+    const oldValue = valueOf(a);
     if (b === undefined) {
       return {
         assetId: a.id,
@@ -274,17 +296,19 @@ export function compareAssets(oldAssets: readonly Asset[], newAssets: readonly A
         percentChange: null,
       };
     }
-    const newValue = getAssetValue(b);
-    const valueDelta = newValue - oldValue;
+    const newValue = valueOf(b);
+    const valueDelta = oldValue === null || newValue === null ? null : newValue - oldValue;
+    const unchanged =
+      valueDelta === null ? a.currency === b.currency && getAssetValue(a) === getAssetValue(b) : valueDelta === 0;
     return {
       assetId: b.id,
       description: b.description,
       category: b.category,
-      status: valueDelta === 0 ? 'UNCHANGED' : 'CHANGED',
+      status: unchanged ? 'UNCHANGED' : 'CHANGED',
       oldValue,
       newValue,
       valueDelta,
-      percentChange: oldValue === 0 ? null : (valueDelta / oldValue) * 100,
+      percentChange: valueDelta === null || oldValue === 0 || oldValue === null ? null : (valueDelta / oldValue) * 100,
     };
   });
   const matched = new Set(matchOf);
@@ -296,12 +320,34 @@ export function compareAssets(oldAssets: readonly Asset[], newAssets: readonly A
       category: b.category,
       status: 'ADDED',
       oldValue: null,
-      newValue: getAssetValue(b),
+      newValue: valueOf(b),
       valueDelta: null,
       percentChange: null,
     });
   });
   return diffs;
+}
+
+/**
+ * The assets of a comparison that could not be converted: every asset stands
+ * on one side of one row, so each value missing on a side that has an asset.
+ */
+export function countUnconvertedAssets(diffs: readonly AssetDiff[]): number {
+  let count = 0;
+  for (const diff of diffs) {
+    if (diff.status !== 'ADDED' && diff.oldValue === null) count += 1;
+    if (diff.status !== 'REMOVED' && diff.newValue === null) count += 1;
+  }
+  return count;
+}
+
+/**
+ * The debt of the balance sheet: the liabilities and the debt entered on the
+ * assets, as every "Total Liabilities" amount shows it, so that its change is
+ * the difference of the two amounts beside it.
+ */
+function totalDebt(summary: PortfolioSummary): number {
+  return summary.totalLiabilities + summary.totalAssociatedDebt;
 }
 
 export function buildPortfolioMetrics(
@@ -312,7 +358,7 @@ export function buildPortfolioMetrics(
   const metrics: PortfolioMetrics = {
     portfolioId,
     totalAssets: summary.totalAssets,
-    totalLiabilities: summary.totalLiabilities,
+    totalLiabilities: totalDebt(summary),
     netWorth: summary.netWorth,
     liquidAssets: summary.liquidAssets,
     illiquidAssets: summary.illiquidAssets,
@@ -339,8 +385,7 @@ export function computeComparisonAllocation(
   baseCurrency: CurrencyCode,
   rates: ExchangeRateMap,
 ): ComparisonAllocation {
-  let total = 0;
-  let useAssets = 0;
+  let investable = 0;
   let unconvertedCount = 0;
   const amounts = emptyCategoryMap<number>();
   for (const asset of assets) {
@@ -352,16 +397,15 @@ export function computeComparisonAllocation(
       unconvertedCount += 1;
       continue;
     }
-    total += value;
-    if (asset.category === 'USE_ASSETS') useAssets += value;
-    else addToCategory(amounts, asset.category, value);
+    if (asset.category === 'USE_ASSETS') continue;
+    investable += value;
+    addToCategory(amounts, asset.category, value);
   }
-  const investable = total - useAssets;
   const allocation = emptyCategoryMap<number>();
   if (investable !== 0) {
     for (const category of Object.keys(amounts)) allocation[category] = ((amounts[category] ?? 0) / investable) * 100;
   }
-  return { allocation, unconvertedCount, useAssetsPercent: total > 0 ? (useAssets / total) * 100 : 0 };
+  return { allocation, unconvertedCount };
 }
 
 /** A trend point: the portfolio's figures, with the allocation converted into its base currency. */
@@ -377,7 +421,7 @@ export function buildPortfolioSnapshot(
     portfolioName: portfolio.name,
     netWorth: summary.netWorth,
     totalAssets: summary.totalAssets,
-    totalLiabilities: summary.totalLiabilities,
+    totalLiabilities: totalDebt(summary),
     liquidAssets: summary.liquidAssets,
     illiquidAssets: summary.illiquidAssets,
     liquidityRatio: summary.liquidityRatio,

@@ -1,7 +1,8 @@
 // Reads what the user typed into a money field. Text that is not plainly an
-// amount in the program's own notation (digits, "," between thousands, "."
-// before at most two decimals) is refused with a reason, so a foreign
-// notation such as "1.234,56" or "1e308" never turns into another number.
+// amount in the program's own notation (digits, "," only between groups of
+// exactly three digits, "." before at most two decimals) is refused with a
+// reason, so a foreign notation such as "12,5", "1.234,56" or "1e308" never
+// turns into another number.
 
 import { isWithinAmountBound } from '../domain/amountBounds';
 
@@ -9,11 +10,17 @@ export type AmountReading =
   | { kind: 'empty' }
   /** "-", "." or "-.": no number yet, but a start of one. */
   | { kind: 'unfinished' }
+  /**
+   * Commas whose last group is still short ("12,5", "1,25"): more digits may
+   * finish it ("12,500"), so the text may stay, but it is no amount yet.
+   */
+  | { kind: 'incomplete'; message: string }
   | { kind: 'amount'; value: number }
   | { kind: 'refused'; message: string };
 
 export const AMOUNT_REFUSALS = {
   notation: 'Enter the amount in digits 0-9, with "," between thousands and "." before the decimals',
+  grouping: 'Use "," only between groups of three digits, as in 1,250 or 12,500.75',
   decimals: 'Enter at most two decimals',
   negative: 'The amount cannot be negative',
   tooLarge: 'Amounts above 1,000,000,000,000,000 are not accepted',
@@ -25,20 +32,27 @@ export interface AmountTextOptions {
 }
 
 // Digits 0-9 only: full-width or Arabic-Indic digits are refused, not dropped.
-const AMOUNT_SHAPE = /^(-?)([0-9][0-9,]*)?(?:\.([0-9]*))?$/;
-const MISPLACED_COMMA = /,,|,\./;
+const AMOUNT_SHAPE = /^(-?)([0-9,]*)(?:\.([0-9]*))?$/;
+const GROUPED = /^[0-9]{1,3}(?:,[0-9]{3})+$/;
+// Grouped up to a last group that more digits can still complete.
+const GROUPING_UNDER_WAY = /^[0-9]{1,3}(?:,[0-9]{3})*,[0-9]{0,2}$/;
 
 const refused = (message: string): AmountReading => ({ kind: 'refused', message });
 
 export function readAmountText(text: string, { allowNegative = false, maxDecimals = 2 }: AmountTextOptions = {}): AmountReading {
   if (text === '') return { kind: 'empty' };
   const match = AMOUNT_SHAPE.exec(text);
-  if (!match || MISPLACED_COMMA.test(text)) return refused(AMOUNT_REFUSALS.notation);
-  const [, sign = '', grouped = '', fraction = ''] = match;
+  if (!match) return refused(AMOUNT_REFUSALS.notation);
+  const [, sign = '', grouped = '', fraction] = match;
   if (sign && !allowNegative) return refused(AMOUNT_REFUSALS.negative);
-  if (fraction.length > maxDecimals) return refused(AMOUNT_REFUSALS.decimals);
+  if (grouped.includes(',') && !GROUPED.test(grouped)) {
+    return fraction === undefined && GROUPING_UNDER_WAY.test(grouped)
+      ? { kind: 'incomplete', message: AMOUNT_REFUSALS.grouping }
+      : refused(AMOUNT_REFUSALS.grouping);
+  }
+  if ((fraction ?? '').length > maxDecimals) return refused(AMOUNT_REFUSALS.decimals);
   const integer = grouped.replace(/,/g, '');
-  if (integer === '' && fraction === '') return { kind: 'unfinished' };
+  if (integer === '' && !fraction) return { kind: 'unfinished' };
   const value = Number(`${sign}${integer || '0'}.${fraction || '0'}`);
   if (!isWithinAmountBound(value)) return refused(AMOUNT_REFUSALS.tooLarge);
   return { kind: 'amount', value };

@@ -9,3 +9,4 @@ export {
 export { formatDate, type DateFormat } from './date';
 export { AMOUNT_REFUSALS, readAmountText, textAfterInsert, type AmountReading, type AmountTextOptions } from './amountText';
 export { formatWholeMoney } from './wholeMoney';
+export { NOT_APPLICABLE } from './notApplicable';

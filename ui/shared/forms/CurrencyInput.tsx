@@ -2,8 +2,14 @@
 // reports the number (or null while the text holds none). An edit the field
 // cannot read as an amount is refused: the text stays as it was and a line
 // under the field says why.
+//
+// The field's own commas are moved as the digits change; a comma the user
+// types must stand between groups of three digits. While such a grouping is
+// under way ("12,5" on its way to "12,500") the text stays as typed, the
+// line says what is expected, and the field holds no amount, also after the
+// focus has left: "12,5" never becomes 125.
 
-import { useEffect, useState, type ChangeEvent } from 'react';
+import { useEffect, useRef, useState, type ChangeEvent } from 'react';
 
 import { formatCurrencyInput, readAmountText } from '../format';
 import { useRefusedInsertions } from './useRefusedInsertions';
@@ -24,6 +30,8 @@ function plainDecimalText(value: number): string {
   return value.toLocaleString('en-US', { useGrouping: false, maximumFractionDigits: 20 });
 }
 
+const commaCount = (text: string): number => text.split(',').length - 1;
+
 export function displayTextOf(value: number | null, allowNegative: boolean): string {
   if (value === null || !Number.isFinite(value)) return '';
   return formatCurrencyInput(plainDecimalText(value), { allowNegative }).formatted;
@@ -41,24 +49,43 @@ export function CurrencyInput({
   const [text, setText] = useState('');
   const [isFocused, setIsFocused] = useState(false);
   const [refusal, setRefusal] = useState('');
+  // The text holds commas that the user typed, in a grouping not yet finished.
+  const groupingUnderWay = useRef(false);
+
+  // The user's own commas are read as written; the field's own are dropped and put back.
+  const readingOf = (typed: string) => {
+    const userCommas = commaCount(typed) > 0 && (groupingUnderWay.current || commaCount(typed) > commaCount(text));
+    return readAmountText(userCommas ? typed : typed.replace(/,/g, ''), { allowNegative });
+  };
   const refusalOf = (typed: string) => {
-    const reading = readAmountText(typed, { allowNegative });
+    const reading = readingOf(typed);
     return reading.kind === 'refused' ? reading.message : undefined;
   };
   const inputRef = useRefusedInsertions(refusalOf, setRefusal);
 
   // While the user types, the text is theirs; outside changes show only once the focus has left.
+  // An unfinished grouping stays on display until the value changes from outside.
   useEffect(() => {
-    if (!isFocused) setText(displayTextOf(value, allowNegative));
+    if (isFocused || (groupingUnderWay.current && value === null)) return;
+    groupingUnderWay.current = false;
+    setText(displayTextOf(value, allowNegative));
   }, [value, allowNegative, isFocused]);
 
   const onChange = (event: ChangeEvent<HTMLInputElement>) => {
     const typed = event.target.value;
-    const reading = readAmountText(typed, { allowNegative });
+    const reading = readingOf(typed);
     if (reading.kind === 'refused') {
       setRefusal(reading.message);
       return;
     }
+    if (reading.kind === 'incomplete') {
+      groupingUnderWay.current = true;
+      setRefusal(reading.message);
+      setText(typed);
+      onChangeValue(null);
+      return;
+    }
+    groupingUnderWay.current = false;
     setRefusal('');
     setText(formatCurrencyInput(typed, { allowNegative }).formatted);
     onChangeValue(reading.kind === 'amount' ? reading.value : null);
@@ -82,7 +109,7 @@ export function CurrencyInput({
         onFocus={() => setIsFocused(true)}
         onBlur={() => {
           setIsFocused(false);
-          setRefusal('');
+          if (!groupingUnderWay.current) setRefusal('');
         }}
       />
       {refusal && (

@@ -11,13 +11,27 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { CurrencyCellEditor } from '../../bulk-entry/cellEditors';
 import { AMOUNT_REFUSALS } from '../format';
 import { CurrencyInput } from '.';
+import { displayTextOf } from './CurrencyInput';
 
 afterEach(cleanup);
 
-type Outcome = number | keyof typeof AMOUNT_REFUSALS;
+// 'incomplete': a grouping the user may still finish ("12,5" on its way to
+// "12,500"): kept as typed with the message, but it is no amount.
+type Outcome = number | keyof typeof AMOUNT_REFUSALS | 'incomplete';
 
 const PASTED: [string, Outcome][] = [
   ['1,234.56', 1234.56],
+  ['1,250', 1250],
+  ['12,500.75', 12500.75],
+  ['1,234,567', 1234567],
+  // Regression: a comma anywhere was read as a thousands separator, so "12,5" was stored as 125.
+  ['12,5', 'incomplete'],
+  ['1,25', 'incomplete'],
+  ['1,2345', 'grouping'],
+  ['1234,567', 'grouping'],
+  [',125', 'grouping'],
+  ['1,,250', 'grouping'],
+  ['12,5.5', 'grouping'],
   ['0.5', 0.5],
   ['1000000000000000', 1e15],
   ['1.234,56', 'notation'],
@@ -59,6 +73,10 @@ describe('amount entry', () => {
     if (typeof outcome === 'number') {
       expect(screen.getByTestId('reported').textContent).toBe(String(outcome));
       expect(shownRefusal()).toBeNull();
+    } else if (outcome === 'incomplete') {
+      expect(field().value).toBe(text);
+      expect(screen.getByTestId('reported').textContent).toBe('null');
+      expect(shownRefusal()).toBe(AMOUNT_REFUSALS.grouping);
     } else {
       expect(field().value).toBe('');
       expect(screen.getByTestId('reported').textContent).toBe('null');
@@ -71,6 +89,12 @@ describe('amount entry', () => {
     await userEvent.paste(text);
     if (typeof outcome === 'number') {
       expect(onRowChange).toHaveBeenLastCalledWith({ amount: outcome });
+    } else if (outcome === 'incomplete') {
+      // The text stays to be finished; the cell keeps its amount, and Enter does not store the text.
+      expect(field().value).toBe(text);
+      await userEvent.keyboard('{Enter}');
+      expect(onRowChange.mock.calls).toEqual([[{ amount: 100 }]]);
+      expect(shownRefusal()).toBe(AMOUNT_REFUSALS.grouping);
     } else {
       expect(field().value).toBe('100');
       expect(onRowChange).not.toHaveBeenCalled();
@@ -84,5 +108,30 @@ describe('amount entry', () => {
     await userEvent.keyboard(typed);
     expect(field().value).toBe('250');
     expect(onRowChange).toHaveBeenLastCalledWith({ amount: 250 });
+  });
+
+  // The dialog field groups the digits itself: its own commas never stand in the way of an edit.
+  it.each<[string, number | null, string, number | null]>([
+    ['typing 12500', null, '12500', 12500],
+    ['typing 1,250 with its comma', null, '1,250', 1250],
+    ['typing 12,5', null, '12,5', null],
+    ['a digit after a grouped 1,234', 1234, '5', 12345],
+    ['deleting the last digit of 1,234', 1234, '{Backspace}', 123],
+  ])('the dialog field, %s', async (_case, start, keys, reported) => {
+    function Field() {
+      const [value, setValue] = useState<number | null>(start);
+      return (
+        <>
+          <CurrencyInput id="money" value={value} onChangeValue={setValue} />
+          <output data-testid="reported">{String(value)}</output>
+        </>
+      );
+    }
+    render(<Field />);
+    await userEvent.click(field());
+    await userEvent.keyboard(keys);
+    expect(screen.getByTestId('reported').textContent).toBe(String(reported));
+    expect(field().value).toBe(reported === null ? keys : displayTextOf(reported, false));
+    expect(shownRefusal()).toBe(reported === null ? AMOUNT_REFUSALS.grouping : null);
   });
 });

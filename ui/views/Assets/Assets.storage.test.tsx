@@ -126,7 +126,8 @@ describe('assets page', () => {
     await waitFor(() => expect(screen.getByText('Total Assets').nextElementSibling?.textContent).toBe('$500'));
     expect(screen.getByText('⚠ 1 asset not included (exchange rates unavailable)')).toBeTruthy();
     expect(within(categoryCard('STOCKS')).getByText('⚠ 1 not converted')).toBeTruthy();
-    expect(within(categoryCard('STOCKS')).getByText('+$0 gain')).toBeTruthy();
+    // Its only costed asset could not be converted: no gain figure at all.
+    expect(within(categoryCard('STOCKS')).queryByText(/gain/)).toBeNull();
     expect(within(categoryCard('REAL_ESTATE')).getByText('-$50 gain')).toBeTruthy();
     const empty = categoryCard('HEDGE_FUNDS');
     expect(within(empty).getByText('No assets added')).toBeTruthy();

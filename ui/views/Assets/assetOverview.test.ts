@@ -80,6 +80,8 @@ describe('categoryGain', () => {
     ['only assets with a cost count, converted', [asset({ marketValue: 150, cost: 100 }), asset({ marketValue: 9, cost: 20, currency: 'EUR' }), asset({ marketValue: 500 })], 28],
     ['a gain without a rate is left out', [asset({ marketValue: 150, cost: 100 }), asset({ marketValue: 900, cost: 100, currency: 'JPY' })], 50],
     ['a cost of 0 makes the whole value a gain', [asset({ marketValue: 80, cost: 0 })], 80],
+    // Guards against "$0 · 1 not converted · +$0 gain": nothing converted, no gain figure.
+    ['the only costed asset has no rate', [asset({ marketValue: 900, cost: 100, currency: 'JPY' })], undefined],
   ])('%s', (_case, assets, expected) => {
     expect(categoryGain(assets, 'USD', { USD: 1, EUR: 0.5 })).toBe(expected);
   });

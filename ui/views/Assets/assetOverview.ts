@@ -16,7 +16,7 @@ export interface CategoryGroup extends ConvertedSum {
   /**
    * Value minus cost over the assets that have a cost, in the base currency
    * (those that cannot be converted are left out, as from the total); none
-   * when no asset has a cost.
+   * when no asset with a cost could be converted.
    */
   gain: number | undefined;
 }
@@ -50,9 +50,8 @@ export function categoryGain(assets: readonly Asset[], base: CurrencyCode, rates
   let gain: number | undefined;
   for (const asset of assets) {
     const assetGain = calculateAssetUnrealizedGain(asset);
-    if (assetGain === undefined) continue;
-    const converted = inBase(assetGain, asset, base, rates);
-    gain = (gain ?? 0) + (converted ?? 0);
+    const converted = assetGain === undefined ? undefined : inBase(assetGain, asset, base, rates);
+    if (converted !== undefined) gain = (gain ?? 0) + converted;
   }
   return gain;
 }

@@ -5,8 +5,8 @@ import { useMemo } from 'react';
 import { Area, AreaChart, CartesianGrid, Tooltip, XAxis, YAxis, type TooltipContentProps } from 'recharts';
 
 import type { PortfolioSnapshot } from '../../shared/comparison';
+import { getAssetCategoryLabel } from '../../shared/domain';
 import { getChartColor } from '../../shared/theme';
-import { categoryLabel } from './comparisonFormat';
 import { pointName, portfolioTick, positions, TOO_FEW_PORTFOLIOS, TREND_MINIMUM } from './TrendChart';
 
 export interface AllocationTrendChartProps {
@@ -39,7 +39,7 @@ function PointDetails({ active, payload }: TooltipContentProps) {
       <div>{point?.name}</div>
       {payload.map((entry) => (
         <div key={String(entry.dataKey)}>
-          {String(entry.dataKey)}: {Number(entry.value).toFixed(1)}%
+          {getAssetCategoryLabel(String(entry.dataKey))}: {Number(entry.value).toFixed(1)}%
         </div>
       ))}
     </div>
@@ -105,7 +105,7 @@ export function AllocationTrendChart({
         {categories.map((category) => (
           <li key={category}>
             <span className="allocation-trend-swatch" style={{ background: getChartColor(category) }} />
-            {categoryLabel(category)}
+            {getAssetCategoryLabel(category)}
           </li>
         ))}
       </ul>

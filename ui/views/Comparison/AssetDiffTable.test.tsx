@@ -37,14 +37,14 @@ const assetColumn = () =>
 
 describe('AssetDiffTable', () => {
   it('shows the empty text and no column headers without rows', () => {
-    render(<AssetDiffTable diffs={[]} />);
+    render(<AssetDiffTable diffs={[]} currency="USD" />);
     expect(screen.getByText('Asset Changes')).toBeTruthy();
     expect(screen.getByText('No asset changes to display')).toBeTruthy();
     expect(screen.queryByRole('columnheader')).toBeNull();
   });
 
   it('counts statuses, groups by category and formats each row', () => {
-    render(<AssetDiffTable diffs={DIFFS} title="Changes" />);
+    render(<AssetDiffTable diffs={DIFFS} currency="USD" title="Changes" />);
     expect([...document.querySelectorAll('.asset-diff-chip')].map((c) => c.textContent)).toEqual([
       '1 Added',
       '1 Removed',
@@ -53,28 +53,28 @@ describe('AssetDiffTable', () => {
     ]);
     const groups = screen.getAllByRole('row').filter((r) => r.classList.contains('asset-diff-group'));
     expect(groups.map((g) => g.getAttribute('aria-label'))).toEqual([
-      'CASH category, 2 assets',
-      'REAL_ESTATE category, 1 asset',
-      'STOCKS category, 1 asset',
+      'Cash category, 2 assets',
+      'Public Equity category, 1 asset',
+      'Real Estate category, 1 asset',
     ]);
-    expect(groups[1]?.textContent).toContain('REAL ESTATE (1 asset)');
+    expect(groups[1]?.textContent).toContain('Public Equity (1 asset)');
     const savings = screen.getByText('Savings').closest('tr')!;
     expect(within(savings).getAllByRole('cell').map((c) => c.textContent)).toEqual([
       'Savings',
-      'CASH',
+      'Cash',
       '↕ Changed',
       '$1,000',
       '$1,500',
       '$500+50.0%',
     ]);
     const fund = screen.getByText('Fund').closest('tr')!;
-    expect(within(fund).getAllByRole('cell').map((c) => c.textContent)).toEqual(['Fund', 'STOCKS', '+ Added', '—', '$2,500', '']);
+    expect(within(fund).getAllByRole('cell').map((c) => c.textContent)).toEqual(['Fund', 'Public Equity', '+ Added', '—', '$2,500', '']);
     expect(within(screen.getByText('Checking').closest('tr')!).getByText('− Removed')).toBeTruthy();
   });
 
   it('sorts by a clicked column, toggles on a second click, and keeps null values last', async () => {
     const user = userEvent.setup();
-    render(<AssetDiffTable diffs={DIFFS} />);
+    render(<AssetDiffTable diffs={DIFFS} currency="USD" />);
     const header = (name: string) => screen.getByRole('columnheader', { name: new RegExp(`^${name}`) });
     expect(header('Category').getAttribute('aria-sort')).toBe('ascending');
     expect(header('Category').textContent).toBe('Category ▲');
@@ -96,14 +96,14 @@ describe('AssetDiffTable', () => {
 
   it('folds a category to its header row and opens it again', async () => {
     const user = userEvent.setup();
-    render(<AssetDiffTable diffs={DIFFS} />);
-    const cash = screen.getByRole('row', { name: 'CASH category, 2 assets' });
+    render(<AssetDiffTable diffs={DIFFS} currency="USD" />);
+    const cash = screen.getByRole('row', { name: 'Cash category, 2 assets' });
     await user.click(cash);
     expect(cash.getAttribute('aria-expanded')).toBe('false');
-    expect(cash.textContent).toContain('▶ CASH (2 assets)');
-    expect(assetColumn()).toEqual(['House', 'Fund']);
+    expect(cash.textContent).toContain('▶ Cash (2 assets)');
+    expect(assetColumn()).toEqual(['Fund', 'House']);
     cash.focus();
     await user.keyboard('{Enter}');
-    expect(assetColumn()).toEqual(['Savings', 'Checking', 'House', 'Fund']);
+    expect(assetColumn()).toEqual(['Savings', 'Checking', 'Fund', 'House']);
   });
 });

@@ -4,11 +4,15 @@
 import { useMemo, useState, type KeyboardEvent } from 'react';
 
 import type { AssetDiff, AssetDiffStatus } from '../../shared/comparison';
-import { categoryLabel, formatUsd, pluralAssets } from './comparisonFormat';
+import { getAssetCategoryLabel, type CurrencyCode } from '../../shared/domain';
+import { formatWholeMoney } from '../../shared/format';
+import { pluralAssets } from './comparisonFormat';
 import { countByStatus, groupByCategory, sortDiffs, STATUS_ORDER, type SortDirection, type SortField } from './assetDiffRows';
 
 export interface AssetDiffTableProps {
   diffs: readonly AssetDiff[];
+  /** The currency the diffs' values are in. */
+  currency: CurrencyCode;
   title?: string;
 }
 
@@ -32,14 +36,14 @@ const onEnter = (action: () => void) => (event: KeyboardEvent) => {
   if (event.key === 'Enter') action();
 };
 
-const money = (value: number | null) => (value === null ? '—' : formatUsd(value));
+const money = (value: number | null, currency: CurrencyCode) => (value === null ? '—' : formatWholeMoney(value, currency));
 const tone = (value: number) => (value >= 0 ? 'tone-positive' : 'tone-negative');
 
-function ChangeCell({ diff }: { diff: AssetDiff }) {
+function ChangeCell({ diff, currency }: { diff: AssetDiff; currency: CurrencyCode }) {
   if (diff.valueDelta === null) return <td className="numeric" />;
   return (
     <td className="numeric">
-      <div className={tone(diff.valueDelta)}>{formatUsd(diff.valueDelta)}</div>
+      <div className={tone(diff.valueDelta)}>{formatWholeMoney(diff.valueDelta, currency)}</div>
       {diff.percentChange !== null && (
         <div className={`asset-diff-percent ${tone(diff.percentChange)}`}>
           {diff.percentChange >= 0 ? '+' : ''}
@@ -50,7 +54,7 @@ function ChangeCell({ diff }: { diff: AssetDiff }) {
   );
 }
 
-export function AssetDiffTable({ diffs, title = 'Asset Changes' }: AssetDiffTableProps) {
+export function AssetDiffTable({ diffs, currency, title = 'Asset Changes' }: AssetDiffTableProps) {
   const [sortField, setSortField] = useState<SortField>('category');
   const [sortDirection, setSortDirection] = useState<SortDirection>('asc');
   // Every category of the first rows starts open; later rows do not reopen one.
@@ -124,7 +128,7 @@ export function AssetDiffTable({ diffs, title = 'Asset Changes' }: AssetDiffTabl
                 className="asset-diff-group"
                 tabIndex={0}
                 aria-expanded={open}
-                aria-label={`${category} category, ${pluralAssets(rows.length)}`}
+                aria-label={`${getAssetCategoryLabel(category)} category, ${pluralAssets(rows.length)}`}
                 onClick={() => toggleCategory(category)}
                 onKeyDown={onEnter(() => toggleCategory(category))}
               >
@@ -132,22 +136,22 @@ export function AssetDiffTable({ diffs, title = 'Asset Changes' }: AssetDiffTabl
                   <span className="asset-diff-toggle" aria-hidden="true">
                     {open ? '▼' : '▶'}
                   </span>{' '}
-                  {categoryLabel(category)} <span className="asset-diff-group-count">({pluralAssets(rows.length)})</span>
+                  {getAssetCategoryLabel(category)} <span className="asset-diff-group-count">({pluralAssets(rows.length)})</span>
                 </td>
               </tr>,
               ...(open
                 ? rows.map((diff, index) => (
                     <tr key={`${category}-${index}-${diff.assetId ?? ''}`} className="asset-diff-row">
                       <td>{diff.description}</td>
-                      <td>{categoryLabel(diff.category)}</td>
+                      <td>{getAssetCategoryLabel(diff.category)}</td>
                       <td>
                         <span className={`asset-diff-badge ${STATUS_DISPLAY[diff.status].className}`}>
                           {STATUS_DISPLAY[diff.status].icon} {STATUS_DISPLAY[diff.status].label}
                         </span>
                       </td>
-                      <td className="numeric">{money(diff.oldValue)}</td>
-                      <td className="numeric">{money(diff.newValue)}</td>
-                      <ChangeCell diff={diff} />
+                      <td className="numeric">{money(diff.oldValue, currency)}</td>
+                      <td className="numeric">{money(diff.newValue, currency)}</td>
+                      <ChangeCell diff={diff} currency={currency} />
                     </tr>
                   ))
                 : []),

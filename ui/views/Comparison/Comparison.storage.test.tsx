@@ -51,6 +51,8 @@ async function liability(portfolioId: string, balance: number, currency: Currenc
 const pick = (name: string) => userEvent.click(screen.getByRole('button', { name: new RegExp(`^${name}`) }));
 const compareButton = () => screen.getByRole('button', { name: /Compare Side-by-Side|View Trends|Comparing/ });
 const card = (title: string) => screen.getByText(title).closest<HTMLElement>('.comparison-card')!;
+const diffRows = () =>
+  [...document.querySelectorAll('.asset-diff-row')].map((row) => [...row.querySelectorAll('td')].map((cell) => cell.textContent));
 
 describe('comparison page', () => {
   it('with one portfolio asks for a second and keeps the button disabled', async () => {
@@ -93,8 +95,9 @@ describe('comparison page', () => {
     expect(screen.getByText('1 asset excluded from allocation (exchange rates unavailable)')).toBeTruthy();
     expect(screen.getAllByRole('heading', { level: 3 }).map((h) => h.textContent).slice(0, 2)).toEqual(['Year 2025', 'Year 2024']);
     expect(screen.queryByText('No allocation data')).toBeNull();
-    expect(within(card('Use Assets (% of net worth)')).getByText('0.0% → 50.0%')).toBeTruthy();
-    expect(within(card('Use Assets (% of net worth)')).getByText('+50.0pp')).toBeTruthy();
+    // The car against B's net worth of 1600.
+    expect(within(card('Use Assets (% of net worth)')).getByText('0.0% → 62.5%')).toBeTruthy();
+    expect(within(card('Use Assets (% of net worth)')).getByText('+62.5pp')).toBeTruthy();
     expect(within(card('Philanthropy (% of earnings)')).getByText('5.0% → 0.0%')).toBeTruthy();
     expect(within(card('Philanthropy (% of earnings)')).getByText('-5.0pp').className).toContain('tone-negative');
     expect([...document.querySelectorAll('.asset-diff-chip')].map((c) => c.textContent)).toEqual([
@@ -102,6 +105,37 @@ describe('comparison page', () => {
       '1 Removed',
       '1 Changed',
     ]);
+    // Without rates neither the 2024 euros nor the pound fund become dollars: no amount, and the count.
+    expect(diffRows()).toEqual([
+      ['Savings', 'Cash', '↕ Changed', '$1,500', '—', ''],
+      ['Fund', 'Public Equity', '− Removed', '—', '—', ''],
+      ['Car', 'Use Assets', '+ Added', '—', '—', ''],
+    ]);
+    expect(screen.getByText('3 assets without amounts in Asset Changes (exchange rates unavailable)')).toBeTruthy();
+    expect(within(screen.getByRole('list', { name: 'Categories' })).getByText('Cash')).toBeTruthy();
+  });
+
+  // Guards against asset amounts in their own currencies under the dollar sign, and category codes on screen.
+  it('shows amounts in the reference portfolio\'s currency, converted with the cached rates', async () => {
+    const fetchedAt = new Date('2026-01-01T00:00:00Z');
+    await exchangeRateCache.saveExchangeRates([
+      { currencyCode: 'USD', rateToUsd: 1, fetchedAt },
+      { currencyCode: 'EUR', rateToUsd: 0.5, fetchedAt },
+    ]);
+    const home = await portfolio('Home 2025', '2025-12-31T12:00:00Z', {}, 'EUR');
+    const before = await portfolio('Home 2024', '2024-12-31T12:00:00Z');
+    await asset(home.id, 'House', 300_000, { category: 'REAL_ESTATE', currency: 'EUR' });
+    await asset(before.id, 'House', 500_000, { category: 'REAL_ESTATE', currency: 'USD' });
+    render(<Comparison />);
+    await pick('Home 2025');
+    await pick('Home 2024');
+    await userEvent.click(compareButton());
+    await screen.findByText('Net Worth Change');
+    // 500,000 dollars are 250,000 euros.
+    expect(diffRows()).toEqual([['House', 'Real Estate', '↕ Changed', '€300,000', '€250,000', '-€50,000-16.7%']]);
+    expect(screen.queryByText(/without amounts/)).toBeNull();
+    expect(screen.getByRole('row', { name: 'Real Estate category, 1 asset' })).toBeTruthy();
+    expect(document.body.textContent).not.toMatch(/REAL_ESTATE|REAL ESTATE|\$300,000/);
   });
 
   it('shows N/A for a change from zero assets and leaves the table out when neither has assets', async () => {

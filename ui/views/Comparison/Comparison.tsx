@@ -81,16 +81,21 @@ export function Comparison() {
                 <StatusBanner visible={sideBySide.allocationWarning !== null} message={sideBySide.allocationWarning ?? ''} />
                 <ComparisonCharts
                   comparison={sideBySide.comparison}
+                  currency={sideBySide.currency}
                   portfolioAName={nameOf(sideBySide.comparison.portfolioAId, 'Portfolio A')}
                   portfolioBName={nameOf(sideBySide.comparison.portfolioBId, 'Portfolio B')}
                   portfolioAAllocation={sideBySide.allocationA}
                   portfolioBAllocation={sideBySide.allocationB}
-                  useAssetsPercentA={sideBySide.useAssetsPercentA}
-                  useAssetsPercentB={sideBySide.useAssetsPercentB}
+                  useAssetsPercents={sideBySide.useAssetsPercents}
                   philanthropyPercentA={philanthropyOf(sideBySide.comparison.portfolioAId)}
                   philanthropyPercentB={philanthropyOf(sideBySide.comparison.portfolioBId)}
                 />
-                {sideBySide.assetDiffs.length > 0 && <AssetDiffTable diffs={sideBySide.assetDiffs} title="Asset Changes" />}
+                {sideBySide.assetDiffs.length > 0 && (
+                  <>
+                    <StatusBanner visible={sideBySide.assetWarning !== null} message={sideBySide.assetWarning ?? ''} />
+                    <AssetDiffTable diffs={sideBySide.assetDiffs} currency={sideBySide.currency} title="Asset Changes" />
+                  </>
+                )}
               </>
             )}
             {viewMode === 'trend' && trendData.length > 0 && (

@@ -5,16 +5,20 @@ import { Cell, Pie, PieChart, type PieLabelRenderProps } from 'recharts';
 
 import type { PortfolioComparison } from '../../shared/comparison';
 import { getChartColor } from '../../shared/theme';
-import { categoryLabel, formatPercentChange, formatPointChange, formatUsd } from './comparisonFormat';
+import { getAssetCategoryLabel, type CurrencyCode } from '../../shared/domain';
+import { formatWholeMoney, NOT_APPLICABLE } from '../../shared/format';
+import { formatPercentChange, formatPointChange, formatShare } from './comparisonFormat';
 
 export interface ComparisonChartsProps {
   comparison: PortfolioComparison;
+  /** The reference portfolio's base currency, in which its summary's changes are. */
+  currency: CurrencyCode;
   portfolioAName: string;
   portfolioBName: string;
   portfolioAAllocation: Record<string, number>;
   portfolioBAllocation: Record<string, number>;
-  useAssetsPercentA?: number;
-  useAssetsPercentB?: number;
+  /** The use assets in percent of each net worth (null where it is 0 or below); absent when neither holds any. */
+  useAssetsPercents?: SharePair;
   philanthropyPercentA?: number;
   philanthropyPercentB?: number;
 }
@@ -27,13 +31,21 @@ const RADIAN = Math.PI / 180;
 
 const toneClass = (good: boolean) => (good ? 'tone-positive' : 'tone-negative');
 
-function MetricCard({ title, delta, percent, higherIsGood }: { title: string; delta: number; percent: number; higherIsGood: boolean }) {
+interface MetricCardProps {
+  title: string;
+  delta: number;
+  percent: number;
+  higherIsGood: boolean;
+  currency: CurrencyCode;
+}
+
+function MetricCard({ title, delta, percent, higherIsGood, currency }: MetricCardProps) {
   // A rise in liabilities, and no change, reads as the unfavourable direction.
   const good = higherIsGood ? percent >= 0 : percent < 0;
   return (
     <div className="comparison-card">
       <div className="comparison-card-title">{title}</div>
-      <div className={`comparison-card-value ${toneClass(good)}`}>{formatUsd(delta)}</div>
+      <div className={`comparison-card-value ${toneClass(good)}`}>{formatWholeMoney(delta, currency)}</div>
       <div className={`comparison-card-change ${toneClass(good)}`}>{formatPercentChange(percent)}</div>
     </div>
   );
@@ -86,34 +98,40 @@ function AllocationDonut({ title, allocation }: { title: string; allocation: Rec
   );
 }
 
-function ShareCard({ title, a, b }: { title: string; a: number; b: number }) {
-  const change = b - a;
+export interface SharePair {
+  a: number | null;
+  b: number | null;
+}
+
+function ShareCard({ title, shares: { a, b } }: { title: string; shares: SharePair }) {
+  const change = a === null || b === null ? null : b - a;
   return (
     <div className="comparison-card">
       <div className="comparison-card-title">{title}</div>
       <div className="comparison-card-value">
-        {a.toFixed(1)}% → {b.toFixed(1)}%
+        {formatShare(a)} → {formatShare(b)}
       </div>
-      <div className={`comparison-card-change ${toneClass(change >= 0)}`}>{formatPointChange(change)}</div>
+      <div className={change === null ? 'comparison-card-change' : `comparison-card-change ${toneClass(change >= 0)}`}>
+        {change === null ? NOT_APPLICABLE : formatPointChange(change)}
+      </div>
     </div>
   );
 }
 
 export function ComparisonCharts({
   comparison,
+  currency,
   portfolioAName,
   portfolioBName,
   portfolioAAllocation,
   portfolioBAllocation,
-  useAssetsPercentA = 0,
-  useAssetsPercentB = 0,
+  useAssetsPercents,
   philanthropyPercentA,
   philanthropyPercentB,
 }: ComparisonChartsProps) {
   const legend = [
     ...new Set([...shownSlices(portfolioAAllocation), ...shownSlices(portfolioBAllocation)].map((s) => s.category)),
   ];
-  const showUseAssets = useAssetsPercentA > 0 || useAssetsPercentB > 0;
   const showPhilanthropy = philanthropyPercentA !== undefined || philanthropyPercentB !== undefined;
 
   return (
@@ -124,18 +142,21 @@ export function ComparisonCharts({
           delta={comparison.netWorthDelta}
           percent={comparison.netWorthPercentChange}
           higherIsGood
+          currency={currency}
         />
         <MetricCard
           title="Total Assets Change"
           delta={comparison.totalAssetsDelta}
           percent={comparison.totalAssetsPercentChange}
           higherIsGood
+          currency={currency}
         />
         <MetricCard
           title="Total Liabilities Change"
           delta={comparison.totalLiabilitiesDelta}
           percent={comparison.totalLiabilitiesPercentChange}
           higherIsGood={false}
+          currency={currency}
         />
       </div>
 
@@ -151,16 +172,19 @@ export function ComparisonCharts({
         {legend.map((category) => (
           <li key={category}>
             <span className="comparison-legend-swatch" style={{ background: getChartColor(category) }} />
-            {categoryLabel(category)}
+            {getAssetCategoryLabel(category)}
           </li>
         ))}
       </ul>
 
-      {(showUseAssets || showPhilanthropy) && (
+      {(useAssetsPercents || showPhilanthropy) && (
         <div className="comparison-cards">
-          {showUseAssets && <ShareCard title="Use Assets (% of net worth)" a={useAssetsPercentA} b={useAssetsPercentB} />}
+          {useAssetsPercents && <ShareCard title="Use Assets (% of net worth)" shares={useAssetsPercents} />}
           {showPhilanthropy && (
-            <ShareCard title="Philanthropy (% of earnings)" a={philanthropyPercentA ?? 0} b={philanthropyPercentB ?? 0} />
+            <ShareCard
+              title="Philanthropy (% of earnings)"
+              shares={{ a: philanthropyPercentA ?? 0, b: philanthropyPercentB ?? 0 }}
+            />
           )}
         </div>
       )}

@@ -60,9 +60,9 @@ describe('trend charts', () => {
     const { container } = render(<AllocationTrendChart data={THREE} />);
     expect(container.querySelectorAll('.recharts-area').length).toBe(3);
     expect([...container.querySelectorAll('.allocation-trend-legend li')].map((li) => li.textContent)).toEqual([
-      'CASH',
-      'REAL ESTATE',
-      'STOCKS',
+      'Cash',
+      'Real Estate',
+      'Public Equity',
     ]);
     expect(container.querySelector('.allocation-trend-footer')?.textContent).toBe('3 portfolios compared · Y2023 → Y2025');
   });

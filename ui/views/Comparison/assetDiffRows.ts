@@ -1,6 +1,7 @@
 // Sorting and grouping of the asset changes table.
 
 import type { AssetDiff, AssetDiffStatus } from '../../shared/comparison';
+import { getAssetCategoryLabel } from '../../shared/domain';
 
 export type SortField = 'description' | 'category' | 'status' | 'oldValue' | 'newValue' | 'valueDelta';
 export type SortDirection = 'asc' | 'desc';
@@ -10,6 +11,10 @@ export interface CategoryGroup {
   rows: AssetDiff[];
 }
 
+// Categories sort by the labels the table shows them with.
+const sortValue = (diff: AssetDiff, field: SortField) =>
+  field === 'category' ? getAssetCategoryLabel(diff.category) : diff[field];
+
 /**
  * Plain < and > on the field (text by character code); a null value goes
  * last in either direction, and equal values keep their order.
@@ -17,8 +22,8 @@ export interface CategoryGroup {
 export function sortDiffs(diffs: readonly AssetDiff[], field: SortField, direction: SortDirection): AssetDiff[] {
   const factor = direction === 'asc' ? 1 : -1;
   return [...diffs].sort((a, b) => {
-    const x = a[field];
-    const y = b[field];
+    const x = sortValue(a, field);
+    const y = sortValue(b, field);
     if (x === null || y === null) return x === y ? 0 : x === null ? 1 : -1;
     if (x < y) return -factor;
     if (x > y) return factor;

@@ -2,13 +2,12 @@ import { describe, expect, it } from 'vitest';
 
 import type { AssetDiff } from '../../shared/comparison';
 import { sortDiffs, type SortDirection, type SortField } from './assetDiffRows';
-import { categoryLabel, formatAxisMoney, formatPercentChange, formatPointChange, formatUsd } from './comparisonFormat';
+import { formatAxisMoney, formatPercentChange, formatPointChange, formatShare } from './comparisonFormat';
 
 describe('comparison display forms', () => {
   it.each([
-    ['money, thousands grouped', formatUsd(1234567.4), '$1,234,567'],
-    ['money, minus ahead of the dollar sign', formatUsd(-2500), '-$2,500'],
-    ['category with underscores', categoryLabel('REAL_ESTATE'), 'REAL ESTATE'],
+    ['a share', formatShare(14.09), '14.1%'],
+    ['a share that does not apply', formatShare(null), 'N/A'],
     ['no change is positive', formatPercentChange(0), '+0.0%'],
     ['a fall', formatPercentChange(-12.345), '-12.3%'],
     ['change from zero', formatPercentChange(Number.POSITIVE_INFINITY), 'N/A'],

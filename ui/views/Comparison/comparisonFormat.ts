@@ -1,28 +1,20 @@
-// Display forms of the comparison page: every amount in US dollars whatever
-// the portfolios' base currencies, category codes with spaces, signed changes.
+// Display forms of the comparison page: signed changes, shares and the trend
+// charts' dollar axis. Amounts of a side-by-side comparison are whole amounts
+// of the reference portfolio's currency (`formatWholeMoney`), categories their
+// labels.
 
-const usd = new Intl.NumberFormat('en-US', {
-  style: 'currency',
-  currency: 'USD',
-  minimumFractionDigits: 0,
-  maximumFractionDigits: 0,
-});
-
-/** "$1,234", "-$1,234". */
-export function formatUsd(value: number): string {
-  return usd.format(value);
-}
-
-/** REAL_ESTATE -> "REAL ESTATE". */
-export function categoryLabel(code: string): string {
-  return code.replaceAll('_', ' ');
-}
+import { NOT_APPLICABLE } from '../../shared/format';
 
 const sign = (value: number): string => (value >= 0 ? '+' : '');
 
 /** "+12.5%", "-3.0%"; "N/A" for the infinities of a change from zero. */
 export function formatPercentChange(value: number): string {
-  return Number.isFinite(value) ? `${sign(value)}${value.toFixed(1)}%` : 'N/A';
+  return Number.isFinite(value) ? `${sign(value)}${value.toFixed(1)}%` : NOT_APPLICABLE;
+}
+
+/** A share already in percent, "14.1%"; "N/A" when it does not apply. */
+export function formatShare(value: number | null): string {
+  return value === null ? NOT_APPLICABLE : `${value.toFixed(1)}%`;
 }
 
 /** A change of shares in percentage points: "+1.5pp". */

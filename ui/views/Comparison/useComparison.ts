@@ -5,32 +5,38 @@
 import { useCallback, useState } from 'react';
 
 import { loadPortfolioItems } from '../../services/database';
-import { computeSummary, type ExchangeRateMap } from '../../shared/analytics';
+import { computeSummary, useAssetsShareOfNetWorth, type ExchangeRateMap } from '../../shared/analytics';
 import {
   buildPortfolioMetrics,
   buildPortfolioSnapshot,
   compareAssets,
   comparePortfolios,
   computeComparisonAllocation,
+  countUnconvertedAssets,
   validateComparisonOptions,
   type AssetDiff,
   type ComparisonViewMode,
   type PortfolioComparison,
   type PortfolioSnapshot,
 } from '../../shared/comparison';
-import type { Portfolio } from '../../shared/domain';
+import type { CurrencyCode, Portfolio } from '../../shared/domain';
 import { logger } from '../../shared/logger';
+import type { SharePair } from './ComparisonCharts';
 import { pluralAssets } from './comparisonFormat';
 
 export const COMPARE_FAILED = 'Failed to compare portfolios. Please try again.';
 
 interface SideBySideResult {
   comparison: PortfolioComparison;
+  /** The reference portfolio's base currency: the asset changes are converted into it. */
+  currency: CurrencyCode;
   assetDiffs: AssetDiff[];
+  /** Counts the assets of the table without amounts, for want of a rate. */
+  assetWarning: string | null;
   allocationA: Record<string, number>;
   allocationB: Record<string, number>;
-  useAssetsPercentA: number;
-  useAssetsPercentB: number;
+  /** Absent when neither portfolio holds use assets. */
+  useAssetsPercents?: SharePair;
   allocationWarning: string | null;
 }
 
@@ -68,16 +74,24 @@ async function compareSideBySide(
   const allocationA = computeComparisonAllocation(a.assets, portfolioA.baseCurrency, rates);
   const allocationB = computeComparisonAllocation(b.assets, portfolioB.baseCurrency, rates);
   const unconverted = allocationA.unconvertedCount + allocationB.unconvertedCount;
+  const holdsUseAssets = a.summary.useAssetsValue > 0 || b.summary.useAssetsValue > 0;
+  // Both sides in the reference portfolio's currency, in which the page shows amounts.
+  const assetDiffs = compareAssets(a.assets, b.assets, portfolioA.baseCurrency, rates);
+  const withoutAmounts = countUnconvertedAssets(assetDiffs);
   return {
     comparison: comparePortfolios(
       buildPortfolioMetrics(portfolioA.id, a.summary, portfolioA),
       buildPortfolioMetrics(portfolioB.id, b.summary, portfolioB),
     ),
-    assetDiffs: compareAssets(a.assets, b.assets),
+    currency: portfolioA.baseCurrency,
+    assetDiffs,
+    assetWarning:
+      withoutAmounts > 0 ? `${pluralAssets(withoutAmounts)} without amounts in Asset Changes (exchange rates unavailable)` : null,
     allocationA: allocationA.allocation,
     allocationB: allocationB.allocation,
-    useAssetsPercentA: allocationA.useAssetsPercent,
-    useAssetsPercentB: allocationB.useAssetsPercent,
+    useAssetsPercents: holdsUseAssets
+      ? { a: useAssetsShareOfNetWorth(a.summary), b: useAssetsShareOfNetWorth(b.summary) }
+      : undefined,
     allocationWarning:
       unconverted > 0 ? `${pluralAssets(unconverted)} excluded from allocation (exchange rates unavailable)` : null,
   };

@@ -1,9 +1,16 @@
 // "Asset Allocation": the pie with its legend, the warning for assets that
 // could not be converted, the share of use assets and the philanthropy share.
 
-import type { Allocation, UseAssetShare } from './allocation';
+import type { Allocation } from './allocation';
 import { pieSlices } from './allocation';
 import { formatMoney, formatPercent } from './dashboardFormat';
+
+export interface UseAssetShare {
+  /** The use assets' value in the base currency. */
+  value: number;
+  /** Percent of net worth; null when net worth is 0 or below. */
+  percentage: number | null;
+}
 
 export interface AllocationCardProps {
   allocation: Allocation;

@@ -118,7 +118,7 @@ describe('dashboard views', () => {
     expect(screen.getByText('Net Worth', { selector: '.dashboard-net-worth-label' }).nextElementSibling?.textContent).toBe('$0');
     expect(screen.getByText('Add assets to see allocation breakdown')).toBeTruthy();
     expect(screen.getByText('Enter cost basis on your assets to see embedded capital gains')).toBeTruthy();
-    expect(rowValue('Debt-to-Equity Ratio')).toBe('0.0%');
+    expect(rowValue('Debt-to-Equity Ratio')).toBe('N/A');
     expect(screen.getByText('Last updated: Never')).toBeTruthy();
     expect(screen.queryByText('Philanthropy')).toBeNull();
   });
@@ -183,8 +183,8 @@ describe('dashboard views', () => {
     expect(slices[1]).toContain('A 1 1 0 0 1');
     expect(screen.getByText('⚠ 1 asset not included in allocation (exchange rates unavailable)')).toBeTruthy();
     expect(screen.getByText('⚠ 1 item not included in totals (exchange rates unavailable)')).toBeTruthy();
-    // The euro asset has no rate, so it is in neither sum of the use-asset share.
-    expect(screen.getByText('20.0% of net worth').nextElementSibling?.textContent).toBe('$1,000');
+    // The use assets against the net worth of $5,000 less $500 (the euro asset has no rate).
+    expect(screen.getByText('22.2% of net worth').nextElementSibling?.textContent).toBe('$1,000');
     expect(screen.getByText('0.0% of earnings')).toBeTruthy();
   });
 });

@@ -8,7 +8,7 @@ import { Link } from 'react-router-dom';
 import { diagLog } from '../../app/diagnostics';
 import { PortfolioFormModal } from '../../app/PortfolioFormModal';
 import { ExportOptionsDialog } from '../../export/ExportOptionsDialog';
-import { computeSummary } from '../../shared/analytics';
+import { computeSummary, useAssetsShareOfNetWorth } from '../../shared/analytics';
 import { Icon } from '../../shared/icons';
 import { formatLastUpdated, useExchangeRates } from '../../shared/rates';
 import {
@@ -23,7 +23,7 @@ import {
   useSummary,
 } from '../../shared/store';
 import { AllocationCard } from './AllocationCard';
-import { buildAllocation, buildUseAssetShare } from './allocation';
+import { buildAllocation } from './allocation';
 import { formatMoney } from './dashboardFormat';
 import { SummaryCards } from './SummaryCards';
 import { useDashboardExports } from './useDashboardExports';
@@ -32,7 +32,7 @@ import { useRateRefresh } from './useRateRefresh';
 
 import './Dashboard.css';
 
-// Shown while the store has no summary yet: every figure 0.
+// Shown while the store has no summary yet: every amount 0, every ratio not applicable.
 const ZERO_SUMMARY = computeSummary([], [], [], []);
 
 function Notice({ toast, top }: { toast: PageToast; top: number }) {
@@ -92,7 +92,6 @@ export function Dashboard() {
   }, [showsFigures]);
 
   const allocation = useMemo(() => buildAllocation(assets, baseCurrency, rates), [assets, baseCurrency, rates]);
-  const useAssetShare = useMemo(() => buildUseAssetShare(assets, baseCurrency, rates), [assets, baseCurrency, rates]);
 
   const exportNotice = exports.notice.toast;
   const rateNotice = rateRefresh.notice.toast;
@@ -163,7 +162,7 @@ export function Dashboard() {
 
       <AllocationCard
         allocation={allocation}
-        useAssets={useAssetShare}
+        useAssets={{ value: summary.useAssetsValue, percentage: useAssetsShareOfNetWorth(summary) }}
         philanthropyPercent={typeof philanthropy === 'number' ? philanthropy : undefined}
         currency={baseCurrency}
       />

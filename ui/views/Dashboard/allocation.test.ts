@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 
 import { asset } from '../../shared/analytics/__fixtures__/records';
 import type { Asset } from '../../shared/domain';
-import { buildAllocation, buildUseAssetShare, pieSlices } from './allocation';
+import { buildAllocation, pieSlices } from './allocation';
 import { formatMoney, formatPercent, formatRatio } from './dashboardFormat';
 
 const rates = { USD: 1, EUR: 0.5, GBP: 0.8 };
@@ -41,27 +41,6 @@ describe('buildAllocation', () => {
   it('keeps no category whose sum is not above 0', () => {
     const assets = [asset({ category: 'CASH', marketValue: 0 }), asset({ category: 'STOCKS', marketValue: 10 })];
     expect(buildAllocation(assets, 'USD', {}).entries.map((entry) => entry.category)).toEqual(['STOCKS']);
-  });
-});
-
-describe('buildUseAssetShare', () => {
-  it.each([
-    { name: 'only a use asset', assets: [asset({ category: 'USE_ASSETS', marketValue: 40 })], value: 40, percentage: 100 },
-    {
-      name: 'a quarter of all assets',
-      assets: [asset({ category: 'USE_ASSETS', marketValue: 25 }), asset({ category: 'CASH', marketValue: 75 })],
-      value: 25,
-      percentage: 25,
-    },
-    {
-      name: 'a foreign use asset in the base currency',
-      assets: [asset({ category: 'USE_ASSETS', marketValue: 50, currency: 'EUR' }), asset({ category: 'CASH', marketValue: 100 })],
-      value: 100,
-      percentage: 50,
-    },
-    { name: 'no use assets', assets: [asset({ category: 'CASH', marketValue: 5 })], value: 0, percentage: 0 },
-  ])('$name', ({ assets, value, percentage }) => {
-    expect(buildUseAssetShare(assets, 'USD', rates)).toEqual({ value, percentage });
   });
 });
 
@@ -107,10 +86,10 @@ describe('dashboard number forms', () => {
   it.each([
     [formatPercent(23.45), '23.5%'],
     [formatPercent(100), '100.0%'],
-    [formatPercent(undefined), '0.0%'],
+    [formatPercent(null), 'N/A'],
     [formatPercent(-0.01), '0.0%'],
     [formatRatio(0.238), '23.8%'],
-    [formatRatio(undefined), '0.0%'],
+    [formatRatio(null), 'N/A'],
   ])('%s is %s', (actual, expected) => {
     expect(actual).toBe(expected);
   });

@@ -1,6 +1,6 @@
 // The dashboard's own asset figures: the allocation pie over the assets other
-// than use assets, and the share of use assets. Unlike the store's summary
-// these are built per asset, each value converted into the base currency.
+// than use assets. Unlike the store's summary it is built per asset, each
+// value converted into the base currency.
 
 import { convertCurrency, getAssetValue, type ExchangeRateMap } from '../../shared/analytics';
 import { AssetCategory, getAssetCategoryLabel, type Asset, type CurrencyCode } from '../../shared/domain';
@@ -63,30 +63,6 @@ export function buildAllocation(assets: readonly Asset[], base: CurrencyCode, ra
       color: getChartColor(category),
     }));
   return { entries, total, leftOut };
-}
-
-export interface UseAssetShare {
-  /** Sum of the use assets in the base currency. */
-  value: number;
-  /** 0 to 100 of all assets, use assets included. */
-  percentage: number;
-}
-
-/**
- * Use assets against all assets. Both sums are taken in the base currency
- * (an asset that cannot be converted is in neither), so that amounts in
- * different currencies are never added as they stand.
- */
-export function buildUseAssetShare(assets: readonly Asset[], base: CurrencyCode, rates: ExchangeRateMap): UseAssetShare {
-  let value = 0;
-  let all = 0;
-  for (const asset of assets) {
-    const converted = valueInBase(asset, base, rates);
-    if (converted === undefined) continue;
-    all += converted;
-    if (asset.category === AssetCategory.USE_ASSETS) value += converted;
-  }
-  return { value, percentage: all > 0 ? (value / all) * 100 : 0 };
 }
 
 const point = (fraction: number): string => {

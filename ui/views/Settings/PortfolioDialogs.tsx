@@ -44,8 +44,8 @@ export function SelectPortfolioDialog({
 
 export function DuplicateDialog({ name, onConfirm, onClose }: { name: string; onConfirm: () => void; onClose: () => void }) {
   return (
-    <SettingsLayer label="Duplicate Ridgeward" onBackdrop={onClose} panelStyle={{ width: 450 }}>
-      <h2 className="settings-dialog-title settings-title-gold">Duplicate Ridgeward</h2>
+    <SettingsLayer label="Duplicate Portfolio" onBackdrop={onClose} panelStyle={{ width: 450 }}>
+      <h2 className="settings-dialog-title settings-title-gold">Duplicate Portfolio</h2>
       <p>Create a copy of &quot;{name}&quot;?</p>
       <DialogButtons confirmText="Duplicate" onCancel={onClose} onConfirm={onConfirm} />
     </SettingsLayer>
@@ -76,12 +76,12 @@ export function DeletePortfolioDialog({
   const selected = candidates.find((portfolio) => portfolio.id === selectedId) ?? null;
   const confirmed = selected !== null && typedText === selected.name;
   return (
-    <SettingsLayer label="Delete Ridgeward" onBackdrop={onClose} panelStyle={{ width: 500 }}>
-      <h2 className="settings-dialog-title settings-title-danger">Delete Ridgeward</h2>
-      <p>This action cannot be undone. All data in the selected ridgeward will be permanently deleted.</p>
-      <div className="settings-field-label">Select Ridgeward to Delete</div>
+    <SettingsLayer label="Delete Portfolio" onBackdrop={onClose} panelStyle={{ width: 500 }}>
+      <h2 className="settings-dialog-title settings-title-danger">Delete Portfolio</h2>
+      <p>This action cannot be undone. All data in the selected portfolio will be permanently deleted.</p>
+      <div className="settings-field-label">Select Portfolio to Delete</div>
       <div className="settings-delete-list">
-        {candidates.length === 0 && <div className="settings-empty">No ridgewards available to delete</div>}
+        {candidates.length === 0 && <div className="settings-empty">No portfolios available to delete</div>}
         {candidates.map((portfolio) => (
           <button
             key={portfolio.id}
@@ -104,14 +104,14 @@ export function DeletePortfolioDialog({
           <input
             type="text"
             className={`form-input settings-confirm-input${confirmed ? ' settings-confirm-match' : ''}`}
-            placeholder="Type ridgeward name to confirm"
+            placeholder="Type portfolio name to confirm"
             value={typedText}
             onChange={(event) => onType(event.target.value)}
           />
         </label>
       )}
       <DialogButtons
-        confirmText="Delete Ridgeward"
+        confirmText="Delete Portfolio"
         danger
         confirmDisabled={!confirmed}
         onCancel={onClose}

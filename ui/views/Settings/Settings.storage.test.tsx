@@ -77,20 +77,20 @@ describe('settings page', () => {
     expect(screen.getByText('No Portfolio Selected')).toBeTruthy();
     await waitFor(() => expect(screen.getByText(/^Version /).textContent).not.toBe('Version 1.0.0'));
 
-    for (const title of ['Duplicate Ridgeward', 'Print Quantitative Package', 'Export Encrypted Package', 'Export to PowerPoint']) {
+    for (const title of ['Duplicate Portfolio', 'Print Quantitative Package', 'Export Encrypted Package', 'Export to PowerPoint']) {
       await userEvent.click(card(title));
       expect(notice(), title).toBe('No portfolio selected');
     }
-    await userEvent.click(card('Backup All Ridgewards'));
+    await userEvent.click(card('Backup All Portfolios'));
     expect(notice()).toBe('No portfolios to back up');
-    await userEvent.click(card('Edit Ridgeward Settings'));
+    await userEvent.click(card('Edit Portfolio Settings'));
     expect(screen.queryByRole('dialog')).toBeNull();
 
-    await userEvent.click(card('Delete Ridgeward'));
-    expect(within(dialog('Delete Ridgeward')).getByText('No ridgewards available to delete')).toBeTruthy();
+    await userEvent.click(card('Delete Portfolio'));
+    expect(within(dialog('Delete Portfolio')).getByText('No portfolios available to delete')).toBeTruthy();
     await userEvent.click(screen.getByRole('button', { name: 'Cancel' }));
 
-    await userEvent.click(screen.getByRole('button', { name: 'Switch Ridgeward' }));
+    await userEvent.click(screen.getByRole('button', { name: 'Switch Portfolio' }));
     expect(within(dialog('Select Portfolio')).getAllByRole('button').map((b) => b.textContent)).toEqual(['Cancel']);
   });
 
@@ -108,8 +108,8 @@ describe('settings page', () => {
   it('duplicates the current portfolio without selecting the copy', async () => {
     const main = await current('Main');
     renderSettings();
-    await userEvent.click(card('Duplicate Ridgeward'));
-    expect(within(dialog('Duplicate Ridgeward')).getByText('Create a copy of "Main"?')).toBeTruthy();
+    await userEvent.click(card('Duplicate Portfolio'));
+    expect(within(dialog('Duplicate Portfolio')).getByText('Create a copy of "Main"?')).toBeTruthy();
     await userEvent.click(screen.getByRole('button', { name: 'Duplicate' }));
     await waitFor(() => expect(notice()).toBe('Created "Main (Copy)"'));
     expect(store().portfolios.map((p) => p.name).sort()).toEqual(['Main', 'Main (Copy)']);
@@ -121,11 +121,11 @@ describe('settings page', () => {
     await store().createPortfolio(portfolioInput('Other', 'EUR'));
     await current('Main');
     renderSettings();
-    await userEvent.click(card('Delete Ridgeward'));
-    const panel = dialog('Delete Ridgeward');
+    await userEvent.click(card('Delete Portfolio'));
+    const panel = dialog('Delete Portfolio');
     expect(within(panel).getByText(/• Current$/).textContent).toContain('USD');
-    const confirm = within(panel).getByRole('button', { name: 'Delete Ridgeward' }) as HTMLButtonElement;
-    const field = within(panel).getByPlaceholderText('Type ridgeward name to confirm');
+    const confirm = within(panel).getByRole('button', { name: 'Delete Portfolio' }) as HTMLButtonElement;
+    const field = within(panel).getByPlaceholderText('Type portfolio name to confirm');
 
     for (const typed of ['main', 'Main ', 'Mai', ' Main']) {
       await userEvent.clear(field);
@@ -138,9 +138,9 @@ describe('settings page', () => {
 
     // Choosing another portfolio empties the typed text.
     await userEvent.click(within(panel).getByText('Other'));
-    expect((within(panel).getByPlaceholderText('Type ridgeward name to confirm') as HTMLInputElement).value).toBe('');
+    expect((within(panel).getByPlaceholderText('Type portfolio name to confirm') as HTMLInputElement).value).toBe('');
     await userEvent.click(within(panel).getByText('Main'));
-    await userEvent.type(within(panel).getByPlaceholderText('Type ridgeward name to confirm'), 'Main');
+    await userEvent.type(within(panel).getByPlaceholderText('Type portfolio name to confirm'), 'Main');
     await userEvent.click(confirm);
 
     await waitFor(() => expect(notice()).toBe('"Main" has been deleted'));
@@ -246,7 +246,7 @@ describe('settings page', () => {
   it('empties the notice slot when the oldest posting times out', async () => {
     renderSettings();
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
-    fireEvent.click(card('Duplicate Ridgeward'));
+    fireEvent.click(card('Duplicate Portfolio'));
     act(() => vi.advanceTimersByTime(2000));
     fireEvent.click(card('Print Quantitative Package'));
     act(() => vi.advanceTimersByTime(2999));
@@ -292,7 +292,7 @@ describe('settings page', () => {
     }
     expect(screen.queryByRole('dialog')).toBeNull();
     expect(notice()).toBeNull();
-    expect(card('Backup All Ridgewards').className).not.toContain('settings-action-disabled');
+    expect(card('Backup All Portfolios').className).not.toContain('settings-action-disabled');
   });
 
   it('refreshes the rates, shows the cached time on the next visit, and reports a failed refresh', async () => {

@@ -140,7 +140,7 @@ export function Settings() {
       post({ type: 'success', text: `Created "${copy.name}"` });
     } catch (failure) {
       logger.error('[Settings] Duplicating failed:', failure);
-      post({ type: 'error', text: 'Failed to duplicate ridgeward' });
+      post({ type: 'error', text: 'Failed to duplicate portfolio' });
     } finally {
       setBusyText(null);
     }
@@ -162,7 +162,7 @@ export function Settings() {
 
   const confirmDelete = async () => {
     if (!deleteId) {
-      post({ type: 'error', text: 'Please select a ridgeward to delete' });
+      post({ type: 'error', text: 'Please select a portfolio to delete' });
       return;
     }
     const target = deleteCandidates.find((portfolio) => portfolio.id === deleteId);
@@ -171,7 +171,7 @@ export function Settings() {
       return;
     }
     if (deleteText !== target.name) {
-      post({ type: 'error', text: 'Please type the ridgeward name exactly to confirm deletion' });
+      post({ type: 'error', text: 'Please type the portfolio name exactly to confirm deletion' });
       return;
     }
     setDialog(null);
@@ -183,7 +183,7 @@ export function Settings() {
       setDeleteText('');
     } catch (failure) {
       logger.error('[Settings] Deleting failed:', failure);
-      post({ type: 'error', text: 'Failed to delete ridgeward' });
+      post({ type: 'error', text: 'Failed to delete portfolio' });
     } finally {
       setBusyText(null);
     }
@@ -279,10 +279,10 @@ export function Settings() {
 
       <div className="page-header">
         <h1 className="page-title">Settings</h1>
-        <p className="page-subtitle">Manage your ridgeward and app preferences</p>
+        <p className="page-subtitle">Manage your portfolios and app preferences</p>
       </div>
 
-      <Section title="Current Ridgeward">
+      <Section title="Current Portfolio">
         <div className="card card-accent settings-current">
           <div className="settings-current-name">{currentPortfolio?.name ?? 'No Portfolio Selected'}</div>
           {currentPortfolio && (
@@ -294,21 +294,21 @@ export function Settings() {
           )}
         </div>
         <button type="button" className="btn btn-primary settings-switch" onClick={() => setDialog('select')}>
-          Switch Ridgeward
+          Switch Portfolio
         </button>
       </Section>
 
-      <Section title="Ridgeward Management">
-        <ActionCard icon="duplicate" title="Duplicate Ridgeward" subtitle="Create a copy for new year" onClick={openDuplicate} />
+      <Section title="Portfolio Management">
+        <ActionCard icon="duplicate" title="Duplicate Portfolio" subtitle="Create a copy for new year" onClick={openDuplicate} />
         <ActionCard
           icon="edit"
-          title="Edit Ridgeward Settings"
-          subtitle="Name, currency, enabled categories"
+          title="Edit Portfolio Settings"
+          subtitle="Name, description and base currency"
           onClick={() => {
             if (currentPortfolio) setDialog('edit');
           }}
         />
-        <ActionCard icon="trash" title="Delete Ridgeward" subtitle="This cannot be undone" danger onClick={openDelete} />
+        <ActionCard icon="trash" title="Delete Portfolio" subtitle="This cannot be undone" danger onClick={openDelete} />
       </Section>
 
       <Section title="Capital Gains Tax Rates">
@@ -344,7 +344,7 @@ export function Settings() {
         />
         <ActionCard
           icon="database"
-          title="Backup All Ridgewards"
+          title="Backup All Portfolios"
           subtitle="Export all portfolios in one encrypted file"
           onClick={packages.openBackupDialog}
         />

@@ -104,7 +104,7 @@ export function TaxRatesModal({ isOpen, onClose }: TaxRatesModalProps) {
         <div className="tax-rates-body">
           <p className="tax-rates-intro">
             Tax rates used to calculate contingent tax liability on unrealized gains. Rates are per-currency and apply
-            across all ridgewards.
+            across all portfolios.
           </p>
           <table className="tax-rates-table">
             <thead>

@@ -4,7 +4,7 @@
 //   const flows = usePackageFlows({ setBusy, post, appVersion });
 //   useDroppedPackageFile(flows.takeDroppedFile);
 //   cards: "Export Encrypted Package" -> flows.openExportDialog,
-//          "Backup All Ridgewards"    -> flows.openBackupDialog,
+//          "Backup All Portfolios"    -> flows.openBackupDialog,
 //          "Import Ridgeward Package" -> flows.chooseFileToImport
 //   and render <PackageFlowDialogs flows={flows} /> once in the page.
 // setBusy(text | null) drives the page's busy overlay, post(toast) its notice slot.

@@ -71,7 +71,7 @@ function Harness({ appVersion = '1.14.0', notices }: { appVersion?: string; noti
   return (
     <>
       <button onClick={flows.openExportDialog}>Export Encrypted Package</button>
-      <button onClick={flows.openBackupDialog}>Backup All Ridgewards</button>
+      <button onClick={flows.openBackupDialog}>Backup All Portfolios</button>
       <button onClick={() => void flows.chooseFileToImport()}>Import Ridgeward Package</button>
       {busy && <div role="status">{busy}</div>}
       <PackageFlowDialogs flows={flows} />
@@ -179,7 +179,8 @@ describe('single packages', () => {
     expect((await databaseService.getAllPortfolios()).map((p) => p.name)).toEqual(['Family 2026']);
   });
 
-  it('a wrong password is refused; a newer writer is named and the import goes on; a local override stays', async () => {
+  // Guards against the newer-version warning being replaced by the success notice a moment after it showed.
+  it('a wrong password is refused; a newer writer is named in a confirmation before anything is stored; a local override stays', async () => {
     await portfolioWithItems('Travel');
     getTaxSettingsStore().getState().setTaxRateOverride('EUR', 0.2);
     const target = join(host.home, 'travel.rwpx');
@@ -196,13 +197,21 @@ describe('single packages', () => {
     await importFile(user, target, 'Wrong-Password-1');
     await waitFor(() => expect(notices).toEqual([{ type: 'error', text: 'Incorrect password' }]));
 
+    const warning =
+      'This package was created with app version 1.14.0, but you are running version 1.9.0. Please update the app to ensure full compatibility.';
     await importFile(user, target);
-    await waitFor(() => expect(notices).toHaveLength(3));
-    expect(notices[1]).toEqual({
-      type: 'error',
-      text: 'This package was created with app version 1.14.0, but you are running version 1.9.0. Please update the app to ensure full compatibility.',
-    });
-    expect(notices[2]?.text).toMatch(/^Successfully imported "Travel"/);
+    let confirmation = await screen.findByRole('dialog', { name: 'Newer App Version' });
+    expect(confirmation.textContent).toContain(warning);
+    expect(await databaseService.getAllPortfolios()).toEqual([]);
+    await user.click(within(confirmation).getByRole('button', { name: 'Cancel' }));
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(await databaseService.getAllPortfolios()).toEqual([]);
+
+    await importFile(user, target);
+    confirmation = await screen.findByRole('dialog', { name: 'Newer App Version' });
+    await user.click(within(confirmation).getByRole('button', { name: 'Import Anyway' }));
+    await waitFor(() => expect(notices).toHaveLength(2));
+    expect(notices[1]?.text).toMatch(/^Successfully imported "Travel"/);
     expect(getTaxSettingsStore().getState().taxRateOverrides).toEqual({ GBP: 0.3 });
   });
 });
@@ -210,7 +219,7 @@ describe('single packages', () => {
 describe('refusals before any dialog', () => {
   it.each([
     ['no portfolio selected', 'Export Encrypted Package', 'No portfolio selected'],
-    ['no portfolio at all', 'Backup All Ridgewards', 'No portfolios to back up'],
+    ['no portfolio at all', 'Backup All Portfolios', 'No portfolios to back up'],
   ])('%s', async (_case, card, text) => {
     const { user, notices } = renderFlows();
     await user.click(screen.getByText(card));
@@ -276,7 +285,7 @@ describe('backups', () => {
     await portfolioWithItems('Beta');
     await store().loadPortfolios();
     const target = join(host.home, 'all.rwpx');
-    await user.click(screen.getByText('Backup All Ridgewards'));
+    await user.click(screen.getByText('Backup All Portfolios'));
     expect(screen.queryByText('Package Expiry')).toBeNull();
     await typePasswords(user, 'backup-pw');
     await answerDialogs(target);

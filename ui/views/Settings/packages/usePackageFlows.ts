@@ -53,6 +53,8 @@ export interface PackageFlows {
   noExpiry: boolean;
   setNoExpiry: (on: boolean) => void;
   pendingReplace: ImportedPackage | null;
+  /** A package written by a newer version, waiting for the user's word before anything is stored. */
+  pendingNewer: NewerPackage | null;
   clashingNames: string[] | null;
 
   openExportDialog: () => void;
@@ -66,8 +68,16 @@ export interface PackageFlows {
   cancelPasswordDialog: () => void;
   replacePortfolio: () => Promise<void>;
   cancelReplace: () => void;
+  importNewerPackage: () => Promise<void>;
+  cancelNewerPackage: () => void;
   importBackup: (mode: BulkImportMode) => Promise<void>;
   cancelBulkImport: () => void;
+}
+
+export interface NewerPackage {
+  pkg: ImportedPackage;
+  /** Names the package's version and the running one. */
+  warning: string;
 }
 
 function exportOutcome(result: ExportResult, success: string, failure: string): PageToast | null {
@@ -87,6 +97,7 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
   const [expiryDays, setExpiryDays] = useState(DEFAULT_EXPIRY_DAYS);
   const [noExpiry, setNoExpiry] = useState(false);
   const [pendingReplace, setPendingReplace] = useState<ImportedPackage | null>(null);
+  const [pendingNewer, setPendingNewer] = useState<NewerPackage | null>(null);
   const [clashingNames, setClashingNames] = useState<string[] | null>(null);
   // The opened bundles wait here for the merge decision; they are never drawn.
   const pendingBundles = useRef<OpenedBundle[] | null>(null);
@@ -228,6 +239,19 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
     }
   }, [dialogMode, passwordsRefused, noExpiry, expiryDays, password, appVersion, runExport]);
 
+  /** Stores an opened package, or parks it for the replace dialog when its portfolio is already here. */
+  const storeSingle = useCallback(
+    async (pkg: ImportedPackage) => {
+      const existing = await databaseService.getAllPortfolios();
+      if (existing.some((portfolio) => portfolio.id === pkg.portfolio.id)) {
+        setPendingReplace(pkg);
+        return;
+      }
+      post({ type: 'success', text: await importSinglePackage(pkg, postError) });
+    },
+    [post, postError],
+  );
+
   const importSingle = useCallback(
     async (path: string) => {
       setDialogMode(null);
@@ -239,27 +263,41 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
           return;
         }
         const pkg = opened.data;
+        // A notice would be gone before it is read: the warning waits in a confirmation instead.
         if (pkg.appVersion && compareAppVersions(pkg.appVersion, appVersion) === 1) {
-          postError(
-            `This package was created with app version ${pkg.appVersion}, but you are running version ${appVersion}. Please update the app to ensure full compatibility.`,
-          );
-        }
-        const existing = await databaseService.getAllPortfolios();
-        if (existing.some((portfolio) => portfolio.id === pkg.portfolio.id)) {
-          // Parked for the replace dialog; the file state is dropped all the same.
-          setPendingReplace(pkg);
+          setPendingNewer({
+            pkg,
+            warning: `This package was created with app version ${pkg.appVersion}, but you are running version ${appVersion}. Please update the app to ensure full compatibility.`,
+          });
           return;
         }
-        post({ type: 'success', text: await importSinglePackage(pkg, postError) });
+        await storeSingle(pkg);
       } catch {
         postError(UNEXPECTED);
       } finally {
+        // A parked package keeps nothing of the file: the path and password go all the same.
         setBusy(null);
         forgetFile();
       }
     },
-    [setBusy, password, postError, appVersion, post, forgetFile],
+    [setBusy, password, postError, appVersion, storeSingle, forgetFile],
   );
+
+  const importNewerPackage = useCallback(async () => {
+    const pending = pendingNewer;
+    setPendingNewer(null);
+    if (!pending) return;
+    setBusy('Importing package...');
+    try {
+      await storeSingle(pending.pkg);
+    } catch {
+      postError(UNEXPECTED);
+    } finally {
+      setBusy(null);
+    }
+  }, [pendingNewer, setBusy, storeSingle, postError]);
+
+  const cancelNewerPackage = useCallback(() => setPendingNewer(null), []);
 
   const finishBulk = useCallback(() => {
     pendingBundles.current = null;
@@ -359,6 +397,7 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
       noExpiry,
       setNoExpiry,
       pendingReplace,
+      pendingNewer,
       clashingNames,
       openExportDialog,
       openBackupDialog,
@@ -369,6 +408,8 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
       cancelPasswordDialog,
       replacePortfolio,
       cancelReplace,
+      importNewerPackage,
+      cancelNewerPackage,
       importBackup,
       cancelBulkImport: finishBulk,
     }),
@@ -382,6 +423,7 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
       expiryDays,
       noExpiry,
       pendingReplace,
+      pendingNewer,
       clashingNames,
       openExportDialog,
       openBackupDialog,
@@ -392,6 +434,8 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
       cancelPasswordDialog,
       replacePortfolio,
       cancelReplace,
+      importNewerPackage,
+      cancelNewerPackage,
       importBackup,
       finishBulk,
     ],

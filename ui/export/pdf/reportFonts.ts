@@ -1,0 +1,93 @@
+// The report's fonts. A report whose user text is all Latin-1 is drawn in
+// the standard Helvetica faces, which every PDF reader has and no file needs
+// to carry. One with a name in another script (Greek, Cyrillic, Hebrew,
+// Arabic...) embeds DejaVu Sans instead, regular and bold, loaded only then;
+// the writer keeps of them only the glyphs the report uses. User text is never
+// italic: the few italic captions are the report's own Latin text and stay
+// in Helvetica Oblique (DejaVu's oblique face lacks Arabic anyway).
+
+import type { jsPDF } from 'jspdf';
+
+import type { FontStyle } from './reportLayout';
+import { reportTextFor, STANDARD_REPORT_TEXT, needsWideFont, type ReportText } from './reportText';
+import { handlersCalling, wrapHandlers } from './writerEvents';
+
+export interface ReportFont {
+  /** Whether the report's text must be reordered and shaped for right-to-left scripts. */
+  rightToLeft: boolean;
+  text: ReportText;
+}
+
+const STANDARD_FAMILY = 'helvetica';
+
+export const STANDARD_FONT: ReportFont = { rightToLeft: false, text: STANDARD_REPORT_TEXT };
+
+const WIDE_FAMILY = 'DejaVuSans';
+
+type WideStyle = Exclude<FontStyle, 'italic'>;
+
+// Each face as a data URL of its TrueType file, in a chunk of its own.
+const FACES: Record<WideStyle, () => Promise<{ default: string }>> = {
+  normal: () => import('dejavu-fonts-ttf/ttf/DejaVuSans.ttf?inline'),
+  bold: () => import('dejavu-fonts-ttf/ttf/DejaVuSans-Bold.ttf?inline'),
+};
+
+/** The writer's reading of an embedded TrueType font (its `metadata`). */
+interface TrueTypeFont {
+  characterToGlyph(codeUnit: number): number;
+}
+
+const wideDocuments = new WeakSet<jsPDF>();
+
+/** The family the document's text of a style is set in. */
+export function fontFamilyOf(doc: jsPDF, style: FontStyle): string {
+  return wideDocuments.has(doc) && style !== 'italic' ? WIDE_FAMILY : STANDARD_FAMILY;
+}
+
+/**
+ * Registers the font the report's texts need with the document and answers
+ * it: the standard faces, or, when any of the texts holds a character they
+ * cannot show, DejaVu Sans with a filter that keeps what it can draw.
+ */
+export async function embedReportFont(doc: jsPDF, texts: Iterable<string | null | undefined>): Promise<ReportFont> {
+  let wide = false;
+  for (const text of texts) {
+    if (needsWideFont(text)) {
+      wide = true;
+      break;
+    }
+  }
+  if (!wide) return STANDARD_FONT;
+  const styles = Object.keys(FACES) as WideStyle[];
+  const files = await Promise.all(styles.map((style) => FACES[style]()));
+  styles.forEach((style, index) => {
+    const fileName = `${WIDE_FAMILY}-${style}.ttf`;
+    // The writer takes the file as Base64: the data URL's part after its comma.
+    const dataUrl = files[index]!.default;
+    doc.addFileToVFS(fileName, dataUrl.slice(dataUrl.indexOf(',') + 1));
+    doc.addFont(fileName, WIDE_FAMILY, style, undefined, 'Identity-H');
+  });
+  wideDocuments.add(doc);
+  nameIdentityOrdering(doc);
+  // A character counts as drawable when both faces have it: names stand in bold heads too.
+  const faces = styles.map((style) => {
+    doc.setFont(WIDE_FAMILY, style);
+    return doc.getFont().metadata as TrueTypeFont;
+  });
+  doc.setFont(WIDE_FAMILY, 'normal');
+  return {
+    rightToLeft: true,
+    text: reportTextFor((codeUnit) => faces.every((face) => face.characterToGlyph(codeUnit) > 0)),
+  };
+}
+
+// The writer names the character collection of an embedded font after its
+// encoding ("Identity-H"), where the collection is "Identity"; readers then
+// complain of an unknown collection ("Adobe-Identity-H") on every open.
+function nameIdentityOrdering(doc: jsPDF): void {
+  wrapHandlers(doc, 'putFont', handlersCalling(doc, 'putFont', 'CIDFontType2'), (putFont) => (payload) => {
+    const writing = payload as { out: (line: string) => void };
+    const out = writing.out;
+    putFont({ ...writing, out: (line: string) => out(line === '/Ordering (Identity-H)' ? '/Ordering (Identity)' : line) });
+  });
+}
