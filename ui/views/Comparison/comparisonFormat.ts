@@ -1,6 +1,8 @@
 // Display forms of the comparison page: every amount in US dollars whatever
 // the portfolios' base currencies, category codes with spaces, signed changes.
 
+import { formatDate } from '../../shared/format';
+
 const usd = new Intl.NumberFormat('en-US', {
   style: 'currency',
   currency: 'USD',
@@ -40,9 +42,9 @@ export function formatMillions(value: number): string {
   return `$${(value / 1_000_000).toFixed(2)}M`;
 }
 
-/** The default locale's numeric date form. */
-export function formatNumericDate(date: Date): string {
-  return new Date(date).toLocaleDateString();
+/** A portfolio's day in the program's one form for a day ("Jun 30, 2025"). */
+export function formatDay(date: Date): string {
+  return formatDate(new Date(date), 'medium');
 }
 
 export const pluralAssets = (count: number): string => `${count} ${count === 1 ? 'asset' : 'assets'}`;
