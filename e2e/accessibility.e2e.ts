@@ -132,7 +132,7 @@ async function walkDialog(what: string, opener: Locator, { layer = '[aria-modal=
 }
 
 const button = (name: string | RegExp) => session.page.getByRole('button', { name, exact: typeof name === 'string' });
-const settingsCard = (title: string) => session.page.locator('.settings-action', { hasText: title });
+const settingsCard = (title: string) => session.page.locator('.settings-action', { hasText: title }).locator('.settings-action-main');
 
 describe('pages', () => {
   it('every page passes in both schemes at 900x600 and 1200x800', async () => {
@@ -225,7 +225,7 @@ describe('dialogs from the keyboard', () => {
     await expect.poll(() => isFocused(description)).toBe(true);
 
     // Escape on a cell asks before leaving; Escape again closes only the question.
-    const findings = await walkDialog('exit confirmation', description, { openKey: 'Escape' });
+    const findings = await walkDialog('exit confirmation', description, { layer: '.bulk-entry-cancel-confirmation', openKey: 'Escape' });
     await page.keyboard.press('ArrowRight');
     await expect.poll(() => page.evaluate(() => document.activeElement?.getAttribute('aria-colindex'))).toBe('4');
     findings.push(...(await audit('bulk grid')));

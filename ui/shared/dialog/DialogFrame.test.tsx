@@ -27,7 +27,7 @@ function Page({ busy = false, onSubmit }: { busy?: boolean; onSubmit?: () => voi
       <button type="button">Elsewhere</button>
       {shown === 'dialog' && (
         <DialogFrame className="box" label="First" onCancel={() => setShown('none')} busy={busy} onSubmit={onSubmit}>
-          <input aria-label="Name" />
+          <input aria-label="Name" autoFocus />
           <input aria-label="Code" />
           <button type="button" onClick={() => setShown('busy')}>
             Go on

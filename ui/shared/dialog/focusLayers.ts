@@ -18,13 +18,15 @@ const stack: FocusLayer[] = [];
 /** The control of a layer that has just closed, until it is focused or taken over. */
 let handOff: { target: HTMLElement | null } | null = null;
 
-function focusedControl(): HTMLElement | null {
+/** The control that has the focus now, if any; a layer reads it while it is first drawn, before a field inside takes the focus. */
+export function focusedControl(): HTMLElement | null {
   const active = document.activeElement;
   return active instanceof HTMLElement && active !== document.body ? active : null;
 }
 
-export function openFocusLayer(container: HTMLElement): FocusLayer {
-  const layer: FocusLayer = { container, returnTo: handOff ? handOff.target : focusedControl() };
+/** `opener`: the control that had the focus when the layer was first drawn. */
+export function openFocusLayer(container: HTMLElement, opener: HTMLElement | null): FocusLayer {
+  const layer: FocusLayer = { container, returnTo: handOff ? handOff.target : opener };
   handOff = null;
   stack.push(layer);
   return layer;

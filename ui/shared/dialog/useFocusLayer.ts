@@ -4,9 +4,9 @@
 // it (focusLayers). Only the topmost layer answers Escape.
 
 import { createFocusTrap } from 'focus-trap';
-import { useEffect, useRef, type RefObject } from 'react';
+import { useEffect, useRef, useState, type RefObject } from 'react';
 
-import { closeFocusLayer, isTopFocusLayer, openFocusLayer } from './focusLayers';
+import { closeFocusLayer, focusedControl, isTopFocusLayer, openFocusLayer } from './focusLayers';
 
 export interface FocusLayerOptions {
   /** What Escape does. Without it Escape is left to the layer's content. */
@@ -26,11 +26,14 @@ export function useFocusLayer(ref: RefObject<HTMLElement | null>, { onCancel, bu
   const latest = useRef({ onCancel, busy });
   latest.current = { onCancel, busy };
   const firstFocus = useRef(initialFocus);
+  // Read while the layer is first drawn: by the time its effects run, a field
+  // of the layer may have taken the focus itself (autoFocus).
+  const [opener] = useState(focusedControl);
 
   useEffect(() => {
     const container = ref.current;
     if (!container) return;
-    const layer = openFocusLayer(container);
+    const layer = openFocusLayer(container, opener);
     const selector = firstFocus.current;
     const trap = createFocusTrap(container, {
       initialFocus: () => {
@@ -60,5 +63,5 @@ export function useFocusLayer(ref: RefObject<HTMLElement | null>, { onCancel, bu
       trap.deactivate({ returnFocus: false });
       closeFocusLayer(layer);
     };
-  }, [ref]);
+  }, [ref, opener]);
 }
