@@ -13,7 +13,7 @@ import { createPortfolio, setUpPin, showsAppLoadError, startAppSession, type App
 import { startUpdateStub, type UpdateStub } from './support/updateStub';
 
 const PIN = '4826';
-const PACKAGE_PASSWORD = 'Harbour7Light';
+const PACKAGE_PASSWORD = 'Harbor-Lights-2026';
 const SCHEMES = ['light', 'dark'] as const;
 const SIZES = [
   { width: 900, height: 600 },
@@ -264,7 +264,7 @@ describe('dialogs from the keyboard', () => {
     const { page } = session;
     const single = `${session.host.home}/household.rwpx`;
     const backup = `${session.host.home}/all.rwpx`;
-    const exported = async (card: string, path: string) => {
+    const exported = async (card: string, path: string, notice: string) => {
       await testEndpoint(session.host, '/__test/dialogs', [path]);
       await settingsCard(card).focus();
       await page.keyboard.press('Enter');
@@ -272,11 +272,11 @@ describe('dialogs from the keyboard', () => {
       await page.getByPlaceholder('Confirm Password').fill(PACKAGE_PASSWORD);
       // Enter in the last field exports, as the dialog's one primary action.
       await page.keyboard.press('Enter');
-      await page.getByRole('status').filter({ hasText: /exported successfully/ }).waitFor();
+      await page.getByRole('status').filter({ hasText: notice }).waitFor();
       await expect.poll(() => isFocused(settingsCard(card))).toBe(true);
     };
-    await exported('Export Encrypted Package', single);
-    await exported('Backup All Ridgewards', backup);
+    await exported('Export Encrypted Package', single, `Encrypted package saved to ${single}`);
+    await exported('Backup All Ridgewards', backup, 'Backup exported successfully');
 
     const importCard = settingsCard('Import Ridgeward Package');
     const findings: string[] = [];

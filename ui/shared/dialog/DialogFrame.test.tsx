@@ -99,4 +99,36 @@ describe('DialogFrame', () => {
     await user.keyboard('{Escape}');
     await waitFor(() => expect(focused()).toBe('Open'));
   });
+
+  // Guards against the layer below taking its first control back when the one above closes (a grid under its exit question).
+  it('gives the focus back to the control inside the layer below that opened the closed one', async () => {
+    function Nested() {
+      const [inner, setInner] = useState(false);
+      return (
+        <DialogFrame className="box" label="Outer" initialFocus=".first">
+          <button type="button" className="first">
+            First
+          </button>
+          <button type="button" onClick={() => setInner(true)}>
+            Ask
+          </button>
+          {inner && (
+            <DialogFrame className="box" label="Inner" onCancel={() => setInner(false)}>
+              <button type="button">Keep</button>
+            </DialogFrame>
+          )}
+        </DialogFrame>
+      );
+    }
+    const user = userEvent.setup();
+    render(<Nested />);
+    await waitFor(() => expect(focused()).toBe('First'));
+    await user.click(screen.getByRole('button', { name: 'Ask' }));
+    await waitFor(() => expect(focused()).toBe('Keep'));
+    await user.keyboard('{Escape}');
+    expect(screen.queryByRole('dialog', { name: 'Inner' })).toBeNull();
+    // The outer trap's own deferred focus is a zero timer queued by that Escape, so it has run after this one.
+    await new Promise((done) => setTimeout(done, 0));
+    expect(focused()).toBe('Ask');
+  });
 });

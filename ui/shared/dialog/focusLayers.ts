@@ -15,8 +15,13 @@ export interface FocusLayer {
 }
 
 const stack: FocusLayer[] = [];
-/** The control of a layer that has just closed, until it is focused or taken over. */
-let handOff: { target: HTMLElement | null } | null = null;
+/**
+ * The controls of the layers that have just closed, the latest first, until
+ * one is focused or taken over. Several close together when a layer closes
+ * with one inside it (a grid with its exit question): the first one still on
+ * the page wins.
+ */
+let handOff: { targets: (HTMLElement | null)[] } | null = null;
 
 /** The control that has the focus now, if any; a layer reads it while it is first drawn, before a field inside takes the focus. */
 export function focusedControl(): HTMLElement | null {
@@ -24,9 +29,11 @@ export function focusedControl(): HTMLElement | null {
   return active instanceof HTMLElement && active !== document.body ? active : null;
 }
 
+const firstOnPage = (targets: readonly (HTMLElement | null)[]) => targets.find((target) => target?.isConnected) ?? null;
+
 /** `opener`: the control that had the focus when the layer was first drawn. */
 export function openFocusLayer(container: HTMLElement, opener: HTMLElement | null): FocusLayer {
-  const layer: FocusLayer = { container, returnTo: handOff ? handOff.target : opener };
+  const layer: FocusLayer = { container, returnTo: handOff ? firstOnPage(handOff.targets) : opener };
   handOff = null;
   stack.push(layer);
   return layer;
@@ -36,7 +43,11 @@ export function closeFocusLayer(layer: FocusLayer): void {
   const at = stack.indexOf(layer);
   if (at === -1) return;
   stack.splice(at, 1);
-  const pending = { target: layer.returnTo };
+  if (handOff) {
+    handOff.targets.unshift(layer.returnTo);
+    return;
+  }
+  const pending = { targets: [layer.returnTo] };
   handOff = pending;
   // After the update that closed the layer has run its effects: a layer
   // opened by that same update has taken the control over by then.
@@ -46,7 +57,7 @@ export function closeFocusLayer(layer: FocusLayer): void {
     // A click outside the layer that closed it has put the focus where the user wanted it.
     const focused = focusedControl();
     if (focused && !layer.container.contains(focused)) return;
-    if (pending.target?.isConnected) pending.target.focus({ preventScroll: true });
+    firstOnPage(pending.targets)?.focus({ preventScroll: true });
   });
 }
 

@@ -35,8 +35,13 @@ export function useFocusLayer(ref: RefObject<HTMLElement | null>, { onCancel, bu
     if (!container) return;
     const layer = openFocusLayer(container, opener);
     const selector = firstFocus.current;
+    let opened = false;
     const trap = createFocusTrap(container, {
+      // Only on opening: when a layer above closes, this one gets the keyboard
+      // back with the focus on the control that opened that layer.
       initialFocus: () => {
+        if (opened) return undefined;
+        opened = true;
         if (selector === ':scope') return container;
         return selector ? (container.querySelector<HTMLElement>(selector) ?? undefined) : undefined;
       },
