@@ -93,11 +93,22 @@ async function audit(what: string): Promise<string[]> {
 const isFocused = (control: Locator) => control.evaluate((element) => element === document.activeElement);
 const focusInside = (layer: string) =>
   session.page.evaluate((selector) => Boolean(document.activeElement?.closest(selector)), layer);
-const controlsIn = (layer: string) =>
-  session.page
-    .locator(layer)
-    .locator('button:not([disabled]), input:not([disabled]), select:not([disabled]), textarea:not([disabled]), a[href], [tabindex="0"]')
-    .count();
+/** Focuses the layer's first or last control that Tab can reach. */
+const focusEnd = (layer: string, end: 'first' | 'last') =>
+  session.page.evaluate(
+    ([selector, which]) => {
+      const controls = [
+        ...document
+          .querySelector(selector!)!
+          .querySelectorAll<HTMLElement>('button, input, select, textarea, a[href], [tabindex]'),
+      ].filter((control) => control.tabIndex >= 0 && !control.matches(':disabled') && control.getClientRects().length > 0);
+      (which === 'first' ? controls[0] : controls.at(-1))?.focus();
+    },
+    [layer, end],
+  );
+
+// Enough presses to pass a few controls; the wrap at both ends is checked from the ends themselves.
+const TAB_PRESSES = 4;
 
 interface DialogCase {
   /** The layer's selector; a modal dialog by default. */
@@ -108,8 +119,9 @@ interface DialogCase {
 
 /**
  * Opens a dialog with Enter on its opener, checks that the focus went in and
- * that Tab and Shift+Tab keep it there, audits it, closes it with Escape and
- * checks that the focus is back on the opener. Answers the audit's findings.
+ * that Tab and Shift+Tab keep it there (also past its last and first
+ * controls), audits it, closes it with Escape and checks that the focus is
+ * back on the opener. Answers the audit's findings.
  */
 async function walkDialog(what: string, opener: Locator, { layer = '[aria-modal="true"]', openKey = 'Enter' }: DialogCase = {}): Promise<string[]> {
   const { page } = session;
@@ -117,12 +129,19 @@ async function walkDialog(what: string, opener: Locator, { layer = '[aria-modal=
   await page.keyboard.press(openKey);
   await page.locator(layer).first().waitFor();
   await expect.poll(() => focusInside(layer), { message: `${what}: the focus moves in` }).toBe(true);
-  const presses = (await controlsIn(layer)) + 1;
   for (const key of ['Tab', 'Shift+Tab']) {
-    for (let press = 0; press < presses; press += 1) {
+    for (let press = 0; press < TAB_PRESSES; press += 1) {
       await page.keyboard.press(key);
       expect(await focusInside(layer), `${what}: ${key} ${press + 1} stays inside`).toBe(true);
     }
+  }
+  for (const [end, key] of [
+    ['last', 'Tab'],
+    ['first', 'Shift+Tab'],
+  ] as const) {
+    await focusEnd(layer, end);
+    await page.keyboard.press(key);
+    expect(await focusInside(layer), `${what}: ${key} from the ${end} control wraps inside`).toBe(true);
   }
   const findings = await audit(what);
   await page.keyboard.press('Escape');
