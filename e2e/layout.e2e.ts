@@ -24,7 +24,7 @@ afterAll(async () => {
 const header = () => session.page.locator('.ridgeward-name').textContent();
 const navLink = (label: string) => session.page.locator('.nav-link', { hasText: label });
 const emit = (event: string, payload: unknown) => testEndpoint(session.host, '/__test/emit', { event, payload });
-const PORTFOLIO_LINE = (name: string) => new RegExp(`^${name} - \\d{1,2} [A-Z][a-z]{2} \\d{4} \\d{1,2}:\\d{2}(am|pm)$`);
+const PORTFOLIO_LINE = (name: string) => new RegExp(`^${name} - [A-Z][a-z]{2} \\d{1,2}, \\d{4}, \\d{1,2}:\\d{2} (AM|PM)$`);
 
 describe('application layout', () => {
   it('shows the empty state: no portfolio, dimmed entries that do not navigate, only the create entry', async () => {

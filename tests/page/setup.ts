@@ -5,3 +5,20 @@
 import { configure } from '@testing-library/dom';
 
 configure({ asyncUtilTimeout: 15_000 });
+
+// jsdom lays nothing out, so every element reports no box and the focus trap
+// of the dialogs would find nothing to focus. Give each attached element that
+// is not hidden by `display: none` one box, as a browser would.
+if (typeof window !== 'undefined' && window.navigator.userAgent.includes('jsdom')) {
+  const shown = (element: Element): boolean => {
+    for (let at: Element | null = element; at; at = at.parentElement) {
+      if (window.getComputedStyle(at).display === 'none') return false;
+    }
+    return element.isConnected;
+  };
+  const box = { x: 0, y: 0, top: 0, left: 0, bottom: 1, right: 1, width: 1, height: 1 };
+  Element.prototype.getClientRects = function getClientRects(this: Element) {
+    const rects = shown(this) ? [{ ...box, toJSON: () => box }] : [];
+    return Object.assign(rects, { item: (index: number) => rects[index] ?? null }) as unknown as DOMRectList;
+  };
+}

@@ -98,7 +98,7 @@ const styles = {
   outlined: {
     background: 'transparent',
     border: '1px solid var(--color-brand-gold)',
-    color: 'var(--color-brand-gold)',
+    color: 'var(--color-text-gold)',
   },
-  filled: { background: 'var(--color-brand-gold)', color: 'var(--color-brand-white)' },
+  filled: { background: 'var(--color-brand-gold-strong)', color: 'var(--color-brand-white)' },
 } satisfies Record<string, CSSProperties>;

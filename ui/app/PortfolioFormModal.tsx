@@ -3,6 +3,7 @@
 
 import { useEffect, useRef, useState, type FormEvent } from 'react';
 
+import { DialogFrame } from '../shared/dialog';
 import type { CurrencyCode, Portfolio } from '../shared/domain';
 import { getCurrencySymbol, getSupportedCurrencies } from '../shared/format';
 import { usePortfolios } from '../shared/store';
@@ -50,15 +51,6 @@ export function PortfolioFormModal({ isOpen, portfolio, onClose }: PortfolioForm
     setIsSaving(false);
   }, [isOpen, portfolio]);
 
-  useEffect(() => {
-    if (!isOpen || isSaving) return;
-    const onKeyDown = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') onCloseRef.current();
-    };
-    window.addEventListener('keydown', onKeyDown);
-    return () => window.removeEventListener('keydown', onKeyDown);
-  }, [isOpen, isSaving]);
-
   if (!isOpen) return null;
 
   const editing = portfolio !== undefined;
@@ -102,12 +94,11 @@ export function PortfolioFormModal({ isOpen, portfolio, onClose }: PortfolioForm
 
   return (
     <div className="form-modal-overlay" onClick={onClose}>
-      <div
+      <DialogFrame
         className="form-modal-dialog form-modal-dialog-sm"
-        role="dialog"
-        aria-modal="true"
-        aria-labelledby="portfolio-form-title"
-        onClick={(event) => event.stopPropagation()}
+        labelledBy="portfolio-form-title"
+        onCancel={onClose}
+        busy={isSaving}
       >
         <form onSubmit={(event) => void submit(event)} noValidate>
           <div className="form-modal-header">
@@ -187,7 +178,7 @@ export function PortfolioFormModal({ isOpen, portfolio, onClose }: PortfolioForm
             </button>
           </div>
         </form>
-      </div>
+      </DialogFrame>
     </div>
   );
 }

@@ -3,7 +3,7 @@
 // edit-mode deletion and the asset grid's notices. Cell typing runs in the
 // browser test, where the grid has a real layout.
 import './testing/iteratorHelpers';
-import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
@@ -75,15 +75,22 @@ describe('create mode', () => {
 describe('edit mode', () => {
   const three = [storedAsset('a1', 'Checking'), storedAsset('a2', 'Savings'), storedAsset('a3', 'Brokerage cash')];
 
-  it('Cancel asks before leaving named rows; Escape leaves the question open; Keep Editing closes it', async () => {
+  it('Cancel asks before leaving named rows; Escape and Keep Editing close only the question, focus back on Cancel', async () => {
     const { onClose } = open({ isEditMode: true, existingAssets: three });
+    const cancel = toolbar().getByRole('button', { name: 'Cancel' });
     expect(toolbar().getByRole('button', { name: 'Save' }).hasAttribute('disabled')).toBe(true);
-    await userEvent.click(toolbar().getByRole('button', { name: 'Cancel' }));
-    screen.getByText('Are you sure you want to exit bulk entry mode?');
-    fireEvent.keyDown(window, { key: 'Escape' });
-    screen.getByText('Are you sure you want to exit bulk entry mode?');
-    await userEvent.click(screen.getByRole('button', { name: 'Keep Editing' }));
-    expect(screen.queryByText('Exit Bulk Entry?')).toBeNull();
+    const closers = [
+      () => fireEvent.keyDown(window, { key: 'Escape' }),
+      () => userEvent.click(screen.getByRole('button', { name: 'Keep Editing' })),
+    ];
+    for (const close of closers) {
+      await userEvent.click(cancel);
+      screen.getByText('Are you sure you want to exit bulk entry mode?');
+      await waitFor(() => expect(document.activeElement?.textContent).toBe('Keep Editing'));
+      await close();
+      expect(screen.queryByText('Exit Bulk Entry?')).toBeNull();
+      await waitFor(() => expect(document.activeElement).toBe(cancel));
+    }
     expect(onClose).not.toHaveBeenCalled();
   });
 

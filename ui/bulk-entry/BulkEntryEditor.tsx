@@ -3,6 +3,7 @@
 // window-wide Ctrl+S / Escape keys.
 
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { DialogFrame } from '../shared/dialog';
 import type { AssetCategory, CurrencyCode } from '../shared/domain';
 import type { BulkSaveEntry, BulkSaveResult } from '../shared/forms';
 import { logger } from '../shared/logger';
@@ -57,6 +58,7 @@ export interface BulkEntryEditorProps<T> {
 }
 
 const BLANK_ROW_COUNT = 5;
+const BULK_ENTRY_TITLE_ID = 'bulk-entry-title';
 
 export function BulkEntryEditor<T>(props: BulkEntryEditorProps<T>) {
   const { kind, title, columns, portfolioCurrency, isEditMode, newRow, onClose, onSave, notices } = props;
@@ -162,6 +164,8 @@ export function BulkEntryEditor<T>(props: BulkEntryEditorProps<T>) {
         const { rows: current, isSaving: busy } = latest.current;
         if (!busy && current.some((row) => isSavable(row, kind))) void save();
       } else if (event.key === 'Escape') {
+        // Escape in an open cell editor drops that cell's edit and nothing more: the editor closes itself.
+        if (event.target instanceof Element && event.target.closest('.rdg-editor-container')) return;
         event.preventDefault();
         if (!latest.current.exitOpen) cancel();
       }
@@ -173,7 +177,7 @@ export function BulkEntryEditor<T>(props: BulkEntryEditorProps<T>) {
   return (
     <div className="bulk-entry-container" data-session-id={session.sessionId}>
       <div className="bulk-entry-header">
-        <h2 className="bulk-entry-title">
+        <h2 id={BULK_ENTRY_TITLE_ID} className="bulk-entry-title">
           {title}
           {isEditMode && ' (Edit Mode)'}
           {dirtyRows > 0 && <span className="bulk-entry-unsaved-dot" title="Unsaved changes" />}
@@ -215,11 +219,16 @@ export function BulkEntryEditor<T>(props: BulkEntryEditorProps<T>) {
   );
 }
 
-/** The full-window box a record page shows a bulk editor in. */
+/**
+ * The full-window box a record page shows a bulk editor in. It holds the
+ * keyboard like every dialog; its Escape belongs to the editor inside.
+ */
 export function BulkEntryBox({ children }: { children: React.ReactNode }) {
   return (
     <div className="bulk-entry-modal-overlay">
-      <div className="bulk-entry-modal-dialog">{children}</div>
+      <DialogFrame className="bulk-entry-modal-dialog" labelledBy={BULK_ENTRY_TITLE_ID} initialFocus='[role="grid"]'>
+        {children}
+      </DialogFrame>
     </div>
   );
 }

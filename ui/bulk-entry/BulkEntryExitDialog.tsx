@@ -1,4 +1,6 @@
-// Asks before a bulk editor closes while it holds work.
+// Asks before a bulk editor closes while it holds work. Escape is "Keep Editing".
+
+import { DialogFrame } from '../shared/dialog';
 
 export interface BulkEntryExitDialogProps {
   isOpen: boolean;
@@ -13,10 +15,15 @@ export function BulkEntryExitDialog({ isOpen, hasUnsavedChanges, rowCount, onCon
   const one = rowCount === 1;
   return (
     <div className="bulk-entry-modal-overlay" onClick={onCancel}>
-      <div className="bulk-entry-modal bulk-entry-cancel-confirmation" role="dialog" onClick={(event) => event.stopPropagation()}>
+      <DialogFrame
+        className="bulk-entry-modal bulk-entry-cancel-confirmation"
+        labelledBy="bulk-entry-exit-title"
+        onCancel={onCancel}
+        initialFocus=".bulk-entry-keep-editing"
+      >
         <div className="bulk-entry-modal-header">
           <span aria-hidden="true">💾</span>
-          <h2>Exit Bulk Entry?</h2>
+          <h2 id="bulk-entry-exit-title">Exit Bulk Entry?</h2>
           <button type="button" className="bulk-entry-close" aria-label="Close" onClick={onCancel}>
             ×
           </button>
@@ -37,14 +44,14 @@ export function BulkEntryExitDialog({ isOpen, hasUnsavedChanges, rowCount, onCon
           )}
         </div>
         <div className="bulk-entry-modal-footer">
-          <button type="button" className="btn btn-secondary" onClick={onCancel}>
+          <button type="button" className="btn btn-secondary bulk-entry-keep-editing" onClick={onCancel}>
             Keep Editing
           </button>
           <button type="button" className="btn btn-primary" onClick={onConfirm}>
             Exit
           </button>
         </div>
-      </div>
+      </DialogFrame>
     </div>
   );
 }

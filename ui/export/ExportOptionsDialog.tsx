@@ -3,8 +3,9 @@
 // portfolio, if any, it is compared with. It exports nothing itself; it hands
 // the choice to the page that opened it.
 
-import { useEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
+import { useEffect, useMemo, useState, type MouseEvent } from 'react';
 
+import { DialogFrame } from '../shared/dialog';
 import type { Portfolio } from '../shared/domain';
 import { formatDate } from '../shared/format';
 import { Icon } from '../shared/icons';
@@ -97,8 +98,6 @@ export function ExportOptionsDialog({
   const [compare, setCompare] = useState(false);
   const [comparisonId, setComparisonId] = useState('');
   const [attempted, setAttempted] = useState(false);
-  const onCloseRef = useRef(onClose);
-  onCloseRef.current = onClose;
 
   // Every opening, and a change of mode while open, starts from scratch; the
   // reset also runs on closing, so a reopened dialog never shows old texts.
@@ -111,15 +110,6 @@ export function ExportOptionsDialog({
     setComparisonId('');
     setAttempted(false);
   }, [isOpen, pdfMode]);
-
-  useEffect(() => {
-    if (!isOpen || isLoading) return;
-    const onKeyDown = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') onCloseRef.current();
-    };
-    window.addEventListener('keydown', onKeyDown);
-    return () => window.removeEventListener('keydown', onKeyDown);
-  }, [isOpen, isLoading]);
 
   const choices = useMemo(() => comparisonChoices(portfolios, currentPortfolioId), [portfolios, currentPortfolioId]);
 
@@ -165,7 +155,13 @@ export function ExportOptionsDialog({
 
   return (
     <div className="form-modal-overlay" onClick={closeFromBackdrop}>
-      <div className="form-modal-dialog export-options-dialog" role="dialog" aria-modal="true" aria-labelledby="export-dialog-title">
+      <DialogFrame
+        className="form-modal-dialog export-options-dialog"
+        labelledBy="export-dialog-title"
+        onCancel={onClose}
+        busy={isLoading}
+        onSubmit={exportDisabled ? undefined : confirm}
+      >
         <div className="form-modal-header">
           <h2 id="export-dialog-title" className="form-modal-title">
             Export Options
@@ -319,7 +315,7 @@ export function ExportOptionsDialog({
             </button>
           </div>
         </div>
-      </div>
+      </DialogFrame>
     </div>
   );
 }

@@ -278,7 +278,7 @@ describe('opening a single package', () => {
   it('refuses an expired package before trying the password, at the expiry instant itself', async () => {
     const archive = await exportSingle(makeBundle('Family 2026'), 1);
     vi.setSystemTime(new Date('2026-03-21T10:00:00.000Z'));
-    const expected = 'This export expired on 3/21/2026. The portfolio owner can send a new export if needed.';
+    const expected = 'This export expired on Mar 21, 2026. The portfolio owner can send a new export if needed.';
     expect(await importEncryptedPackage(archive, PASSWORD)).toEqual({ success: false, error: expected });
     expect((await importEncryptedPackage(archive, 'Wrong-Password-1')).error).toBe(expected);
     vi.setSystemTime(new Date('2026-03-21T09:59:59.999Z'));

@@ -1,5 +1,8 @@
 // The sidebar's "Switch Portfolio" button and its pop-up list.
 
+import { useRef, type ReactNode } from 'react';
+
+import { useFocusLayer } from '../../shared/dialog';
 import type { Portfolio } from '../../shared/domain';
 import { formatExpiryLabel, formatPortfolioDate, isUrgentExpiry } from './portfolioLabels';
 
@@ -12,11 +15,22 @@ export interface PortfolioSwitcherProps {
   onCreate: () => void;
 }
 
+/** The open list holds the keyboard as a dialog does; Escape closes it and gives the focus back to the button. */
+function SwitcherPopup({ onClose, children }: { onClose: () => void; children: ReactNode }) {
+  const popup = useRef<HTMLDivElement>(null);
+  useFocusLayer(popup, { onCancel: onClose });
+  return (
+    <div ref={popup} className="switcher-popup" role="menu" aria-label="Portfolios" tabIndex={-1}>
+      {children}
+    </div>
+  );
+}
+
 export function PortfolioSwitcher({ portfolios, currentId, open, onToggle, onChoose, onCreate }: PortfolioSwitcherProps) {
   return (
     <div className="switcher">
       {open && (
-        <div className="switcher-popup" role="menu" aria-label="Portfolios">
+        <SwitcherPopup onClose={onToggle}>
           {portfolios.map((portfolio) => {
             const expiry = portfolio.isImported ? formatExpiryLabel(portfolio.expiresAt) : null;
             const current = portfolio.id === currentId;
@@ -46,7 +60,7 @@ export function PortfolioSwitcher({ portfolios, currentId, open, onToggle, onCho
           <button type="button" role="menuitem" className="switcher-create" onClick={onCreate}>
             + Create New Portfolio
           </button>
-        </div>
+        </SwitcherPopup>
       )}
       <button type="button" className="switch-ridgeward-btn" aria-expanded={open} onClick={onToggle}>
         Switch Portfolio

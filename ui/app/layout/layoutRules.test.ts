@@ -6,10 +6,10 @@ import { formatExpiryLabel, formatPortfolioDate, isUrgentExpiry } from './portfo
 // Dates are local; the test run pins TZ=UTC.
 describe('formatPortfolioDate', () => {
   it.each([
-    ['2026-03-05T14:07:00Z', '5 Mar 2026 2:07pm'],
-    ['2026-03-05T00:05:00Z', '5 Mar 2026 12:05am'],
-    ['2026-12-31T12:30:00Z', '31 Dec 2026 12:30pm'],
-    ['2026-01-09T11:59:00Z', '9 Jan 2026 11:59am'],
+    ['2026-03-05T14:07:00Z', 'Mar 5, 2026, 2:07 PM'],
+    ['2026-03-05T00:05:00Z', 'Mar 5, 2026, 12:05 AM'],
+    ['2026-12-31T12:30:00Z', 'Dec 31, 2026, 12:30 PM'],
+    ['2026-01-09T11:59:00Z', 'Jan 9, 2026, 11:59 AM'],
   ])('%s -> %s', (iso, expected) => {
     expect(formatPortfolioDate(new Date(iso))).toBe(expected);
   });

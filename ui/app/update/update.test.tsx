@@ -53,6 +53,7 @@ describe('UpdateIndicator', () => {
 describe('UpdateConfirmDialog keyboard', () => {
   it('keeps the focus on its two buttons and closes on Escape without opening anything', async () => {
     vi.useFakeTimers({ shouldAdvanceTime: true });
+    const user = userEvent.setup({ advanceTimers: vi.advanceTimersByTime });
     render(<UpdateBanner version="1.15.0" updateUrl={null} onDismiss={() => {}} />);
     fireEvent.click(screen.getByRole('button', { name: 'Update' }));
     const cancel = screen.getByRole('button', { name: 'Cancel' });
@@ -60,16 +61,17 @@ describe('UpdateConfirmDialog keyboard', () => {
     await act(() => vi.advanceTimersByTimeAsync(50));
     expect(document.activeElement).toBe(proceed);
 
-    const focusAfterTabs = ['Cancel', 'Continue', 'Cancel', 'Continue'].map(() => {
-      fireEvent.keyDown(window, { key: 'Tab' });
-      return document.activeElement?.textContent;
-    });
+    const focusAfterTabs: (string | null | undefined)[] = [];
+    for (let press = 0; press < 4; press += 1) {
+      await user.tab();
+      focusAfterTabs.push(document.activeElement?.textContent);
+    }
     expect(focusAfterTabs).toEqual(['Cancel', 'Continue', 'Cancel', 'Continue']);
-    fireEvent.keyDown(window, { key: 'Tab', shiftKey: true });
+    await user.tab({ shift: true });
     expect(document.activeElement).toBe(cancel);
 
     (document.activeElement as HTMLElement).blur();
-    fireEvent.keyDown(window, { key: 'Tab', shiftKey: true });
+    await user.tab({ shift: true });
     expect(document.activeElement).toBe(proceed);
 
     fireEvent.keyDown(window, { key: 'Escape' });

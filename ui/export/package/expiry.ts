@@ -1,6 +1,7 @@
 // Expiry of single packages. Days are calendar days in local time: one day
 // after 10:00 is 10:00 the next day, even across a daylight-saving change.
 
+import { formatDate } from '../../shared/format';
 import { MAX_EXPIRY_DAYS, MIN_EXPIRY_DAYS } from './constants';
 
 export interface ExpiryValidation {
@@ -33,7 +34,7 @@ export function isPackageExpired(expiresAt: string): boolean {
   return !Number.isNaN(time) && Date.now() >= time;
 }
 
-/** The expiry date as the refusal shows it: the system locale's short numeric form. */
+/** The expiry date as the refusal shows it, in the program's one form for a day ("Mar 21, 2026"). */
 export function formatExpiryDate(expiresAt: string): string {
-  return new Date(expiresAt).toLocaleDateString();
+  return formatDate(new Date(expiresAt), 'medium');
 }

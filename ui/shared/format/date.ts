@@ -22,6 +22,17 @@ function readDateText(text: string): Date {
   return sameDay ? date : new Date(Number.NaN);
 }
 
+const MOMENT = new Intl.DateTimeFormat('en-US', { ...FORMATS.medium, hour: 'numeric', minute: '2-digit' });
+
+/**
+ * A moment (a day and its time) as every screen shows one: "Mar 5, 2026,
+ * 3:07 PM", the day in its medium form followed by the time.
+ */
+export function formatDateTime(date: Date): string {
+  // Recent ICU versions put a narrow no-break space before AM/PM; show a plain space everywhere.
+  return MOMENT.format(date).replace(/\u202f/g, ' ');
+}
+
 export function formatDate(date: Date | string | null | undefined, format: DateFormat = 'medium'): string {
   if (date === null || date === undefined || date === '') return '--';
   const value = typeof date === 'string' ? readDateText(date) : date;

@@ -6,7 +6,7 @@ export {
   type CurrencyInputOptions,
   type CurrencyInputResult,
 } from './currencyInput';
-export { formatDate, type DateFormat } from './date';
+export { formatDate, formatDateTime, type DateFormat } from './date';
 export { AMOUNT_REFUSALS, readAmountText, textAfterInsert, type AmountReading, type AmountTextOptions } from './amountText';
 export { formatWholeMoney } from './wholeMoney';
 export { NOT_APPLICABLE } from './notApplicable';

@@ -1,8 +1,9 @@
 // Confirmation before one record is deleted. The dialog never closes itself:
 // the page sets `isOpen` to false from its callbacks.
 
-import { useEffect, useRef } from 'react';
+import { useEffect } from 'react';
 
+import { DialogFrame } from '../dialog';
 import { Icon } from '../icons';
 
 import './forms.css';
@@ -46,38 +47,32 @@ export function DeleteConfirmDialog({
   onCancel,
   onConfirm,
 }: DeleteConfirmDialogProps) {
-  const boxRef = useRef<HTMLDivElement>(null);
-
   useEffect(() => {
     if (!isOpen) return;
     const onKeyDown = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') {
-        onCancel();
-      } else if (event.key === 'Enter') {
-        // Enter on one of the dialog's buttons is that button's press ("Cancel"
-        // must not also delete). Anywhere else Enter confirms, and only
-        // confirms: the page element that has the focus does not act as well.
-        const target = event.target;
-        if (target instanceof HTMLButtonElement && boxRef.current?.contains(target)) return;
-        event.preventDefault();
-        onConfirm();
-      }
+      if (event.key !== 'Enter') return;
+      // Enter on one of the dialog's buttons is that button's press ("Cancel"
+      // must not also delete). Anywhere else Enter confirms, and only
+      // confirms: the page element that has the focus does not act as well.
+      const target = event.target;
+      if (target instanceof HTMLButtonElement && target.closest('.delete-confirm-dialog')) return;
+      event.preventDefault();
+      onConfirm();
     };
     window.addEventListener('keydown', onKeyDown);
     return () => window.removeEventListener('keydown', onKeyDown);
-  }, [isOpen, onCancel, onConfirm]);
+  }, [isOpen, onConfirm]);
 
   if (!isOpen) return null;
 
   return (
     <div className="delete-confirm-overlay" onClick={onCancel}>
-      <div
-        ref={boxRef}
+      <DialogFrame
         className="delete-confirm-dialog"
         role="alertdialog"
-        aria-modal="true"
-        aria-labelledby="delete-confirm-title"
-        onClick={(event) => event.stopPropagation()}
+        labelledBy="delete-confirm-title"
+        onCancel={onCancel}
+        initialFocus=":scope"
       >
         <div className="delete-confirm-header">
           <Icon name="warning" size={32} color="var(--color-status-negative)" />
@@ -110,7 +105,7 @@ export function DeleteConfirmDialog({
             Delete
           </button>
         </div>
-      </div>
+      </DialogFrame>
     </div>
   );
 }

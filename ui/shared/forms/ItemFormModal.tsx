@@ -5,6 +5,7 @@
 import { useEffect, useRef, useState, type FormEvent, type ReactNode } from 'react';
 
 import type { CategoryOption } from '../domain';
+import { DialogFrame } from '../dialog';
 import { getCurrencySymbol } from '../format';
 import { logger } from '../logger';
 import { CurrencyInput } from './CurrencyInput';
@@ -91,15 +92,6 @@ export function ItemFormModal<C extends string>({
     setIsSaving(false);
   }, [isOpen, initial]);
 
-  useEffect(() => {
-    if (!isOpen || isSaving) return;
-    const onKeyDown = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') onCloseRef.current();
-    };
-    window.addEventListener('keydown', onKeyDown);
-    return () => window.removeEventListener('keydown', onKeyDown);
-  }, [isOpen, isSaving]);
-
   if (!isOpen) return null;
 
   const id = (field: string) => `${idPrefix}-${field}`;
@@ -133,13 +125,7 @@ export function ItemFormModal<C extends string>({
   const titleId = id('modal-title');
   return (
     <div className="form-modal-overlay" onClick={onClose}>
-      <div
-        className="form-modal-dialog"
-        role="dialog"
-        aria-modal="true"
-        aria-labelledby={titleId}
-        onClick={(event) => event.stopPropagation()}
-      >
+      <DialogFrame className="form-modal-dialog" labelledBy={titleId} onCancel={onClose} busy={isSaving}>
         <form onSubmit={(event) => void submit(event)} noValidate>
           <div className="form-modal-header">
             <h2 id={titleId} className="form-modal-title">
@@ -225,7 +211,7 @@ export function ItemFormModal<C extends string>({
             </button>
           </div>
         </form>
-      </div>
+      </DialogFrame>
     </div>
   );
 }

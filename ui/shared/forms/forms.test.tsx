@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
@@ -86,6 +86,8 @@ describe('DeleteConfirmDialog', () => {
   // Guards against one Enter both cancelling (the focused button) and deleting (the page-wide key).
   it('Enter on the focused Cancel button only cancels', async () => {
     const { onCancel, onConfirm } = renderDialog();
+    // The dialog takes the focus itself first, so that a plain Enter confirms.
+    await waitFor(() => expect(document.activeElement).toBe(screen.getByRole('alertdialog')));
     screen.getByRole('button', { name: 'Cancel' }).focus();
     await userEvent.keyboard('{Enter}');
     expect(onCancel).toHaveBeenCalledTimes(1);

@@ -15,6 +15,7 @@ import {
   type AssetCategory,
   type LiquidityType,
 } from '../../shared/domain';
+import { DialogFrame } from '../../shared/dialog';
 import { CurrencyInput, CurrencySelect, useDialogVisit } from '../../shared/forms';
 import { logger } from '../../shared/logger';
 import { useAssets, usePortfolios } from '../../shared/store';
@@ -98,15 +99,6 @@ export function AssetModal({ isOpen, portfolioId, asset, defaultCategory, onClos
     setIsSaving(false);
   }, [isOpen, asset, defaultCategory, baseCurrency, currentPortfolio]);
 
-  useEffect(() => {
-    if (!isOpen || isSaving) return;
-    const onKeyDown = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') onCloseRef.current();
-    };
-    window.addEventListener('keydown', onKeyDown);
-    return () => window.removeEventListener('keydown', onKeyDown);
-  }, [isOpen, isSaving]);
-
   if (!isOpen) return null;
 
   const editing = asset !== undefined;
@@ -161,13 +153,7 @@ export function AssetModal({ isOpen, portfolioId, asset, defaultCategory, onClos
 
   return (
     <div className="form-modal-overlay" onClick={onClose}>
-      <div
-        className="form-modal-dialog"
-        role="dialog"
-        aria-modal="true"
-        aria-labelledby="asset-modal-title"
-        onClick={(event) => event.stopPropagation()}
-      >
+      <DialogFrame className="form-modal-dialog" labelledBy="asset-modal-title" onCancel={onClose} busy={isSaving}>
         <form onSubmit={(event) => void submit(event)} noValidate>
           <div className="form-modal-header">
             <h2 id="asset-modal-title" className="form-modal-title">
@@ -342,7 +328,7 @@ export function AssetModal({ isOpen, portfolioId, asset, defaultCategory, onClos
             </button>
           </div>
         </form>
-      </div>
+      </DialogFrame>
     </div>
   );
 }

@@ -60,7 +60,7 @@ describe('comparison page', () => {
     render(<Comparison />);
     expect(screen.getByText('Create at least 2 portfolios to compare')).toBeTruthy();
     const only = screen.getByRole('button', { name: /^Only/ });
-    expect(only.textContent).toContain('As of 6/30/2025');
+    expect(only.textContent).toContain('As of Jun 30, 2025');
     expect(only.textContent).toContain('🔒 Locked');
     await pick('Only');
     expect(screen.getByText('Selected: 1 / 15')).toBeTruthy();
@@ -172,9 +172,9 @@ describe('comparison page', () => {
     await screen.findByRole('heading', { name: 'Portfolio Trends' });
     const legend = screen.getByRole('heading', { name: 'Net Worth Over Time' }).parentElement!.querySelectorAll('.trend-legend li');
     expect([...legend].map((li) => li.textContent)).toEqual([
-      'P1: Y2023 (12/31/2023)',
-      'P2: Y2024 (12/31/2024)',
-      'P3: Y2025 (12/31/2025)',
+      'P1: Y2023 (Dec 31, 2023)',
+      'P2: Y2024 (Dec 31, 2024)',
+      'P3: Y2025 (Dec 31, 2025)',
     ]);
     for (const title of ['Total Assets Over Time', 'Total Liabilities Over Time', 'Asset Allocation Over Time']) {
       expect(screen.getByRole('heading', { name: title })).toBeTruthy();

@@ -2,7 +2,7 @@
 // the order they were made: the first pick is the reference of a comparison.
 
 import type { Portfolio } from '../../shared/domain';
-import { formatNumericDate } from './comparisonFormat';
+import { formatDay } from './comparisonFormat';
 
 export interface PortfolioSelectorProps {
   portfolios: readonly Portfolio[];
@@ -59,7 +59,7 @@ export function PortfolioSelector({
             >
               <span className="portfolio-option-text">
                 <span className="portfolio-option-name">{portfolio.name}</span>
-                <span className="portfolio-option-date">As of {formatNumericDate(portfolio.asOfDate)}</span>
+                <span className="portfolio-option-date">As of {formatDay(portfolio.asOfDate)}</span>
               </span>
               {portfolio.isLocked && <span className="portfolio-option-locked">🔒 Locked</span>}
               {selected && (

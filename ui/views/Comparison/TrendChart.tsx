@@ -5,7 +5,7 @@ import { useState } from 'react';
 import { CartesianGrid, LabelList, Line, LineChart, XAxis, YAxis, type LabelProps } from 'recharts';
 
 import type { PortfolioSnapshot } from '../../shared/comparison';
-import { formatAxisMoney, formatMillions, formatNumericDate } from './comparisonFormat';
+import { formatAxisMoney, formatMillions, formatDay } from './comparisonFormat';
 
 export const TREND_MINIMUM = 3;
 export const TOO_FEW_PORTFOLIOS = '⚠️ At least 3 portfolios required for trend analysis';
@@ -50,7 +50,7 @@ function PointLabel(points: readonly TrendPoint[]) {
             {formatMillions(point.y)}
           </tspan>
           <tspan x={left + 60} dy={15}>
-            {formatNumericDate(point.snapshot.date)}
+            {formatDay(point.snapshot.date)}
           </tspan>
         </text>
       </g>
@@ -108,7 +108,7 @@ export function TrendChart({ data, metric = 'netWorth', title = 'Net Worth Trend
       <ol className="trend-legend">
         {data.map((snapshot, i) => (
           <li key={snapshot.portfolioId}>
-            <strong>P{i + 1}:</strong> {snapshot.portfolioName} ({formatNumericDate(snapshot.date)})
+            <strong>P{i + 1}:</strong> {snapshot.portfolioName} ({formatDay(snapshot.date)})
           </li>
         ))}
       </ol>

@@ -49,9 +49,9 @@ describe('trend charts', () => {
     expect(screen.getByText('Portfolio')).toBeTruthy();
     expect(screen.getByText('Value')).toBeTruthy();
     expect([...container.querySelectorAll('.trend-legend li')].map((li) => li.textContent)).toEqual([
-      'P1: Y2023 (12/31/2023)',
-      'P2: Y2024 (12/31/2024)',
-      'P3: Y2025 (12/31/2025)',
+      'P1: Y2023 (Dec 31, 2023)',
+      'P2: Y2024 (Dec 31, 2024)',
+      'P3: Y2025 (Dec 31, 2025)',
     ]);
   });
 

@@ -3,7 +3,7 @@
 // of the reference portfolio's currency (`formatWholeMoney`), categories their
 // labels.
 
-import { NOT_APPLICABLE } from '../../shared/format';
+import { formatDate, NOT_APPLICABLE } from '../../shared/format';
 
 const sign = (value: number): string => (value >= 0 ? '+' : '');
 
@@ -32,9 +32,9 @@ export function formatMillions(value: number): string {
   return `$${(value / 1_000_000).toFixed(2)}M`;
 }
 
-/** The default locale's numeric date form. */
-export function formatNumericDate(date: Date): string {
-  return new Date(date).toLocaleDateString();
+/** A portfolio's day in the program's one form for a day ("Jun 30, 2025"). */
+export function formatDay(date: Date): string {
+  return formatDate(new Date(date), 'medium');
 }
 
 export const pluralAssets = (count: number): string => `${count} ${count === 1 ? 'asset' : 'assets'}`;

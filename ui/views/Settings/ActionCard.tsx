@@ -25,28 +25,20 @@ export function ActionCard({ icon, title, subtitle, onClick, disabled, busy, dan
   if (disabled) classes.push('settings-action-disabled');
   if (busy) classes.push('settings-action-busy');
   const color = danger ? 'var(--color-status-negative)' : 'var(--color-brand-gold)';
+  // The card's own action is one button; a control at its right end (such as
+  // "Update Now") stands beside it, never inside it. A click anywhere on the
+  // card still starts the card's action.
   return (
-    <div
-      className={classes.join(' ')}
-      role="button"
-      tabIndex={inactive ? -1 : 0}
-      aria-disabled={inactive || undefined}
-      onClick={inactive ? undefined : onClick}
-      onKeyDown={(event) => {
-        // Keys pressed on a control inside the card (such as "Update Now") belong to that control.
-        if (event.target !== event.currentTarget) return;
-        if (!inactive && (event.key === 'Enter' || event.key === ' ')) {
-          event.preventDefault();
-          onClick?.();
-        }
-      }}
-    >
-      <Icon name={icon} size={24} color={color} />
-      <div className="settings-action-text">
-        <div className="settings-action-title">{title}</div>
-        <div className="settings-action-subtitle">{subtitle}</div>
-      </div>
-      {trailing ?? <Icon name="chevron-right" size={14} color="var(--color-text-muted)" />}
+    <div className={classes.join(' ')} onClick={inactive ? undefined : onClick}>
+      <button type="button" className="settings-action-main" disabled={inactive}>
+        <Icon name={icon} size={24} color={color} />
+        <span className="settings-action-text">
+          <span className="settings-action-title">{title}</span>
+          <span className="settings-action-subtitle">{subtitle}</span>
+        </span>
+        {trailing === undefined && <Icon name="chevron-right" size={14} color="var(--color-text-muted)" />}
+      </button>
+      {trailing}
     </div>
   );
 }

@@ -30,7 +30,12 @@ const FIELDS: { key: keyof PinTexts; label: string; placeholder: string }[] = [
 export function ChangePinDialog({ texts, error, showPin, onChange, onToggleShow, onConfirm, onClose }: ChangePinDialogProps) {
   const complete = texts.current !== '' && texts.next !== '' && texts.confirmation !== '';
   return (
-    <SettingsLayer label="Change PIN" onBackdrop={onClose} panelStyle={{ width: 400 }}>
+    <SettingsLayer
+      label="Change PIN"
+      onCancel={onClose}
+      onSubmit={complete ? onConfirm : undefined}
+      panelStyle={{ width: 400 }}
+    >
       <h2 className="settings-dialog-title">Change PIN</h2>
       {FIELDS.map(({ key, label, placeholder }) => (
         <div key={key} className="settings-pin-field">

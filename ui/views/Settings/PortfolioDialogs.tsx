@@ -17,7 +17,7 @@ export function SelectPortfolioDialog({
   onClose: () => void;
 }) {
   return (
-    <SettingsLayer label="Select Portfolio" onBackdrop={onClose} panelClassName="settings-select-panel">
+    <SettingsLayer label="Select Portfolio" onCancel={onClose} panelClassName="settings-select-panel">
       <h2 className="settings-dialog-title">Select Portfolio</h2>
       <div className="settings-choice-list">
         {portfolios.map((portfolio) => {
@@ -44,7 +44,7 @@ export function SelectPortfolioDialog({
 
 export function DuplicateDialog({ name, onConfirm, onClose }: { name: string; onConfirm: () => void; onClose: () => void }) {
   return (
-    <SettingsLayer label="Duplicate Portfolio" onBackdrop={onClose} panelStyle={{ width: 450 }}>
+    <SettingsLayer label="Duplicate Portfolio" onCancel={onClose} panelStyle={{ width: 450 }}>
       <h2 className="settings-dialog-title settings-title-gold">Duplicate Portfolio</h2>
       <p>Create a copy of &quot;{name}&quot;?</p>
       <DialogButtons confirmText="Duplicate" onCancel={onClose} onConfirm={onConfirm} />
@@ -76,7 +76,12 @@ export function DeletePortfolioDialog({
   const selected = candidates.find((portfolio) => portfolio.id === selectedId) ?? null;
   const confirmed = selected !== null && typedText === selected.name;
   return (
-    <SettingsLayer label="Delete Portfolio" onBackdrop={onClose} panelStyle={{ width: 500 }}>
+    <SettingsLayer
+      label="Delete Portfolio"
+      onCancel={onClose}
+      onSubmit={confirmed ? onConfirm : undefined}
+      panelStyle={{ width: 500 }}
+    >
       <h2 className="settings-dialog-title settings-title-danger">Delete Portfolio</h2>
       <p>This action cannot be undone. All data in the selected portfolio will be permanently deleted.</p>
       <div className="settings-field-label">Select Portfolio to Delete</div>

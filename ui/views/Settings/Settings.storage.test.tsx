@@ -183,7 +183,8 @@ describe('settings page', () => {
 
     await userEvent.clear(currentPin!);
     await userEvent.type(currentPin!, '1357');
-    await userEvent.click(submit);
+    // Enter in the last field submits, as the dialog's one primary action.
+    await userEvent.type(confirmation!, '{Enter}');
     await waitFor(() => expect(notice()).toBe('PIN changed successfully'));
     expect(screen.queryByRole('dialog')).toBeNull();
     expect(await authService.verifyPin('2468')).toMatchObject({ success: true });

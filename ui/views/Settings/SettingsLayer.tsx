@@ -1,37 +1,42 @@
 // The full-window layer of the page's dialogs and busy overlay: a dark
-// backdrop and a centred panel. A click on the backdrop reports `onBackdrop`.
+// backdrop and a centred panel. Escape and a click on the backdrop are the dialog's Cancel.
 
-import { useEffect, useRef, type CSSProperties, type ReactNode } from 'react';
+import { useRef, type CSSProperties, type ReactNode } from 'react';
+
+import { DialogFrame, useFocusLayer } from '../../shared/dialog';
 
 export interface SettingsLayerProps {
   label: string;
-  onBackdrop?: () => void;
+  /** Escape and a click on the backdrop: the dialog's Cancel. */
+  onCancel: () => void;
+  /** Enter in a one-line field, when the dialog's confirming action is available. */
+  onSubmit?: (() => void) | undefined;
   panelClassName?: string;
   panelStyle?: CSSProperties;
   children: ReactNode;
 }
 
-export function SettingsLayer({ label, onBackdrop, panelClassName, panelStyle, children }: SettingsLayerProps) {
+export function SettingsLayer({ label, onCancel, onSubmit, panelClassName, panelStyle, children }: SettingsLayerProps) {
   return (
-    <div className="settings-layer" onClick={onBackdrop}>
-      <div
+    <div className="settings-layer" onClick={onCancel}>
+      <DialogFrame
         className={`card settings-panel ${panelClassName ?? ''}`}
         style={panelStyle}
-        role="dialog"
-        aria-modal="true"
-        aria-label={label}
-        onClick={(event) => event.stopPropagation()}
+        label={label}
+        onCancel={onCancel}
+        onSubmit={onSubmit}
       >
         {children}
-      </div>
+      </DialogFrame>
     </div>
   );
 }
 
 export function BusyOverlay({ text }: { text: string }) {
   const layer = useRef<HTMLDivElement>(null);
-  // Focus leaves whatever control started the operation.
-  useEffect(() => layer.current?.focus(), []);
+  // Focus leaves whatever control started the operation, and comes back to it
+  // (or goes on to the next dialog of the flow) when the operation ends.
+  useFocusLayer(layer, { initialFocus: ':scope' });
   return (
     <div ref={layer} className="settings-layer" role="alert" aria-busy="true" tabIndex={-1}>
       <div className="card settings-busy">

@@ -11,7 +11,7 @@ export function SupportDialog({ onOpenMail, onClose }: { onOpenMail: (address: s
     </button>
   );
   return (
-    <SettingsLayer label="Help & Support" onBackdrop={onClose} panelClassName="settings-support-panel">
+    <SettingsLayer label="Help & Support" onCancel={onClose} panelClassName="settings-support-panel">
       <div className="settings-support-header">
         <h2 className="settings-support-title">Help &amp; Support</h2>
         <button type="button" className="settings-support-close" aria-label="Close" onClick={onClose}>

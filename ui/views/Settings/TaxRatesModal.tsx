@@ -4,6 +4,7 @@
 
 import { useEffect, useState } from 'react';
 
+import { DialogFrame } from '../../shared/dialog';
 import { CurrencyInfo, SUPPORTED_CURRENCIES, type CurrencyCode } from '../../shared/domain';
 import { Icon } from '../../shared/icons';
 import { logger } from '../../shared/logger';
@@ -32,15 +33,6 @@ export function TaxRatesModal({ isOpen, onClose }: TaxRatesModalProps) {
   useEffect(() => {
     if (isOpen) setPending({});
   }, [isOpen]);
-
-  useEffect(() => {
-    if (!isOpen) return;
-    const closeOnEscape = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') onClose();
-    };
-    window.addEventListener('keydown', closeOnEscape);
-    return () => window.removeEventListener('keydown', closeOnEscape);
-  }, [isOpen, onClose]);
 
   if (!isOpen) return null;
 
@@ -86,13 +78,7 @@ export function TaxRatesModal({ isOpen, onClose }: TaxRatesModalProps) {
 
   return (
     <div className="tax-rates-backdrop" onClick={onClose}>
-      <div
-        className="tax-rates-dialog"
-        role="dialog"
-        aria-modal="true"
-        aria-labelledby="tax-rates-title"
-        onClick={(event) => event.stopPropagation()}
-      >
+      <DialogFrame className="tax-rates-dialog" labelledBy="tax-rates-title" onCancel={onClose}>
         <div className="tax-rates-header">
           <h2 id="tax-rates-title" className="tax-rates-title">
             Capital Gains Tax Rates
@@ -162,7 +148,7 @@ export function TaxRatesModal({ isOpen, onClose }: TaxRatesModalProps) {
             Done
           </button>
         </div>
-      </div>
+      </DialogFrame>
     </div>
   );
 }

@@ -12,7 +12,7 @@ export function BulkImportDialog({ flows }: { flows: PackageFlows }) {
   const clashLine = clashes.length === 1 ? '1 portfolio already exists.' : `${clashes.length} portfolios already exist.`;
 
   return (
-    <PackageLayer label="Bulk Backup Import">
+    <PackageLayer label="Bulk Backup Import" onCancel={flows.cancelBulkImport}>
       <h2 className="package-dialog-title package-dialog-title-gold">Bulk Backup Import</h2>
       <p className="package-text-block">{`This backup contains ${String(metadata?.portfolioCount ?? names.length)} portfolios:`}</p>
       <ul className="package-name-list">

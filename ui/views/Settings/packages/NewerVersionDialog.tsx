@@ -8,7 +8,7 @@ export function NewerVersionDialog({ flows }: { flows: PackageFlows }) {
   const pending = flows.pendingNewer;
   if (!pending) return null;
   return (
-    <PackageLayer label="Newer App Version">
+    <PackageLayer label="Newer App Version" onCancel={flows.cancelNewerPackage}>
       <h2 className="package-dialog-title package-dialog-title-gold">Newer App Version</h2>
       <div className="package-info-box">
         <div className="package-info-box-title">{pending.pkg.portfolio.name}</div>

@@ -1,15 +1,26 @@
-// The backdrop and 400 px card that each package dialog opens in.
+// The backdrop and 400 px card that each package dialog opens in. Escape is
+// the dialog's Cancel.
 
 import type { ReactNode } from 'react';
 
+import { DialogFrame } from '../../../shared/dialog';
+
 import './packageDialogs.css';
 
-export function PackageLayer({ label, children }: { label: string; children: ReactNode }) {
+export interface PackageLayerProps {
+  label: string;
+  onCancel: () => void;
+  /** Enter in a one-line field: the dialog's confirming action. */
+  onSubmit?: () => void;
+  children: ReactNode;
+}
+
+export function PackageLayer({ label, onCancel, onSubmit, children }: PackageLayerProps) {
   return (
     <div className="package-layer">
-      <div className="card package-dialog" role="dialog" aria-modal="true" aria-label={label}>
+      <DialogFrame className="card package-dialog" label={label} onCancel={onCancel} onSubmit={onSubmit}>
         {children}
-      </div>
+      </DialogFrame>
     </div>
   );
 }

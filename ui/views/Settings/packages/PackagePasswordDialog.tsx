@@ -70,7 +70,7 @@ export function PackagePasswordDialog({ flows }: { flows: PackageFlows }) {
   const confirm = () => void (importing ? flows.confirmImport() : flows.confirmExport());
 
   return (
-    <PackageLayer label={title}>
+    <PackageLayer label={title} onCancel={flows.cancelPasswordDialog} onSubmit={confirm}>
       <h2 className="package-dialog-title">{title}</h2>
       {importing && <PackageSummary flows={flows} />}
       <PasswordInput
@@ -81,12 +81,6 @@ export function PackagePasswordDialog({ flows }: { flows: PackageFlows }) {
         showErrors={false}
         minLength={1}
         autoFocus
-        onKeyDown={(event) => {
-          if (importing && event.key === 'Enter') {
-            event.preventDefault();
-            confirm();
-          }
-        }}
       />
       {!importing && (
         <>

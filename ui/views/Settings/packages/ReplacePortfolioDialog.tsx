@@ -7,7 +7,7 @@ export function ReplacePortfolioDialog({ flows }: { flows: PackageFlows }) {
   const pending = flows.pendingReplace;
   if (!pending) return null;
   return (
-    <PackageLayer label="Portfolio Already Exists">
+    <PackageLayer label="Portfolio Already Exists" onCancel={flows.cancelReplace}>
       <h2 className="package-dialog-title package-dialog-title-gold">Portfolio Already Exists</h2>
       <div className="package-info-box">
         <div className="package-info-box-title">{pending.portfolio.name}</div>

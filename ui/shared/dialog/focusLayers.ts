@@ -1,0 +1,66 @@
+// The stack of open layers (dialogs, pop-ups, the busy overlay) and where the
+// keyboard focus goes back to when one closes.
+//
+// A layer gives the focus back to the control that had it when the layer
+// opened. One layer often replaces another in the same update (a dialog
+// closes as the busy overlay of its action appears, which in turn gives way
+// to the next dialog of a flow): the closing layer then hands its control on
+// to the opening one instead of focusing it behind the new layer, so that at
+// the end of the chain the focus lands on the control that started it.
+
+export interface FocusLayer {
+  readonly container: HTMLElement;
+  /** Where the focus goes when this layer closes; null leaves it where it is. */
+  readonly returnTo: HTMLElement | null;
+}
+
+const stack: FocusLayer[] = [];
+/**
+ * The controls of the layers that have just closed, the latest first, until
+ * one is focused or taken over. Several close together when a layer closes
+ * with one inside it (a grid with its exit question): the first one still on
+ * the page wins.
+ */
+let handOff: { targets: (HTMLElement | null)[] } | null = null;
+
+/** The control that has the focus now, if any; a layer reads it while it is first drawn, before a field inside takes the focus. */
+export function focusedControl(): HTMLElement | null {
+  const active = document.activeElement;
+  return active instanceof HTMLElement && active !== document.body ? active : null;
+}
+
+const firstOnPage = (targets: readonly (HTMLElement | null)[]) => targets.find((target) => target?.isConnected) ?? null;
+
+/** `opener`: the control that had the focus when the layer was first drawn. */
+export function openFocusLayer(container: HTMLElement, opener: HTMLElement | null): FocusLayer {
+  const layer: FocusLayer = { container, returnTo: handOff ? firstOnPage(handOff.targets) : opener };
+  handOff = null;
+  stack.push(layer);
+  return layer;
+}
+
+export function closeFocusLayer(layer: FocusLayer): void {
+  const at = stack.indexOf(layer);
+  if (at === -1) return;
+  stack.splice(at, 1);
+  if (handOff) {
+    handOff.targets.unshift(layer.returnTo);
+    return;
+  }
+  const pending = { targets: [layer.returnTo] };
+  handOff = pending;
+  // After the update that closed the layer has run its effects: a layer
+  // opened by that same update has taken the control over by then.
+  queueMicrotask(() => {
+    if (handOff !== pending) return;
+    handOff = null;
+    // A click outside the layer that closed it has put the focus where the user wanted it.
+    const focused = focusedControl();
+    if (focused && !layer.container.contains(focused)) return;
+    firstOnPage(pending.targets)?.focus({ preventScroll: true });
+  });
+}
+
+export function isTopFocusLayer(layer: FocusLayer): boolean {
+  return stack[stack.length - 1] === layer;
+}
