@@ -261,16 +261,16 @@ describe('dialogs from the keyboard', () => {
   it('the settings page: every dialog it opens', async () => {
     await nav('Settings');
     const findings: string[] = [];
-    findings.push(...(await walkDialog('select portfolio', button(/^Switch Ridgeward$/))));
+    findings.push(...(await walkDialog('select portfolio', session.page.locator('.settings-page').getByRole('button', { name: 'Switch Portfolio', exact: true }))));
     for (const title of [
-      'Duplicate Ridgeward',
-      'Edit Ridgeward Settings',
-      'Delete Ridgeward',
+      'Duplicate Portfolio',
+      'Edit Portfolio Settings',
+      'Delete Portfolio',
       'Capital Gains Tax Rates',
       'Print Quantitative Package',
       'Export to PowerPoint',
       'Export Encrypted Package',
-      'Backup All Ridgewards',
+      'Backup All Portfolios',
       'Change PIN',
       'Contact Support',
     ]) {
@@ -295,7 +295,7 @@ describe('dialogs from the keyboard', () => {
       await expect.poll(() => isFocused(settingsCard(card))).toBe(true);
     };
     await exported('Export Encrypted Package', single, `Encrypted package saved to ${single}`);
-    await exported('Backup All Ridgewards', backup, 'Backup exported successfully');
+    await exported('Backup All Portfolios', backup, 'Backup exported successfully');
 
     const importCard = settingsCard('Import Ridgeward Package');
     const findings: string[] = [];
