@@ -1,6 +1,6 @@
 // The building blocks of the liabilities, income and expenses pages: header,
-// total card, lines calculated from the assets, one card per record and the
-// closing total.
+// total card, lines calculated from the assets, one card per record (in a
+// list that draws only the cards in view) and the closing total.
 
 import type { MouseEvent, ReactNode } from 'react';
 
@@ -50,6 +50,11 @@ export interface RecordCardProps {
   onEdit: () => void;
   onDelete: () => void;
 }
+
+/** A record card's height before it is drawn: two lines of text in a card and its margin. */
+export const RECORD_CARD_HEIGHT = 100;
+
+export const recordKey = (record: { id: string }) => record.id;
 
 export function RecordCard({ name, detail, amount, tone, deleteTitle, onEdit, onDelete }: RecordCardProps) {
   // The button acts alone, without the card's own click.

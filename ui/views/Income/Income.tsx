@@ -4,7 +4,18 @@
 import { useMemo } from 'react';
 
 import { getIncomeCategoryLabel, type Income as IncomeRecord } from '../../shared/domain';
-import { ClosingTotal, RecordCard, RecordPage, RecordTotalCard, RollupLine, usePageCurrency, type RecordPageKind } from '../../shared/forms';
+import {
+  ClosingTotal,
+  RECORD_CARD_HEIGHT,
+  RecordCard,
+  RecordPage,
+  RecordTotalCard,
+  RollupLine,
+  recordKey,
+  usePageCurrency,
+  type RecordPageKind,
+} from '../../shared/forms';
+import { VirtualList } from '../../shared/lists';
 import { useAssets, useIncomes, usePortfolioStore } from '../../shared/store';
 import { IncomeBulkEditor } from './IncomeBulkEditor';
 import { IncomeModal } from './IncomeModal';
@@ -51,18 +62,22 @@ export function Income() {
           {overview.lines.map((line) => (
             <RollupLine key={line.category} label={`${line.label} Income`} value={money(line.value)} />
           ))}
-          {incomes.map((income) => (
-            <RecordCard
-              key={income.id}
-              name={income.name}
-              detail={getIncomeCategoryLabel(income.category)}
-              amount={money(income.amount, income.currency)}
-              tone="positive"
-              deleteTitle="Delete income"
-              onEdit={() => openEdit(income)}
-              onDelete={() => openDelete(income)}
-            />
-          ))}
+          <VirtualList
+            items={incomes}
+            itemKey={recordKey}
+            estimatedHeight={RECORD_CARD_HEIGHT}
+            renderItem={(income) => (
+              <RecordCard
+                name={income.name}
+                detail={getIncomeCategoryLabel(income.category)}
+                amount={money(income.amount, income.currency)}
+                tone="positive"
+                deleteTitle="Delete income"
+                onEdit={() => openEdit(income)}
+                onDelete={() => openDelete(income)}
+              />
+            )}
+          />
           <ClosingTotal label="Income Totals" value={money(overview.total)} />
         </>
       )}
