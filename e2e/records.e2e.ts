@@ -105,7 +105,8 @@ describe('record pages', () => {
     await page.setViewportSize({ width: 1200, height: 800 });
     const loans = Array.from({ length: 12 }, (_, i) => `Loan ${String(i + 1).padStart(2, '0')}`);
     const debts = Array.from({ length: 12 }, (_, i) => `Debt ${String(i + 13).padStart(2, '0')}`);
-    for (const [name, category] of [...loans.map((n) => [n, 'LOANS']), ...debts.map((n) => [n, 'DEBT'])] as const) {
+    const entries = [...loans.map((name) => ({ name, category: 'LOANS' })), ...debts.map((name) => ({ name, category: 'DEBT' }))];
+    for (const { name, category } of entries) {
       await page.getByRole('button', { name: '+ Add Liability' }).click();
       await page.locator('#liability-description').fill(name);
       await page.locator('#liability-category').selectOption(category);

@@ -10,7 +10,8 @@
 // view, and the control that opened a dialog is still there when it closes.
 
 import { defaultRangeExtractor, useVirtualizer, type Range } from '@tanstack/react-virtual';
-import { useCallback, useEffect, useMemo, useState, type FocusEvent, type ReactNode } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState, type FocusEvent, type ReactNode } from 'react';
+import { flushSync } from 'react-dom';
 
 import './virtualList.css';
 
@@ -58,10 +59,12 @@ export function VirtualList<T>({ items, itemKey, estimatedHeight, renderItem, cl
 
   // Whatever above the list grows or shrinks (a list before it in the same
   // frame, a warning line) moves it: every box between it and the frame is
-  // watched, and the list's place read again.
+  // watched, and the list's place read again. The rows move at once, before
+  // the page is painted: a second painting of the whole frame costs more
+  // than the rows.
   useEffect(() => {
     if (!frame || !list || typeof ResizeObserver === 'undefined') return;
-    const observer = new ResizeObserver(() => setOffset(offsetIn(frame, list)));
+    const observer = new ResizeObserver(() => flushSync(() => setOffset(offsetIn(frame, list))));
     for (let node = list.parentElement; node && node !== frame; node = node.parentElement) observer.observe(node);
     return () => observer.disconnect();
   }, [frame, list]);
@@ -69,9 +72,11 @@ export function VirtualList<T>({ items, itemKey, estimatedHeight, renderItem, cl
   const indexOfKey = useMemo(() => new Map(items.map((item, index) => [itemKey(item), index])), [items, itemKey]);
   const focused = focusedKey === null ? -1 : (indexOfKey.get(focusedKey) ?? -1);
 
+  // Whether any of the list is in view; a list wholly above or below draws only the rows kept for the keyboard.
+  const inView = useRef<() => boolean>(() => true);
   const rangeExtractor = useCallback(
     (range: Range) => {
-      const rows = new Set(defaultRangeExtractor(range));
+      const rows = new Set(inView.current() ? defaultRangeExtractor(range) : []);
       for (const index of [0, range.count - 1, focused - 1, focused, focused + 1]) {
         if (index >= 0 && index < range.count) rows.add(index);
       }
@@ -90,6 +95,11 @@ export function VirtualList<T>({ items, itemKey, estimatedHeight, renderItem, cl
     scrollMargin: offset,
     rangeExtractor,
   });
+  inView.current = () => {
+    const top = virtualizer.scrollOffset ?? 0;
+    const height = virtualizer.scrollRect?.height ?? 0;
+    return offset < top + height && offset + virtualizer.getTotalSize() > top;
+  };
 
   const onFocus = (event: FocusEvent<HTMLDivElement>) => {
     const row = event.target.closest<HTMLElement>('[data-index]');

@@ -19,8 +19,8 @@ const money = (value: number, currency: CurrencyCode) => formatCurrency(value, c
 
 const assetKey = (asset: Asset) => asset.id;
 
-/** An asset card's height before it is drawn: two lines of text in a card and its margin. */
-const ASSET_CARD_HEIGHT = 112;
+/** An asset card's height before it is drawn: three lines of text in a card and its margin. */
+const ASSET_CARD_HEIGHT = 140;
 
 function Gain({ gain, currency }: { gain: number; currency: CurrencyCode }) {
   const positive = gain >= 0;
