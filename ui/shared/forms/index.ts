@@ -17,13 +17,12 @@ export { useDialogVisit } from './useDialogVisit';
 export { itemFormValues, validateItemForm, type ItemFieldErrors, type ItemFormState, type ItemFormValues } from './itemForm';
 export {
   ClosingTotal,
-  RECORD_CARD_HEIGHT,
-  RecordCard,
+  RecordCards,
   RecordPageHeader,
   RecordTotalCard,
   RollupLine,
-  recordKey,
   type AmountTone,
+  type RecordCardsProps,
 } from './RecordList';
 export { buildCashFlowOverview, type CashFlowOverview, type CashFlowSources, type RollupEntry } from './cashFlowOverview';
 export { converterToBase, totalInBase, type BaseTotal, type ToBase } from './baseTotals';

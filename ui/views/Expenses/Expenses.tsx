@@ -5,18 +5,7 @@
 import { useMemo } from 'react';
 
 import { getExpenseCategoryLabel, type Expense, type ExpenseCategory } from '../../shared/domain';
-import {
-  ClosingTotal,
-  RECORD_CARD_HEIGHT,
-  RecordCard,
-  RecordPage,
-  RecordTotalCard,
-  RollupLine,
-  recordKey,
-  usePageCurrency,
-  type RecordPageKind,
-} from '../../shared/forms';
-import { VirtualList } from '../../shared/lists';
+import { ClosingTotal, RecordCards, RecordPage, RecordTotalCard, RollupLine, usePageCurrency, type RecordPageKind } from '../../shared/forms';
 import { useAssets, useExpenses, useIncomes, usePortfolios, usePortfolioStore } from '../../shared/store';
 import { ExpenseBulkEditor } from './ExpenseBulkEditor';
 import { ExpenseModal } from './ExpenseModal';
@@ -81,21 +70,14 @@ export function Expenses() {
           {overview.lines.map((line) => (
             <RollupLine key={line.category} label={`${line.label} Expenses`} value={money(line.value)} />
           ))}
-          <VirtualList
-            items={expenses}
-            itemKey={recordKey}
-            estimatedHeight={RECORD_CARD_HEIGHT}
-            renderItem={(expense) => (
-              <RecordCard
-                name={expense.name}
-                detail={getExpenseCategoryLabel(expense.category)}
-                amount={money(expense.amount, expense.currency)}
-                tone="negative"
-                deleteTitle="Delete expense"
-                onEdit={() => openEdit(expense)}
-                onDelete={() => openDelete(expense)}
-              />
-            )}
+          <RecordCards
+            records={expenses}
+            detail={(expense) => getExpenseCategoryLabel(expense.category)}
+            amount={(expense) => money(expense.amount, expense.currency)}
+            tone="negative"
+            deleteTitle="Delete expense"
+            onEdit={openEdit}
+            onDelete={openDelete}
           />
           <ClosingTotal label="Expenses Totals" value={money(overview.total)} />
         </>
