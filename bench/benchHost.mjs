@@ -26,6 +26,11 @@ export function numberOption(name, fallback) {
 
 /** The page module bundled as one script that sets `window[name]`. */
 export async function pageBundle(entry, name) {
+  return (await pageBundleWithStyles(entry, name)).script;
+}
+
+/** The same, with the style sheets that the module's imports bring (empty when none). */
+export async function pageBundleWithStyles(entry, name) {
   const output = await build({
     configFile: false,
     root,
@@ -36,11 +41,12 @@ export async function pageBundle(entry, name) {
     build: {
       write: false,
       minify: false,
-      lib: { entry: join(root, entry), formats: ['iife'], name },
+      lib: { entry: resolve(root, entry), formats: ['iife'], name },
     },
   });
   const [result] = Array.isArray(output) ? output : [output];
-  return result.output[0].code;
+  const styles = result.output.filter((file) => file.type === 'asset' && file.fileName.endsWith('.css'));
+  return { script: result.output[0].code, styles: styles.map((file) => String(file.source)).join('\n') };
 }
 
 /** Headless Chromium on a fresh profile; close() also removes the profile. */

@@ -20,7 +20,7 @@ const rates = { USD: 1, EUR: 0.9, GBP: 0.8 };
 const currencyOf = (i: number): CurrencyCode => CURRENCIES[i % CURRENCIES.length]!;
 
 /** 2,000 items: 1,400 assets in every category, 200 each of liabilities, incomes and expenses. */
-function reportInput(): PdfReportInput {
+export function reportInput(): PdfReportInput {
   const assets = holdings(1400, {
     categories: ASSET_CATEGORIES,
     currencies: CURRENCIES,

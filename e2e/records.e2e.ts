@@ -97,6 +97,67 @@ describe('record pages', () => {
     await openPage('Liabilities', '/liabilities');
     await expect.poll(() => totalOf('Total Liabilities')).toBe('$250,000');
   });
+
+  // Guards against the windowed list hiding records from the keyboard and the mouse: only the cards in
+  // view are drawn, yet Tab walks every record in turn and a card scrolled to deletes as any other.
+  it('draws only the liabilities in view; Tab reaches each in turn, and one scrolled to deletes', async () => {
+    const { page } = session;
+    await page.setViewportSize({ width: 1200, height: 800 });
+    const loans = Array.from({ length: 12 }, (_, i) => `Loan ${String(i + 1).padStart(2, '0')}`);
+    const debts = Array.from({ length: 12 }, (_, i) => `Debt ${String(i + 13).padStart(2, '0')}`);
+    const entries = [...loans.map((name) => ({ name, category: 'LOANS' })), ...debts.map((name) => ({ name, category: 'DEBT' }))];
+    for (const { name, category } of entries) {
+      await page.getByRole('button', { name: '+ Add Liability' }).click();
+      await page.locator('#liability-description').fill(name);
+      await page.locator('#liability-category').selectOption(category);
+      await page.locator('#liability-amount').pressSequentially('100');
+      await page.locator('#liability-amount').press('Enter');
+      await page.getByRole('dialog').waitFor({ state: 'detached' });
+    }
+    await expect.poll(() => totalOf('Total Liabilities')).toBe('$252,400');
+    await page.getByRole('heading', { name: 'Debt (12)' }).waitFor();
+    expect(await page.locator('.record-card').count()).toBeLessThan(25);
+
+    const cardName = '.record-card-name';
+    const focusedRecord = () =>
+      page.evaluate((selector) => {
+        const focused = document.activeElement;
+        const card = focused?.closest('.record-card');
+        return card && focused?.matches('.record-delete-button') ? card.querySelector(selector)?.textContent ?? null : null;
+      }, cardName);
+    const walk = async (key: string) => {
+      const seen: string[] = [];
+      for (;;) {
+        await page.keyboard.press(key);
+        const name = await focusedRecord();
+        if (name === null || seen.length > 30) return seen;
+        seen.push(name);
+      }
+    };
+    const everyRecord = [...loans, 'Home loan', ...debts];
+    await page.getByRole('button', { name: '+ Add Liability' }).focus();
+    expect(await walk('Tab')).toEqual(everyRecord);
+    await page.locator('.record-delete-button').last().focus();
+    expect(await focusedRecord()).toBe('Debt 24');
+    expect(await walk('Shift+Tab')).toEqual([...everyRecord].reverse().slice(1));
+
+    // Back at the top, the last card is not drawn until the page is scrolled down to it.
+    await page.locator('.main-content').evaluate((frame) => frame.scrollTo(0, 0));
+    const last = page.locator('.record-card', { hasText: 'Debt 23' });
+    await expect.poll(() => last.count()).toBe(0);
+    await page.locator('.main-content').hover();
+    while ((await last.count()) === 0) await page.mouse.wheel(0, 600);
+    const remove = last.getByRole('button', { name: 'Delete' });
+    expect(await remove.getAttribute('title')).toBe('Delete liability');
+    await remove.click();
+    const confirm = page.getByRole('alertdialog');
+    expect(await confirm.textContent()).toContain('Are you sure you want to delete Debt 23?');
+    await confirm.getByRole('button', { name: 'Delete' }).click();
+    await confirm.waitFor({ state: 'detached' });
+    await page.getByRole('heading', { name: 'Debt (11)' }).waitFor();
+    expect(await last.count()).toBe(0);
+    await expect.poll(() => totalOf('Total Liabilities')).toBe('$252,300');
+  });
 });
 
 const DIALOG_SIZES = [

@@ -1,48 +1,19 @@
-// The slide deck of one portfolio: built in memory, then saved where the user
-// chooses. The deck is not encrypted; the pages that start it warn first.
+// The slide deck of one portfolio: built in memory, in a worker, then saved
+// where the user chooses. The deck is not encrypted; the pages that start it
+// warn first.
 
 import type { ExchangeRateMap, PortfolioSummary } from '../../shared/analytics';
 import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/domain';
 import { formatDate } from '../../shared/format';
 import { logger } from '../../shared/logger';
 import { askSavePath, writeFileBytes } from '../hostFiles';
-import { toUint8Array } from '../pdfReport';
 import type { ComparisonReportData, ExportResult } from '../reportTypes';
 import { yieldToPage } from '../yieldToPage';
-import {
-  addAllocationChangesSlide,
-  addAssetChangesSlides,
-  addComparisonTitleSlide,
-  addKeyMetricsSlides,
-  comparisonHas,
-} from './comparisonSlides';
-import { deckText } from './deckCells';
-import { deflateParts } from './deflateDeck';
-import { usableRates, type DeckInput } from './deckInput';
-import { addAssetSlides, addExpenseSlides, addIncomeSlides, addLiabilitySlides } from './itemSlides';
-import { addAllocationSlide, addSummarySlides, addTitleSlide } from './overviewSlides';
+import type { DeckRequest } from './deckBuild';
+import type { PptxExportOptions } from './deckOptions';
+import type { DeckOrder, DeckReply } from './deckWorker';
 
-export interface PptxExportOptions {
-  includeSummary?: boolean;
-  includeAllocation?: boolean;
-  includeAssets?: boolean;
-  includeLiabilities?: boolean;
-  includeIncome?: boolean;
-  includeExpenses?: boolean;
-  exchangeRates?: ExchangeRateMap | null;
-  comparison?: ComparisonReportData | null;
-}
-
-type SectionSwitches = Required<Pick<PptxExportOptions, 'includeSummary' | 'includeAllocation' | 'includeAssets' | 'includeLiabilities' | 'includeIncome' | 'includeExpenses'>>;
-
-export const DEFAULT_PPTX_OPTIONS: Readonly<SectionSwitches> = {
-  includeSummary: true,
-  includeAllocation: true,
-  includeAssets: true,
-  includeLiabilities: true,
-  includeIncome: true,
-  includeExpenses: true,
-};
+export { DEFAULT_PPTX_OPTIONS, type PptxExportOptions } from './deckOptions';
 
 /** The deck's bytes; rejects when the writer fails. */
 export async function generatePptxPresentation(
@@ -54,61 +25,68 @@ export async function generatePptxPresentation(
   summary: PortfolioSummary,
   options: PptxExportOptions = {},
 ): Promise<Uint8Array> {
-  // Each given switch overrides its default; one left undefined keeps it.
-  const chosen: SectionSwitches = { ...DEFAULT_PPTX_OPTIONS };
-  for (const key of Object.keys(DEFAULT_PPTX_OPTIONS) as (keyof SectionSwitches)[]) {
-    const given = options[key];
-    if (given !== undefined) chosen[key] = given;
+  const request: DeckRequest = { portfolio, assets, liabilities, incomes, expenses, summary, options };
+  // The builder and its writer are large and only needed here, so they load
+  // on the first export. Without workers (the tests in Node) the deck is
+  // built here, with a turn for the page between its sections.
+  if (typeof Worker === 'undefined') {
+    const { buildDeck } = await import('./deckBuild');
+    return buildDeck(request, yieldToPage);
   }
-  const input: DeckInput = {
-    portfolio,
-    assets,
-    liabilities,
-    incomes,
-    expenses,
-    summary,
-    base: portfolio.baseCurrency || 'USD',
-    rates: usableRates(options.exchangeRates),
-  };
+  return (await deckBuilder()).build(request);
+}
 
-  // The writer is large and only needed here, so it loads on the first export.
-  const { default: PptxGenJS } = await import('pptxgenjs');
-  const presentation = new PptxGenJS();
-  presentation.layout = 'LAYOUT_16x9';
-  presentation.author = 'Ridgeward';
-  presentation.title = deckText(portfolio.name);
+interface DeckBuilder {
+  build(request: DeckRequest): Promise<Uint8Array>;
+}
 
-  // Each section is one slice of work; the page gets its turn in between.
-  const sections: Array<() => void> = [() => addTitleSlide(presentation, input)];
-  if (chosen.includeSummary) sections.push(() => addSummarySlides(presentation, input));
-  if (chosen.includeAllocation && assets.length > 0) sections.push(() => addAllocationSlide(presentation, input));
-  if (chosen.includeAssets && assets.length > 0) sections.push(() => addAssetSlides(presentation, input));
-  if (chosen.includeLiabilities && (liabilities.length > 0 || summary.totalAssociatedDebt > 0)) {
-    sections.push(() => addLiabilitySlides(presentation, input));
-  }
-  if (chosen.includeIncome && incomes.length > 0) sections.push(() => addIncomeSlides(presentation, input));
-  if (chosen.includeExpenses && expenses.length > 0) sections.push(() => addExpenseSlides(presentation, input));
+let builder: Promise<DeckBuilder> | null = null;
 
-  const comparison = options.comparison;
-  if (comparison) {
-    const has = comparisonHas(comparison);
-    sections.push(() => {
-      addComparisonTitleSlide(presentation, portfolio, comparison.comparisonPortfolio);
-      addKeyMetricsSlides(presentation, { portfolio, summary }, comparison);
-    });
-    if (has.drift) sections.push(() => addAllocationChangesSlide(presentation, comparison.result.assetAllocationDrift));
-    if (has.assetChanges) sections.push(() => addAssetChangesSlides(presentation, comparison.assetDiffs));
-  }
-  for (const addSection of sections) {
-    await yieldToPage();
-    addSection();
-  }
-
-  const written = await presentation.write({ outputType: 'uint8array' });
-  if (!(written instanceof Uint8Array) && !(written instanceof ArrayBuffer)) {
-    throw new Error('The slide-deck writer produced no bytes');
-  }
-  return deflateParts(toUint8Array(written), yieldToPage);
+/**
+ * The worker that builds decks, started on the first export and kept for the
+ * next ones, which then find its code loaded and compiled. A worker that
+ * fails is ended, its requests fail with it, and the next export starts
+ * another.
+ */
+function deckBuilder(): Promise<DeckBuilder> {
+  builder ??= import('./deckWorker?worker&inline').then(({ default: DeckWorker }) => {
+    const worker = new DeckWorker();
+    const pending = new Map<number, { resolve: (bytes: Uint8Array) => void; reject: (cause: Error) => void }>();
+    let nextId = 0;
+    const failAll = (message: string) => {
+      worker.terminate();
+      builder = null;
+      for (const { reject } of pending.values()) reject(new Error(message));
+      pending.clear();
+    };
+    worker.onmessage = (event: MessageEvent<DeckReply>) => {
+      const reply = event.data;
+      const request = pending.get(reply.id);
+      if (!request) return;
+      pending.delete(reply.id);
+      if ('bytes' in reply) request.resolve(reply.bytes);
+      else request.reject(new Error(reply.error));
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      failAll(event.message || 'The slide-deck builder stopped');
+    };
+    worker.onmessageerror = () => failAll('The slide-deck builder sent an unreadable answer');
+    return {
+      build: (request) =>
+        new Promise<Uint8Array>((resolve, reject) => {
+          const id = nextId++;
+          pending.set(id, { resolve, reject });
+          try {
+            worker.postMessage({ id, request } satisfies DeckOrder);
+          } catch (cause) {
+            pending.delete(id);
+            reject(cause instanceof Error ? cause : new Error('Unknown error'));
+          }
+        }),
+    };
+  });
+  return builder;
 }
 
 /** The portfolio's name with every character but A-Z, a-z and 0-9 made "_", then today's medium date. */

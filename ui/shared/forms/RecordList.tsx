@@ -1,8 +1,10 @@
 // The building blocks of the liabilities, income and expenses pages: header,
-// total card, lines calculated from the assets, one card per record and the
-// closing total.
+// total card, lines calculated from the assets, one card per record (in a
+// list that draws only the cards in view) and the closing total.
 
 import type { MouseEvent, ReactNode } from 'react';
+
+import { VirtualList } from '../lists';
 
 import './recordList.css';
 
@@ -41,7 +43,7 @@ export function RollupLine({ label, value, title }: { label: string; value: stri
   );
 }
 
-export interface RecordCardProps {
+interface RecordCardProps {
   name: string;
   detail: ReactNode;
   amount: string;
@@ -51,7 +53,7 @@ export interface RecordCardProps {
   onDelete: () => void;
 }
 
-export function RecordCard({ name, detail, amount, tone, deleteTitle, onEdit, onDelete }: RecordCardProps) {
+function RecordCard({ name, detail, amount, tone, deleteTitle, onEdit, onDelete }: RecordCardProps) {
   // The button acts alone, without the card's own click.
   const remove = (event: MouseEvent) => {
     event.stopPropagation();
@@ -72,6 +74,43 @@ export function RecordCard({ name, detail, amount, tone, deleteTitle, onEdit, on
         </button>
       </div>
     </div>
+  );
+}
+
+/** A record card's height before it is drawn: two lines of text in a card and its margin. */
+const RECORD_CARD_HEIGHT = 100;
+
+const recordKey = (record: { id: string }) => record.id;
+
+export interface RecordCardsProps<T> {
+  records: readonly T[];
+  detail: (record: T) => ReactNode;
+  amount: (record: T) => string;
+  tone: AmountTone;
+  deleteTitle: string;
+  onEdit: (record: T) => void;
+  onDelete: (record: T) => void;
+}
+
+/** One card per record, in a list that draws only the cards in view. */
+export function RecordCards<T extends { id: string; name: string }>({ records, detail, amount, tone, deleteTitle, onEdit, onDelete }: RecordCardsProps<T>) {
+  return (
+    <VirtualList
+      items={records}
+      itemKey={recordKey}
+      estimatedHeight={RECORD_CARD_HEIGHT}
+      renderItem={(record) => (
+        <RecordCard
+          name={record.name}
+          detail={detail(record)}
+          amount={amount(record)}
+          tone={tone}
+          deleteTitle={deleteTitle}
+          onEdit={() => onEdit(record)}
+          onDelete={() => onDelete(record)}
+        />
+      )}
+    />
   );
 }
 

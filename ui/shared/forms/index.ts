@@ -15,7 +15,15 @@ export { bulkRequestOf, bulkStartingRows, type BulkRequest, type BulkStartingRow
 export { ItemFormModal, type ItemFormModalProps } from './ItemFormModal';
 export { useDialogVisit } from './useDialogVisit';
 export { itemFormValues, validateItemForm, type ItemFieldErrors, type ItemFormState, type ItemFormValues } from './itemForm';
-export { ClosingTotal, RecordCard, RecordPageHeader, RecordTotalCard, RollupLine, type AmountTone } from './RecordList';
+export {
+  ClosingTotal,
+  RecordCards,
+  RecordPageHeader,
+  RecordTotalCard,
+  RollupLine,
+  type AmountTone,
+  type RecordCardsProps,
+} from './RecordList';
 export { buildCashFlowOverview, type CashFlowOverview, type CashFlowSources, type RollupEntry } from './cashFlowOverview';
 export { converterToBase, totalInBase, type BaseTotal, type ToBase } from './baseTotals';
 export { UnconvertedWarning } from './UnconvertedWarning';

@@ -6,6 +6,7 @@ import type { MouseEvent } from 'react';
 import { calculateAssetUnrealizedGain, getAssetValue } from '../../shared/analytics';
 import { getAssetCategoryLabel, type Asset, type AssetCategory, type CurrencyCode } from '../../shared/domain';
 import { formatCurrency } from '../../shared/format';
+import { VirtualList } from '../../shared/lists';
 import { countOf, notesPreview, type CategoryGroup } from './assetOverview';
 
 // Buttons on a clickable card act alone, without the card's own click.
@@ -15,6 +16,11 @@ const stopThen = (action: () => void) => (event: MouseEvent) => {
 };
 
 const money = (value: number, currency: CurrencyCode) => formatCurrency(value, currency, { decimals: 0 });
+
+const assetKey = (asset: Asset) => asset.id;
+
+/** An asset card's height before it is drawn: three lines of text in a card and its margin. */
+const ASSET_CARD_HEIGHT = 140;
 
 function Gain({ gain, currency }: { gain: number; currency: CurrencyCode }) {
   const positive = gain >= 0;
@@ -122,11 +128,13 @@ export function AssetCategoryCard({
         </div>
       </div>
       {isExpanded && hasAssets && (
-        <div className="asset-category-list">
-          {assets.map((asset) => (
-            <AssetCard key={asset.id} asset={asset} onEdit={onEdit} onDelete={onDelete} />
-          ))}
-        </div>
+        <VirtualList
+          className="asset-category-list"
+          items={assets}
+          itemKey={assetKey}
+          estimatedHeight={ASSET_CARD_HEIGHT}
+          renderItem={(asset) => <AssetCard asset={asset} onEdit={onEdit} onDelete={onDelete} />}
+        />
       )}
     </section>
   );

@@ -5,7 +5,7 @@
 import { useMemo } from 'react';
 
 import { getExpenseCategoryLabel, type Expense, type ExpenseCategory } from '../../shared/domain';
-import { ClosingTotal, RecordCard, RecordPage, RecordTotalCard, RollupLine, usePageCurrency, type RecordPageKind } from '../../shared/forms';
+import { ClosingTotal, RecordCards, RecordPage, RecordTotalCard, RollupLine, usePageCurrency, type RecordPageKind } from '../../shared/forms';
 import { useAssets, useExpenses, useIncomes, usePortfolios, usePortfolioStore } from '../../shared/store';
 import { ExpenseBulkEditor } from './ExpenseBulkEditor';
 import { ExpenseModal } from './ExpenseModal';
@@ -70,18 +70,15 @@ export function Expenses() {
           {overview.lines.map((line) => (
             <RollupLine key={line.category} label={`${line.label} Expenses`} value={money(line.value)} />
           ))}
-          {expenses.map((expense) => (
-            <RecordCard
-              key={expense.id}
-              name={expense.name}
-              detail={getExpenseCategoryLabel(expense.category)}
-              amount={money(expense.amount, expense.currency)}
-              tone="negative"
-              deleteTitle="Delete expense"
-              onEdit={() => openEdit(expense)}
-              onDelete={() => openDelete(expense)}
-            />
-          ))}
+          <RecordCards
+            records={expenses}
+            detail={(expense) => getExpenseCategoryLabel(expense.category)}
+            amount={(expense) => money(expense.amount, expense.currency)}
+            tone="negative"
+            deleteTitle="Delete expense"
+            onEdit={openEdit}
+            onDelete={openDelete}
+          />
           <ClosingTotal label="Expenses Totals" value={money(overview.total)} />
         </>
       )}

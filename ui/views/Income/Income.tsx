@@ -4,7 +4,7 @@
 import { useMemo } from 'react';
 
 import { getIncomeCategoryLabel, type Income as IncomeRecord } from '../../shared/domain';
-import { ClosingTotal, RecordCard, RecordPage, RecordTotalCard, RollupLine, usePageCurrency, type RecordPageKind } from '../../shared/forms';
+import { ClosingTotal, RecordCards, RecordPage, RecordTotalCard, RollupLine, usePageCurrency, type RecordPageKind } from '../../shared/forms';
 import { useAssets, useIncomes, usePortfolioStore } from '../../shared/store';
 import { IncomeBulkEditor } from './IncomeBulkEditor';
 import { IncomeModal } from './IncomeModal';
@@ -51,18 +51,15 @@ export function Income() {
           {overview.lines.map((line) => (
             <RollupLine key={line.category} label={`${line.label} Income`} value={money(line.value)} />
           ))}
-          {incomes.map((income) => (
-            <RecordCard
-              key={income.id}
-              name={income.name}
-              detail={getIncomeCategoryLabel(income.category)}
-              amount={money(income.amount, income.currency)}
-              tone="positive"
-              deleteTitle="Delete income"
-              onEdit={() => openEdit(income)}
-              onDelete={() => openDelete(income)}
-            />
-          ))}
+          <RecordCards
+            records={incomes}
+            detail={(income) => getIncomeCategoryLabel(income.category)}
+            amount={(income) => money(income.amount, income.currency)}
+            tone="positive"
+            deleteTitle="Delete income"
+            onEdit={openEdit}
+            onDelete={openDelete}
+          />
           <ClosingTotal label="Income Totals" value={money(overview.total)} />
         </>
       )}

@@ -4,7 +4,7 @@
 import { useMemo } from 'react';
 
 import { getLiabilityCategoryLabel, type Liability } from '../../shared/domain';
-import { ClosingTotal, RecordCard, RecordPage, RecordTotalCard, RollupLine, usePageCurrency, type RecordPageKind } from '../../shared/forms';
+import { ClosingTotal, RecordCards, RecordPage, RecordTotalCard, RollupLine, usePageCurrency, type RecordPageKind } from '../../shared/forms';
 import { useAssets, useLiabilities, useSummary, usePortfolioStore } from '../../shared/store';
 import { LiabilityBulkEditor } from './LiabilityBulkEditor';
 import { LiabilityModal } from './LiabilityModal';
@@ -73,18 +73,15 @@ export function Liabilities() {
               <h2 className="record-group-heading">
                 {getLiabilityCategoryLabel(group.category)} ({group.liabilities.length})
               </h2>
-              {group.liabilities.map((liability) => (
-                <RecordCard
-                  key={liability.id}
-                  name={liability.name}
-                  detail={liabilityTerms(liability)}
-                  amount={money(liability.currentBalance, liability.currency)}
-                  tone="negative"
-                  deleteTitle="Delete liability"
-                  onEdit={() => openEdit(liability)}
-                  onDelete={() => openDelete(liability)}
-                />
-              ))}
+              <RecordCards
+                records={group.liabilities}
+                detail={liabilityTerms}
+                amount={(liability) => money(liability.currentBalance, liability.currency)}
+                tone="negative"
+                deleteTitle="Delete liability"
+                onEdit={openEdit}
+                onDelete={openDelete}
+              />
               <div className="rollup-row record-rollup record-subtotal">
                 <span>Subtotal</span>
                 <span className="record-rollup-value">{money(group.subtotal)}</span>

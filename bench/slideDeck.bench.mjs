@@ -1,0 +1,72 @@
+// The slide deck of 2,000 items from the export's start to its bytes, with
+// the longest time the page stayed frozen meanwhile, against the floor of
+// the PDF report of the same data (bench/slideDeck.bench.page.ts). Runs in
+// headless Chromium and, under a display, in the real window (a
+// window build around the benchmark page, made in build/deck-bench); each
+// place runs the first export of each (what a user's first export in a
+// session waits for), then interleaved pairs (deck, report, deck, ...), and
+// prints median, minimum and maximum of both and of the per-pair ratio. With --tree, the page of another checkout runs instead (one holding
+// this benchmark's page files, e.g. a copy of the commit before a change with
+// them added and a link to this checkout's node_modules). In Node the same
+// two exports run in bench/exportFreeze.bench.ts.
+//
+//   node bench/slideDeck.bench.mjs [--pairs N] [--in chromium,window] [--tree OTHER_TREE]
+//   xvfb-run -a -s '-screen 0 1600x1000x24' node bench/slideDeck.bench.mjs
+
+import { join, resolve } from 'node:path';
+
+import { numberOption, onHostPage, pageBundle, root, textOption } from './benchHost.mjs';
+import { stats } from './paired.mjs';
+import { pageWindow, windowAnswer } from './windowRun.mjs';
+
+const pairs = Math.max(5, numberOption('pairs', 7));
+const places = textOption('in', 'chromium,window').split(',');
+const tree = resolve(textOption('tree', root));
+const entry = join(tree, 'bench', 'slideDeck.bench.page.ts');
+
+const shown = (s, digits, unit) => `${s.median.toFixed(digits)}${unit} (min ${s.min.toFixed(digits)}, max ${s.max.toFixed(digits)})`;
+
+function report(where, { first, deck, report: floor }) {
+  console.log(`${where}, ${pairs} interleaved pairs${tree === root ? '' : `, page of ${tree}`}; deck ${(deck[0].bytes / 1024).toFixed(0)} KiB, report ${(floor[0].bytes / 1024).toFixed(0)} KiB:`);
+  const once = (run) => `${run.ms.toFixed(0)} ms, longest freeze ${run.frozenMs.toFixed(0)} ms`;
+  console.log(`  first export of the page: deck ${once(first.deck)}; PDF report ${once(first.report)}`);
+  for (const [name, label] of [['ms', 'start to bytes'], ['frozenMs', 'longest freeze']]) {
+    const a = stats(deck.map((run) => run[name]));
+    const b = stats(floor.map((run) => run[name]));
+    const ratio = stats(deck.map((run, i) => run[name] / floor[i][name]));
+    console.log(`  ${label}: deck ${shown(a, 0, ' ms')}, PDF report ${shown(b, 0, ' ms')}, ratio ${shown(ratio, 2, 'x')}`);
+  }
+}
+
+async function inChromium(bundle) {
+  // A secure origin, as the program's page has; the deck writer and the report need no more.
+  const result = await onHostPage(async (page) => {
+    await page.addScriptTag({ content: bundle });
+    return page.evaluate((count) => window.slideDeckBench.pairs(count), pairs);
+  });
+  report('Chromium', result);
+}
+
+/** The real window around the benchmark page, which runs the pairs and logs them. */
+async function inTheWindow(bundle) {
+  if (!process.env.DISPLAY) {
+    console.log('real window: skipped (no DISPLAY; run under xvfb-run)');
+    return;
+  }
+  const program = pageWindow('deck-bench', {
+    'bench.js': bundle,
+    'index.html': `<!doctype html><html><head><meta charset="UTF-8"><title>deck bench</title></head><body>
+<script src="bench.js"></script>
+<script>
+  window.slideDeckBench.pairs(${pairs}).then(
+    (result) => console.log('[deck-bench] ' + JSON.stringify(result)),
+    (failure) => console.log('[deck-bench] failure ' + failure),
+  );
+</script></body></html>`,
+  });
+  report('real window (WebKitGTK)', await windowAnswer(program, '[deck-bench] '));
+}
+
+const bundle = await pageBundle(entry, 'slideDeckBench');
+if (places.includes('chromium')) await inChromium(bundle);
+if (places.includes('window')) await inTheWindow(bundle);

@@ -1,0 +1,93 @@
+// The deck's bytes from what the export hands over, in whichever thread
+// runs it: the page builds it in a worker (deckWorker.ts), and in this thread
+// only where there are no workers.
+
+import PptxGenJS from 'pptxgenjs';
+
+import type { PortfolioSummary } from '../../shared/analytics';
+import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/domain';
+import {
+  addAllocationChangesSlide,
+  addAssetChangesSlides,
+  addComparisonTitleSlide,
+  addKeyMetricsSlides,
+  comparisonHas,
+} from './comparisonSlides';
+import { deckText } from './deckCells';
+import { usableRates, type DeckInput } from './deckInput';
+import { DEFAULT_PPTX_OPTIONS, type PptxExportOptions, type SectionSwitches } from './deckOptions';
+import { deflateParts } from './deflateDeck';
+import { addAssetSlides, addExpenseSlides, addIncomeSlides, addLiabilitySlides } from './itemSlides';
+import { addAllocationSlide, addSummarySlides, addTitleSlide } from './overviewSlides';
+
+/** One deck to build: the portfolio, its four lists, its summary and the export's options. */
+export interface DeckRequest {
+  portfolio: Portfolio;
+  assets: readonly Asset[];
+  liabilities: readonly Liability[];
+  incomes: readonly Income[];
+  expenses: readonly Expense[];
+  summary: PortfolioSummary;
+  options: PptxExportOptions;
+}
+
+/**
+ * The deck's bytes; rejects when the writer fails. `pause` runs between the
+ * sections: a turn for the page when it runs in the page's own thread.
+ */
+export async function buildDeck(request: DeckRequest, pause: () => Promise<void>): Promise<Uint8Array> {
+  const { portfolio, assets, liabilities, incomes, expenses, summary, options } = request;
+  // Each given switch overrides its default; one left undefined keeps it.
+  const chosen: SectionSwitches = { ...DEFAULT_PPTX_OPTIONS };
+  for (const key of Object.keys(DEFAULT_PPTX_OPTIONS) as (keyof SectionSwitches)[]) {
+    const given = options[key];
+    if (given !== undefined) chosen[key] = given;
+  }
+  const input: DeckInput = {
+    portfolio,
+    assets,
+    liabilities,
+    incomes,
+    expenses,
+    summary,
+    base: portfolio.baseCurrency || 'USD',
+    rates: usableRates(options.exchangeRates),
+  };
+
+  const presentation = new PptxGenJS();
+  presentation.layout = 'LAYOUT_16x9';
+  presentation.author = 'Ridgeward';
+  presentation.title = deckText(portfolio.name);
+
+  const sections: Array<() => void> = [() => addTitleSlide(presentation, input)];
+  if (chosen.includeSummary) sections.push(() => addSummarySlides(presentation, input));
+  if (chosen.includeAllocation && assets.length > 0) sections.push(() => addAllocationSlide(presentation, input));
+  if (chosen.includeAssets && assets.length > 0) sections.push(() => addAssetSlides(presentation, input));
+  if (chosen.includeLiabilities && (liabilities.length > 0 || summary.totalAssociatedDebt > 0)) {
+    sections.push(() => addLiabilitySlides(presentation, input));
+  }
+  if (chosen.includeIncome && incomes.length > 0) sections.push(() => addIncomeSlides(presentation, input));
+  if (chosen.includeExpenses && expenses.length > 0) sections.push(() => addExpenseSlides(presentation, input));
+
+  const comparison = options.comparison;
+  if (comparison) {
+    const has = comparisonHas(comparison);
+    sections.push(() => {
+      addComparisonTitleSlide(presentation, portfolio, comparison.comparisonPortfolio);
+      addKeyMetricsSlides(presentation, { portfolio, summary }, comparison);
+    });
+    if (has.drift) sections.push(() => addAllocationChangesSlide(presentation, comparison.result.assetAllocationDrift));
+    if (has.assetChanges) sections.push(() => addAssetChangesSlides(presentation, comparison.assetDiffs));
+  }
+  for (const addSection of sections) {
+    await pause();
+    addSection();
+  }
+
+  const written = await presentation.write({ outputType: 'uint8array' });
+  if (!(written instanceof Uint8Array) && !(written instanceof ArrayBuffer)) {
+    throw new Error('The slide-deck writer produced no bytes');
+  }
+  await pause();
+  return deflateParts(written instanceof Uint8Array ? written : new Uint8Array(written));
+}
