@@ -84,13 +84,15 @@ std::vector<std::string> declared_connect_origins(std::string_view index_html) {
     return origins;
 }
 
+// Frames and workers of other origins, blob: and data: never run; the one
+// worker the page starts (the slide-deck builder) is a file of its own origin.
 std::string content_security_policy(const std::vector<std::string>& connect_origins) {
     std::string connect = "'self'";
     for (const auto& origin : connect_origins) connect += " " + origin;
     return "default-src 'self'; script-src 'self'" + std::string(compile_webassembly) +
            "; style-src 'self' 'unsafe-inline'; connect-src " + connect +
            "; object-src 'none'; base-uri 'none'; form-action 'none'; frame-src 'none'; child-src 'none'; "
-           "worker-src 'none'; frame-ancestors 'none'";
+           "worker-src 'self'; frame-ancestors 'none'";
 }
 
 std::string content_security_policy_for(const page_source& page) {

@@ -48,7 +48,7 @@ const { StandInWorker, started } = vi.hoisted(() => {
   return { StandInWorker, started };
 });
 
-vi.mock('./deckWorker?worker&inline', () => ({ default: StandInWorker }));
+vi.mock('./deckWorker?worker', () => ({ default: StandInWorker }));
 vi.stubGlobal('Worker', StandInWorker);
 
 afterAll(() => {

@@ -49,7 +49,7 @@ let builder: Promise<DeckBuilder> | null = null;
  * another.
  */
 function deckBuilder(): Promise<DeckBuilder> {
-  builder ??= import('./deckWorker?worker&inline').then(({ default: DeckWorker }) => {
+  builder ??= import('./deckWorker?worker').then(({ default: DeckWorker }) => {
     const worker = new DeckWorker();
     const pending = new Map<number, { resolve: (bytes: Uint8Array) => void; reject: (cause: Error) => void }>();
     let nextId = 0;
