@@ -2,13 +2,14 @@
 // token, the origin check, the page's path rule, the bridge, events over the
 // stream into a real page in Chromium, the test endpoints and a clean exit.
 
-import { mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
+import { spawn } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
-import { startDevhost, testEndpoint, type Devhost } from '../tests/page/devhost';
+import { devhostBinary, startDevhost, testEndpoint, type Devhost } from '../tests/page/devhost';
 import { launchChromium, type Browser } from './chromium';
 
 let host: Devhost;
@@ -184,6 +185,38 @@ describe('ridgeward-devhost limits and lifetime', () => {
     } finally {
       await dirHost.stop();
     }
+  });
+
+  // Guards against two copies writing one database (one's PIN set-up replacing the other's key).
+  it('refuses a second host on the same data folder, and a killed host leaves nothing that blocks the next', async () => {
+    const second = spawn(devhostBinary(), ['--port', '0'], {
+      env: { ...process.env, HOME: host.home, XDG_DATA_HOME: host.dataHome },
+      stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    let output = '';
+    const code = await new Promise<number | null>((done) => {
+      const take = (chunk: Buffer) => {
+        output += chunk.toString();
+        // Started after all: end it, so the test fails at once.
+        if (output.includes('listening on')) second.kill('SIGKILL');
+      };
+      second.stdout.on('data', take);
+      second.stderr.on('data', take);
+      second.once('exit', (exitCode) => done(exitCode));
+    });
+    expect(output).not.toContain('listening on');
+    expect(code).not.toBe(0);
+    expect(code).not.toBeNull();
+    expect(output).toContain(`another copy of Ridgeward is already running with the data folder ${host.appData}`);
+
+    const killedHome = mkdtempSync(join(tmpdir(), 'rw-killed-'));
+    const killed = await startDevhost({ home: killedHome });
+    const ended = new Promise((done) => killed.process.once('exit', done));
+    killed.process.kill('SIGKILL');
+    await ended;
+    const next = await startDevhost({ home: killedHome });
+    await next.stop();
+    rmSync(killedHome, { recursive: true, force: true });
   });
 
   it.each(['SIGTERM', 'SIGINT'] as const)('exits 0 on %s', async (signal) => {

@@ -15,6 +15,7 @@
 #include "host/generated_context.hpp"
 #include "shell/core/app_commands.hpp"
 #include "shell/core/embedded_assets.hpp"
+#include "shell/core/instance_lock.hpp"
 #include "shell/services/registry.hpp"
 
 namespace {
@@ -76,6 +77,21 @@ std::string random_token() {
     return token;
 }
 
+shell::instance_lock hold_data_folder(const shell::app_paths& paths) {
+    auto fail = [](const std::string& message) {
+        std::cerr << "ridgeward-devhost: " << message << "\n";
+        std::exit(1);
+    };
+    if (auto made = paths.ensure_app_data(); !made) fail(made.err().message);
+    auto lock = shell::instance_lock::acquire(paths.app_data);
+    if (!lock) fail(lock.err().message);
+    if (lock->current() == shell::instance_lock::state::taken) {
+        fail("another copy of Ridgeward is already running with the data folder " + paths.app_data.string() +
+             "; stop it first");
+    }
+    return std::move(*lock);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,6 +107,8 @@ int main(int argc, char** argv) {
 
     auto context = host::generated_context();
     auto paths = shell::app_paths::from_environment(context.config.identifier);
+    // Held until the process ends: one copy per data folder, window included.
+    auto lock = hold_data_folder(paths);
     shell::picked_paths picked;
     shell::event_bus events;
     shell::scripted_dialogs dialogs;
