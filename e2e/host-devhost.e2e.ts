@@ -279,4 +279,32 @@ describe('ridgeward-devhost with a page in Chromium', () => {
     ]);
     await page.close();
   });
+
+  // Guards against an earlier page on the same host writing on after a later page took over its data.
+  it('refuses the commands of a page once a newer page was loaded, and keeps serving the newer one', async () => {
+    const earlier = await browser.context.newPage();
+    await earlier.goto(host.pageUrl);
+    // As the page's bridge sends a command: with the headers the host asked for.
+    const version = (page: typeof earlier) =>
+      page.evaluate(async () => {
+        const response = await fetch('/ipc/plugin%3Aapp%7Cversion', {
+          method: 'POST',
+          headers: window.__RIDGEWARD__?.commandHeaders,
+          body: '{}',
+        });
+        return { status: response.status, text: await response.text() };
+      });
+    expect(await version(earlier)).toEqual({ status: 200, text: '"1.14.0"' });
+
+    const later = await browser.context.newPage();
+    await later.goto(host.pageUrl);
+    expect(await version(later)).toEqual({ status: 200, text: '"1.14.0"' });
+    const refused = await version(earlier);
+    expect(refused.status).toBe(409);
+    expect(refused.text).toContain('This page was replaced by a newer load of the page');
+    // A script without a page of its own is not a page.
+    expect((await command('plugin:app|version', '{}')).status).toBe(200);
+    await earlier.close();
+    await later.close();
+  });
 });

@@ -52,9 +52,10 @@ std::string script_tag(const std::string& source) {
 
 }  // namespace
 
-std::string devhost_page_script() {
-    return R"JS((function () {
-  var host = (window.__RIDGEWARD__ = window.__RIDGEWARD__ || {});
+std::string devhost_page_script(std::uint64_t page_load) {
+    return "window.__RIDGEWARD__ = window.__RIDGEWARD__ || {};\nwindow.__RIDGEWARD__.commandHeaders = {'X-Ridgeward-Page': '" +
+           std::to_string(page_load) + "'};\n" + R"JS((function () {
+  var host = window.__RIDGEWARD__;
   var events = new EventSource('/__events');
   events.onmessage = function (message) {
     var item = JSON.parse(message.data);
@@ -71,8 +72,8 @@ bool devhost_app::carries_token(const http_request& request) const {
     return false;
 }
 
-std::string devhost_app::with_page_scripts(const std::string& html) const {
-    std::string tags = script_tag(devhost_page_script());
+std::string devhost_app::with_page_scripts(const std::string& html, std::uint64_t page_load) const {
+    std::string tags = script_tag(devhost_page_script(page_load));
     for (const auto& script : parts_.scripts) tags += script_tag(script);
     auto head = html.find("<head");
     if (head != std::string::npos) {
@@ -112,6 +113,11 @@ http_response devhost_app::run_command(const http_request& request) {
     if (request.method != "POST") return http_response::text(405, "Commands are sent with POST");
     auto command = shell::percent_decode(request.path.substr(5));
     if (!command || command->empty()) return http_response::text(400, "Malformed command name");
+    // Scripts and tests send no page header; only pages are replaced.
+    if (auto page = request.header(page_load_header); page && *page != std::to_string(page_load_.load())) {
+        return http_response::text(409, "This page was replaced by a newer load of the page on this test host; "
+                                        "reload it to go on (" + *command + " refused)");
+    }
 
     shell::request call{*command, request.body, request.headers};
     log_.record(call);
@@ -132,8 +138,12 @@ http_response devhost_app::serve_page(const http_request& request, bool set_cook
         // it. Other requests that fall back to index.html (the browser's own
         // favicon fetch) leave the running page's listeners alone.
         auto destination = request.header("sec-fetch-dest");
-        if (!destination || *destination == "document") parts_.events.clear();
-        response.body = with_page_scripts(page.body);
+        std::uint64_t load = page_load_.load();
+        if (!destination || *destination == "document") {
+            parts_.events.clear();
+            load = ++page_load_;
+        }
+        response.body = with_page_scripts(page.body, load);
     } else {
         response.body = std::move(page.body);
     }
