@@ -68,24 +68,20 @@ function gatedConnection(db: string): Connection {
 }
 
 /**
- * Runs `work` inside "BEGIN IMMEDIATE" (or, for work that mostly only reads,
- * a deferred "BEGIN", which takes the write lock only at the first change)
- * ... "COMMIT"; any failure (of the work or of the commit) rolls back and
- * rejects with that failure. Statements of other callers wait until the
- * transaction has ended.
+ * Runs `work` inside "BEGIN IMMEDIATE" ... "COMMIT"; any failure (of the work
+ * or of the commit) rolls back and rejects with that failure. Statements of
+ * other callers wait until the transaction has ended. The write lock is taken
+ * at the start, where a lock held by another program is waited for; a
+ * transaction that had read first and then met it would fail at once.
  */
-export async function inTransaction<T>(
-  connection: Connection,
-  work: (tx: Statements) => Promise<T>,
-  mode: 'IMMEDIATE' | 'DEFERRED' = 'IMMEDIATE',
-): Promise<T> {
+export async function inTransaction<T>(connection: Connection, work: (tx: Statements) => Promise<T>): Promise<T> {
   while (transactionDone) await transactionDone;
   let finish!: () => void;
   transactionDone = new Promise((resolve) => (finish = resolve));
   const tx = directStatements(connection.db);
   try {
     await Promise.allSettled(inFlight);
-    await tx.execute(mode === 'IMMEDIATE' ? 'BEGIN IMMEDIATE' : 'BEGIN');
+    await tx.execute('BEGIN IMMEDIATE');
     try {
       const result = await work(tx);
       await tx.execute('COMMIT');

@@ -60,10 +60,9 @@ const SEED_VALUES: SqlValue[] = CAPITAL_GAINS_SEED_ROWS.flat();
 
 // The steps of the schema set-up in their order, each idempotent. They run
 // in one transaction: one journal sync instead of one per statement, and a
-// start cut short leaves the file as it was. A deferred transaction, so a
-// set-up that finds everything in place writes nothing at all; and what
-// exists already is not created again, so such a set-up sends only a few
-// statements.
+// start cut short leaves the file as it was. What exists already is not
+// created again, so a set-up that finds everything in place sends only a few
+// statements and changes no page of the file.
 async function setUpSchema(tx: Statements): Promise<void> {
   const { columns, indexes } = await existingSchema(tx);
   const createMissing = async (objects: readonly SchemaObject[], exists: (name: string) => boolean) => {
@@ -92,7 +91,7 @@ export async function initializeDatabase(
   onCommit?: (tx: Statements) => Promise<void>,
 ): Promise<void> {
   const connection = await getDatabase(key);
-  await inTransaction(connection, setUpSchema, 'DEFERRED');
+  await inTransaction(connection, setUpSchema);
   if (key) await migrateNumericFieldEncryption(connection, key, onCommit);
 }
 
