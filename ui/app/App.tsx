@@ -5,9 +5,11 @@
 import { Suspense, useEffect, useRef, useState } from 'react';
 import { useLocation, useNavigate } from 'react-router-dom';
 
+import { onKeyMaterialChanged } from '../services/database';
 import { authService } from '../services/lock';
 import { PinEntryScreen } from '../views/Lock/PinEntryScreen';
 import { PinSetupScreen } from '../views/Lock/PinSetupScreen';
+import { askToUnlockAgain } from '../views/Lock/unlockNotice';
 import { diagLog } from './diagnostics';
 import { preloadable } from './preloadable';
 import { nextRoutingStep } from './startup/routing';
@@ -50,6 +52,10 @@ export function App() {
       }
     });
   }, []);
+
+  // A write refused because another copy changed the data's PIN: this page's
+  // key no longer fits, so the page starts again at the unlock screen.
+  useEffect(() => onKeyMaterialChanged(askToUnlockAgain), []);
 
   useEffect(() => {
     if (!isReady) return;

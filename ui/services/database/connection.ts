@@ -6,15 +6,21 @@
 import { invoke } from '../bridge';
 import type { EncryptionKey } from '../crypto/config';
 import { forgetImportedKeys } from '../crypto/fieldCipher';
+import { setActivePinCheck } from './keyGuard';
 
 export const DATABASE_URL = 'sqlite:ridgeward.db';
 
 export type SqlValue = string | number | null;
 export type SqlRow = Record<string, SqlValue>;
 
+/** What a statement changed: the rows it inserted, updated or deleted. */
+export interface ExecuteResult {
+  rowsAffected: number;
+}
+
 export interface Statements {
-  /** Runs a statement; only completion or rejection matters. */
-  execute(query: string, values?: readonly SqlValue[]): Promise<void>;
+  /** Runs a statement. */
+  execute(query: string, values?: readonly SqlValue[]): Promise<ExecuteResult>;
   /** Runs a query; rows keyed by column name, in table order for SELECT *. */
   select<T extends object = SqlRow>(query: string, values?: readonly SqlValue[]): Promise<T[]>;
 }
@@ -44,7 +50,8 @@ function tracked<T>(sent: Promise<T>): Promise<T> {
 function directStatements(db: string): Statements {
   return {
     async execute(query, values = []) {
-      await invoke('plugin:sql|execute', { db, query, values });
+      const { rowsAffected } = await invoke<ExecuteResult>('plugin:sql|execute', { db, query, values });
+      return { rowsAffected };
     },
     select<T extends object>(query: string, values: readonly SqlValue[] = []) {
       return invoke<T[]>('plugin:sql|select', { db, query, values });
@@ -58,7 +65,7 @@ function gatedConnection(db: string): Connection {
     db,
     async execute(query, values) {
       while (transactionDone) await transactionDone;
-      await tracked(direct.execute(query, values));
+      return tracked(direct.execute(query, values));
     },
     async select<T extends object>(query: string, values?: readonly SqlValue[]) {
       while (transactionDone) await transactionDone;
@@ -128,8 +135,13 @@ export function getEncryptionKey(): EncryptionKey | null {
   return activeKey;
 }
 
-export function setEncryptionKey(key: EncryptionKey | null | undefined): void {
+/**
+ * Sets (or clears) the active key, with the PIN check that the stored key
+ * material holds for it; writes under a key without one go unchecked.
+ */
+export function setEncryptionKey(key: EncryptionKey | null | undefined, pinCheck: string | null = null): void {
   activeKey = key ?? null;
+  setActivePinCheck(activeKey ? pinCheck : null);
   if (!activeKey) forgetImportedKeys();
 }
 
