@@ -35,7 +35,7 @@ const runUpdateCheck = () =>
 
 export function App() {
   const [isReady, setIsReady] = useState(false);
-  const [initError, setInitError] = useState<string | null>(null);
+  const [initError, setInitError] = useState<{ message: string; databaseFailed: boolean } | null>(null);
   const [authStatus, setAuthStatus] = useState<AuthStatus>('loading');
   const location = useLocation();
   const navigate = useNavigate();
@@ -48,7 +48,7 @@ export function App() {
         setAuthStatus(outcome.authStatus);
         setIsReady(true);
       } else {
-        setInitError(outcome.message);
+        setInitError({ message: outcome.message, databaseFailed: outcome.databaseFailed });
       }
     });
   }, []);
@@ -99,7 +99,7 @@ export function App() {
     isReady,
   );
 
-  if (initError !== null) return <InitErrorScreen message={initError} />;
+  if (initError !== null) return <InitErrorScreen message={initError.message} databaseFailed={initError.databaseFailed} />;
   if (!isReady) return <SplashScreen />;
   if (authStatus === 'needs-setup') return <PinSetupScreen />;
   if (authStatus === 'needs-migration' || authStatus === 'needs-unlock') return <PinEntryScreen />;

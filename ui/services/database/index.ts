@@ -11,6 +11,7 @@ export {
   type SqlValue,
 } from './connection';
 export { initializeDatabase, migrateNumericFieldEncryption, type KeyedMigration } from './migrations';
+export { DATABASE_FILE, DATABASE_FILE_NAMES, dataFolder, isMissingFile, isWriteRefusal, moveDatabaseAside } from './databaseFile';
 export { readKeyMaterial, saveKeyMaterial, writeKeyMaterial, type KeyMaterial } from './keyMaterial';
 export {
   KEY_MATERIAL_CHANGED,

@@ -19,6 +19,9 @@ import {
 import {
   assertStoredPinCheck,
   closeDatabase,
+  DATABASE_FILE_NAMES,
+  dataFolder,
+  isMissingFile,
   initializeDatabase,
   KeyMaterialChangedError,
   readKeyMaterial,
@@ -498,17 +501,6 @@ export async function isDatabaseCompatible(): Promise<boolean> {
   }
 }
 
-/** The platform's code for the per-user application-data folder. */
-const APP_DATA_DIRECTORY = 14;
-// The journal files go first: one left behind beside a later new database
-// would be taken for its own and rolled into it.
-const DATABASE_FILE_NAMES = ['ridgeward.db-journal', 'ridgeward.db-wal', 'ridgeward.db-shm', 'ridgeward.db'];
-
-function isMissingFile(failure: unknown): boolean {
-  const message = failure instanceof Error ? failure.message : String(failure);
-  return /no such file|not found|does not exist|ENOENT/i.test(message);
-}
-
 /**
  * The full reset: deletes the database file with its journal files, then the
  * lock data. A file that cannot be deleted (other than one that does not
@@ -518,7 +510,7 @@ function isMissingFile(failure: unknown): boolean {
 export async function resetAppData(): Promise<boolean> {
   logger.log('[Auth] Resetting incompatible database...');
   try {
-    const folder = await invoke<string>('plugin:path|resolve_directory', { directory: APP_DATA_DIRECTORY });
+    const folder = await dataFolder();
     await closeDatabase();
     for (const name of DATABASE_FILE_NAMES) {
       try {
