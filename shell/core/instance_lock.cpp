@@ -11,7 +11,9 @@
 namespace ridgeward::shell {
 namespace {
 
-bool is_read_only_failure(int code) { return code == EACCES || code == EPERM || code == EROFS; }
+bool is_read_only_failure(int code) {
+    return code == EACCES || code == EPERM || code == EROFS;
+}
 
 // The descriptor must not reach child processes (WebKit's helpers outlive a
 // killed window for a while and would keep the lock with them).

@@ -17,9 +17,9 @@ public:
     static constexpr const char* file_name = "ridgeward.lock";
 
     enum class state {
-        held,          // this process holds the lock
-        taken,         // another running process holds it
-        unavailable,   // the folder allows no lock file (read-only); nothing is held
+        held,         // this process holds the lock
+        taken,        // another running process holds it
+        unavailable,  // the folder allows no lock file (read-only); nothing is held
     };
 
     // Tries once, without waiting. An error only for an unexpected failure.

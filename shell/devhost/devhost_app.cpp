@@ -53,8 +53,12 @@ std::string script_tag(const std::string& source) {
 }  // namespace
 
 std::string devhost_page_script(std::uint64_t page_load) {
-    return "window.__RIDGEWARD__ = window.__RIDGEWARD__ || {};\nwindow.__RIDGEWARD__.commandHeaders = {'X-Ridgeward-Page': '" +
-           std::to_string(page_load) + "'};\n" + R"JS((function () {
+    // The bridge sends these headers with every command of this page load.
+    std::string headers =
+        "window.__RIDGEWARD__ = window.__RIDGEWARD__ || {};\n"
+        "window.__RIDGEWARD__.commandHeaders = {'X-Ridgeward-Page': '" +
+        std::to_string(page_load) + "'};\n";
+    return headers + R"JS((function () {
   var host = window.__RIDGEWARD__;
   var events = new EventSource('/__events');
   events.onmessage = function (message) {
@@ -115,8 +119,9 @@ http_response devhost_app::run_command(const http_request& request) {
     if (!command || command->empty()) return http_response::text(400, "Malformed command name");
     // Scripts and tests send no page header; only pages are replaced.
     if (auto page = request.header(page_load_header); page && *page != std::to_string(page_load_.load())) {
-        return http_response::text(409, "This page was replaced by a newer load of the page on this test host; "
-                                        "reload it to go on (" + *command + " refused)");
+        std::string refused =
+            "This page was replaced by a newer load of the page on this test host; reload it to go on (";
+        return http_response::text(409, refused + *command + " refused)");
     }
 
     shell::request call{*command, request.body, request.headers};

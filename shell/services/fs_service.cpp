@@ -27,7 +27,8 @@ error os_error(const std::string& doing, int code) {
 
 result<std::string> path_argument(const json& args, const char* name = "path") {
     auto path = args.find(name);
-    if (path == args.end() || !path->is_string()) return error::bad_request(std::string(name) + " must be a text", where);
+    if (path == args.end() || !path->is_string())
+        return error::bad_request(std::string(name) + " must be a text", where);
     return path->get<std::string>();
 }
 
