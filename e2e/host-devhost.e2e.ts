@@ -2,13 +2,14 @@
 // token, the origin check, the page's path rule, the bridge, events over the
 // stream into a real page in Chromium, the test endpoints and a clean exit.
 
-import { mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
+import { spawn } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
-import { startDevhost, testEndpoint, type Devhost } from '../tests/page/devhost';
+import { devhostBinary, startDevhost, testEndpoint, type Devhost } from '../tests/page/devhost';
 import { launchChromium, type Browser } from './chromium';
 
 let host: Devhost;
@@ -43,11 +44,14 @@ describe('ridgeward-devhost over HTTP', () => {
       expect(response.headers.get('content-type'), path).toMatch(/^text\/html/);
       const html = await response.text();
       // The host's scripts come first, before any script of the page.
-      const scripts = html.indexOf('<script src="/__page-scripts.js"></script>');
+      const scripts = html.search(/<script src="\/__page-scripts\.js\?page=\d+"><\/script>/);
       expect(scripts, path).toBeGreaterThan(0);
       expect(scripts).toBeLessThan(html.indexOf('type="module"'));
     }
-    expect(await (await call('/__page-scripts.js')).text()).toContain("new EventSource('/__events')");
+    const pageScripts = await (await call('/__page-scripts.js?page=7')).text();
+    expect(pageScripts).toContain("new EventSource('/__events')");
+    // The commands of that page load carry its number.
+    expect(pageScripts).toContain("{'X-Ridgeward-Page': '7'}");
     const missing = await call('/assets/x.js');
     expect(missing.status).toBe(404);
   });
@@ -175,7 +179,7 @@ describe('ridgeward-devhost limits and lifetime', () => {
     try {
       const get = (path: string) => fetch(`${dirHost.origin}${path}`, { headers: { 'X-Ridgeward-Token': dirHost.token } });
       const index = await get('/settings');
-      expect(await index.text()).toBe('<html><head><script src="/__page-scripts.js"></script><title>test build</title></head></html>');
+      expect(await index.text()).toBe('<html><head><script src="/__page-scripts.js?page=1"></script><title>test build</title></head></html>');
       // Guards against inline script, which the content security policy would not run.
       expect(index.headers.get('content-security-policy')).toMatch(/^default-src 'self'; script-src 'self' /);
       const script = await get('/assets/app-1.js');
@@ -188,6 +192,38 @@ describe('ridgeward-devhost limits and lifetime', () => {
     } finally {
       await dirHost.stop();
     }
+  });
+
+  // Guards against two copies writing one database (one's PIN set-up replacing the other's key).
+  it('refuses a second host on the same data folder, and a killed host leaves nothing that blocks the next', async () => {
+    const second = spawn(devhostBinary(), ['--port', '0'], {
+      env: { ...process.env, HOME: host.home, XDG_DATA_HOME: host.dataHome },
+      stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    let output = '';
+    const code = await new Promise<number | null>((done) => {
+      const take = (chunk: Buffer) => {
+        output += chunk.toString();
+        // Started after all: end it, so the test fails at once.
+        if (output.includes('listening on')) second.kill('SIGKILL');
+      };
+      second.stdout.on('data', take);
+      second.stderr.on('data', take);
+      second.once('exit', (exitCode) => done(exitCode));
+    });
+    expect(output).not.toContain('listening on');
+    expect(code).not.toBe(0);
+    expect(code).not.toBeNull();
+    expect(output).toContain(`another copy of Ridgeward is already running with the data folder ${host.appData}`);
+
+    const killedHome = mkdtempSync(join(tmpdir(), 'rw-killed-'));
+    const killed = await startDevhost({ home: killedHome });
+    const ended = new Promise((done) => killed.process.once('exit', done));
+    killed.process.kill('SIGKILL');
+    await ended;
+    const next = await startDevhost({ home: killedHome });
+    await next.stop();
+    rmSync(killedHome, { recursive: true, force: true });
   });
 
   it.each(['SIGTERM', 'SIGINT'] as const)('exits 0 on %s', async (signal) => {
@@ -249,5 +285,33 @@ describe('ridgeward-devhost with a page in Chromium', () => {
       [9001, 'menu-event', 'user-guide'],
     ]);
     await page.close();
+  });
+
+  // Guards against an earlier page on the same host writing on after a later page took over its data.
+  it('refuses the commands of a page once a newer page was loaded, and keeps serving the newer one', async () => {
+    const earlier = await browser.context.newPage();
+    await earlier.goto(host.pageUrl);
+    // As the page's bridge sends a command: with the headers the host asked for.
+    const version = (page: typeof earlier) =>
+      page.evaluate(async () => {
+        const response = await fetch('/ipc/plugin%3Aapp%7Cversion', {
+          method: 'POST',
+          headers: window.__RIDGEWARD__?.commandHeaders,
+          body: '{}',
+        });
+        return { status: response.status, text: await response.text() };
+      });
+    expect(await version(earlier)).toEqual({ status: 200, text: '"1.14.0"' });
+
+    const later = await browser.context.newPage();
+    await later.goto(host.pageUrl);
+    expect(await version(later)).toEqual({ status: 200, text: '"1.14.0"' });
+    const refused = await version(earlier);
+    expect(refused.status).toBe(409);
+    expect(refused.text).toContain('This page was replaced by a newer load of the page');
+    // A script without a page of its own is not a page.
+    expect((await command('plugin:app|version', '{}')).status).toBe(200);
+    await earlier.close();
+    await later.close();
   });
 });

@@ -1,10 +1,10 @@
 // Start-up and routing by lock state in a real browser against the real
 // services: first start, set-up, reload into the unlock screen, unlock
-// without a reload, a database file that is not a database, and stored data
-// too old for this version.
+// without a reload, a damaged database file moved aside, a read-only data
+// folder, and stored data too old for this version.
 
-import { execFileSync } from 'node:child_process';
-import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { chmodSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 import { afterEach, describe, expect, it } from 'vitest';
@@ -12,6 +12,23 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { pathOf, pinField, setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
 
 let session: AppSession | null = null;
+
+/**
+ * Makes a folder read-only for this user; root writes past the mode bits, so
+ * for root the folder is made immutable instead. False where neither works.
+ */
+function makeReadOnly(folder: string): boolean {
+  if (process.getuid?.() !== 0) {
+    chmodSync(folder, 0o500);
+    return true;
+  }
+  return spawnSync('chattr', ['+i', folder]).status === 0;
+}
+
+function makeWritable(folder: string): void {
+  if (process.getuid?.() === 0) spawnSync('chattr', ['-i', folder]);
+  else chmodSync(folder, 0o700);
+}
 
 afterEach(async () => {
   if (session) expect(await showsAppLoadError(session.page)).toBe(false);
@@ -53,19 +70,68 @@ describe('start-up', () => {
     expect(session.console).toContain('[KLV-DIAG] [App] Setting authStatus to needs-unlock');
   });
 
-  it('shows SQLite\'s text for a database file that is not a database and leaves the file as it was', async () => {
+  // Guards against a damaged database file being a dead end: every start showed the same error, with no way on.
+  it.each([
+    {
+      kind: 'text that is not a database, with a journal beside it',
+      make: (file: string) => writeFileSync(file, 'this is not a database, just text that fills the first page. '.repeat(100)),
+      // SQLite itself deletes a journal that it cannot use when it opens the
+      // file, so this one appears after that, as one that is there when the file moves.
+      journal: 'a journal beside the file when it moves',
+      error: /file is not a database/,
+      readable: null,
+    },
+    {
+      kind: "another program's database of that name",
+      make: (file: string) => execFileSync('sqlite3', [file, "CREATE TABLE assets (id TEXT, kept TEXT); INSERT INTO assets VALUES ('1', 'its own row');"]),
+      journal: null,
+      error: /no such column: portfolio_id/,
+      readable: 'its own row',
+    },
+  ])('shows the error and the file for $kind, moves the file aside byte for byte, and starts afresh', async ({ make, journal, error, readable }) => {
     session = await startAppSession();
     const { page, host } = session;
     mkdirSync(host.appData, { recursive: true });
     const file = join(host.appData, 'ridgeward.db');
-    const garbage = Buffer.from('this is not a database, just text that fills the first page. '.repeat(100));
-    writeFileSync(file, garbage);
+    make(file);
+    const bytes = readFileSync(file);
 
     await session.open('/');
     await page.getByRole('heading', { name: 'Initialization Error' }).waitFor();
-    expect(await page.locator('.startup-error-text').textContent()).toMatch(/file is not a database/);
+    expect(await page.locator('.startup-error-text').textContent()).toMatch(error);
+    await expect.poll(() => page.locator('.startup-error-file').textContent()).toContain(file);
     expect(await page.getByText('Create PIN').count()).toBe(0);
-    expect(readFileSync(file).equals(garbage)).toBe(true);
+    expect(readFileSync(file).equals(bytes)).toBe(true);
+    if (journal) writeFileSync(`${file}-journal`, journal);
+    const before = new Map(readdirSync(host.appData).filter((name) => name.startsWith('ridgeward.db')).map((name) => [name, readFileSync(join(host.appData, name))]));
+    expect(before.size).toBe(journal ? 2 : 1);
+
+    await page.getByRole('button', { name: 'Move the damaged file aside and start again' }).click();
+    await setUpPin(page, '2580');
+    const moved = readdirSync(host.appData).find((name) => /^ridgeward\.db\.damaged-\d{8}-\d{6}$/.test(name));
+    expect(moved).toBeDefined();
+    for (const [name, bytes] of before) {
+      const aside = join(host.appData, name.replace('ridgeward.db', moved!));
+      expect(readFileSync(aside).equals(bytes), aside).toBe(true);
+    }
+    if (readable) expect(execFileSync('sqlite3', [join(host.appData, moved!), 'SELECT kept FROM assets'], { encoding: 'utf8' }).trim()).toBe(readable);
+    expect(execFileSync('sqlite3', [file, 'SELECT count(*) FROM lock_material'], { encoding: 'utf8' }).trim()).not.toBe('0');
+  });
+
+  // Guards against a read-only data folder being offered a move that cannot work, without saying what to do.
+  it('names the folder that must be made writable when the data folder is read-only', async (context) => {
+    session = await startAppSession();
+    const { page, host } = session;
+    if (!makeReadOnly(host.appData)) context.skip();
+    try {
+      await session.open('/');
+      await page.getByRole('heading', { name: 'Initialization Error' }).waitFor();
+      await expect.poll(() => page.locator('.startup-error-advice').textContent()).toContain(host.appData);
+      expect(await page.locator('.startup-error-advice').textContent()).toContain('writable');
+      expect(await page.getByRole('button', { name: 'Move the damaged file aside and start again' }).count()).toBe(0);
+    } finally {
+      makeWritable(host.appData);
+    }
   });
 
   it('offers only the reset when a PIN exists but the stored database version is below 2, which starts over', async () => {

@@ -7,14 +7,14 @@
 // killed before its transaction wrote, while it writes, and right after its
 // commit: exactly one PIN, old or new, opens the window after a restart.
 
-import { execFile, execFileSync } from 'node:child_process';
-import { createDecipheriv, createHmac, pbkdf2Sync } from 'node:crypto';
+import { execFile } from 'node:child_process';
 import { cpSync, existsSync, readFileSync, watch, type FSWatcher } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { promisify } from 'node:util';
 
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
+import { assetValues as storedAssetValues, database, expectedRows, pinsOfDatabase, storePlainRows as storeRows } from './support/storedData';
 import { endWindowProcess, pollUntil, windowOf, windowProcessEnded, windowSet, xdotoolOver, type WindowProcess } from './support/windowProcess';
 
 const run = promisify(execFile);
@@ -47,52 +47,9 @@ async function typeDigits(id: string, pin: string): Promise<void> {
   await xdotoolOver(id, 'key', 'Return');
 }
 
-const database = (home: string) => join(home, '.local', 'share', 'com.kelvane.ridgeward', 'ridgeward.db');
-
-function sqlite<T>(home: string, query: string): T[] {
-  const output = execFileSync('sqlite3', ['-json', database(home), query], { encoding: 'utf8' });
-  return output.trim() ? (JSON.parse(output) as T[]) : [];
-}
-
-function storePlainRows(home: string, rows = ROWS): void {
-  const now = '2026-01-01T00:00:00.000Z';
-  const statements = [`INSERT INTO portfolios (id, name, description, currency, created_at, updated_at) VALUES ('p1', 'Crash test', 'Kept whole', 'USD', '${now}', '${now}');`];
-  for (let i = 0; i < rows; i++) {
-    statements.push(
-      `INSERT INTO assets (id, portfolio_id, description, category, liquidity, market_value, currency, notes, created_at, updated_at) VALUES ('a${i}', 'p1', 'Holding ${i}', 'CASH', 'LIQUID', ${1000 + i + 0.25}, 'USD', 'note ${i}', '${now}', '${now}');`,
-    );
-  }
-  execFileSync('sqlite3', [database(home)], { input: `BEGIN;${statements.join('')}COMMIT;` });
-}
-
-const expectedRows = (rows: number) => Array.from({ length: rows }, (_, i) => [`Holding ${i}`, String(1000 + i + 0.25), `note ${i}`]);
 const EXPECTED = expectedRows(ROWS);
-
-const lockValue = (home: string, name: string) =>
-  sqlite<{ value: string }>(home, `SELECT value FROM lock_material WHERE key = '${name}'`)[0]?.value;
-
-const keyOf = (home: string, pin: string) => pbkdf2Sync(pin, Buffer.from(lockValue(home, 'ridgeward_encryption_salt')!, 'base64'), 100000, 32, 'sha256');
-
-/** The PINs whose key the database copy of the lock data names (its PIN check is an HMAC under the key). */
-function pinsOfDatabase(home: string, candidates: readonly string[]): string[] {
-  const check = lockValue(home, 'ridgeward_pin_hash');
-  return candidates.filter((pin) => createHmac('sha256', keyOf(home, pin)).update('ridgeward-pin-check').digest('hex') === check);
-}
-
-/** The asset values, plain or decrypted with the PIN and the salt the database keeps beside the rows. */
-function assetValues(home: string, encrypted: boolean, pin = PIN): string[][] {
-  let read = (value: string | number) => String(value);
-  if (encrypted) {
-    const key = keyOf(home, pin);
-    read = (value) => {
-      const [iv = '', cipher = ''] = String(value).split(':');
-      const decipher = createDecipheriv('aes-256-cbc', key, Buffer.concat([Buffer.from(iv, 'base64'), Buffer.alloc(4)]));
-      return Buffer.concat([decipher.update(Buffer.from(cipher, 'base64')), decipher.final()]).toString('utf8');
-    };
-  }
-  const rows = sqlite<Record<string, string | number>>(home, 'SELECT description, market_value, notes FROM assets ORDER BY rowid');
-  return rows.map((row) => [read(row.description!), read(row.market_value!), read(row.notes!)]);
-}
+const storePlainRows = (home: string, rows = ROWS) => storeRows(home, rows);
+const assetValues = (home: string, encrypted: boolean, pin = PIN) => storedAssetValues(home, encrypted, pin);
 
 afterAll(() => windows.end());
 

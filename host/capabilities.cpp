@@ -20,6 +20,7 @@ const std::vector<std::string_view> granted = [] {
         "plugin:event|unlisten",
         "plugin:fs|read_file",
         "plugin:fs|remove",
+        "plugin:fs|rename",
         "plugin:fs|write_file",
         "plugin:http|fetch",
         "plugin:http|fetch_cancel",

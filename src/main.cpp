@@ -19,8 +19,10 @@
 #include "shell/core/app_commands.hpp"
 #include "shell/core/deferred_dialogs.hpp"
 #include "shell/core/embedded_assets.hpp"
+#include "shell/core/instance_lock.hpp"
 #include "shell/gtk/gtk_dialogs.hpp"
 #include "shell/gtk/gtk_window.hpp"
+#include "shell/gtk/single_instance.hpp"
 #include "shell/services/registry.hpp"
 
 namespace {
@@ -65,14 +67,34 @@ host::application_context build_context() {
     return std::move(*job.context);
 }
 
+// A second start on a data folder that a running copy holds: that copy's
+// window comes to the front, and this start ends without touching the folder.
+int hand_over_to_running_copy(const std::string& bus_id, const std::filesystem::path& folder) {
+    bool presented = gtk::activate_running_copy(bus_id);
+    std::cerr << "Ridgeward is already running with the data folder " << folder.string()
+              << (presented ? "; its window was brought to the front."
+                            : "; switch to its window (without a desktop session bus it cannot be brought to the "
+                              "front from here).")
+              << std::endl;
+    return 0;
+}
+
 }  // namespace
 
 int main() {
     // Before anything holds a secret, and inherited by the web processes.
     if (auto forbidden = host::forbid_core_files(); !forbidden) fatal("Failed to setup app: " + forbidden.err().message);
 
-    // 1. The shell's parts, with their defaults.
+    // 0. One running copy per data folder: the lock is held until the process
+    // ends, so that no second copy writes the same database.
     auto paths = shell::app_paths::from_environment(host::app_identifier);
+    if (auto made = paths.ensure_app_data(); !made) fatal("Failed to setup app: " + made.err().message);
+    auto lock = shell::instance_lock::acquire(paths.app_data);
+    if (!lock) fatal("Failed to setup app: " + lock.err().message);
+    const std::string bus_id = gtk::instance_bus_id(host::app_identifier, paths.app_data);
+    if (lock->current() == shell::instance_lock::state::taken) return hand_over_to_running_copy(bus_id, paths.app_data);
+
+    // 1. The shell's parts, with their defaults.
     shell::picked_paths picked;
     shell::event_bus events;
     shell::deferred_dialogs dialogs;
@@ -108,7 +130,6 @@ int main() {
         const char* display = std::getenv("DISPLAY");
         fatal(std::string("Failed to setup app: cannot open display ") + (display ? display : "(DISPLAY is not set)"));
     }
-    if (auto made = paths.ensure_app_data(); !made) fatal("Failed to setup app: " + made.err().message);
 
     const char* echo = std::getenv("RIDGEWARD_ECHO_CONSOLE");
     bool echo_console = echo != nullptr && std::string_view(echo) == "1";
@@ -127,6 +148,8 @@ int main() {
         host::menu_event_handler(backend, events, id);
     });
     if (auto ready = host::setup_hook(backend); !ready) fatal("Failed to setup app: " + ready.err().message);
+    // Without a session bus a later start only says that this copy runs.
+    (void)gtk::serve_activations(bus_id, [&backend] { backend.present(); });
 
     backend.run();
     return 0;

@@ -1,5 +1,6 @@
 #include "devhost_app.hpp"
 
+#include <charconv>
 #include <future>
 
 #include "shell/core/host_events.hpp"
@@ -28,9 +29,14 @@ http_response from_reply(shell::reply reply) {
 
 }  // namespace
 
-std::string devhost_page_script() {
-    return R"JS((function () {
-  var host = (window.__RIDGEWARD__ = window.__RIDGEWARD__ || {});
+std::string devhost_page_script(std::uint64_t page_load) {
+    // The bridge sends these headers with every command of this page load.
+    std::string headers =
+        "window.__RIDGEWARD__ = window.__RIDGEWARD__ || {};\n"
+        "window.__RIDGEWARD__.commandHeaders = {'X-Ridgeward-Page': '" +
+        std::to_string(page_load) + "'};\n";
+    return headers + R"JS((function () {
+  var host = window.__RIDGEWARD__;
   var events = new EventSource('/__events');
   events.onmessage = function (message) {
     var item = JSON.parse(message.data);
@@ -47,9 +53,11 @@ bool devhost_app::carries_token(const http_request& request) const {
     return false;
 }
 
-std::string devhost_app::with_page_scripts(const std::string& html) const {
-    // A file of the page's own origin: the content security policy runs no inline script.
-    std::string tag = "<script src=\"" + std::string(page_scripts_path) + "\"></script>";
+std::string devhost_app::with_page_scripts(const std::string& html, std::uint64_t page_load) const {
+    // A file of the page's own origin: the content security policy runs no
+    // inline script. Its address names the page load its commands carry.
+    std::string tag =
+        "<script src=\"" + std::string(page_scripts_path) + "?page=" + std::to_string(page_load) + "\"></script>";
     auto head = html.find("<head");
     if (head != std::string::npos) {
         auto close = html.find('>', head);
@@ -58,8 +66,8 @@ std::string devhost_app::with_page_scripts(const std::string& html) const {
     return tag + html;
 }
 
-std::string devhost_app::page_scripts() const {
-    std::string source = devhost_page_script();
+std::string devhost_app::page_scripts(std::uint64_t page_load) const {
+    std::string source = devhost_page_script(page_load);
     for (const auto& script : parts_.scripts) source += "\n" + script;
     return source + "\n";
 }
@@ -89,7 +97,12 @@ http_response devhost_app::handle(const http_request& request) {
         if (request.method != "GET" && request.method != "HEAD") return http_response::text(405, "Use GET");
         http_response response;
         response.content_type = "text/javascript; charset=utf-8";
-        response.body = page_scripts();
+        // A load number that is not a number names no page: its commands are refused as replaced.
+        std::uint64_t load = 0;
+        if (auto named = request.query_param("page")) {
+            std::from_chars(named->data(), named->data() + named->size(), load);
+        }
+        response.body = page_scripts(load);
         return response;
     }
     if (request.path == "/__events") {
@@ -108,6 +121,12 @@ http_response devhost_app::run_command(const http_request& request) {
     if (request.method != "POST") return http_response::text(405, "Commands are sent with POST");
     auto command = shell::percent_decode(request.path.substr(5));
     if (!command || command->empty()) return http_response::text(400, "Malformed command name");
+    // Scripts and tests send no page header; only pages are replaced.
+    if (auto page = request.header(page_load_header); page && *page != std::to_string(page_load_.load())) {
+        std::string refused =
+            "This page was replaced by a newer load of the page on this test host; reload it to go on (";
+        return http_response::text(409, refused + *command + " refused)");
+    }
 
     shell::request call{*command, request.body, request.headers};
     log_.record(call);
@@ -128,8 +147,12 @@ http_response devhost_app::serve_page(const http_request& request, bool set_cook
         // it. Other requests that fall back to index.html (the browser's own
         // favicon fetch) leave the running page's listeners alone.
         auto destination = request.header("sec-fetch-dest");
-        if (!destination || *destination == "document") parts_.events.clear();
-        response.body = with_page_scripts(page.body);
+        std::uint64_t load = page_load_.load();
+        if (!destination || *destination == "document") {
+            parts_.events.clear();
+            load = ++page_load_;
+        }
+        response.body = with_page_scripts(page.body, load);
     } else {
         response.body = std::move(page.body);
     }

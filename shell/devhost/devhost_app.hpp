@@ -3,6 +3,8 @@
 // the command bridge, the event stream and the test endpoints. Sockets live
 // in http_server; this class only maps a request to its answer.
 
+#include <atomic>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,10 +49,12 @@ public:
     // body of a stranger is read: a refusal, or nothing when it may go on.
     [[nodiscard]] std::optional<http_response> screen(const http_request& head) const;
 
-    // index.html loading the page scripts first, at the top of <head>.
-    [[nodiscard]] std::string with_page_scripts(const std::string& html) const;
-    // The host's own page script, then the services' in their order.
-    [[nodiscard]] std::string page_scripts() const;
+    // index.html loading the page scripts first, at the top of <head>, from an
+    // address that names the page load.
+    [[nodiscard]] std::string with_page_scripts(const std::string& html, std::uint64_t page_load) const;
+    // The host's own page script, naming the page load its commands carry,
+    // then the services' in their order.
+    [[nodiscard]] std::string page_scripts(std::uint64_t page_load) const;
 
 private:
     [[nodiscard]] bool carries_token(const http_request& request) const;
@@ -63,10 +67,17 @@ private:
     std::string token_;
     std::string origin_;
     command_log log_;
+    // The latest document load of the page: one page at a time, as in the
+    // window, so an earlier page (another tab on the same data) is refused.
+    std::atomic<std::uint64_t> page_load_{0};
 };
 
-// The host's own page script in the test host: the shared globals, and the
-// event stream that feeds the page's dispatcher.
-[[nodiscard]] std::string devhost_page_script();
+// The header in which a page's commands name its load.
+inline constexpr const char* page_load_header = "x-ridgeward-page";
+
+// The host's own page script in the test host: the shared globals, the
+// header that names this page load, and the event stream that feeds the
+// page's dispatcher.
+[[nodiscard]] std::string devhost_page_script(std::uint64_t page_load);
 
 }  // namespace ridgeward::devhost

@@ -17,6 +17,7 @@
 #include "shell/core/app_commands.hpp"
 #include "shell/core/content_policy.hpp"
 #include "shell/core/embedded_assets.hpp"
+#include "shell/core/instance_lock.hpp"
 #include "shell/core/secrets.hpp"
 #include "shell/services/registry.hpp"
 
@@ -34,6 +35,21 @@ devhost::devhost_options parse_options(int argc, char** argv) {
     return std::move(*parsed);
 }
 
+shell::instance_lock hold_data_folder(const shell::app_paths& paths) {
+    auto fail = [](const std::string& message) {
+        std::cerr << "ridgeward-devhost: " << message << "\n";
+        std::exit(1);
+    };
+    if (auto made = paths.ensure_app_data(); !made) fail(made.err().message);
+    auto lock = shell::instance_lock::acquire(paths.app_data);
+    if (!lock) fail(lock.err().message);
+    if (lock->current() == shell::instance_lock::state::taken) {
+        fail("another copy of Ridgeward is already running with the data folder " + paths.app_data.string() +
+             "; stop it first");
+    }
+    return std::move(*lock);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,6 +65,8 @@ int main(int argc, char** argv) {
 
     auto context = host::generated_context();
     auto paths = shell::app_paths::from_environment(context.config.identifier);
+    // Held until the process ends: one copy per data folder, window included.
+    auto lock = hold_data_folder(paths);
     shell::picked_paths picked;
     shell::event_bus events;
     shell::scripted_dialogs dialogs;

@@ -252,6 +252,12 @@ void gtk_backend::deliver(std::uint64_t listener_id, const std::string& event, c
     webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
+void gtk_backend::present() {
+    if (window_ == nullptr) return;
+    gtk_window_present(GTK_WINDOW(window_));
+    note("window presented");
+}
+
 bool gtk_backend::has_window(std::string_view label) const { return label == "main" && window_ != nullptr; }
 
 void gtk_backend::on_menu_choice(shell::menu_choice_fn handler) { menu_handler_ = std::move(handler); }

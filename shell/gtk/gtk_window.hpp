@@ -38,6 +38,9 @@ public:
     void on_menu_choice(shell::menu_choice_fn handler) override;
     void run() override;
 
+    // Brings the window to the front: the program was started again.
+    void present();
+
     // The native window, for dialogs that must be transient for it.
     [[nodiscard]] GtkWindow* native_window() const { return GTK_WINDOW(window_); }
 

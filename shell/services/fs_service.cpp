@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>  // renameat2
 #include <cstring>
 
 #include "options_header.hpp"
@@ -22,10 +23,31 @@ error os_error(const std::string& doing, int code) {
     return error::failed(doing + ": " + std::strerror(code), where);
 }
 
-result<std::string> path_argument(const json& args) {
-    auto path = args.find("path");
-    if (path == args.end() || !path->is_string()) return error::bad_request("path must be a text", where);
+result<std::string> path_argument(const json& args, const char* name = "path") {
+    auto path = args.find(name);
+    if (path == args.end() || !path->is_string())
+        return error::bad_request(std::string(name) + " must be a text", where);
     return path->get<std::string>();
+}
+
+// Makes a change of the folder's entries (a rename, a new file) durable.
+void sync_folder(const fs::path& folder) {
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+// rename(2) that fails with EEXIST instead of replacing the target. Where
+// the file system cannot promise that, the check comes just before the
+// rename (the program's own folders hold no other writer).
+int rename_without_replacing(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    std::error_code ignored;
+    if (fs::exists(fs::symlink_status(to, ignored))) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 // A write goes to ".<name>.rw-tmp-XXXXXX" beside its target first.
@@ -120,12 +142,7 @@ status replace_file_atomically(const fs::path& target, const std::string& bytes)
     int code = errno;
     ok = (::close(fd) == 0) && ok;
     if (ok && ::rename(temp.c_str(), target.c_str()) == 0) {
-        // Make the rename itself durable.
-        int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
+        sync_folder(target.parent_path());
         return success();
     }
     code = ok ? errno : code;
@@ -139,6 +156,7 @@ void fs_service::register_commands(command_router& router) {
     router.add("plugin:fs|write_file",
                queued_request_handler(worker_, [this](const request& r) { return write_file(r); }));
     router.add("plugin:fs|remove", queued_request_handler(worker_, [this](const request& r) { return remove(r); }));
+    router.add("plugin:fs|rename", queued_request_handler(worker_, [this](const request& r) { return rename(r); }));
 }
 
 result<reply> fs_service::read_file(const request& req) const {
@@ -217,6 +235,26 @@ result<reply> fs_service::remove(const request& req) const {
         fs::remove(*target, failure);
     }
     if (failure) return os_error("Could not remove", failure.value());
+    return reply::of_json(nullptr);
+}
+
+result<reply> fs_service::rename(const request& req) const {
+    auto args = req.json_args();
+    if (!args) return args.err();
+    auto from_path = path_argument(*args, "oldPath");
+    if (!from_path) return from_path.err();
+    auto to_path = path_argument(*args, "newPath");
+    if (!to_path) return to_path.err();
+    // A link is renamed itself, as rename(2) does; its target stays where it is.
+    auto from = scope_.check(*from_path);
+    if (!from) return from.err();
+    auto to = scope_.check(*to_path);
+    if (!to) return to.err();
+    if (int code = rename_without_replacing(*from, *to); code != 0) {
+        if (code == EEXIST) return error{409, "Could not rename: " + to->string() + " already exists", where};
+        return os_error("Could not rename", code);
+    }
+    sync_folder(to->parent_path());
     return reply::of_json(nullptr);
 }
 

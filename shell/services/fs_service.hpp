@@ -3,7 +3,9 @@
 // "plugin:fs|write_file": the bytes as the body, the path percent-encoded in
 //   X-Ridgeward-Path and options as JSON in X-Ridgeward-Options
 //   ({"append": bool, "create": bool}; both optional);
-// "plugin:fs|remove" {path, options: {recursive}}.
+// "plugin:fs|remove" {path, options: {recursive}};
+// "plugin:fs|rename" {oldPath, newPath}: moves a file (or folder, or link)
+//   to a new name and never replaces what stands there already.
 // Every path passes the file scope first. A write replaces the file
 // atomically, so a failed write leaves the old file as it was; it goes
 // through a symbolic link to the link's target and refuses a read-only file.
@@ -28,6 +30,7 @@ private:
     [[nodiscard]] result<reply> read_file(const request& req) const;
     [[nodiscard]] result<reply> write_file(const request& req) const;
     [[nodiscard]] result<reply> remove(const request& req) const;
+    [[nodiscard]] result<reply> rename(const request& req) const;
 
     fs_scope scope_;
     task_queue worker_;  // last: joined before the scope goes

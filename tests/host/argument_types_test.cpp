@@ -28,6 +28,8 @@ TEST(ArgumentTypes, EveryCommandRefusesWrongArgumentsWithA400NamingThem) {
         {"plugin:fs|remove", R"({"path":")" + docs + R"(/x","options":{"recursive":"yes"}})", "recursive"},
         {"plugin:fs|remove", R"({"path":")" + docs + R"(/x","options":5})", "options"},
         {"plugin:fs|read_file", R"({"path":7})", "path"},
+        {"plugin:fs|rename", R"({"oldPath":")" + docs + R"(/x","newPath":7})", "newPath"},
+        {"plugin:fs|rename", R"({"newPath":")" + docs + R"(/x"})", "oldPath"},
         {"plugin:http|fetch", R"({"clientConfig":{"method":5,)" + loopback + "}}", "method"},
         {"plugin:http|fetch", R"({"clientConfig":{)" + loopback + R"(,"connectTimeout":"soon"}})", "connectTimeout"},
         {"plugin:http|fetch", R"({"clientConfig":{)" + loopback + R"(,"connectTimeout":-1}})", "connectTimeout"},

@@ -14,6 +14,7 @@ TEST(MainCapability, GrantsThePageCommandsAndRefusesEverythingElse) {
         {"plugin:sql|load", true},
         {"plugin:sql|execute", true},
         {"plugin:fs|write_file", true},
+        {"plugin:fs|rename", true},
         {"plugin:http|fetch_cancel_body", true},
         {"plugin:pdf|protect", true},
         {"plugin:app|version", true},

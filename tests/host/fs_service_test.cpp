@@ -317,4 +317,41 @@ TEST_F(fs_fixture, RemoveHonoursRecursiveAndReportsMissingFiles) {
     EXPECT_EQ(remove("/etc/hostname", false).status, 403);
 }
 
+// Guards against a rename that replaces the file at its target, or reaches past the folders this program may use.
+TEST_F(fs_fixture, RenameMovesWithinTheScopeAndNeverReplacesAFile) {
+    auto data = home.paths.app_data;
+    fs::create_directories(data);
+    put(data / "ridgeward.db", std::string("SQLite format 3\0damaged", 24));
+    put(data / "kept.db", "kept");
+    put(outside / "far.db", "far");
+    auto rename = [&](const fs::path& from, const fs::path& to) {
+        return test::call_json(router, "plugin:fs|rename", {{"oldPath", from.string()}, {"newPath", to.string()}});
+    };
+    struct {
+        fs::path from;
+        fs::path to;
+        int status;
+        const char* text;  // part of the refusal's text
+    } refused[] = {
+        {data / "ridgeward.db", data / "kept.db", 409, "already exists"},
+        {data / "missing.db", data / "moved.db", 404, "no such file"},
+        {outside / "far.db", data / "far.db", 403, "outside the folders"},
+        {data / "ridgeward.db", outside / "taken.db", 403, "outside the folders"},
+        {data / "ridgeward.db", data / "no-folder/moved.db", 404, "no such file"},
+    };
+    for (const auto& c : refused) {
+        auto answer = rename(c.from, c.to);
+        EXPECT_EQ(answer.status, c.status) << c.from << " -> " << c.to << ": " << answer.body;
+        EXPECT_NE(answer.body.find(c.text), std::string::npos) << answer.body;
+    }
+    EXPECT_EQ(slurp(data / "kept.db"), "kept");
+    EXPECT_EQ(slurp(outside / "far.db"), "far");
+    EXPECT_FALSE(fs::exists(outside / "taken.db"));
+
+    auto moved = rename(data / "ridgeward.db", data / "ridgeward.db.damaged-20260320-140509");
+    EXPECT_EQ(moved.status, 200) << moved.body;
+    EXPECT_FALSE(fs::exists(data / "ridgeward.db"));
+    EXPECT_EQ(slurp(data / "ridgeward.db.damaged-20260320-140509"), std::string("SQLite format 3\0damaged", 24));
+}
+
 }  // namespace

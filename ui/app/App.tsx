@@ -5,9 +5,11 @@
 import { Suspense, useEffect, useRef, useState } from 'react';
 import { useLocation, useNavigate } from 'react-router-dom';
 
+import { onKeyMaterialChanged } from '../services/database';
 import { authService } from '../services/lock';
 import { PinEntryScreen } from '../views/Lock/PinEntryScreen';
 import { PinSetupScreen } from '../views/Lock/PinSetupScreen';
+import { askToUnlockAgain } from '../views/Lock/unlockNotice';
 import { diagLog } from './diagnostics';
 import { preloadable } from './preloadable';
 import { nextRoutingStep } from './startup/routing';
@@ -33,7 +35,7 @@ const runUpdateCheck = () =>
 
 export function App() {
   const [isReady, setIsReady] = useState(false);
-  const [initError, setInitError] = useState<string | null>(null);
+  const [initError, setInitError] = useState<{ message: string; databaseFailed: boolean } | null>(null);
   const [authStatus, setAuthStatus] = useState<AuthStatus>('loading');
   const location = useLocation();
   const navigate = useNavigate();
@@ -46,10 +48,14 @@ export function App() {
         setAuthStatus(outcome.authStatus);
         setIsReady(true);
       } else {
-        setInitError(outcome.message);
+        setInitError({ message: outcome.message, databaseFailed: outcome.databaseFailed });
       }
     });
   }, []);
+
+  // A write refused because another copy changed the data's PIN: this page's
+  // key no longer fits, so the page starts again at the unlock screen.
+  useEffect(() => onKeyMaterialChanged(askToUnlockAgain), []);
 
   useEffect(() => {
     if (!isReady) return;
@@ -93,7 +99,7 @@ export function App() {
     isReady,
   );
 
-  if (initError !== null) return <InitErrorScreen message={initError} />;
+  if (initError !== null) return <InitErrorScreen message={initError.message} databaseFailed={initError.databaseFailed} />;
   if (!isReady) return <SplashScreen />;
   if (authStatus === 'needs-setup') return <PinSetupScreen />;
   if (authStatus === 'needs-migration' || authStatus === 'needs-unlock') return <PinEntryScreen />;

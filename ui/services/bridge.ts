@@ -22,6 +22,8 @@ export interface HostEvent<T = unknown> {
 interface HostGlobals {
   os?: HostOsFacts;
   deliver?: (listenerId: number, event: string, payload: unknown) => void;
+  /** Headers the host asks every command of this page to carry (the test host names the page load). */
+  commandHeaders?: Record<string, string>;
 }
 
 declare global {
@@ -47,10 +49,14 @@ function commandUrl(command: string): string {
   return `${config.baseUrl}/ipc/${encodeURIComponent(command)}`;
 }
 
+function hostHeaders(): Record<string, string> {
+  return typeof window === 'undefined' ? {} : (window.__RIDGEWARD__?.commandHeaders ?? {});
+}
+
 async function post(command: string, body: BodyInit, headers: Record<string, string>): Promise<Response> {
   const response = await fetch(commandUrl(command), {
     method: 'POST',
-    headers: { ...config.headers, ...headers },
+    headers: { ...hostHeaders(), ...config.headers, ...headers },
     body,
     credentials: 'same-origin',
   });

@@ -9,7 +9,11 @@ import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 
 import { OFFLINE_ENV } from '../../../e2e/support/offline.mjs';
 import { App } from '../../../ui/app/App';
+import { KEY_MATERIAL_CHANGED, KeyMaterialChangedError, reportKeyMaterialChanged } from '../../../ui/services/database';
+import { reloadPage } from '../../../ui/views/Lock/reloadPage';
 import { startDevhost, testEndpoint, type Devhost } from '../devhost';
+
+vi.mock('../../../ui/views/Lock/reloadPage', () => ({ reloadPage: vi.fn() }));
 
 let host: Devhost;
 
@@ -55,6 +59,11 @@ describe('App', () => {
     const focusListeners = log.filter((entry) => entry.command === 'plugin:event|listen' && entry.args.event === 'window-focus');
     expect(focusListeners).toHaveLength(1);
     expect(log.filter((entry) => entry.command === 'plugin:app|version')).toHaveLength(1);
+
+    // A write refused for key material that another copy changed: one reload into the unlock screen, with the reason.
+    reportKeyMaterialChanged(new KeyMaterialChangedError());
+    expect(reloadPage).toHaveBeenCalledTimes(1);
+    expect(sessionStorage.getItem('ridgeward_unlock_notice')).toBe(KEY_MATERIAL_CHANGED);
     lines.mockRestore();
   });
 });

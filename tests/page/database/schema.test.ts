@@ -1,3 +1,4 @@
+import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -12,6 +13,7 @@ import {
   getEncryptionKey,
   initializeDatabase,
 } from '../../../ui/services/database';
+import { invoke } from '../../../ui/services/bridge';
 import { startDevhost, testEndpoint, type Devhost } from '../devhost';
 import { freshDatabase } from '../state/support';
 import { rawExecute, rawRows, sqliteCli } from './fixtures';
@@ -139,7 +141,15 @@ describe('initializeDatabase', () => {
 
   it('rejects when appending a column fails for another reason than an existing column', async () => {
     await rawExecute('ALTER TABLE assets DROP COLUMN asset_type_description');
-    await rawExecute('PRAGMA query_only = ON');
+    // The connection turns read-only right before the ALTER, inside the set-up's transaction.
+    const realFetch = globalThis.fetch;
+    globalThis.fetch = async (input, init) => {
+      if (typeof init?.body === 'string' && init.body.includes('ADD COLUMN asset_type_description')) {
+        // Past the connection's gate, which holds statements back while the transaction runs.
+        await invoke('plugin:sql|execute', { db: (await getDatabase()).db, query: 'PRAGMA query_only = ON', values: [] });
+      }
+      return realFetch(input, init);
+    };
     try {
       await expect(initializeDatabase()).rejects.toThrow(/readonly/);
       const log = (await testEndpoint(host, '/__test/log')) as { command: string; args: { query?: string } }[];
@@ -148,8 +158,25 @@ describe('initializeDatabase', () => {
         .at(-1);
       expect(lastStatement?.args.query).toBe('ALTER TABLE assets ADD COLUMN asset_type_description TEXT');
     } finally {
+      globalThis.fetch = realFetch;
       await rawExecute('PRAGMA query_only = OFF');
     }
+  });
+
+  // Guards against a start that meets another program's write lock ending on "database is locked" at once.
+  it('waits for a write lock that another program holds, and sets up once it is let go', async () => {
+    await closeDatabase();
+    const holder = spawn('sqlite3', [join(host.appData, 'ridgeward.db')], { stdio: ['pipe', 'pipe', 'inherit'] });
+    const held = new Promise((done) => holder.stdout.once('data', done));
+    const ended = new Promise((done) => holder.once('exit', done));
+    holder.stdin.write(".timeout 5000\nBEGIN IMMEDIATE; INSERT INTO app_settings (key, value) VALUES ('held', 'by another program'); SELECT 'held';\n");
+    await held;
+    const setUp = initializeDatabase();
+    // Long enough for the set-up to reach the lock, well within the wait for it.
+    setTimeout(() => holder.stdin.end('COMMIT;\n'), 500);
+    await expect(setUp).resolves.toBeUndefined();
+    await ended;
+    expect(sqliteCli(host, "SELECT value FROM app_settings WHERE key = 'held'")).toEqual([{ value: 'by another program' }]);
   });
 
   // Guards against the set-up costing one round trip and one journal sync per
@@ -161,9 +188,9 @@ describe('initializeDatabase', () => {
     const log = (await testEndpoint(host, '/__test/log')) as { command: string; args: { query?: string } }[];
     const from = log.map((entry) => entry.args.query).lastIndexOf("SELECT 'set-up starts' AS mark");
     const sent = log.slice(from + 1).filter((entry) => entry.command.startsWith('plugin:sql|')).map((entry) => entry.args.query);
-    expect(sent[0]).toBe('BEGIN');
+    expect(sent[0]).toBe('BEGIN IMMEDIATE');
     expect(sent.at(-1)).toBe('COMMIT');
-    expect(sent.filter((query) => /^(BEGIN|COMMIT|ROLLBACK)/.test(query ?? ''))).toEqual(['BEGIN', 'COMMIT']);
+    expect(sent.filter((query) => /^(BEGIN|COMMIT|ROLLBACK)/.test(query ?? ''))).toEqual(['BEGIN IMMEDIATE', 'COMMIT']);
     expect(sent.filter((query) => query?.startsWith('ALTER'))).toEqual([]);
     expect(sent.length).toBeLessThanOrEqual(20);
   });

@@ -15,7 +15,7 @@ describe('runStartupSequence', () => {
     vi.spyOn(databaseService, 'initialize').mockRejectedValue(failure);
     const outcome = await runStartupSequence();
     const text = failure instanceof Error ? failure.message : failure;
-    expect(outcome).toEqual({ ok: false, message: text });
+    expect(outcome).toEqual({ ok: false, message: text, databaseFailed: true });
     const diag = lines.mock.calls.map((call) => String(call[0]));
     expect(diag).toContain(`[KLV-DIAG] [App] FATAL: initialize() failed: ${text}`);
     const stack = diag.find((line) => line.startsWith('[KLV-DIAG] [App] Stack: '))!;

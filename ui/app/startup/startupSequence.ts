@@ -13,7 +13,9 @@ import { diagLog } from '../diagnostics';
 
 export type AuthStatus = 'loading' | 'needs-setup' | 'needs-migration' | 'needs-unlock' | 'authenticated';
 
-export type StartupOutcome = { ok: true; authStatus: AuthStatus } | { ok: false; message: string };
+/** The sequence's end: the lock state, or the failure's text and whether opening the database file failed. */
+export type StartupOutcome = { ok: true; authStatus: AuthStatus } | { ok: false; message: string; databaseFailed: boolean };
+
 
 export async function checkAuthState(): Promise<AuthStatus> {
   diagLog('[App] checkAuthState starting...');
@@ -46,12 +48,14 @@ export function failureText(failure: unknown): string {
   return failure instanceof Error ? failure.message : String(failure);
 }
 
-async function initializeSteps(): Promise<AuthStatus> {
-  diagLog('[App] initialize() starting...');
+/** Opens the database file and brings its schema up to date. */
+async function openDatabase(): Promise<void> {
   diagLog('[App] Initializing database...');
   await databaseService.initialize();
   diagLog('[App] Database initialized successfully');
+}
 
+async function initializeSteps(): Promise<AuthStatus> {
   diagLog('[App] Initializing store...');
   initializeStore(databaseService);
   await initializeExchangeRateStorage(exchangeRateCache);
@@ -78,15 +82,25 @@ async function initializeSteps(): Promise<AuthStatus> {
   return authStatus;
 }
 
+function failed(failure: unknown, databaseFailed: boolean): StartupOutcome {
+  const message = failureText(failure);
+  diagLog(`[App] FATAL: initialize() failed: ${message}`);
+  diagLog(`[App] Stack: ${failure instanceof Error ? (failure.stack ?? '') : ''}`);
+  logger.error('[App] Initialization error:', failure);
+  return { ok: false, message, databaseFailed };
+}
+
 export async function runStartupSequence(): Promise<StartupOutcome> {
+  diagLog('[App] initialize() starting...');
+  try {
+    await openDatabase();
+  } catch (failure) {
+    return failed(failure, true);
+  }
   try {
     return { ok: true, authStatus: await initializeSteps() };
   } catch (failure) {
-    const message = failureText(failure);
-    diagLog(`[App] FATAL: initialize() failed: ${message}`);
-    diagLog(`[App] Stack: ${failure instanceof Error ? (failure.stack ?? '') : ''}`);
-    logger.error('[App] Initialization error:', failure);
-    return { ok: false, message };
+    return failed(failure, false);
   }
 }
 

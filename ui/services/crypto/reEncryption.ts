@@ -8,6 +8,7 @@
 import { logger } from '../../shared/logger';
 import { getDatabase, inTransaction, type SqlRow, type Statements } from '../database/connection';
 import { columnsInUse, selectColumns, tableColumns, writeColumns } from '../database/encryptedRows';
+import { assertActiveKeyMaterial } from '../database/keyGuard';
 import { ALLOWED_TABLES, isAllowedColumn, isAllowedTable, type PortfolioDataTable } from '../database/schema';
 import type { EncryptionKey } from './config';
 import { encryptedColumnsOf } from './encryptedFields';
@@ -77,9 +78,10 @@ async function planTable(
 }
 
 /**
- * Moves every row from the old key to the new one. `onCommit` runs inside the
- * transaction after the rows are written and before the commit; its failure
- * rolls everything back.
+ * Moves every row from the old key to the new one, provided the stored key
+ * material is still the old key's. `onCommit` runs inside the transaction
+ * after the rows are written and before the commit; its failure rolls
+ * everything back.
  */
 export async function reEncryptDatabase(
   oldKey: EncryptionKey,
@@ -90,6 +92,7 @@ export async function reEncryptDatabase(
   try {
     const db = await getDatabase();
     await inTransaction(db, async (tx) => {
+      await assertActiveKeyMaterial(tx);
       const present = await tableColumns(tx, ALLOWED_TABLES);
       const written = new Map<PortfolioDataTable, string[]>();
       for (const table of ALLOWED_TABLES) {

@@ -6,15 +6,21 @@
 import { invoke } from '../bridge';
 import type { EncryptionKey } from '../crypto/config';
 import { forgetImportedKeys } from '../crypto/fieldCipher';
+import { setActivePinCheck } from './keyGuard';
 
 export const DATABASE_URL = 'sqlite:ridgeward.db';
 
 export type SqlValue = string | number | null;
 export type SqlRow = Record<string, SqlValue>;
 
+/** What a statement changed: the rows it inserted, updated or deleted. */
+export interface ExecuteResult {
+  rowsAffected: number;
+}
+
 export interface Statements {
-  /** Runs a statement; only completion or rejection matters. */
-  execute(query: string, values?: readonly SqlValue[]): Promise<void>;
+  /** Runs a statement. */
+  execute(query: string, values?: readonly SqlValue[]): Promise<ExecuteResult>;
   /** Runs a query; rows keyed by column name, in table order for SELECT *. */
   select<T extends object = SqlRow>(query: string, values?: readonly SqlValue[]): Promise<T[]>;
 }
@@ -44,7 +50,8 @@ function tracked<T>(sent: Promise<T>): Promise<T> {
 function directStatements(db: string): Statements {
   return {
     async execute(query, values = []) {
-      await invoke('plugin:sql|execute', { db, query, values });
+      const { rowsAffected } = await invoke<ExecuteResult>('plugin:sql|execute', { db, query, values });
+      return { rowsAffected };
     },
     select<T extends object>(query: string, values: readonly SqlValue[] = []) {
       return invoke<T[]>('plugin:sql|select', { db, query, values });
@@ -58,7 +65,7 @@ function gatedConnection(db: string): Connection {
     db,
     async execute(query, values) {
       while (transactionDone) await transactionDone;
-      await tracked(direct.execute(query, values));
+      return tracked(direct.execute(query, values));
     },
     async select<T extends object>(query: string, values?: readonly SqlValue[]) {
       while (transactionDone) await transactionDone;
@@ -68,24 +75,20 @@ function gatedConnection(db: string): Connection {
 }
 
 /**
- * Runs `work` inside "BEGIN IMMEDIATE" (or, for work that mostly only reads,
- * a deferred "BEGIN", which takes the write lock only at the first change)
- * ... "COMMIT"; any failure (of the work or of the commit) rolls back and
- * rejects with that failure. Statements of other callers wait until the
- * transaction has ended.
+ * Runs `work` inside "BEGIN IMMEDIATE" ... "COMMIT"; any failure (of the work
+ * or of the commit) rolls back and rejects with that failure. Statements of
+ * other callers wait until the transaction has ended. The write lock is taken
+ * at the start, where a lock held by another program is waited for; a
+ * transaction that had read first and then met it would fail at once.
  */
-export async function inTransaction<T>(
-  connection: Connection,
-  work: (tx: Statements) => Promise<T>,
-  mode: 'IMMEDIATE' | 'DEFERRED' = 'IMMEDIATE',
-): Promise<T> {
+export async function inTransaction<T>(connection: Connection, work: (tx: Statements) => Promise<T>): Promise<T> {
   while (transactionDone) await transactionDone;
   let finish!: () => void;
   transactionDone = new Promise((resolve) => (finish = resolve));
   const tx = directStatements(connection.db);
   try {
     await Promise.allSettled(inFlight);
-    await tx.execute(mode === 'IMMEDIATE' ? 'BEGIN IMMEDIATE' : 'BEGIN');
+    await tx.execute('BEGIN IMMEDIATE');
     try {
       const result = await work(tx);
       await tx.execute('COMMIT');
@@ -132,8 +135,13 @@ export function getEncryptionKey(): EncryptionKey | null {
   return activeKey;
 }
 
-export function setEncryptionKey(key: EncryptionKey | null | undefined): void {
+/**
+ * Sets (or clears) the active key, with the PIN check that the stored key
+ * material holds for it; writes under a key without one go unchecked.
+ */
+export function setEncryptionKey(key: EncryptionKey | null | undefined, pinCheck: string | null = null): void {
   activeKey = key ?? null;
+  setActivePinCheck(activeKey ? pinCheck : null);
   if (!activeKey) forgetImportedKeys();
 }
 

@@ -60,10 +60,9 @@ const SEED_VALUES: SqlValue[] = CAPITAL_GAINS_SEED_ROWS.flat();
 
 // The steps of the schema set-up in their order, each idempotent. They run
 // in one transaction: one journal sync instead of one per statement, and a
-// start cut short leaves the file as it was. A deferred transaction, so a
-// set-up that finds everything in place writes nothing at all; and what
-// exists already is not created again, so such a set-up sends only a few
-// statements.
+// start cut short leaves the file as it was. What exists already is not
+// created again, so a set-up that finds everything in place sends only a few
+// statements and changes no page of the file.
 async function setUpSchema(tx: Statements): Promise<void> {
   const { columns, indexes } = await existingSchema(tx);
   const createMissing = async (objects: readonly SchemaObject[], exists: (name: string) => boolean) => {
@@ -83,17 +82,22 @@ async function setUpSchema(tx: Statements): Promise<void> {
   await ensureColumns(tx, columns, 'expenses');
 }
 
+/** What the lock adds to the transaction of the one-time encryption. */
+export interface KeyedMigration {
+  /** Runs first, before any write: refuses when the stored key material is not what the key expects. */
+  guard?: (tx: Statements) => Promise<void>;
+  /** Runs last, before the commit (the lock stores the key material there); makes the transaction run even when the markers say the work is done. */
+  onCommit?: (tx: Statements) => Promise<void>;
+}
+
 /**
  * The schema set-up and start-up migrations; with a key also the one-time
- * encryption, whose transaction runs `onCommit` before it commits.
+ * encryption, in one transaction with the lock's `hooks`.
  */
-export async function initializeDatabase(
-  key?: EncryptionKey | null,
-  onCommit?: (tx: Statements) => Promise<void>,
-): Promise<void> {
+export async function initializeDatabase(key?: EncryptionKey | null, hooks: KeyedMigration = {}): Promise<void> {
   const connection = await getDatabase(key);
-  await inTransaction(connection, setUpSchema, 'DEFERRED');
-  if (key) await migrateNumericFieldEncryption(connection, key, onCommit);
+  await inTransaction(connection, setUpSchema);
+  if (key) await migrateNumericFieldEncryption(connection, key, hooks);
 }
 
 // The first marker is the one older versions write and read; the second
@@ -120,14 +124,12 @@ async function encryptPlainValues(tx: Statements, table: PortfolioDataTable, col
 /**
  * Encrypts, once per database, the listed columns that still hold plain
  * values, all in one transaction, so an interrupted run leaves every row as
- * it was. `onCommit` runs inside the same transaction just before it commits
- * (the lock stores the key material there); with it the transaction runs even
- * when the markers say the work is done.
+ * it was; the lock's guard and commit work run inside the same transaction.
  */
 export async function migrateNumericFieldEncryption(
   connection: Connection,
   key: EncryptionKey | null | undefined,
-  onCommit?: (tx: Statements) => Promise<void>,
+  { guard, onCommit }: KeyedMigration = {},
 ): Promise<void> {
   if (!key) return;
   await connection.execute(CREATE_MIGRATION_METADATA);
@@ -137,6 +139,7 @@ export async function migrateNumericFieldEncryption(
   const complete = done.length === ENCRYPTION_MARKERS.length;
   if (complete && !onCommit) return;
   await inTransaction(connection, async (tx) => {
+    await guard?.(tx);
     if (!complete) {
       const present = await tableColumns(tx, ALLOWED_TABLES);
       const listed = new Map(

@@ -7,7 +7,8 @@ import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/
 import type { EncryptionKey } from '../crypto/config';
 import { decryptRecords, encryptRecords } from '../crypto/encryptedRecord';
 import { selectCompact } from './compactSelect';
-import { getDatabase, getEncryptionKey, inTransaction, type SqlValue } from './connection';
+import { getDatabase, getEncryptionKey, inTransaction, type Connection, type SqlValue } from './connection';
+import { assertActiveKeyMaterial, executeUnderKey, keyedWrite, type KeyedStatement } from './keyGuard';
 import { initializeDatabase } from './migrations';
 import type { AssetRow, ExpenseRow, IncomeRow, LiabilityRow, PortfolioRow } from './rows';
 import {
@@ -102,7 +103,7 @@ interface ItemKind<R extends ItemRow, T> {
   toRow(record: T): R;
   fromRow(row: R): T;
   columns: readonly (keyof R & string)[];
-  replace: string;
+  replace: KeyedStatement;
 }
 
 const ASSETS: ItemKind<AssetRow, Asset> = {
@@ -171,7 +172,7 @@ async function readItems<R extends ItemRow, T>(
 async function writeItem<R extends ItemRow, T>(kind: ItemKind<R, T>, record: T): Promise<void> {
   const db = await getDatabase();
   const [row] = encryptRecords(kind.table, [kind.toRow(record)], getEncryptionKey());
-  await db.execute(kind.replace, valuesOf(row!, kind.columns));
+  await keyedWrite(() => executeUnderKey(db, kind.replace, valuesOf(row!, kind.columns)));
 }
 
 async function deleteRow(table: PortfolioDataTable, id: string): Promise<void> {
@@ -186,6 +187,16 @@ function readPortfolioRows(rows: PortfolioRow[], key: EncryptionKey | null): Por
 interface PreparedStatement {
   query: string;
   values: SqlValue[];
+}
+
+/** The statements in one transaction under the active key, all or nothing. */
+function writeAllUnderKey(db: Connection, statements: readonly PreparedStatement[]): Promise<void> {
+  return keyedWrite(() =>
+    inTransaction(db, async (tx) => {
+      await assertActiveKeyMaterial(tx);
+      for (const { query, values } of statements) await tx.execute(query, values);
+    }),
+  );
 }
 
 function requireValues(table: PortfolioDataTable, row: object, index: number): void {
@@ -250,9 +261,7 @@ async function saveItemChanges<R extends ItemRow, T>(
     ...insertStatements(kind, encryptRecords(kind.table, updatedRows, key), 'INSERT OR REPLACE INTO'),
     ...insertStatements(kind, encryptRecords(kind.table, createdRows, key)),
   ];
-  await inTransaction(db, async (tx) => {
-    for (const { query, values } of statements) await tx.execute(query, values);
-  });
+  await writeAllUnderKey(db, statements);
   return { created: createdRows.map(kind.fromRow), updated: updatedRows.map(kind.fromRow) };
 }
 
@@ -276,7 +285,7 @@ export const databaseService: DatabaseService = {
   async savePortfolio(portfolio) {
     const db = await getDatabase();
     const [row] = encryptRecords('portfolios', [portfolioToRow(portfolio)], getEncryptionKey());
-    await db.execute(UPSERT_PORTFOLIO, valuesOf(row!, PORTFOLIO_COLUMNS));
+    await keyedWrite(() => executeUnderKey(db, UPSERT_PORTFOLIO, valuesOf(row!, PORTFOLIO_COLUMNS)));
   },
 
   deletePortfolio: (id) => deleteRow('portfolios', id),
@@ -308,7 +317,7 @@ export const databaseService: DatabaseService = {
     const statements: PreparedStatement[] = [
       { query: 'DELETE FROM portfolios WHERE id = $1', values: [portfolio.id] },
       {
-        query: UPSERT_PORTFOLIO,
+        query: UPSERT_PORTFOLIO.plain,
         values: valuesOf(encryptRecords('portfolios', [portfolioRow], key)[0]!, PORTFOLIO_COLUMNS),
       },
       ...prepareItems(ASSETS, assets, portfolio.id, key),
@@ -316,8 +325,6 @@ export const databaseService: DatabaseService = {
       ...prepareItems(INCOMES, incomes, portfolio.id, key),
       ...prepareItems(EXPENSES, expenses, portfolio.id, key),
     ];
-    await inTransaction(db, async (tx) => {
-      for (const { query, values } of statements) await tx.execute(query, values);
-    });
+    await writeAllUnderKey(db, statements);
   },
 };

@@ -2,6 +2,7 @@
 // lists; values go in as "$1".."$n" in the same order.
 
 import type { SqlValue } from './connection';
+import { storedCheckIs, type KeyedStatement } from './keyGuard';
 import type { PortfolioDataTable } from './schema';
 
 export const PORTFOLIO_COLUMNS = [
@@ -101,22 +102,34 @@ function placeholders(count: number): string {
   return Array.from({ length: count }, (_, index) => `$${index + 1}`).join(', ');
 }
 
-function insertInto(verb: string, table: PortfolioDataTable, columns: readonly string[]): string {
-  return `${verb} ${table} (${columns.join(', ')}) VALUES (${placeholders(columns.length)})`;
+/**
+ * One row's insert, as it is and in the form that inserts only while the
+ * stored key material holds the PIN check bound after the row's values.
+ */
+function keyedInsert(verb: string, table: PortfolioDataTable, columns: readonly string[], conflict = ''): KeyedStatement {
+  const into = `${verb} ${table} (${columns.join(', ')})`;
+  const values = placeholders(columns.length);
+  return {
+    plain: `${into} VALUES (${values})${conflict}`,
+    guarded: `${into} SELECT ${values} WHERE ${storedCheckIs(`$${columns.length + 1}`)}${conflict}`,
+  };
 }
 
 /** Inserts a portfolio, or updates it in place so the cascade never removes its items; created_at stays. */
-export const UPSERT_PORTFOLIO =
-  insertInto('INSERT INTO', 'portfolios', PORTFOLIO_COLUMNS) +
+export const UPSERT_PORTFOLIO = keyedInsert(
+  'INSERT INTO',
+  'portfolios',
+  PORTFOLIO_COLUMNS,
   ' ON CONFLICT(id) DO UPDATE SET ' +
-  PORTFOLIO_COLUMNS.filter((column) => column !== 'id' && column !== 'created_at')
-    .map((column) => `${column} = excluded.${column}`)
-    .join(', ');
+    PORTFOLIO_COLUMNS.filter((column) => column !== 'id' && column !== 'created_at')
+      .map((column) => `${column} = excluded.${column}`)
+      .join(', '),
+);
 
-export const REPLACE_ASSET = insertInto('INSERT OR REPLACE INTO', 'assets', ASSET_COLUMNS);
-export const REPLACE_LIABILITY = insertInto('INSERT OR REPLACE INTO', 'liabilities', LIABILITY_COLUMNS);
-export const REPLACE_INCOME = insertInto('INSERT OR REPLACE INTO', 'incomes', INCOME_COLUMNS);
-export const REPLACE_EXPENSE = insertInto('INSERT OR REPLACE INTO', 'expenses', EXPENSE_COLUMNS);
+export const REPLACE_ASSET = keyedInsert('INSERT OR REPLACE INTO', 'assets', ASSET_COLUMNS);
+export const REPLACE_LIABILITY = keyedInsert('INSERT OR REPLACE INTO', 'liabilities', LIABILITY_COLUMNS);
+export const REPLACE_INCOME = keyedInsert('INSERT OR REPLACE INTO', 'incomes', INCOME_COLUMNS);
+export const REPLACE_EXPENSE = keyedInsert('INSERT OR REPLACE INTO', 'expenses', EXPENSE_COLUMNS);
 
 // A bundle's items, and items created many at once, are plain inserts: an
 // id that already exists belongs to another record, which they must not

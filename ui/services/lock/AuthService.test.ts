@@ -7,7 +7,8 @@ import { join } from 'node:path';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { deriveKey, encryptValue } from '../crypto';
-import { databaseService, setEncryptionKey } from '../database';
+import { databaseService, getDatabase, KEY_MATERIAL_CHANGED, onKeyMaterialChanged, setEncryptionKey } from '../database';
+import { testEndpoint } from '../../../tests/page/devhost';
 import type { Portfolio } from '../../shared/domain';
 import {
   assetInput,
@@ -18,7 +19,7 @@ import {
   portfolioInput,
   useStorageHost,
 } from '../../../tests/page/state/support';
-import { AuthService, isDatabaseCompatible, resetAppData } from './AuthService';
+import { AuthService, isDatabaseCompatible, PIN_SET_ELSEWHERE, resetAppData } from './AuthService';
 import { getPinLength, hashPin } from './pin';
 import { STORAGE_KEYS } from './storage';
 
@@ -246,6 +247,67 @@ describe('changePin', () => {
     const check = stored(STORAGE_KEYS.PIN_HASH);
     expect(await service.changePin(current, next)).toEqual(result);
     expect(stored(STORAGE_KEYS.PIN_HASH)).toBe(check);
+  });
+});
+
+describe('another copy of the program on the same data', () => {
+  const DATA_TABLES = ['portfolios', 'assets', 'liabilities', 'incomes', 'expenses', 'lock_material'];
+  async function everyRow() {
+    const db = await getDatabase();
+    return Promise.all(DATA_TABLES.map((table) => db.select(`SELECT * FROM ${table} ORDER BY rowid`)));
+  }
+  /** What another copy leaves in the database when it sets up or changes a PIN: its own PIN check. */
+  const otherCopysCheck = 'c0ffee'.repeat(10) + 'c0ff';
+  let asked: string[];
+  let stopListening: () => void;
+  beforeEach(() => {
+    asked = [];
+    stopListening = onKeyMaterialChanged((message) => asked.push(message));
+  });
+  afterEach(() => stopListening());
+
+  // Guards against a write under a key that no longer opens the data: after a restart those values would be cipher text.
+  it('refuses every write under the key once another copy changed the PIN, writes nothing and asks to unlock again', async () => {
+    const service = await setUp('135790');
+    const sample = await storeSampleData();
+    // A single write stays one statement: the check travels inside it.
+    const db = await getDatabase();
+    await db.select("SELECT 'write starts' AS mark");
+    await databaseService.savePortfolio({ ...sample, name: 'Family office' });
+    const log = (await testEndpoint(host(), '/__test/log')) as { command: string; args: { query?: string } }[];
+    const from = log.map((entry) => entry.args.query).lastIndexOf("SELECT 'write starts' AS mark");
+    expect(log.slice(from + 1).filter((entry) => entry.command.startsWith('plugin:sql|'))).toHaveLength(1);
+
+    await execute(`UPDATE lock_material SET value = '${otherCopysCheck}' WHERE key = 'ridgeward_pin_hash'`);
+    const before = await everyRow();
+    const now = new Date();
+    const asset = { ...assetInput(sample.id, 'Savings', 10), id: crypto.randomUUID(), createdAt: now, updatedAt: now };
+    const writes: [string, () => Promise<unknown>][] = [
+      ['a portfolio', () => databaseService.savePortfolio({ ...sample, name: 'Renamed' })],
+      ['an asset', () => databaseService.saveAsset(asset)],
+      ['a bulk save', () => databaseService.saveAssetChanges({ created: [asset], updated: [], deletedIds: [] })],
+      ['an import', () => databaseService.importPortfolioBundle({ ...sample, id: crypto.randomUUID() }, [], [], [], [])],
+    ];
+    for (const [what, write] of writes) await expect(write(), what).rejects.toThrow(KEY_MATERIAL_CHANGED);
+    expect(await service.changePin('135790', '2468')).toEqual({ success: false, error: KEY_MATERIAL_CHANGED });
+
+    expect(await everyRow()).toEqual(before);
+    expect(stored(STORAGE_KEYS.FAILED_ATTEMPTS)).toBeNull();
+    expect(asked).toEqual(Array(writes.length + 1).fill(KEY_MATERIAL_CHANGED));
+  });
+
+  // Guards against a second set-up replacing the first one's salt and PIN check.
+  it('turns a set-up that finds a PIN stored by another copy into a request to unlock with it, writing nothing', async () => {
+    const service = await restarted();
+    expect(await service.getState()).toMatchObject({ isPinSetup: false });
+    await execute(`INSERT INTO lock_material (key, value) VALUES ('ridgeward_pin_hash', '${otherCopysCheck}'), ('ridgeward_encryption_salt', 'AAECAwQFBgcICQoLDA0ODw==')`);
+    const before = await everyRow();
+
+    expect(await service.setupPin('135790')).toEqual({ success: false, error: PIN_SET_ELSEWHERE });
+    expect(await everyRow()).toEqual(before);
+    expect(stored(STORAGE_KEYS.PIN_HASH)).toBeNull();
+    expect(service.isAuthenticated()).toBe(false);
+    expect(asked).toEqual([PIN_SET_ELSEWHERE]);
   });
 });
 

@@ -17,9 +17,15 @@ import {
   type EncryptionKey,
 } from '../crypto';
 import {
+  assertStoredPinCheck,
   closeDatabase,
+  DATABASE_FILE_NAMES,
+  dataFolder,
+  isMissingFile,
   initializeDatabase,
+  KeyMaterialChangedError,
   readKeyMaterial,
+  reportKeyMaterialChanged,
   setEncryptionKey,
   writeKeyMaterial,
   type KeyMaterial,
@@ -61,6 +67,9 @@ export interface BiometricAvailability {
   type: string;
   description: string;
 }
+
+/** A set-up that found a PIN stored since its screen showed: another copy of the program set one up. */
+export const PIN_SET_ELSEWHERE = 'A PIN for this data was set up in another copy of Ridgeward. Unlock with that PIN.';
 
 const BIOMETRIC_UNAVAILABLE: BiometricAvailability = {
   available: false,
@@ -133,6 +142,12 @@ function commitKeyMaterial(material: KeyMaterial): (tx: Statements) => Promise<v
   };
 }
 
+/** A refusal for key material that another copy changed: told to the application, which asks to unlock again. */
+function changedElsewhere(failure: KeyMaterialChangedError): AuthResult {
+  reportKeyMaterialChanged(failure);
+  return { success: false, error: failure.message };
+}
+
 function undecryptableMessage(count: number): string {
   const values = count === 1 ? '1 stored value' : `${count} stored values`;
   return `PIN not changed: ${values} could not be read with your current PIN. Your data and your current PIN are unchanged.`;
@@ -171,6 +186,8 @@ export class AuthService {
   private _failedAttempts = 0;
   private _lockoutStartTime: number | null = null;
   private currentKey: EncryptionKey | null = null;
+  /** The PIN check of the current key, as the key material stores it. */
+  private currentCheck: string | null = null;
 
   async initialize(): Promise<void> {
     try {
@@ -225,7 +242,8 @@ export class AuthService {
   /**
    * Encrypts the rows stored so far and stores the key material in one
    * transaction; a failure or a crash before its commit leaves every row
-   * plain and no PIN, so a retry with a new salt loses nothing.
+   * plain and no PIN, so a retry with a new salt loses nothing. A PIN that
+   * another copy stored meanwhile stops it before any write.
    */
   async setupPin(pin: string): Promise<AuthResult> {
     const ruleMessage = validatePin(pin);
@@ -235,17 +253,22 @@ export class AuthService {
       previous = await readPinRecord();
       const salt = generateSalt();
       const key = await deriveKey(pin, salt);
-      const material = keyMaterialFor(salt, await pinCheckForKey(key), pin.length);
-      this.useKey(key);
-      await initializeDatabase(key, commitKeyMaterial(material));
+      const check = await pinCheckForKey(key);
+      const material = keyMaterialFor(salt, check, pin.length);
+      this.useKey(key, check);
+      await initializeDatabase(key, {
+        guard: (tx) => assertStoredPinCheck(tx, null, PIN_SET_ELSEWHERE),
+        onCommit: commitKeyMaterial(material),
+      });
       await this.resetLockout();
       this._isAuthenticated = true;
       logger.log('[AuthService] PIN setup complete with encryption');
       return { success: true, encryptionKey: key };
     } catch (failure) {
       logger.error('Failed to setup PIN:', failure);
-      this.useKey(null);
+      this.useKey(null, null);
       if (previous) await this.restoreLocalValues(previous);
+      if (failure instanceof KeyMaterialChangedError) return changedElsewhere(failure);
       return { success: false, error: 'Failed to save PIN securely' };
     }
   }
@@ -273,9 +296,17 @@ export class AuthService {
 
       const key = couldBePin(pin) ? await deriveKey(pin, salt) : null;
       if (key && pinChecksMatch(await pinCheckForKey(key), storedCheck)) {
-        this.useKey(key);
-        // Lock data from before the database kept a copy: the copy starts now.
-        await initializeDatabase(key, inDatabase ? undefined : (tx) => writeKeyMaterial(tx, keyMaterialFor(salt, storedCheck, pin.length)));
+        this.useKey(key, storedCheck);
+        await initializeDatabase(
+          key,
+          inDatabase
+            ? { guard: (tx) => assertStoredPinCheck(tx, storedCheck) }
+            : // Lock data from before the database kept a copy: the copy starts now.
+              {
+                guard: (tx) => assertStoredPinCheck(tx, null),
+                onCommit: (tx) => writeKeyMaterial(tx, keyMaterialFor(salt, storedCheck, pin.length)),
+              },
+        );
         await this.resetLockout();
         this._isAuthenticated = true;
         logger.log('[AuthService] PIN verified, database unlocked');
@@ -299,6 +330,7 @@ export class AuthService {
       return { success: false, error: 'Incorrect PIN', failedAttempts: this._failedAttempts };
     } catch (failure) {
       logger.error('Failed to verify PIN:', failure);
+      if (failure instanceof KeyMaterialChangedError) return changedElsewhere(failure);
       return { success: false, error: 'Failed to verify PIN' };
     }
   }
@@ -310,6 +342,9 @@ export class AuthService {
    * change nothing and are counted in the answer.
    */
   async changePin(currentPin: string, newPin: string): Promise<AuthResult> {
+    // Before the current PIN is tried: against another copy's key material
+    // the right PIN would only count as a wrong one.
+    if (await this.keyMaterialChangedElsewhere()) return changedElsewhere(new KeyMaterialChangedError());
     const verified = await this.verifyPin(currentPin);
     if (!verified.success) return verified;
     const ruleMessage = validatePin(newPin);
@@ -319,19 +354,22 @@ export class AuthService {
 
     let previous: PinRecord | null = null;
     let newKey: EncryptionKey;
+    let newCheck: string;
     try {
       previous = await readPinRecord();
       const newSalt = generateSalt();
       newKey = await deriveKey(newPin, newSalt);
-      const material = keyMaterialFor(newSalt, await pinCheckForKey(newKey), newPin.length);
+      newCheck = await pinCheckForKey(newKey);
+      const material = keyMaterialFor(newSalt, newCheck, newPin.length);
       await reEncryptDatabase(oldKey, newKey, commitKeyMaterial(material));
     } catch (failure) {
       logger.error('Failed to change PIN:', failure);
       if (previous) await this.restoreLocalValues(previous);
+      if (failure instanceof KeyMaterialChangedError) return changedElsewhere(failure);
       if (failure instanceof UndecryptableValuesError) return { success: false, error: undecryptableMessage(failure.count) };
       return { success: false, error: 'Failed to change PIN' };
     }
-    this.useKey(newKey);
+    this.useKey(newKey, newCheck);
 
     try {
       await keyValueStore.delete(STORAGE_KEYS.BIOMETRIC_KEY);
@@ -381,7 +419,7 @@ export class AuthService {
     this._isAuthenticated = false;
     this._failedAttempts = 0;
     this._lockoutStartTime = null;
-    this.useKey(null);
+    this.useKey(null, null);
     try {
       for (const key of [
         STORAGE_KEYS.PIN_HASH,
@@ -400,10 +438,25 @@ export class AuthService {
     }
   }
 
-  /** The current key and the database layer's active key always change together. */
-  private useKey(key: EncryptionKey | null): void {
+  /**
+   * The current key and the database layer's active key always change
+   * together, with the PIN check that every write under the key expects to
+   * find in the stored key material.
+   */
+  private useKey(key: EncryptionKey | null, check: string | null): void {
     this.currentKey = key;
-    setEncryptionKey(key);
+    this.currentCheck = check;
+    setEncryptionKey(key, check);
+  }
+
+  /** True when the stored PIN check is no longer the current key's; a failed read says nothing (the re-encryption checks again). */
+  private async keyMaterialChangedElsewhere(): Promise<boolean> {
+    if (this.currentCheck === null) return false;
+    try {
+      return (await readKeyMaterial())[STORAGE_KEYS.PIN_HASH] !== this.currentCheck;
+    } catch {
+      return false;
+    }
   }
 
   /**
@@ -448,17 +501,6 @@ export async function isDatabaseCompatible(): Promise<boolean> {
   }
 }
 
-/** The platform's code for the per-user application-data folder. */
-const APP_DATA_DIRECTORY = 14;
-// The journal files go first: one left behind beside a later new database
-// would be taken for its own and rolled into it.
-const DATABASE_FILE_NAMES = ['ridgeward.db-journal', 'ridgeward.db-wal', 'ridgeward.db-shm', 'ridgeward.db'];
-
-function isMissingFile(failure: unknown): boolean {
-  const message = failure instanceof Error ? failure.message : String(failure);
-  return /no such file|not found|does not exist|ENOENT/i.test(message);
-}
-
 /**
  * The full reset: deletes the database file with its journal files, then the
  * lock data. A file that cannot be deleted (other than one that does not
@@ -468,7 +510,7 @@ function isMissingFile(failure: unknown): boolean {
 export async function resetAppData(): Promise<boolean> {
   logger.log('[Auth] Resetting incompatible database...');
   try {
-    const folder = await invoke<string>('plugin:path|resolve_directory', { directory: APP_DATA_DIRECTORY });
+    const folder = await dataFolder();
     await closeDatabase();
     for (const name of DATABASE_FILE_NAMES) {
       try {

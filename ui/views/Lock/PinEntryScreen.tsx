@@ -23,6 +23,7 @@ import { UpdateBanner } from '../../app/update/UpdateBanner';
 import { useFocusOnWindowFocus, useInitialFocus } from './focusKeeping';
 import { PinInput } from './PinInput';
 import { reloadPage } from './reloadPage';
+import { clearUnlockNotice, pendingUnlockNotice } from './unlockNotice';
 import './Lock.css';
 
 const DEFAULT_PIN_LENGTH = 6;
@@ -33,7 +34,8 @@ export function PinEntryScreen() {
   const verifying = useRef(false);
   const started = useRef(false);
   const [pin, setPin] = useState('');
-  const [error, setError] = useState<string | null>(null);
+  // Another copy changed the data before this load: the reason shows until the first entry.
+  const [error, setError] = useState<string | null>(pendingUnlockNotice);
   const [isVerifying, setIsVerifying] = useState(false);
   const [authState, setAuthState] = useState<AuthState | null>(null);
   const [lockoutSeconds, setLockoutSeconds] = useState(0);
@@ -51,6 +53,7 @@ export function PinEntryScreen() {
     // Once per screen, also where effects run twice.
     if (started.current) return;
     started.current = true;
+    clearUnlockNotice();
     const start = async () => {
       await authService.initialize();
       if (!(await isDatabaseCompatible())) {

@@ -6,9 +6,12 @@ import { act, cleanup, fireEvent, render, screen } from '@testing-library/react'
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router-dom';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
+import { KEY_MATERIAL_CHANGED } from '../../services/database';
 import { authService, type AuthResult, type AuthState } from '../../services/lock';
 import { PinEntryScreen } from './PinEntryScreen';
 import { PinSetupScreen } from './PinSetupScreen';
+import { reloadPage } from './reloadPage';
+import { askToUnlockAgain } from './unlockNotice';
 
 const lockModule = vi.hoisted(() => ({
   compatible: true,
@@ -214,6 +217,19 @@ describe('PinEntryScreen', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Forgot PIN?' }));
     await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Delete All Data & Reset' })));
     expect(screen.getByRole('alert').textContent).toBe('Failed to reset app data');
+  });
+
+  // Guards against the unlock screen after another copy changed the PIN giving no reason for asking again.
+  it('says once, after the reload, why it asks for the PIN again', async () => {
+    vi.mocked(reloadPage).mockClear();
+    askToUnlockAgain(KEY_MATERIAL_CHANGED);
+    expect(reloadPage).toHaveBeenCalledTimes(1);
+    renderAt('/unlock', <PinEntryScreen />);
+    expect((await screen.findByRole('alert')).textContent).toContain(KEY_MATERIAL_CHANGED);
+    cleanup();
+    renderAt('/unlock', <PinEntryScreen />);
+    await screen.findByText('Enter your PIN to unlock');
+    expect(screen.queryByText(KEY_MATERIAL_CHANGED)).toBeNull();
   });
 
   it('shows "Failed to verify PIN" when verification throws', async () => {

@@ -1,0 +1,91 @@
+// One running copy of the real window per data folder, under Xvfb: a second
+// start brings the running window to the front over the desktop session bus
+// and ends; without a bus it says so and ends; the first copy keeps its PIN
+// and its rows. Two copies started at the same moment leave exactly one.
+
+import { spawn, type ChildProcess } from 'node:child_process';
+import { createInterface } from 'node:readline';
+import { resolve } from 'node:path';
+
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+
+import { assetValues, dataFolder, expectedRows, lockValue, pinsOfDatabase, storePlainRows } from './support/storedData';
+import { pollUntil, windowOf, windowSet, xdotoolOver, type WindowProcess } from './support/windowProcess';
+
+const WINDOW_PROGRAM = resolve(__dirname, '../build/ridgeward');
+const PIN = '2580';
+const ROWS = 20;
+const BOUND = { ms: 90_000 };
+const RUNNING = 'Ridgeward is already running with the data folder';
+
+const windows = windowSet();
+
+const line = (app: WindowProcess, text: string) =>
+  pollUntil(`"${text}"`, () => (app.console().includes(text) ? true : undefined), { ...BOUND, from: app });
+const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
+const ended = (app: WindowProcess) => pollUntil('the start to end', () => (app.child.exitCode ?? undefined), BOUND);
+
+async function enterPin(id: string): Promise<void> {
+  await sleep(1_000);
+  await xdotoolOver(id, 'type', '--delay', '80', PIN);
+  await xdotoolOver(id, 'key', 'Return');
+}
+
+/** A private session bus for this file's windows. */
+let bus: ChildProcess | undefined;
+let busAddress = '';
+
+beforeAll(async () => {
+  bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { stdio: ['ignore', 'pipe', 'ignore'] });
+  const lines = createInterface({ input: bus.stdout! });
+  busAddress = await new Promise<string>((done) => lines.once('line', done));
+});
+
+afterAll(async () => {
+  await windows.end();
+  bus?.kill();
+});
+
+describe.skipIf(!process.env.DISPLAY)('one running window per data folder', () => {
+  // Guards against a second copy's PIN set-up replacing the first one's key (its rows then unreadable).
+  it('brings the running window to the front on a second start and ends it; the first keeps its PIN and rows', async () => {
+    const home = windows.home('rw-window-single-');
+    const onBus = { DBUS_SESSION_BUS_ADDRESS: busAddress };
+    const first = windows.start(WINDOW_PROGRAM, home, onBus);
+    await line(first, '[KLV-DIAG] [App] Component mounted, authStatus=needs-setup');
+    storePlainRows(home, ROWS);
+    const id = await windowOf(first, BOUND.ms);
+    await enterPin(id);
+    await enterPin(id);
+    await line(first, '[KLV-DIAG] [App] Component mounted, authStatus=authenticated');
+    const check = lockValue(home, 'ridgeward_pin_hash');
+
+    const second = windows.start(WINDOW_PROGRAM, home, onBus);
+    expect(await ended(second)).toBe(0);
+    expect(second.console()).toContain(`${RUNNING} ${dataFolder(home)}; its window was brought to the front.`);
+    await line(first, '[host] window presented');
+
+    const withoutBus = windows.start(WINDOW_PROGRAM, home, { DBUS_SESSION_BUS_ADDRESS: undefined });
+    expect(await ended(withoutBus)).toBe(0);
+    expect(withoutBus.console()).toContain(`${RUNNING} ${dataFolder(home)};`);
+    expect(withoutBus.console()).not.toContain('[KLV-DIAG]');
+
+    expect(first.child.exitCode).toBeNull();
+    expect(lockValue(home, 'ridgeward_pin_hash')).toBe(check);
+    expect(pinsOfDatabase(home, [PIN])).toEqual([PIN]);
+    expect(assetValues(home, true, PIN)).toEqual(expectedRows(ROWS));
+  });
+
+  // Guards against the later of two starts in the same second ending on "database is locked".
+  it('leaves exactly one of two copies started at the same moment, and that one starts cleanly', async () => {
+    const home = windows.home('rw-window-twin-');
+    const twins = [windows.start(WINDOW_PROGRAM, home), windows.start(WINDOW_PROGRAM, home)];
+    const loser = await pollUntil('one of the two to end', () => twins.find((app) => app.child.exitCode !== null), BOUND);
+    const winner = twins.find((app) => app !== loser)!;
+    expect(loser.child.exitCode).toBe(0);
+    expect(loser.console()).toContain(`${RUNNING} ${dataFolder(home)};`);
+    await line(winner, '[KLV-DIAG] [App] Setting authStatus to needs-setup');
+    expect(winner.console()).not.toContain('[App] FATAL');
+    expect(winner.child.exitCode).toBeNull();
+  });
+});
