@@ -207,7 +207,11 @@ describe('dialogs from the keyboard', () => {
     await nav('Assets');
     const cash = page.locator('[data-category="CASH"]');
     findings.push(...(await walkDialog('asset dialog', cash.getByRole('button', { name: '+ Add' }))));
-    if ((await page.locator('.asset-card').count()) === 0) await cash.locator('.asset-category-heading').click();
+    if ((await page.locator('.asset-card').count()) === 0) {
+      await cash.locator('.asset-category-heading').focus();
+      await page.keyboard.press('Enter');
+    }
+    findings.push(...(await walkDialog('edit asset', page.locator('.asset-card-main').first())));
     findings.push(...(await walkDialog('delete asset', page.locator('.asset-delete-button').first())));
     for (const [label, add] of [
       ['Liabilities', '+ Add Liability'],
@@ -216,6 +220,7 @@ describe('dialogs from the keyboard', () => {
     ] as const) {
       await nav(label);
       findings.push(...(await walkDialog(`${label} dialog`, button(add))));
+      findings.push(...(await walkDialog(`edit in ${label}`, page.locator('.record-card-main').first())));
       findings.push(...(await walkDialog(`delete in ${label}`, page.locator('.record-delete-button').first())));
     }
     expect(findings).toEqual([]);

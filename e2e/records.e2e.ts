@@ -122,16 +122,18 @@ describe('record pages', () => {
     const focusedRecord = () =>
       page.evaluate((selector) => {
         const focused = document.activeElement;
-        const card = focused?.closest('.record-card');
-        return card && focused?.matches('.record-delete-button') ? card.querySelector(selector)?.textContent ?? null : null;
+        return focused?.closest('.record-card')?.querySelector(selector)?.textContent ?? null;
       }, cardName);
-    const walk = async (key: string) => {
+    // Each card takes the focus twice (its edit button, then Delete): the names in the order reached.
+    const walk = async (key: string, from: string | null = null) => {
       const seen: string[] = [];
+      let last = from;
       for (;;) {
         await page.keyboard.press(key);
         const name = await focusedRecord();
         if (name === null || seen.length > 30) return seen;
-        seen.push(name);
+        if (name !== last) seen.push(name);
+        last = name;
       }
     };
     const everyRecord = [...loans, 'Home loan', ...debts];
@@ -139,7 +141,7 @@ describe('record pages', () => {
     expect(await walk('Tab')).toEqual(everyRecord);
     await page.locator('.record-delete-button').last().focus();
     expect(await focusedRecord()).toBe('Debt 24');
-    expect(await walk('Shift+Tab')).toEqual([...everyRecord].reverse().slice(1));
+    expect(await walk('Shift+Tab', 'Debt 24')).toEqual([...everyRecord].reverse().slice(1));
 
     // Back at the top, the last card is not drawn until the page is scrolled down to it.
     await page.locator('.main-content').evaluate((frame) => frame.scrollTo(0, 0));

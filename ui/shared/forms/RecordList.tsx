@@ -61,12 +61,13 @@ function RecordCard({ name, detail, amount, tone, deleteTitle, onEdit, onDelete 
   };
   return (
     <div className="card record-card" onClick={onEdit}>
-      <div className="record-card-main">
-        <div className="record-card-name" title={name}>
+      {/* The keyboard's way to the edit dialog: its click reaches the card. */}
+      <button type="button" className="card-open-button record-card-main">
+        <span className="record-card-name" title={name}>
           {name}
-        </div>
-        {detail && <div className="record-card-detail">{detail}</div>}
-      </div>
+        </span>
+        {detail && <span className="record-card-detail">{detail}</span>}
+      </button>
       <div className="record-card-side">
         <div className={`record-card-amount record-amount--${tone}`}>{amount}</div>
         <button type="button" className="record-delete-button" title={deleteTitle} onClick={remove}>

@@ -43,16 +43,17 @@ function AssetCard({ asset, onEdit, onDelete }: AssetCardProps) {
   const debt = asset.associatedDebt ?? 0;
   return (
     <div className="card asset-card" onClick={() => onEdit(asset)}>
-      <div className="asset-card-main">
-        <div className="asset-card-name" title={asset.description}>
+      {/* The keyboard's way to the edit dialog: its click reaches the card. */}
+      <button type="button" className="card-open-button asset-card-main">
+        <span className="asset-card-name" title={asset.description}>
           {asset.description}
-        </div>
-        <div className="asset-card-kind">
+        </span>
+        <span className="asset-card-kind">
           {getAssetCategoryLabel(asset.category)}
           {asset.assetType ? ` • ${asset.assetType}` : ''}
-        </div>
-        {asset.notes && <div className="asset-card-notes">{notesPreview(asset.notes)}</div>}
-      </div>
+        </span>
+        {asset.notes && <span className="asset-card-notes">{notesPreview(asset.notes)}</span>}
+      </button>
       <div className="asset-card-figures">
         <div className="asset-card-value">{money(getAssetValue(asset), asset.currency)}</div>
         {debt > 0 && <div className="asset-card-debt">Debt: {money(debt, asset.currency)}</div>}
@@ -88,6 +89,7 @@ export function AssetCategoryCard({
 }: AssetCategoryCardProps) {
   const { category, assets, total, unconverted, gain } = group;
   const hasAssets = assets.length > 0;
+  const Heading = hasAssets ? 'button' : 'div';
   const toggle = () => {
     if (hasAssets) onToggle(category);
   };
@@ -97,15 +99,19 @@ export function AssetCategoryCard({
         className={hasAssets ? 'card asset-category-card asset-category-card--expandable' : 'card asset-category-card'}
         onClick={toggle}
       >
-        <div className="asset-category-heading">
-          <div className="asset-category-label">
+        {/* A category with assets opens and closes from the keyboard too; its click reaches the card. */}
+        <Heading
+          className="card-open-button asset-category-heading"
+          {...(hasAssets ? { type: 'button', 'aria-expanded': isExpanded } : {})}
+        >
+          <span className="asset-category-label">
             {hasAssets && <span className="asset-category-arrow">{isExpanded ? '▼' : '▶'}</span>}
             {getAssetCategoryLabel(category)}
-          </div>
-          <div className={hasAssets ? 'asset-category-count' : 'asset-category-count asset-muted'}>
+          </span>
+          <span className={hasAssets ? 'asset-category-count' : 'asset-category-count asset-muted'}>
             {hasAssets ? countOf(assets.length, 'asset', 'assets') : 'No assets added'}
-          </div>
-        </div>
+          </span>
+        </Heading>
         <div className="asset-category-side">
           <div className="asset-category-figures">
             <div className={hasAssets ? 'asset-category-total' : 'asset-category-total asset-muted'}>
