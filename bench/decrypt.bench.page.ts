@@ -4,8 +4,8 @@
 
 import { cbc } from '@noble/ciphers/aes.js';
 
-import { base64ToBytes, bytesToBase64, hexToBytes } from '../ui/services/crypto/bytes';
 import { decryptValues, deriveKey, encryptValues } from '../ui/services/crypto/fieldCipher';
+import { bytesToBase64, hexToBytes, optionallyPaddedBase64ToBytes as base64ToBytes } from '../ui/shared/codec';
 import { jsBlockCipher } from './jsBlockCipher';
 
 const decoder = new TextDecoder('utf-8', { fatal: true });

@@ -5,7 +5,7 @@
 
 import { unsafe } from '@noble/ciphers/aes.js';
 
-import { bytesToBase64, hexToBytes, utf8Text } from '../ui/services/crypto/bytes';
+import { bytesToBase64, hexToBytes, utf8Text } from '../ui/shared/codec';
 
 const BLOCK = 16;
 type BlockFunction = (xk: Int32Array, s0: number, s1: number, s2: number, s3: number) => { s0: number; s1: number; s2: number; s3: number };

@@ -8,7 +8,7 @@
 // encodeInto for the batch in, one decode for it out.
 
 import moduleBase64 from './aesCbc.wat';
-import { base64ToBytes, utf8Text } from './bytes';
+import { optionallyPaddedBase64ToBytes, utf8Text } from '../../shared/codec';
 import { ENCRYPTION_CONFIG } from './config';
 
 // The module's fixed layout, as aesCbc.wat describes it.
@@ -112,7 +112,7 @@ function refreshViews(memory: WebAssembly.Memory): void {
 // the values are wanted by synchronous code.
 function cipherModule(): CipherModule {
   if (!cipher) {
-    const instance = new WebAssembly.Instance(new WebAssembly.Module(base64ToBytes(moduleBase64)));
+    const instance = new WebAssembly.Instance(new WebAssembly.Module(optionallyPaddedBase64ToBytes(moduleBase64)));
     cipher = instance.exports as unknown as CipherModule;
     refreshViews(cipher.memory);
     fillTables();

@@ -186,8 +186,15 @@ describe('the stored format against node\'s own AES-256-CBC', () => {
     await expect(decryptValue(stored, VECTOR_KEY)).rejects.toThrow(message);
   });
 
-  it('reads a leading byte order mark as the strict decoder does, by dropping it', () => {
-    expect(decryptValues([nodeEncrypt('\ufeffabc'), nodeEncrypt('x\ufeff')], VECTOR_KEY)).toEqual(['abc', 'x\ufeff']);
+  it('keeps a byte order mark wherever it stands, a value of nothing else included', async () => {
+    // Regression: a leading U+FEFF was dropped by the decoder, so "\ufeffabc" came back as "abc".
+    const texts = ['\ufeffabc', '\ufeff', '\ufeff\ufeff', 'x\ufeff', '\ufeffé'];
+    const stored = texts.map((plain) => nodeEncrypt(plain));
+    expect(decryptValues(stored, VECTOR_KEY)).toEqual(texts);
+    expect(decryptEncryptedValues(stored, VECTOR_KEY)).toEqual(texts);
+    for (const [i, value] of stored.entries()) expect(await decryptValue(value, VECTOR_KEY)).toBe(texts[i]);
+    expect(encryptValues(texts, VECTOR_KEY).map(nodeDecrypt)).toEqual(texts);
+    expect(decryptValues(encryptValues(texts, VECTOR_KEY), VECTOR_KEY)).toEqual(texts);
   });
 
   it('leaves neither key nor plain text in the cipher memory', () => {

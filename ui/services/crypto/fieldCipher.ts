@@ -9,7 +9,7 @@
 // batch draws the IVs of all its values from the random source at once.
 
 import { decryptBytes, KEY_SLOT_COUNT, loadKey, openValues, sealValues, warmUp, wipeKey } from './aesCbc';
-import { base64ToBytes, bytesToBase64, bytesToHex, hexToBytes, isBase64Run, utf8Bytes } from './bytes';
+import { bytesToBase64, bytesToHex, hexToBytes, isBase64Run, optionallyPaddedBase64ToBytes, utf8Bytes } from '../../shared/codec';
 import { ENCRYPTION_CONFIG, type EncryptedValue, type EncryptionKey } from './config';
 
 const IV_BLOCK_LENGTH = 16;
@@ -23,7 +23,7 @@ export async function deriveKey(pin: string, salt: string): Promise<EncryptionKe
   if (!salt) throw new Error('Salt is required for key derivation');
   const material = await subtle().importKey('raw', utf8Bytes(pin), 'PBKDF2', false, ['deriveBits']);
   const bits = subtle().deriveBits(
-    { name: 'PBKDF2', hash: 'SHA-256', salt: base64ToBytes(salt), iterations: ENCRYPTION_CONFIG.iterations },
+    { name: 'PBKDF2', hash: 'SHA-256', salt: optionallyPaddedBase64ToBytes(salt), iterations: ENCRYPTION_CONFIG.iterations },
     material,
     256,
   );
@@ -46,6 +46,7 @@ const slots = new Map<EncryptionKey, number>();
 function slotOf(key: EncryptionKey): number {
   let slot = slots.get(key);
   if (slot === undefined) {
+    if (!/^[0-9a-fA-F]{64}$/.test(key)) throw new Error('Encryption key is not hexadecimal text');
     const bytes = hexToBytes(key);
     if (slots.size >= KEY_SLOT_COUNT) forgetImportedKeys();
     slot = slots.size;
@@ -72,9 +73,9 @@ function decryptOne(slot: number, text: string): string {
   if (!text || colon < 0) return text;
   // Anything after a second colon is ignored.
   const second = text.indexOf(':', colon + 1);
-  const iv = base64ToBytes(text.slice(0, colon));
+  const iv = optionallyPaddedBase64ToBytes(text.slice(0, colon));
   if (iv.length > IV_BLOCK_LENGTH) throw new Error('Encrypted value has an oversized IV');
-  const data = base64ToBytes(text.slice(colon + 1, second < 0 ? text.length : second));
+  const data = optionallyPaddedBase64ToBytes(text.slice(colon + 1, second < 0 ? text.length : second));
   try {
     return decryptBytes(slot, iv, data);
   } finally {
