@@ -2,7 +2,6 @@ import { defineConfig, type Plugin } from 'vite';
 import react from '@vitejs/plugin-react';
 
 import { buildSetting } from './ui/build-defaults.ts';
-import { watModules } from './tools/watModules.mjs';
 
 /**
  * Names the origins the page's own code fetches from in its index.html
@@ -35,7 +34,7 @@ export default defineConfig({
   root: 'ui',
   base: '/',
   envDir: '..',
-  plugins: [react(), watModules(), declareConnectOrigins()],
+  plugins: [react(), declareConnectOrigins()],
   build: {
     outDir: '../dist',
     emptyOutDir: true,

@@ -1,8 +1,6 @@
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 
-import { watModules } from './tools/watModules.mjs';
-
 // Unit and service tests. Tests that touch storage start their own
 // ridgeward-devhost (see tests/page/devhost.ts); the pinned zone and locale
 // keep date and number formatting reproducible (the formatters name en-US
@@ -11,7 +9,7 @@ process.env.TZ ??= 'UTC';
 process.env.LANG = 'C.UTF-8';
 
 export default defineConfig({
-  plugins: [react(), watModules()],
+  plugins: [react()],
   test: {
     include: ['ui/**/*.test.{ts,tsx}', 'tests/page/**/*.test.{ts,tsx}'],
     environment: 'node',

@@ -1,15 +1,11 @@
 import { defineConfig } from 'vitest/config';
 
-import { watModules } from './tools/watModules.mjs';
-
 // End-to-end tests: headless Chromium (playwright-core) against the built page
 // served by ridgeward-devhost, plus the real window under Xvfb.
 process.env.TZ ??= 'UTC';
 process.env.LANG = 'C.UTF-8';
 
 export default defineConfig({
-  // The tests import the program's own modules, the cipher's WebAssembly text among them.
-  plugins: [watModules()],
   test: {
     include: ['e2e/**/*.e2e.ts'],
     environment: 'node',

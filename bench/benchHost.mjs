@@ -8,8 +8,6 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { build, runnerImport } from 'vite';
 
-import { watModules } from '../tools/watModules.mjs';
-
 export const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 
 /** The text after `--name` on the command line, else the fallback. */
@@ -35,7 +33,6 @@ export async function pageBundleWithStyles(entry, name) {
     configFile: false,
     root,
     logLevel: 'warn',
-    plugins: [watModules()],
     // A library build leaves this to its user; the page build sets it, and React and zustand read it.
     define: { 'process.env.NODE_ENV': JSON.stringify('production') },
     build: {

@@ -105,8 +105,6 @@ async function inTheWindow() {
       const second = await window.decryptBench.run(key, stored, plains);
       second['ours, first batch'] = first.ours;
       second['ours-encrypt, first batch'] = first['ours-encrypt'];
-      second['before, first batch'] = first['before (JS per value)'];
-      second['before-encrypt, first batch'] = first['before-encrypt'];
       console.log('[decrypt-bench] ' + JSON.stringify(second));
     } catch (failure) {
       console.log('[decrypt-bench] failure ' + failure);

@@ -4,9 +4,8 @@
 
 import { cbc } from '@noble/ciphers/aes.js';
 
-import { base64ToBytes, bytesToBase64, hexToBytes } from '../ui/services/crypto/bytes';
 import { decryptValues, deriveKey, encryptValues } from '../ui/services/crypto/fieldCipher';
-import { jsBlockCipher } from './jsBlockCipher';
+import { bytesToBase64, hexToBytes, optionallyPaddedBase64ToBytes as base64ToBytes } from '../ui/shared/codec';
 
 const decoder = new TextDecoder('utf-8', { fatal: true });
 
@@ -89,8 +88,6 @@ const bench = {
     await timed('ours', () => decryptValues(values, hexKey));
     // The same cipher called with one value per batch, as a single read does.
     await timed('ours, value by value', () => values.map((value) => decryptValues([value], hexKey)[0]!));
-    const before = jsBlockCipher(hexKey);
-    await timed('before (JS per value)', () => values.map((value) => before.decrypt(value)));
     await timed('webcrypto-each', () => webCryptoEach(values, cryptoKey));
     await timed('webcrypto-joined', () => webCryptoJoined(values, cryptoKey));
     await timed('noble-cbc-each', () => nobleEach(values, key));
@@ -102,12 +99,6 @@ const bench = {
     const madeEach = expected.map((plain) => encryptValues([plain], hexKey)[0]!);
     figures['ours-encrypt, value by value'] = microsPerValue(each, values.length);
     check('ours-encrypt, value by value', decryptValues(madeEach, hexKey));
-    const beforeStarted = performance.now();
-    const ivs = new Uint8Array(12 * expected.length);
-    for (let at = 0; at < ivs.length; at += 65_536) crypto.getRandomValues(ivs.subarray(at, at + 65_536));
-    const madeBefore = expected.map((plain, i) => before.encrypt(plain, ivs.subarray(12 * i, 12 * i + 12)));
-    figures['before-encrypt'] = microsPerValue(beforeStarted, values.length);
-    check('before-encrypt', decryptValues(madeBefore, hexKey));
     return figures;
   },
   /** The key derivation that comes before every unlock's first batch (the cipher compiles meanwhile). */

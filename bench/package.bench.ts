@@ -9,7 +9,7 @@ import { unzipSync, zipSync, strToU8 } from 'fflate';
 import { bench, describe } from 'vitest';
 
 import { exportBulkBackup, importBulkBackup } from '../ui/export/encryptedPackage';
-import { base64ToBytes, bytesToBase64 } from '../ui/export/package/codec';
+import { bytesToBase64, paddedBase64ToBytes } from '../ui/shared/codec';
 import {
   makeAsset,
   makeBundle,
@@ -73,7 +73,7 @@ const refusal: number[] = [];
 const floor: number[] = [];
 for (let pair = 0; pair < PAIRS; pair++) {
   refusal.push(await milliseconds(() => importBulkBackup(hostile, PASSWORD)));
-  floor.push(await milliseconds(() => unzipSync(base64ToBytes(hostile), { filter: () => false })));
+  floor.push(await milliseconds(() => unzipSync(paddedBase64ToBytes(hostile), { filter: () => false })));
 }
 const median = (times: number[]) => [...times].sort((a, b) => a - b)[Math.floor(times.length / 2)] ?? NaN;
 console.log(`hostile backup of ${Math.round((hostile.length * 3) / 4 / 1024)} KiB unpacking to 256 MiB, ${PAIRS} interleaved pairs:`);

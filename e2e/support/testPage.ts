@@ -52,8 +52,8 @@ export function testPageDir(): string {
 
 /**
  * One of the end-to-end tests' own pages (e2e/support/<name>/index.html),
- * built with the program's Vite configuration, so that it compiles whatever
- * the program's modules it uses need (the cipher's WebAssembly text among them).
+ * built with the program's Vite configuration, so that the program's modules
+ * it uses compile as they do in the program.
  */
 export function supportPageDir(name: string): string {
   return viteBuild(name, [resolve(__dirname, name), '--config', join(ROOT, 'vite.config.ts')]);

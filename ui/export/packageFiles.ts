@@ -23,10 +23,8 @@ import {
   type PortfolioBundle,
 } from './encryptedPackage';
 import { askSavePath, writeFileBytes, type FileFilter } from './hostFiles';
-import { base64ToBytes, bytesToBase64 } from './package/codec';
+import { bytesToBase64, paddedBase64ToBytes } from '../shared/codec';
 import type { ExportResult } from './reportTypes';
-
-export { base64ToBytes, bytesToBase64 };
 
 export interface PeekedPackageMetadata {
   portfolioName: unknown;
@@ -99,7 +97,7 @@ export async function exportPackageToFile(
       title: 'Save Encrypted Package',
     });
     if (!path) return { success: false, cancelled: true };
-    await writeFileBytes(path, base64ToBytes(archive));
+    await writeFileBytes(path, paddedBase64ToBytes(archive));
     return { success: true, message: `Encrypted package saved to ${path}` };
   } catch (cause) {
     logger.error('Encrypted package export error:', cause);
@@ -124,7 +122,7 @@ export async function exportBulkBackupToFile(
       filters: BACKUP_FILTERS,
     });
     if (typeof chosen !== 'string' || chosen === '') return { success: false, cancelled: true };
-    await writeFileBytes(chosen, base64ToBytes(archive));
+    await writeFileBytes(chosen, paddedBase64ToBytes(archive));
     return { success: true, message: 'Backup exported successfully' };
   } catch (cause) {
     logger.error('Bulk backup export error:', cause);

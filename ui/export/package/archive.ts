@@ -4,7 +4,7 @@
 
 import { unzipSync, zipSync, type UnzipFileInfo, type Zippable } from 'fflate';
 
-import { base64ToBytes, decodeUtf8Strict, utf8Bytes } from './codec';
+import { paddedBase64ToBytes, utf8Bytes, utf8Text } from '../../shared/codec';
 import { PackageRefusal } from './refusal';
 
 export const PACKAGE_ENTRY_NAMES = ['metadata.json', 'data.enc', 'salt.txt', 'iv.txt'] as const;
@@ -68,5 +68,5 @@ export function readArchive(
 
 /** The bytes behind an entry that holds Base64 text (data.enc, salt.txt, iv.txt). */
 export function decodeBase64Entry(entry: Uint8Array): Uint8Array<ArrayBuffer> {
-  return base64ToBytes(decodeUtf8Strict(entry));
+  return paddedBase64ToBytes(utf8Text(entry));
 }

@@ -4,7 +4,7 @@
 import { decodeBase64Entry, readArchive } from './archive';
 import { computeBulkChecksum, isBulkChecksumValid } from './checksum';
 import { isUsableIv } from './cipher';
-import { base64ToBytes } from './codec';
+import { paddedBase64ToBytes } from '../../shared/codec';
 import { BULK_NEVER_EXPIRES, PACKAGE_FORMAT_VERSION } from './constants';
 import { isBulkPackageMetadata, parseMetadataEntry, type BulkPackageMetadata } from './metadata';
 import { parseBulkPortfolios, type OpenedBundle } from './packageRecords';
@@ -54,7 +54,7 @@ export async function exportBulkBackup(
 }
 
 async function openBulkBackup(archiveBase64: string, password: string): Promise<OpenedBundle[]> {
-  const entries = readArchive(base64ToBytes(archiveBase64));
+  const entries = readArchive(paddedBase64ToBytes(archiveBase64));
   const metadata = parseMetadataEntry(entries);
   if (!metadata) throw new PackageRefusal('Invalid package: missing metadata');
   if (!isBulkPackageMetadata(metadata)) throw new PackageRefusal('Not a bulk backup package');

@@ -2,7 +2,7 @@
 // fields joined with "|", written as lower-case hex. They catch edits of the
 // metadata by hand; the keys are fixed build settings, not secrets.
 
-import { bytesToHex, utf8Bytes } from './codec';
+import { bytesToHex, utf8Bytes } from '../../shared/codec';
 import { BULK_BACKUP_CHECKSUM_KEY, SINGLE_PACKAGE_CHECKSUM_KEY } from './constants';
 import type { BulkPackageMetadata, PackageMetadata } from './metadata';
 

@@ -1,7 +1,7 @@
 // Key derivation and payload encryption of packages: PBKDF2-HMAC-SHA256 to an
 // AES-256 key, AES-256-CBC with PKCS#7 padding, all through WebCrypto.
 
-import { utf8Bytes } from './codec';
+import { utf8Bytes } from '../../shared/codec';
 import { PACKAGE_IV_BYTES, PACKAGE_KDF_ITERATIONS, PACKAGE_KEY_BYTES, PACKAGE_SALT_BYTES } from './constants';
 
 export function randomSalt(): Uint8Array<ArrayBuffer> {

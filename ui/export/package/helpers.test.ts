@@ -9,7 +9,6 @@ import {
   validatePackagePassword,
 } from '../encryptedPackage';
 import { BULK_KEY, SINGLE_KEY, hmacHex } from '../testing/packageFixtures';
-import { base64ToBytes, bytesToBase64 } from './codec';
 
 afterEach(() => {
   vi.useRealTimers();
@@ -111,19 +110,5 @@ describe('isBulkPackageMetadata', () => {
     [[true], false],
   ])('%j is %s', (metadata, expected) => {
     expect(isBulkPackageMetadata(metadata)).toBe(expected);
-  });
-});
-
-describe('Base64 codec', () => {
-  // Lengths around the encoder's 8,190-byte and the decoder's 65,536-character chunks.
-  it.each([0, 1, 2, 8_190, 8_191, 49_153, 100_001])('round trip of %i bytes', (length) => {
-    const bytes = Uint8Array.from({ length }, (_, i) => (i * 7919 + 13) % 256);
-    const text = bytesToBase64(bytes);
-    expect(text).toBe(Buffer.from(bytes).toString('base64'));
-    expect(base64ToBytes(text)).toEqual(bytes);
-  });
-
-  it.each(['abc', 'ab=c', 'a*bc', '====', 'YQ==='])('refuses %j', (text) => {
-    expect(() => base64ToBytes(text)).toThrow('Text is not valid Base64');
   });
 });

@@ -2,7 +2,7 @@
 // without a password (to describe a package before it is opened).
 
 import { readArchive, type PackageEntries } from './archive';
-import { base64ToBytes, decodeUtf8Strict } from './codec';
+import { paddedBase64ToBytes, utf8Text } from '../../shared/codec';
 
 /** metadata.json of a single package; the field order is the written order. */
 export interface PackageMetadata {
@@ -45,7 +45,7 @@ export function isJsonObject(value: unknown): value is Record<string, unknown> {
 export function parseMetadataEntry(entries: PackageEntries): RawPackageMetadata | undefined {
   const bytes = entries['metadata.json'];
   if (!bytes) return undefined;
-  const parsed: unknown = JSON.parse(decodeUtf8Strict(bytes));
+  const parsed: unknown = JSON.parse(utf8Text(bytes));
   if (!isJsonObject(parsed)) throw new Error('Package metadata is not a JSON object');
   return parsed;
 }
@@ -60,7 +60,7 @@ export function isBulkPackageMetadata(metadata: unknown): metadata is RawPackage
  */
 export function readPackageMetadataRaw(archiveBase64: string): RawPackageMetadata | null {
   try {
-    return parseMetadataEntry(readArchive(base64ToBytes(archiveBase64), ['metadata.json'])) ?? null;
+    return parseMetadataEntry(readArchive(paddedBase64ToBytes(archiveBase64), ['metadata.json'])) ?? null;
   } catch {
     return null;
   }

@@ -3,7 +3,7 @@
 
 import { writeArchive } from './archive';
 import { decryptBytes, derivePackageKey, encryptBytes, randomIv, randomSalt } from './cipher';
-import { bytesToBase64, decodeUtf8Strict, utf8Bytes } from './codec';
+import { bytesToBase64, utf8Bytes, utf8Text } from '../../shared/codec';
 import { PackageRefusal } from './refusal';
 
 /** Base64 texts of the three encrypted-side entries. */
@@ -46,7 +46,7 @@ export async function unsealPayload(
 ): Promise<string> {
   const key = await derivePackageKey(password, salt);
   try {
-    return decodeUtf8Strict(await decryptBytes(key, iv, ciphertext));
+    return utf8Text(await decryptBytes(key, iv, ciphertext));
   } catch {
     throw new PackageRefusal('Incorrect password');
   }

@@ -6,7 +6,7 @@ import type { TaxRateOverrides } from '../../shared/store/taxSettingsStore';
 import { decodeBase64Entry, readArchive, type PackageEntries } from './archive';
 import { computePackageChecksum, isSingleChecksumValid } from './checksum';
 import { isUsableIv } from './cipher';
-import { base64ToBytes } from './codec';
+import { paddedBase64ToBytes } from '../../shared/codec';
 import { PACKAGE_FORMAT_VERSION } from './constants';
 import { addCalendarDays, formatExpiryDate, isPackageExpired, validateExpiryDate } from './expiry';
 import { parseMetadataEntry, type PackageMetadata, type RawPackageMetadata } from './metadata';
@@ -123,7 +123,7 @@ async function readPayloadText(entries: PackageEntries, password: string): Promi
 }
 
 async function openSinglePackage(archiveBase64: string, password: string): Promise<OpenedPackage> {
-  const entries = readArchive(base64ToBytes(archiveBase64));
+  const entries = readArchive(paddedBase64ToBytes(archiveBase64));
   const metadata = parseMetadataEntry(entries);
   if (!metadata) throw new PackageRefusal('Invalid package: missing metadata');
   await checkPlainMetadata(metadata);

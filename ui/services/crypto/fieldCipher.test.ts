@@ -1,7 +1,7 @@
 import { createCipheriv, createDecipheriv, randomBytes } from 'node:crypto';
 import { describe, expect, it } from 'vitest';
 
-import { moduleMemory } from './aesCbc';
+import { keptBuffers } from './batchCipher';
 import {
   decryptEncryptedValues,
   decryptValue,
@@ -158,6 +158,21 @@ describe('the stored format against node\'s own AES-256-CBC', () => {
     expect(new Set(batch.map((stored) => stored.slice(0, 16))).size).toBe(batch.length);
   });
 
+  it('keeps every value of a batch far larger than its text buffer in place, failures and wide texts among them', () => {
+    // 3,000 values of about 40 bytes fill the cipher's 64 KiB text buffer
+    // twice over, and one value alone is larger than it.
+    const plains = Array.from({ length: 3000 }, (_, i) => (i % 7 === 0 ? `Grundstück ${i} – 🏡` : `Holding ${i} in the brokerage account`));
+    plains[1500] = 'x'.repeat(100_000);
+    // Every 300th value cut inside a block, so it fails.
+    const stored = plains.map((plain, i) => (i % 300 === 1 ? nodeEncrypt(plain).slice(0, -8) : nodeEncrypt(plain)));
+    const opened = decryptEncryptedValues(stored, VECTOR_KEY);
+    opened.forEach((value, i) => {
+      if (i % 300 === 1) expect(value).toEqual({ failure: new Error('Ciphertext is not a whole number of blocks') });
+      else expect(value).toBe(plains[i]);
+    });
+    expect(encryptValues(plains, VECTOR_KEY).map(nodeDecrypt)).toEqual(plains);
+  });
+
   it('keeps the empty text empty in a batch and raises on the first value that does not decrypt', () => {
     expect(encryptValues(['', 'a'], VECTOR_KEY)[0]).toBe('');
     expect(() => decryptValues([nodeEncrypt('a'), 'AQIDBAUGBwgJCgsM:LNVnXuswMOve6A76'], VECTOR_KEY)).toThrow();
@@ -186,8 +201,15 @@ describe('the stored format against node\'s own AES-256-CBC', () => {
     await expect(decryptValue(stored, VECTOR_KEY)).rejects.toThrow(message);
   });
 
-  it('reads a leading byte order mark as the strict decoder does, by dropping it', () => {
-    expect(decryptValues([nodeEncrypt('\ufeffabc'), nodeEncrypt('x\ufeff')], VECTOR_KEY)).toEqual(['abc', 'x\ufeff']);
+  it('keeps a byte order mark wherever it stands, a value of nothing else included', async () => {
+    // Regression: a leading U+FEFF was dropped by the decoder, so "\ufeffabc" came back as "abc".
+    const texts = ['\ufeffabc', '\ufeff', '\ufeff\ufeff', 'x\ufeff', '\ufeffé'];
+    const stored = texts.map((plain) => nodeEncrypt(plain));
+    expect(decryptValues(stored, VECTOR_KEY)).toEqual(texts);
+    expect(decryptEncryptedValues(stored, VECTOR_KEY)).toEqual(texts);
+    for (const [i, value] of stored.entries()) expect(await decryptValue(value, VECTOR_KEY)).toBe(texts[i]);
+    expect(encryptValues(texts, VECTOR_KEY).map(nodeDecrypt)).toEqual(texts);
+    expect(decryptValues(encryptValues(texts, VECTOR_KEY), VECTOR_KEY)).toEqual(texts);
   });
 
   it('leaves neither key nor plain text in the cipher memory', () => {
@@ -195,7 +217,7 @@ describe('the stored format against node\'s own AES-256-CBC', () => {
     forgetImportedKeys();
     expect(decryptValues(plains.map((plain) => nodeEncrypt(plain)), VECTOR_KEY)).toEqual(plains);
     encryptValues(plains, VECTOR_KEY);
-    const holds = (needle: Buffer) => Buffer.from(moduleMemory()).includes(needle);
+    const holds = (needle: Buffer) => keptBuffers().some((buffer) => Buffer.from(buffer).includes(needle));
     // The first round keys are the key itself.
     expect(holds(keyBytes)).toBe(true);
     for (const plain of plains) expect(holds(Buffer.from(plain))).toBe(false);

@@ -4,15 +4,15 @@
 // depends on that completion.
 //
 // Values are ciphered synchronously in batches over cached key schedules
-// (aesCbc.ts): a read decrypts thousands of short values, and one WebCrypto
-// call per value spent most of its time on the call, not the cipher. A
-// batch draws the IVs of all its values from the random source at once.
+// (batchCipher.ts): a read decrypts thousands of short values, and one
+// WebCrypto call per value spent most of its time on the call, not the
+// cipher. A batch draws the IVs of all its values from the random source at once.
 
-import { decryptBytes, KEY_SLOT_COUNT, loadKey, openValues, sealValues, warmUp, wipeKey } from './aesCbc';
-import { base64ToBytes, bytesToBase64, bytesToHex, hexToBytes, isBase64Run, utf8Bytes } from './bytes';
+import { bytesToBase64, bytesToHex, isBase64Run, optionallyPaddedBase64ToBytes, utf8Bytes } from '../../shared/codec';
+import { openValues, sealValues, warmUp, type DecryptionFailure } from './batchCipher';
 import { ENCRYPTION_CONFIG, type EncryptedValue, type EncryptionKey } from './config';
 
-const IV_BLOCK_LENGTH = 16;
+export { forgetImportedKeys, type DecryptionFailure } from './batchCipher';
 
 function subtle(): SubtleCrypto {
   return globalThis.crypto.subtle;
@@ -23,7 +23,7 @@ export async function deriveKey(pin: string, salt: string): Promise<EncryptionKe
   if (!salt) throw new Error('Salt is required for key derivation');
   const material = await subtle().importKey('raw', utf8Bytes(pin), 'PBKDF2', false, ['deriveBits']);
   const bits = subtle().deriveBits(
-    { name: 'PBKDF2', hash: 'SHA-256', salt: base64ToBytes(salt), iterations: ENCRYPTION_CONFIG.iterations },
+    { name: 'PBKDF2', hash: 'SHA-256', salt: optionallyPaddedBase64ToBytes(salt), iterations: ENCRYPTION_CONFIG.iterations },
     material,
     256,
   );
@@ -38,58 +38,14 @@ export function generateSalt(): string {
   return bytesToBase64(globalThis.crypto.getRandomValues(new Uint8Array(ENCRYPTION_CONFIG.saltLength)));
 }
 
-// Expanding a key costs more than one value's cipher work, so expanded keys
-// stay in the cipher module's key slots. A re-encryption holds two keys at
-// once; a few slots are enough.
-const slots = new Map<EncryptionKey, number>();
-
-function slotOf(key: EncryptionKey): number {
-  let slot = slots.get(key);
-  if (slot === undefined) {
-    const bytes = hexToBytes(key);
-    if (slots.size >= KEY_SLOT_COUNT) forgetImportedKeys();
-    slot = slots.size;
-    loadKey(slot, bytes);
-    bytes.fill(0);
-    slots.set(key, slot);
-  }
-  return slot;
-}
-
-/** Drops and wipes every cached key schedule, so no key material outlives the lock data. */
-export function forgetImportedKeys(): void {
-  for (const slot of slots.values()) wipeKey(slot);
-  slots.clear();
-}
-
-/**
- * The slower path for a value the batch left to the page: its Base64 is not
- * in the canonical padded form (atob decides), or it raises with the error
- * of the step that refuses it.
- */
-function decryptOne(slot: number, text: string): string {
-  const colon = text.indexOf(':');
-  if (!text || colon < 0) return text;
-  // Anything after a second colon is ignored.
-  const second = text.indexOf(':', colon + 1);
-  const iv = base64ToBytes(text.slice(0, colon));
-  if (iv.length > IV_BLOCK_LENGTH) throw new Error('Encrypted value has an oversized IV');
-  const data = base64ToBytes(text.slice(colon + 1, second < 0 ? text.length : second));
-  try {
-    return decryptBytes(slot, iv, data);
-  } finally {
-    data.fill(0);
-  }
-}
-
-/** A value that did not decrypt, with what it raised. */
-export interface DecryptionFailure {
-  failure: unknown;
+function plainOrRaise(opened: string | DecryptionFailure): string {
+  if (typeof opened === 'string') return opened;
+  throw opened.failure;
 }
 
 export async function encryptValue(plain: string, key: EncryptionKey): Promise<EncryptedValue> {
   if (!plain) return plain;
-  return sealValues(slotOf(key), [plain])[0]!;
+  return sealValues(key, [plain])[0]!;
 }
 
 /** Raises when the value does not decrypt (bad Base64, bad padding, not UTF-8). */
@@ -100,13 +56,12 @@ export async function decryptValue(text: string, key: EncryptionKey): Promise<st
 
 /** encryptValue over a list, in one batch with one draw of IVs. */
 export function encryptValues(plains: readonly string[], key: EncryptionKey): EncryptedValue[] {
-  return sealValues(slotOf(key), plains);
+  return sealValues(key, plains);
 }
 
 /** decryptValue over a list; raises on the first value that does not decrypt. */
 export function decryptValues(texts: readonly string[], key: EncryptionKey): string[] {
-  const slot = slotOf(key);
-  return openValues(slot, texts, false).map((opened, i) => (opened === null ? texts[i]! : (opened ?? decryptOne(slot, texts[i]!))));
+  return openValues(key, texts, () => false).map((opened, i) => (opened === undefined ? texts[i]! : plainOrRaise(opened)));
 }
 
 /**
@@ -114,16 +69,8 @@ export function decryptValues(texts: readonly string[], key: EncryptionKey): str
  * it raised; undefined for every other value (not a text, plain text).
  */
 export function decryptEncryptedValues(values: readonly unknown[], key: EncryptionKey): (string | DecryptionFailure | undefined)[] {
-  const slot = slotOf(key);
   const texts = values.map((value) => (typeof value === 'string' ? value : ''));
-  return openValues(slot, texts, true).map((opened, i) => {
-    if (opened !== undefined) return opened ?? undefined;
-    try {
-      return decryptOne(slot, texts[i]!);
-    } catch (failure) {
-      return { failure };
-    }
-  });
+  return openValues(key, texts, (text) => !isEncryptedValue(text));
 }
 
 // Read for every encrypted column of every row, so it walks the text once

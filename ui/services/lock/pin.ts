@@ -5,7 +5,7 @@
 // the check reveals nothing the key itself would not.
 
 import { deriveKey } from '../crypto';
-import { bytesToHex, hexToBytes } from '../crypto/bytes';
+import { bytesToHex, hexToBytes } from '../../shared/codec';
 import { keyValueStore, STORAGE_KEYS } from './storage';
 
 export const PIN_MIN_LENGTH = 4;
