@@ -59,7 +59,7 @@ function refusedOrBlocked(value: unknown): boolean {
 
 // The policy of a page that declares no other origin to fetch from.
 const POLICY =
-  "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; connect-src 'self'; " +
+  "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; connect-src 'self'; " +
   "object-src 'none'; base-uri 'none'; form-action 'none'; frame-src 'none'; child-src 'none'; worker-src 'self'; " +
   "frame-ancestors 'none'";
 

@@ -6,11 +6,6 @@
 namespace ridgeward::shell {
 namespace {
 
-// The page compiles its field cipher from WebAssembly; this source allows
-// that (and nothing else that eval would). Goes when the page compiles no
-// WebAssembly any more.
-constexpr std::string_view compile_webassembly = " 'wasm-unsafe-eval'";
-
 bool is_host_char(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
 // "http(s)://host[:port]" in lower case, host a name or an IPv4 address, or
@@ -89,8 +84,7 @@ std::vector<std::string> declared_connect_origins(std::string_view index_html) {
 std::string content_security_policy(const std::vector<std::string>& connect_origins) {
     std::string connect = "'self'";
     for (const auto& origin : connect_origins) connect += " " + origin;
-    return "default-src 'self'; script-src 'self'" + std::string(compile_webassembly) +
-           "; style-src 'self' 'unsafe-inline'; connect-src " + connect +
+    return "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; connect-src " + connect +
            "; object-src 'none'; base-uri 'none'; form-action 'none'; frame-src 'none'; child-src 'none'; "
            "worker-src 'self'; frame-ancestors 'none'";
 }

@@ -51,7 +51,7 @@ TEST(ContentPolicy, TakesOnlyHttpOriginsFromThePagesDeclaration) {
 
 TEST(ContentPolicy, AllowsThePagesOwnFilesAndDeclaredServicesOnly) {
     EXPECT_EQ(content_security_policy_for(one_page(with_meta("https://api.exchangerate-api.com"))),
-              "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; "
+              "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
               "connect-src 'self' https://api.exchangerate-api.com; object-src 'none'; base-uri 'none'; "
               "form-action 'none'; frame-src 'none'; child-src 'none'; worker-src 'self'; frame-ancestors 'none'");
     EXPECT_NE(content_security_policy({}).find("connect-src 'self'; "), std::string::npos);
