@@ -112,7 +112,7 @@ describe('words on screen', () => {
     await screen.findByRole('heading', { name: 'Bulk Liability Entry (Edit Mode)' });
     look('liability grid');
     await user.click(screen.getByRole('button', { name: 'Cancel' }));
-    await user.click(within(screen.getByRole('dialog')).getByRole('button', { name: 'Exit' }));
+    await user.click(within(screen.getByRole('dialog', { name: 'Exit Bulk Entry?' })).getByRole('button', { name: 'Exit' }));
 
     await open('Income', () => screen.findByText('Wages'));
     look('income');
