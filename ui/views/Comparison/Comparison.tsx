@@ -114,5 +114,3 @@ export function Comparison() {
     </ComparisonLayout>
   );
 }
-
-export default Comparison;

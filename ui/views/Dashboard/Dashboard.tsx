@@ -198,5 +198,3 @@ export function Dashboard() {
     </div>
   );
 }
-
-export default Dashboard;
