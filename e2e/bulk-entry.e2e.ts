@@ -6,7 +6,7 @@
 import type { Locator } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
-import { createPortfolio, setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
+import { countRows, createPortfolio, setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
 
 const PIN = '3917';
 let session: AppSession;
@@ -126,7 +126,17 @@ describe('bulk entry', () => {
   // Guards against a refused key dropping the open cell's selection, so "$250" typed over 100 stored 100,250.
   it.each(['$250', ' 250', 'x250'])('typing %j over a selected amount keeps the selection for the digits', async (typed) => {
     const { page } = session;
+    // The expense grid the test before leaves open, or one over an expense of its own.
     if ((await page.locator('.bulk-entry-container').count()) === 0) {
+      await page.locator('.nav-link', { hasText: 'Expenses' }).click();
+      if ((await countRows(session, 'expenses')) === 0) {
+        await page.getByRole('button', { name: 'Add First Expense' }).click();
+        await page.locator('#expense-description').fill('Rent');
+        await page.locator('#expense-category').selectOption('HOUSING');
+        await page.locator('#expense-amount').pressSequentially('1000');
+        await page.getByRole('dialog').getByRole('button', { name: 'Add Expense' }).click();
+        await page.getByRole('dialog').waitFor({ state: 'detached' });
+      }
       await page.getByRole('button', { name: 'Bulk Edit' }).click();
       await page.getByRole('heading', { name: 'Bulk Expense Entry (Edit Mode)' }).waitFor();
     }
