@@ -5,16 +5,7 @@
 
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
-import {
-  countRows,
-  createPortfolio,
-  pathOf,
-  setUpPin,
-  showsAppLoadError,
-  startAppSession,
-  typePin,
-  type AppSession,
-} from './support/appSession';
+import { countRows, createPortfolio, pathOf, setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
 
 const PIN = '4826';
 let session: AppSession;

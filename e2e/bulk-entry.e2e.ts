@@ -40,6 +40,18 @@ async function typeInto(row: number, header: string, text: string) {
   await session.page.keyboard.press('Enter');
 }
 
+/** The first expense, added on the expenses page through its dialog. */
+async function addRent() {
+  const { page } = session;
+  await page.locator('.nav-link', { hasText: 'Expenses' }).click();
+  await page.getByRole('button', { name: 'Add First Expense' }).click();
+  await page.locator('#expense-description').fill('Rent');
+  await page.locator('#expense-category').selectOption('HOUSING');
+  await page.locator('#expense-amount').pressSequentially('1000');
+  await page.getByRole('dialog').getByRole('button', { name: 'Add Expense' }).click();
+  await page.getByRole('dialog').waitFor({ state: 'detached' });
+}
+
 describe('bulk entry', () => {
   it('creates real estate assets typed into the grid and reports them after it closes', async () => {
     const { page } = session;
@@ -75,13 +87,7 @@ describe('bulk entry', () => {
 
   it('adds an expense row in the edit-mode grid with its discretionary flag', async () => {
     const { page } = session;
-    await page.locator('.nav-link', { hasText: 'Expenses' }).click();
-    await page.getByRole('button', { name: 'Add First Expense' }).click();
-    await page.locator('#expense-description').fill('Rent');
-    await page.locator('#expense-category').selectOption('HOUSING');
-    await page.locator('#expense-amount').pressSequentially('1000');
-    await page.getByRole('dialog').getByRole('button', { name: 'Add Expense' }).click();
-    await page.getByRole('dialog').waitFor({ state: 'detached' });
+    await addRent();
 
     await page.getByRole('button', { name: 'Bulk Edit' }).click();
     await page.getByRole('heading', { name: 'Bulk Expense Entry (Edit Mode)' }).waitFor();
@@ -128,15 +134,8 @@ describe('bulk entry', () => {
     const { page } = session;
     // The expense grid the test before leaves open, or one over an expense of its own.
     if ((await page.locator('.bulk-entry-container').count()) === 0) {
-      await page.locator('.nav-link', { hasText: 'Expenses' }).click();
-      if ((await countRows(session, 'expenses')) === 0) {
-        await page.getByRole('button', { name: 'Add First Expense' }).click();
-        await page.locator('#expense-description').fill('Rent');
-        await page.locator('#expense-category').selectOption('HOUSING');
-        await page.locator('#expense-amount').pressSequentially('1000');
-        await page.getByRole('dialog').getByRole('button', { name: 'Add Expense' }).click();
-        await page.getByRole('dialog').waitFor({ state: 'detached' });
-      }
+      if ((await countRows(session, 'expenses')) === 0) await addRent();
+      else await page.locator('.nav-link', { hasText: 'Expenses' }).click();
       await page.getByRole('button', { name: 'Bulk Edit' }).click();
       await page.getByRole('heading', { name: 'Bulk Expense Entry (Edit Mode)' }).waitFor();
     }

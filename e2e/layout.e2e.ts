@@ -6,17 +6,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
 import { databaseService } from '../ui/services/database';
 import { testEndpoint } from '../tests/page/devhost';
-import {
-  createPortfolio,
-  givenPortfolio,
-  pathOf,
-  recordNavigations,
-  setUpPin,
-  showsAppLoadError,
-  startAppSession,
-  typePin,
-  type AppSession,
-} from './support/appSession';
+import { createPortfolio, givenPortfolio, pathOf, recordNavigations, setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
 
 let session: AppSession;
 

@@ -4,16 +4,7 @@
 
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
-import {
-  countRows,
-  createPortfolio,
-  pathOf,
-  setUpPin,
-  showsAppLoadError,
-  startAppSession,
-  typePin,
-  type AppSession,
-} from './support/appSession';
+import { countRows, createPortfolio, pathOf, setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
 
 const PIN = '5173';
 let session: AppSession;

@@ -15,63 +15,26 @@ export interface AppRoute {
   page: Preloadable<object>;
 }
 
+const pages = {
+  dashboard: preloadable(() => import('../../views/Dashboard/Dashboard').then((m) => m.Dashboard)),
+  assets: preloadable(() => import('../../views/Assets/Assets').then((m) => m.Assets)),
+  liabilities: preloadable(() => import('../../views/Liabilities/Liabilities').then((m) => m.Liabilities)),
+  income: preloadable(() => import('../../views/Income/Income').then((m) => m.Income)),
+  expenses: preloadable(() => import('../../views/Expenses/Expenses').then((m) => m.Expenses)),
+  comparison: preloadable(() => import('../../views/Comparison/Comparison').then((m) => m.Comparison)),
+  settings: preloadable(() => import('../../views/Settings/Settings').then((m) => m.Settings)),
+  help: preloadable(() => import('../../views/Help/Help').then((m) => m.Help)),
+};
+
 export const APP_ROUTES: readonly AppRoute[] = [
-  {
-    path: '/',
-    label: 'Dashboard',
-    icon: 'dashboard',
-    needsPortfolio: false,
-    page: preloadable(() => import('../../views/Dashboard/Dashboard').then((m) => m.Dashboard)),
-  },
-  {
-    path: '/assets',
-    label: 'Assets',
-    icon: 'assets',
-    needsPortfolio: true,
-    page: preloadable(() => import('../../views/Assets/Assets').then((m) => m.Assets)),
-  },
-  {
-    path: '/liabilities',
-    label: 'Liabilities',
-    icon: 'liabilities',
-    needsPortfolio: true,
-    page: preloadable(() => import('../../views/Liabilities/Liabilities').then((m) => m.Liabilities)),
-  },
-  {
-    path: '/income',
-    label: 'Income',
-    icon: 'income',
-    needsPortfolio: true,
-    page: preloadable(() => import('../../views/Income/Income').then((m) => m.Income)),
-  },
-  {
-    path: '/expenses',
-    label: 'Expenses',
-    icon: 'expenses',
-    needsPortfolio: true,
-    page: preloadable(() => import('../../views/Expenses/Expenses').then((m) => m.Expenses)),
-  },
-  {
-    path: '/comparison',
-    label: 'Compare',
-    icon: 'compare',
-    needsPortfolio: true,
-    page: preloadable(() => import('../../views/Comparison/Comparison').then((m) => m.Comparison)),
-  },
-  {
-    path: '/settings',
-    label: 'Settings',
-    icon: 'settings',
-    needsPortfolio: false,
-    page: preloadable(() => import('../../views/Settings/Settings').then((m) => m.Settings)),
-  },
-  {
-    path: '/help',
-    label: 'Help',
-    icon: 'help',
-    needsPortfolio: false,
-    page: preloadable(() => import('../../views/Help/Help').then((m) => m.Help)),
-  },
+  { path: '/', label: 'Dashboard', icon: 'dashboard', needsPortfolio: false, page: pages.dashboard },
+  { path: '/assets', label: 'Assets', icon: 'assets', needsPortfolio: true, page: pages.assets },
+  { path: '/liabilities', label: 'Liabilities', icon: 'liabilities', needsPortfolio: true, page: pages.liabilities },
+  { path: '/income', label: 'Income', icon: 'income', needsPortfolio: true, page: pages.income },
+  { path: '/expenses', label: 'Expenses', icon: 'expenses', needsPortfolio: true, page: pages.expenses },
+  { path: '/comparison', label: 'Compare', icon: 'compare', needsPortfolio: true, page: pages.comparison },
+  { path: '/settings', label: 'Settings', icon: 'settings', needsPortfolio: false, page: pages.settings },
+  { path: '/help', label: 'Help', icon: 'help', needsPortfolio: false, page: pages.help },
 ];
 
 /** Loads a page's code ahead of its first display (the dashboard while the PIN is typed). */
