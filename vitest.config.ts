@@ -14,7 +14,6 @@ export default defineConfig({
     include: ['ui/**/*.test.{ts,tsx}', 'tests/page/**/*.test.{ts,tsx}'],
     environment: 'node',
     setupFiles: ['tests/page/setup.ts'],
-    passWithNoTests: true,
     testTimeout: 30_000,
     hookTimeout: 60_000,
   },

@@ -9,7 +9,6 @@ export default defineConfig({
   test: {
     include: ['e2e/**/*.e2e.ts'],
     environment: 'node',
-    passWithNoTests: true,
     // A real-window case starts the window (and its web processes) once or
     // twice; on a machine busy with other builds that alone takes a minute.
     testTimeout: 300_000,

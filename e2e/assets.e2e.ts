@@ -5,7 +5,7 @@
 
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
-import { createPortfolio, pathOf, setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
+import { countRows, createPortfolio, pathOf, setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
 
 const PIN = '4826';
 let session: AppSession;
@@ -27,6 +27,25 @@ afterAll(async () => {
 
 const totalAssets = () => session.page.locator('.assets-total-value').textContent();
 const category = (code: string) => session.page.locator(`[data-category="${code}"]`);
+
+/**
+ * The private equity asset the first test adds, for a test that runs without
+ * it: added through the dialog when the database has none.
+ */
+async function givenFundI(): Promise<void> {
+  const { page } = session;
+  if ((await countRows(session, 'assets', "category = 'PRIVATE_EQUITY'")) > 0) return;
+  const opener = page.getByRole('button', { name: 'Add First Asset' });
+  await opener.or(category('PRIVATE_EQUITY').getByRole('button', { name: '+ Add' })).first().click();
+  const dialog = page.getByRole('dialog');
+  await page.locator('#asset-category').selectOption('PRIVATE_EQUITY');
+  await page.locator('#asset-description').fill('Fund I');
+  await page.locator('#asset-equity-value').pressSequentially('250000');
+  await page.locator('#asset-ownership').fill('12.5');
+  await dialog.getByRole('button', { name: 'Create Asset' }).click();
+  await dialog.waitFor({ state: 'detached' });
+  await expect.poll(() => category('PRIVATE_EQUITY').locator('.asset-category-count').textContent()).toBe('1 asset');
+}
 
 describe('assets page', () => {
   it('adds a private equity asset from the empty state; the dialog follows the category', async () => {
@@ -62,6 +81,7 @@ describe('assets page', () => {
 
   it('leaves an asset in another currency out of the total while no rates are cached', async () => {
     const { page } = session;
+    await givenFundI();
     await category('CASH').getByRole('button', { name: '+ Add' }).click();
     const dialog = page.getByRole('dialog');
     expect(await page.locator('#asset-category').inputValue()).toBe('CASH');
@@ -78,6 +98,7 @@ describe('assets page', () => {
 
   it('keeps the assets across a reload and unlock, and edits one', async () => {
     const { page } = session;
+    await givenFundI();
     await page.reload();
     await expect.poll(() => page.locator('.pin-dot').count()).toBe(4);
     await typePin(page, PIN);
@@ -102,6 +123,11 @@ describe('assets page', () => {
 
   it('deletes an asset with Enter in the confirmation', async () => {
     const { page } = session;
+    await givenFundI();
+    // Open, as the test before leaves it.
+    if ((await category('PRIVATE_EQUITY').locator('.asset-category-arrow').textContent()) === '▶') {
+      await category('PRIVATE_EQUITY').locator('.asset-category-label').click();
+    }
     await category('PRIVATE_EQUITY').getByTitle('Delete asset').click();
     const confirm = page.getByRole('alertdialog');
     expect(await confirm.textContent()).toContain('Are you sure you want to delete Fund I?');
@@ -109,7 +135,7 @@ describe('assets page', () => {
     // The focus is still on the card's "Delete" button behind the backdrop.
     await page.keyboard.press('Enter');
     await confirm.waitFor({ state: 'detached' });
-    await expect.poll(totalAssets).toBe('$0');
-    expect(await category('PRIVATE_EQUITY').locator('.asset-category-count').textContent()).toBe('No assets added');
+    await expect.poll(() => page.getByText('Fund I', { exact: true }).count()).toBe(0);
+    expect(await countRows(session, 'assets', "category = 'PRIVATE_EQUITY'")).toBe(0);
   });
 });

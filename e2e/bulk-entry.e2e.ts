@@ -6,7 +6,7 @@
 import type { Locator } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
-import { createPortfolio, setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
+import { countRows, createPortfolio, setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
 
 const PIN = '3917';
 let session: AppSession;
@@ -38,6 +38,18 @@ async function typeInto(row: number, header: string, text: string) {
   await (await cell(row, header)).click();
   await session.page.keyboard.type(text);
   await session.page.keyboard.press('Enter');
+}
+
+/** The first expense, added on the expenses page through its dialog. */
+async function addRent() {
+  const { page } = session;
+  await page.locator('.nav-link', { hasText: 'Expenses' }).click();
+  await page.getByRole('button', { name: 'Add First Expense' }).click();
+  await page.locator('#expense-description').fill('Rent');
+  await page.locator('#expense-category').selectOption('HOUSING');
+  await page.locator('#expense-amount').pressSequentially('1000');
+  await page.getByRole('dialog').getByRole('button', { name: 'Add Expense' }).click();
+  await page.getByRole('dialog').waitFor({ state: 'detached' });
 }
 
 describe('bulk entry', () => {
@@ -75,13 +87,7 @@ describe('bulk entry', () => {
 
   it('adds an expense row in the edit-mode grid with its discretionary flag', async () => {
     const { page } = session;
-    await page.locator('.nav-link', { hasText: 'Expenses' }).click();
-    await page.getByRole('button', { name: 'Add First Expense' }).click();
-    await page.locator('#expense-description').fill('Rent');
-    await page.locator('#expense-category').selectOption('HOUSING');
-    await page.locator('#expense-amount').pressSequentially('1000');
-    await page.getByRole('dialog').getByRole('button', { name: 'Add Expense' }).click();
-    await page.getByRole('dialog').waitFor({ state: 'detached' });
+    await addRent();
 
     await page.getByRole('button', { name: 'Bulk Edit' }).click();
     await page.getByRole('heading', { name: 'Bulk Expense Entry (Edit Mode)' }).waitFor();
@@ -131,7 +137,10 @@ describe('bulk entry', () => {
   // Guards against a refused key dropping the open cell's selection, so "$250" typed over 100 stored 100,250.
   it.each(['$250', ' 250', 'x250'])('typing %j over a selected amount keeps the selection for the digits', async (typed) => {
     const { page } = session;
+    // The expense grid the test before leaves open, or one over an expense of its own.
     if ((await page.locator('.bulk-entry-container').count()) === 0) {
+      if ((await countRows(session, 'expenses')) === 0) await addRent();
+      else await page.locator('.nav-link', { hasText: 'Expenses' }).click();
       await page.getByRole('button', { name: 'Bulk Edit' }).click();
       await page.getByRole('heading', { name: 'Bulk Expense Entry (Edit Mode)' }).waitFor();
     }

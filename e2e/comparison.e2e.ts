@@ -66,7 +66,10 @@ describe('comparison page', () => {
 
   it('follows three portfolios as a trend', async () => {
     const { page } = session;
-    await option('Third Book').click();
+    // The three, where the test before has not picked them already.
+    for (const name of ['Savings Plan', 'Fresh Start', 'Third Book']) {
+      if ((await option(name).getAttribute('aria-pressed')) !== 'true') await option(name).click();
+    }
     await page.getByRole('button', { name: 'View Trends' }).click();
     await page.getByRole('heading', { name: 'Portfolio Trends' }).waitFor();
     for (const title of ['Net Worth Over Time', 'Total Assets Over Time', 'Total Liabilities Over Time', 'Asset Allocation Over Time']) {

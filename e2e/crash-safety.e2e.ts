@@ -1,8 +1,9 @@
 // The program killed (SIGKILL, test host and browser together) at every step
 // of the first PIN set-up over rows stored before any PIN, and of a PIN
 // change, from the start of the database transaction to the end of the flow,
-// and at random moments while the commit runs. After each restart exactly one
-// PIN opens the program and every row reads back as it was.
+// and at random moments while the commit runs (their seed is printed; set
+// RIDGEWARD_CRASH_SEED to run the same moments again). After each restart
+// exactly one PIN opens the program and every row reads back as it was.
 
 import { execFileSync, spawn, type ChildProcess } from 'node:child_process';
 import { createDecipheriv, pbkdf2Sync } from 'node:crypto';
@@ -62,6 +63,26 @@ async function newPlace(from?: Place): Promise<Place> {
   }
   places.push(place);
   return place;
+}
+
+/** The seed of the random kill moments: RIDGEWARD_CRASH_SEED when set, a fresh one otherwise. */
+function crashSeed(): number {
+  const given = process.env.RIDGEWARD_CRASH_SEED;
+  if (given === undefined || given === '') return Math.floor(Math.random() * 2 ** 32);
+  if (!/^\d+$/.test(given) || Number(given) >= 2 ** 32) throw new Error(`RIDGEWARD_CRASH_SEED is not a whole number below 2^32: ${given}`);
+  return Number(given);
+}
+
+/** Numbers in [0, 1) from a seed (mulberry32): the same seed gives the same moments. */
+function seededRandom(seed: number): () => number {
+  let state = seed >>> 0;
+  return () => {
+    state = (state + 0x6d2b79f5) >>> 0;
+    let t = state;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 2 ** 32;
+  };
 }
 
 async function until<T>(probe: () => T | undefined | Promise<T | undefined>): Promise<T> {
@@ -333,10 +354,13 @@ describe('killed during a PIN change', () => {
   });
 
   it('leaves exactly one PIN that opens every row when killed while the commit runs', { timeout: 600_000 }, async () => {
-    for (const commitPlusMs of [0, 1, 3, 7, 15].map((ms) => ms + Math.floor(Math.random() * 4))) {
+    const seed = crashSeed();
+    console.log(`crash moments from seed ${seed}; RIDGEWARD_CRASH_SEED=${seed} runs the same ones again`);
+    const jitter = seededRandom(seed);
+    for (const commitPlusMs of [0, 1, 3, 7, 15].map((ms) => ms + Math.floor(jitter() * 4))) {
       const place = await placeWithOldPin();
       await changeUnlocked(place, { commitPlusMs });
-      await check(place, `killed ${commitPlusMs} ms into the commit`);
+      await check(place, `killed ${commitPlusMs} ms into the commit (seed ${seed})`);
     }
   });
 });

@@ -10,7 +10,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
 import { testEndpoint } from '../tests/page/devhost';
 import { pdfPages } from '../ui/export/pdf/__fixtures__/reportFixtures';
-import { pathOf, setUpPin, showsAppLoadError, startAppSession, type AppSession } from './support/appSession';
+import { givenPortfolio, pathOf, setUpPin, showsAppLoadError, startAppSession, type AppSession } from './support/appSession';
 
 let session: AppSession;
 
@@ -38,6 +38,13 @@ async function addCashAsset(description: string, value: string, currency = 'USD'
   await dialog.waitFor({ state: 'detached' });
 }
 
+/** The dashboard of the portfolio the first test creates. */
+async function onTheDashboard(): Promise<void> {
+  await givenPortfolio(session, 'Household');
+  await session.page.locator('.nav-link', { hasText: 'Dashboard' }).click();
+  await session.page.getByRole('heading', { name: 'Household' }).waitFor();
+}
+
 describe('dashboard', () => {
   it('creates the first portfolio from the empty view', async () => {
     const { page } = session;
@@ -51,6 +58,7 @@ describe('dashboard', () => {
 
   it('shows the assets entered on the assets page, leaving out the one without a rate', async () => {
     const { page } = session;
+    await givenPortfolio(session, 'Household');
     await page.locator('.nav-link', { hasText: 'Assets' }).click();
     await page.getByRole('button', { name: 'Add First Asset' }).click();
     await page.locator('#asset-description').fill('Checking');
@@ -72,6 +80,7 @@ describe('dashboard', () => {
 
   it('reports a failed rate refresh in the rate notice', async () => {
     const { page } = session;
+    await onTheDashboard();
     await page.getByRole('button', { name: 'Refresh Rates' }).click();
     await notice()
       .filter({ hasText: 'Unable to fetch exchange rates. Please check your internet connection.' })
@@ -82,6 +91,7 @@ describe('dashboard', () => {
 
   it('writes the slide deck after the warning, and the PDF report through the options dialog', async () => {
     const { page, host } = session;
+    await onTheDashboard();
     const deck = join(host.home, 'Household.pptx');
     await testEndpoint(host, '/__test/dialogs', [true, deck]);
     await page.getByRole('button', { name: 'Export to PowerPoint' }).click();

@@ -20,6 +20,13 @@ afterAll(async () => {
   await session.close();
 });
 
+/** On the guide, from the sidebar, unless it is shown already. */
+async function openGuide() {
+  const { page } = session;
+  if (pathOf(page) !== '/help') await page.locator('.nav-link', { hasText: 'Help' }).click();
+  await page.getByRole('heading', { name: 'User Guide' }).waitFor();
+}
+
 const guideEntries = () => session.page.locator('.help-nav-item').allTextContents();
 const sectionHeading = () => session.page.locator('.help-reading-area h1').first().textContent();
 const search = () => session.page.getByRole('textbox', { name: 'Search help content' });
@@ -40,6 +47,7 @@ describe('user guide', () => {
 
   it('filters by a search, clears it with Escape, and shows when nothing matches', async () => {
     const { page } = session;
+    await openGuide();
     await search().fill('currency');
     await page.locator('.help-nav-item', { hasText: 'Bulk Edit Mode' }).waitFor({ state: 'detached' });
     const found = await guideEntries();
@@ -58,6 +66,7 @@ describe('user guide', () => {
 
   it('follows a cross-reference to its section and back to the top of the reading area', async () => {
     const { page } = session;
+    await openGuide();
     const reading = page.locator('.help-reading-area');
     await reading.evaluate((el) => el.scrollTo({ top: el.scrollHeight }));
     await page.locator('.help-cross-reference', { hasText: 'Security & Privacy' }).click();
@@ -69,6 +78,7 @@ describe('user guide', () => {
 
   it('lays the guide out as a 280 px sidebar beside a reading area that scrolls by itself', async () => {
     const { page } = session;
+    await openGuide();
     const layout = await page.evaluate(() => {
       const style = (selector: string) => getComputedStyle(document.querySelector(selector)!);
       return {

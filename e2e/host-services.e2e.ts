@@ -99,13 +99,13 @@ describe('page scripts of the host services', () => {
 
   it('sends web and mail links that open a new window to the opener, nothing else', async () => {
     const since = await logLength();
-    for (const id of ['#web', '#mail', '#file', '#same']) await page.click(id);
-    await waitForCommand(since, 'plugin:shell|open');
-    await new Promise((done) => setTimeout(done, 200));
-    const opened = (await commandsSince(since))
-      .filter((entry) => entry.command === 'plugin:shell|open')
-      .map((entry) => entry.args.path);
-    expect(opened).toEqual(['https://ridgeward.example/download', 'mailto:support@kelvane.example']);
+    // The links that must not open come first: once the last link has
+    // reached the opener, theirs would have been sent before it.
+    for (const id of ['#file', '#same', '#web', '#mail']) await page.click(id);
+    const opened = async () =>
+      (await commandsSince(since)).filter((entry) => entry.command === 'plugin:shell|open').map((entry) => entry.args.path);
+    await expect.poll(opened, { timeout: 30_000 }).toContain('mailto:support@kelvane.example');
+    expect(await opened()).toEqual(['https://ridgeward.example/download', 'mailto:support@kelvane.example']);
     expect(browser.context.pages()).toHaveLength(1);
   });
 });

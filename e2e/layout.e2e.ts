@@ -6,7 +6,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
 import { databaseService } from '../ui/services/database';
 import { testEndpoint } from '../tests/page/devhost';
-import { createPortfolio, pathOf, setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
+import { createPortfolio, givenPortfolio, pathOf, recordNavigations, setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
 
 let session: AppSession;
 
@@ -67,6 +67,7 @@ describe('application layout', () => {
 
   it('adds Beta without making it current, and switches to it', async () => {
     const { page } = session;
+    await givenPortfolio(session, 'Alpha');
     await createPortfolio(session.page, 'Beta');
     await page.locator('.sidebar').getByRole('button', { name: 'Switch Portfolio' }).click();
     await expect.poll(() => page.locator('.switcher-item-name').allTextContents()).toEqual(['Beta', 'Alpha']);
@@ -83,14 +84,16 @@ describe('application layout', () => {
 
   it('opens the guide for the Help menu\'s "user-guide" and ignores "about"', async () => {
     const { page } = session;
+    await givenPortfolio(session, 'Alpha');
     await navLink('Assets').click();
+    expect(pathOf(page)).toBe('/assets');
+    const navigations = await recordNavigations(page);
+    // Events arrive in order and each is handled at once: had "about" moved
+    // the page, that would show before the guide opened for the second.
     await emit('menu-event', 'about');
     await emit('menu-event', 'user-guide');
     await expect.poll(() => pathOf(page)).toBe('/help');
-    await navLink('Assets').click();
-    await emit('menu-event', 'about');
-    await page.waitForTimeout(300);
-    expect(pathOf(page)).toBe('/assets');
+    expect((await navigations()).map((navigation) => navigation.url)).toEqual(['/help']);
   });
 
   it('shows the sidebar with an empty main area for a path that names no page', async () => {
@@ -103,32 +106,22 @@ describe('application layout', () => {
     expect(await page.locator('.sidebar').isVisible()).toBe(true);
     // The address changes at once; the router redraws after the popstate.
     await expect.poll(() => page.locator('.main-content').innerHTML()).toBe('');
-    await navLink('Assets').click();
   });
 
   it('opens the settings page with the first package file of a drop, and ignores a drop without one', async () => {
     const { page } = session;
+    await givenPortfolio(session, 'Alpha');
+    await navLink('Assets').click();
+    expect(pathOf(page)).toBe('/assets');
+    const navigations = await recordNavigations(page);
+    // The drops without a package come first: had either moved the page, that would show before the last one's.
     await emit('file-drop', { kind: 'drop', paths: ['/home/u/report.pdf'], position: { x: 5, y: 5 } });
     await emit('file-drop', { kind: 'over', paths: ['/home/u/Q1.RWPX'], position: { x: 5, y: 5 } });
-    await page.waitForTimeout(300);
-    expect(pathOf(page)).toBe('/assets');
-
-    const navigations: string[] = [];
-    await page.exposeFunction('__recordNavigation', (entry: string) => navigations.push(entry));
-    await page.evaluate(() => {
-      const record = (window as unknown as { __recordNavigation: (entry: string) => void }).__recordNavigation;
-      const original = history.pushState.bind(history);
-      history.pushState = (state: unknown, unused: string, url?: string | URL | null) => {
-        record(JSON.stringify({ url: String(url), state }));
-        original(state, unused, url);
-      };
-    });
     await emit('file-drop', { kind: 'drop', paths: ['/home/u/a.txt', '/home/u/Q1.RWPX'], position: { x: 5, y: 5 } });
     await expect.poll(() => pathOf(page)).toBe('/settings');
-    expect(navigations).toHaveLength(1);
-    const { url, state } = JSON.parse(navigations[0]!) as { url: string; state: { usr: unknown } };
-    expect(url).toBe('/settings');
-    expect(state.usr).toEqual({ droppedFilePath: '/home/u/Q1.RWPX' });
+    const [only, ...more] = await navigations();
+    expect(more).toEqual([]);
+    expect(only).toMatchObject({ kind: 'pushState', url: '/settings', state: { usr: { droppedFilePath: '/home/u/Q1.RWPX' } } });
   });
 
   it('marks imported portfolios after a restart, with their expiry, and removes the expired one at start', async () => {

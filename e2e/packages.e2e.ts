@@ -3,7 +3,7 @@
 // same file dropped on the window and imported over its own portfolio, and a
 // backup of all portfolios.
 
-import { readFileSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 import { unzipSync } from 'fflate';
@@ -53,7 +53,8 @@ async function setPasswords(): Promise<void> {
 describe('encrypted packages', () => {
   const target = () => join(session.host.home, 'household.rwpx');
 
-  it('exports the current portfolio as a four-entry archive with a 7-day expiry', async () => {
+  /** From the settings page, with a 7-day expiry. */
+  async function exportPackage(): Promise<void> {
     const { page } = session;
     await page.getByText('Export Encrypted Package').click();
     await setPasswords();
@@ -61,6 +62,10 @@ describe('encrypted packages', () => {
     await answerDialogs(target());
     await page.getByRole('button', { name: 'Export', exact: true }).click();
     await notice().filter({ hasText: `Encrypted package saved to ${target()}` }).waitFor();
+  }
+
+  it('exports the current portfolio as a four-entry archive with a 7-day expiry', async () => {
+    await exportPackage();
 
     const entries = unzipSync(readFileSync(target()));
     expect(Object.keys(entries)).toEqual(['metadata.json', 'data.enc', 'salt.txt', 'iv.txt']);
@@ -73,6 +78,8 @@ describe('encrypted packages', () => {
 
   it('takes the file dropped on the window and replaces the portfolio after asking', async () => {
     const { page } = session;
+    // The file of the test before, or one of its own.
+    if (!existsSync(target())) await exportPackage();
     await page.locator('.nav-link', { hasText: 'Dashboard' }).click();
     await testEndpoint(session.host, '/__test/emit', { event: 'file-drop', payload: { kind: 'drop', paths: [target()] } });
     const dialog = page.getByRole('dialog', { name: 'Enter Password' });

@@ -41,6 +41,22 @@ async function reloadAndUnlock(pin: string) {
   await page.locator('.sidebar').waitFor();
 }
 
+/** The host commands the page sends from now on, noted as it sends them. */
+async function recordCommands(): Promise<() => Promise<string[]>> {
+  await session.page.evaluate(() => {
+    const sent: string[] = [];
+    (window as unknown as { __sent: string[] }).__sent = sent;
+    const send = window.fetch.bind(window);
+    window.fetch = (input: RequestInfo | URL, init?: RequestInit) => {
+      const address = input instanceof Request ? input.url : String(input);
+      const command = /\/ipc\/([^?]+)/.exec(address)?.[1];
+      if (command) sent.push(decodeURIComponent(command));
+      return send(input, init);
+    };
+  });
+  return () => session.page.evaluate(() => (window as unknown as { __sent: string[] }).__sent);
+}
+
 const card = (title: string) => session.page.locator('.settings-action', { hasText: title });
 const notice = () => session.page.getByRole('status');
 
@@ -71,6 +87,7 @@ describe('settings page', () => {
 
   it('changes the PIN, which then unlocks the program', async () => {
     const { page } = session;
+    await openSettings();
     await card('Change PIN').click();
     const dialog = page.getByRole('dialog', { name: 'Change PIN' });
     await dialog.getByPlaceholder('Enter current PIN').pressSequentially(FIRST_PIN);
@@ -86,6 +103,7 @@ describe('settings page', () => {
 
   it('duplicates the portfolio and deletes the copy after its name is typed', async () => {
     const { page } = session;
+    await openSettings();
     await card('Duplicate Portfolio').click();
     await page.getByRole('dialog', { name: 'Duplicate Portfolio' }).getByRole('button', { name: 'Duplicate' }).click();
     await notice().filter({ hasText: 'Created "Home (Copy)"' }).waitFor();
@@ -110,6 +128,7 @@ describe('settings page', () => {
 
   it('checks for updates by hand: a failure, the same version, then a newer one', async () => {
     const { page } = session;
+    await openSettings();
     const version = (await page.locator('.settings-about').textContent())?.replace(/^RidgewardVersion /, '') ?? '';
     expect(version).toMatch(/^\d+\.\d+\.\d+/);
     const updateCard = page.locator('.settings-action').filter({ has: page.getByText(/Check for Updates|Update Available/) });
@@ -127,10 +146,10 @@ describe('settings page', () => {
     await notice().filter({ hasText: 'Update available: v99.0.0' }).waitFor();
     await updateCard.getByText('Update Available: v99.0.0').waitFor();
     await updateCard.getByRole('button', { name: 'Update Now' }).waitFor();
-    // Known update: the card no longer starts a check.
-    const asked = stub.requests.length;
+    // Known update: the card no longer starts a check. A check sends its
+    // first command from the click itself, before the click has returned.
+    const sent = await recordCommands();
     await updateCard.locator('.settings-action-title').click();
-    await page.waitForTimeout(300);
-    expect(stub.requests.length).toBe(asked);
+    expect((await sent()).filter((command) => command.startsWith('plugin:http|'))).toEqual([]);
   });
 });

@@ -27,6 +27,43 @@ afterAll(async () => {
   await stub.close();
 });
 
+/**
+ * Arms a wait for the page's handling of the next host event of that name:
+ * the returned function resolves once the page was handed the event, a check
+ * it started has loaded its code (a load of the same module settles after
+ * the ones asked for before it) and the page has drawn a frame since.
+ */
+async function nextEventHandled(event: string): Promise<() => Promise<void>> {
+  await session.page.evaluate((name) => {
+    const host = window.__RIDGEWARD__!;
+    const deliver = host.deliver!;
+    const handled = new Promise<void>((resolve) => {
+      host.deliver = (listenerId, delivered, payload) => {
+        deliver(listenerId, delivered, payload);
+        if (delivered !== name) return;
+        host.deliver = deliver;
+        resolve();
+      };
+    });
+    (window as unknown as { __handled: Promise<void> }).__handled = handled;
+  }, event);
+  return async () => {
+    const { page } = session;
+    await page.evaluate(() => (window as unknown as { __handled: Promise<void> }).__handled);
+    const check = await page.evaluate(() =>
+      performance
+        .getEntriesByType('resource')
+        .map((entry) => entry.name)
+        .find((name) => /\/runUpdateCheck-[^/]*\.js$/.test(name)),
+    );
+    if (!check) throw new Error('the update check has not loaded its code');
+    // Given as text: the test's own module loader would rewrite an import() in a function.
+    await page.evaluate(
+      `import(${JSON.stringify(check)}).then(() => new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(() => drawn(true)))))`,
+    );
+  };
+}
+
 const banner = () => session.page.getByRole('alert').filter({ hasText: 'Version 9.0.0 available' });
 const focused = () => session.page.evaluate(() => document.activeElement?.textContent ?? null);
 
@@ -37,11 +74,13 @@ describe('update notification', () => {
   });
 
   it('hides the banner on ✕ and shows it again on the next focus gain without asking again within the hour', async () => {
+    await banner().waitFor();
     const asked = stub.requests.length;
     await session.page.getByRole('button', { name: 'Dismiss update banner' }).click();
     await banner().waitFor({ state: 'detached' });
+    const handled = await nextEventHandled('window-focus');
     await testEndpoint(session.host, '/__test/emit', { event: 'window-focus', payload: false });
-    await session.page.waitForTimeout(300);
+    await handled();
     expect(await banner().count()).toBe(0);
     await testEndpoint(session.host, '/__test/emit', { event: 'window-focus', payload: true });
     await banner().waitFor();

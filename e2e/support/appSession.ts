@@ -3,6 +3,7 @@
 // as a user would.
 
 import type { Page } from 'playwright-core';
+import { expect } from 'vitest';
 
 import { startDevhost, type Devhost, type DevhostOptions } from '../../tests/page/devhost';
 import { launchChromium, type Browser } from '../chromium';
@@ -82,4 +83,59 @@ export async function createPortfolio(page: Page, name: string): Promise<void> {
   await page.locator('#portfolio-name').fill(name);
   await page.getByRole('dialog').getByRole('button', { name: 'Create Portfolio' }).click();
   await page.getByRole('dialog').waitFor({ state: 'detached' });
+}
+
+/** The rows of a query on the session's database, through its host as the page reads them. */
+export async function hostRows<T>(session: AppSession, query: string): Promise<T[]> {
+  const response = await fetch(`${session.host.origin}/ipc/${encodeURIComponent('plugin:sql|select')}`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json', 'X-Ridgeward-Token': session.host.token },
+    body: JSON.stringify({ db: 'sqlite:ridgeward.db', query, values: [] }),
+  });
+  if (!response.ok) throw new Error(`the query failed: ${await response.text()}`);
+  return (await response.json()) as T[];
+}
+
+/** How many rows of the table match the condition. */
+export async function countRows(session: AppSession, table: string, where = '1'): Promise<number> {
+  const [row] = await hostRows<{ count: number }>(session, `SELECT COUNT(*) AS count FROM ${table} WHERE ${where}`);
+  return row?.count ?? 0;
+}
+
+/**
+ * What a test needs when it runs without the ones before it: the portfolio,
+ * created only when there is none yet, and the sidebar showing a current one.
+ */
+export async function givenPortfolio(session: AppSession, name: string): Promise<void> {
+  if ((await countRows(session, 'portfolios')) === 0) await createPortfolio(session.page, name);
+  await expect.poll(() => session.page.locator('.ridgeward-name').textContent()).not.toBe('No Portfolio');
+}
+
+export interface Navigation {
+  kind: 'pushState' | 'replaceState';
+  url: string;
+  state: unknown;
+}
+
+/**
+ * Records every change of the page's address from now on (until a reload);
+ * the returned function reads the record. A second call starts it afresh.
+ */
+export async function recordNavigations(page: Page): Promise<() => Promise<Navigation[]>> {
+  await page.evaluate(() => {
+    const w = window as unknown as { __navigations?: Navigation[] };
+    if (w.__navigations) {
+      w.__navigations.length = 0;
+      return;
+    }
+    const record: Navigation[] = (w.__navigations = []);
+    for (const kind of ['pushState', 'replaceState'] as const) {
+      const original = history[kind].bind(history);
+      history[kind] = (state: unknown, unused: string, url?: string | URL | null) => {
+        record.push({ kind, url: String(url), state });
+        original(state, unused, url);
+      };
+    }
+  });
+  return () => page.evaluate(() => (window as unknown as { __navigations?: Navigation[] }).__navigations ?? []);
 }

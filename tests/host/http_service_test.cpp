@@ -12,20 +12,22 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Serves by path: /chunked (three chunks), /redirect (302), /stall (never
-// answers, reports when the client hangs up), /big (more than the cap).
+// Serves by path: /chunked (a first chunk, the others once the test has
+// read it), /redirect (302), /stall (never answers, reports when the client
+// hangs up), /big (more than the cap).
 struct http_fixture : ::testing::Test {
     std::promise<bool> stall_closed;
+    std::promise<void> first_chunk_read;
     test::loopback_server server{[this](int fd, const std::string& head) {
         auto path = head.substr(head.find(' ') + 1);
         path = path.substr(0, path.find(' '));
         if (path == "/chunked") {
             test::loopback_server::send_all(
                 fd, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nX-Test: yes\r\nConnection: close\r\n\r\n");
-            for (const char* part : {"5\r\nhello\r\n", "1\r\n \r\n", "5\r\nworld\r\n", "0\r\n\r\n"}) {
-                std::this_thread::sleep_for(30ms);
-                test::loopback_server::send_all(fd, part);
-            }
+            test::loopback_server::send_all(fd, "5\r\nhello\r\n");
+            // Bounded, so that a failed read ends the case instead of hanging it.
+            first_chunk_read.get_future().wait_for(60s);
+            for (const char* part : {"1\r\n \r\n", "5\r\nworld\r\n", "0\r\n\r\n"}) test::loopback_server::send_all(fd, part);
         } else if (path == "/redirect") {
             test::loopback_server::send_all(
                 fd, "HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
@@ -87,9 +89,12 @@ TEST_F(http_fixture, ChunkedBodyArrivesInChunksThenTheEndMarker) {
     EXPECT_EQ(meta["url"], server.url("/chunked"));
     EXPECT_NE(std::find(meta["headers"].begin(), meta["headers"].end(), json({"X-Test", "yes"})),
               meta["headers"].end());
-    int chunks = 0;
-    EXPECT_EQ(read_all(rid, &chunks), "hello world");
-    EXPECT_GE(chunks, 2) << "the body is handed out as it arrives";
+    // The rest is sent only after this read: the body is handed out as it arrives.
+    auto first = test::call_json(router, "plugin:http|fetch_read_body", {{"rid", rid}});
+    first_chunk_read.set_value();
+    ASSERT_EQ(first.status, 200) << first.body;
+    EXPECT_EQ(first.body, std::string("hello") + '\0');
+    EXPECT_EQ(read_all(rid), " world");
     EXPECT_EQ(test::call_json(router, "plugin:http|fetch_read_body", {{"rid", rid}}).status, 400)
         << "a finished request is forgotten";
 }

@@ -1,8 +1,13 @@
 #include "shell/services/sql_service.hpp"
 
-#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <thread>
 
 #include "service_harness.hpp"
@@ -16,11 +21,53 @@ namespace {
 
 const std::string db = "sqlite:ridgeward.db";
 
-std::chrono::microseconds cpu_time_used() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto total = [](const timeval& t) { return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec); };
-    return total(usage.ru_utime) + total(usage.ru_stime);
+// How the scheduler sees a thread of this process: its state letter ('S'
+// while it waits) and how often it has been switched out. A thread that
+// waits and is never woken keeps both, however long and however busy the
+// machine; one woken even once has a higher count, or is still runnable.
+struct thread_view {
+    char state = '?';
+    long switches = 0;
+    bool operator==(const thread_view&) const = default;
+};
+
+using thread_views = std::map<pid_t, thread_view>;
+
+// The threads of this process other than this one and those in `known`.
+thread_views other_threads(const thread_views& known = {}) {
+    thread_views threads;
+    const pid_t self = static_cast<pid_t>(syscall(SYS_gettid));
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        const pid_t tid = std::stoi(entry.path().filename().string());
+        if (tid == self || known.contains(tid)) continue;
+        thread_view view;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // The state follows the name, which is in parentheses and may hold blanks.
+        if (auto close = line.rfind(')'); close != std::string::npos && close + 2 < line.size()) view.state = line[close + 2];
+        std::ifstream status(entry.path() / "status");
+        for (std::string field; std::getline(status, field);) {
+            for (const char* key : {"voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:"}) {
+                if (field.rfind(key, 0) == 0) view.switches += std::stol(field.substr(std::strlen(key)));
+            }
+        }
+        threads[tid] = view;
+    }
+    return threads;
+}
+
+// Waits (with a deadline for a busy machine) until the threads started since
+// `known` all wait, and answers how they are then.
+thread_views new_threads_once_asleep(const thread_views& known) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
+        auto threads = other_threads(known);
+        bool asleep = !threads.empty();
+        for (const auto& [tid, view] : threads) asleep = asleep && view.state == 'S';
+        if (asleep || std::chrono::steady_clock::now() > deadline) return threads;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 struct sql_fixture : ::testing::Test {
@@ -338,14 +385,19 @@ TEST_F(sql_fixture, IdleConnectionClosesAndReopensButNotInsideATransaction) {
     shell::command_router fresh;
     router = std::move(fresh);
     start({.idle_timeout = std::chrono::milliseconds(150)});
+    const auto before = other_threads();
     load();
     // A TEMP table lives only as long as its connection.
     exec("CREATE TEMP TABLE scratch (n INTEGER)");
     exec("BEGIN");
-    auto cpu_before = cpu_time_used();
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    // Guards against the connection thread spinning while the transaction idles past the timeout.
-    EXPECT_LT(cpu_time_used() - cpu_before, std::chrono::milliseconds(100));
+    // Guards against the connection thread waking (and spinning) while the
+    // transaction idles past the timeout: asleep once BEGIN is done, it is
+    // never woken until the next command.
+    auto asleep = new_threads_once_asleep(before);
+    ASSERT_EQ(asleep.size(), 1u) << "the database has one thread of its own";
+    ASSERT_EQ(asleep.begin()->second.state, 'S') << "the connection's thread went to sleep after BEGIN";
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // well past the idle timeout
+    EXPECT_EQ(other_threads(before), asleep) << "the connection's thread woke while the transaction was open";
     EXPECT_EQ(exec("INSERT INTO scratch VALUES (1)").status, 200) << "open transaction kept the connection";
     exec("COMMIT");
     // The idle close runs on its own thread, late on a busy machine: look

@@ -5,6 +5,7 @@
 import type { ExchangeRateMap, PortfolioSummary } from '../shared/analytics';
 import type { Asset, Expense, Income, Liability, Portfolio } from '../shared/domain';
 import { logger } from '../shared/logger';
+import { toUint8Array } from './bytes';
 import { askSavePath, writeFileBytes } from './hostFiles';
 import { buildPdfReportDocument, type PdfReportInput } from './pdf/reportDocument';
 import { addPasswordProtection } from './pdfProtection';
@@ -12,6 +13,7 @@ import { yieldToPage } from './yieldToPage';
 import type { ComparisonReportData, ExportResult, PasswordProtectionSettings } from './reportTypes';
 
 export type { ComparisonReportData, ExportResult, PasswordProtectionSettings } from './reportTypes';
+export { toUint8Array } from './bytes';
 export { buildAllocationEntries, drawAllocationPieChart, type AllocationEntry } from './pdf/allocationPage';
 export { PDF_COLORS } from './pdf/reportLayout';
 export {
@@ -22,13 +24,6 @@ export {
   sanitizePdfText,
 } from './pdf/reportText';
 export { buildPdfReportDocument, type PdfReportInput } from './pdf/reportDocument';
-
-/** The same bytes as a byte array. */
-export function toUint8Array(buffer: ArrayBuffer | ArrayBufferView): Uint8Array {
-  if (buffer instanceof Uint8Array) return buffer;
-  if (ArrayBuffer.isView(buffer)) return new Uint8Array(buffer.buffer, buffer.byteOffset, buffer.byteLength);
-  return new Uint8Array(buffer);
-}
 
 /** The portfolio's name as stored, every character but A-Z, a-z and 0-9 made "_". */
 export function getPdfReportFilename(portfolio: Pick<Portfolio, 'name'>): string {

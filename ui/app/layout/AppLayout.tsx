@@ -13,7 +13,7 @@ import { unlessOperationRunning } from '../../shared/notice/longOperation';
 import { usePortfolios } from '../../shared/store';
 import { PortfolioFormModal } from '../PortfolioFormModal';
 import { useHostEvent } from '../useHostEvent';
-import { APP_PAGES, APP_ROUTES } from './appRoutes';
+import { APP_ROUTES } from './appRoutes';
 import { droppedPackagePath, type FileDropPayload } from './droppedPackage';
 import { Sidebar } from './Sidebar';
 import './layout.css';
@@ -101,9 +101,9 @@ export function AppLayout() {
         <Suspense fallback={<PageLoading />}>
           <Routes>
             {APP_ROUTES.map((route) => {
-              const Page = APP_PAGES.get(route.path)?.Component;
+              const Page = route.page.Component;
               const path = route.path === '/' ? '/' : `${route.path}/*`;
-              return <Route key={route.path} path={path} element={Page ? <Page /> : null} />;
+              return <Route key={route.path} path={path} element={<Page />} />;
             })}
             <Route path="*" element={null} />
           </Routes>

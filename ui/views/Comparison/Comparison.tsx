@@ -119,5 +119,3 @@ export function Comparison() {
     </ComparisonLayout>
   );
 }
-
-export default Comparison;

@@ -91,14 +91,27 @@ function renderDashboard() {
 const rowValue = (label: string) => screen.getByText(label).nextElementSibling?.textContent;
 const notices = () => screen.queryAllByRole('status').map((notice) => notice.textContent);
 
+/** Every notice text shown from now on, also one that went again before a look. */
+function noticesShown() {
+  const texts: Array<string | null> = [];
+  const observer = new MutationObserver(() => {
+    for (const text of notices()) if (!texts.includes(text)) texts.push(text);
+  });
+  observer.observe(document.body, { childList: true, subtree: true, characterData: true });
+  return { texts, stop: () => observer.disconnect() };
+}
+
 interface LogEntry {
   command: string;
   args: Record<string, unknown>;
 }
 const hostLog = async () => (await testEndpoint(host, '/__test/log')) as LogEntry[];
 
-// The deck writer loads on first use, which can take seconds on a busy machine.
-const DECK_WAIT = { timeout: 15_000 };
+// An export loads its writer on first use; in a full run every worker's
+// modules come from one transform server, so on a busy machine that load alone
+// has taken more than 15 s. Only a failing wait takes this long.
+const EXPORT_WAIT = { timeout: 60_000 };
+const EXPORT_TESTS = { timeout: 180_000 };
 
 describe('dashboard views', () => {
   it('without a portfolio offers to create one, then shows its overview', async () => {
@@ -267,25 +280,28 @@ const exportButtonsEnabled = () =>
     (name) => !screen.getByRole('button', { name }).hasAttribute('disabled'),
   );
 
-describe('slide-deck export', () => {
+describe('slide-deck export', EXPORT_TESTS, () => {
   it('asks first; a declined warning or a dismissed save dialog shows nothing', async () => {
     await portfolioNamed('Main');
     renderDashboard();
     const slides = await screen.findByRole('button', { name: 'Export to PowerPoint' });
 
-    let from = (await hostLog()).length;
-    await testEndpoint(host, '/__test/dialogs', [false]);
+    const from = (await hostLog()).length;
+    await testEndpoint(host, '/__test/dialogs', [false, true, null]);
     await userEvent.click(slides);
     await waitFor(async () => expect(await commandsSince(from, 'plugin:dialog|confirm')).toHaveLength(1));
     expect((await commandsSince(from, 'plugin:dialog|confirm'))[0]!.args.message).toBe(SLIDE_DECK_WARNING);
-    expect(await commandsSince(from, 'plugin:dialog|save')).toEqual([]);
 
-    from = (await hostLog()).length;
-    await testEndpoint(host, '/__test/dialogs', [true, null]);
+    // The second export asks for a path; a declined one that went on would have asked before it.
+    const shown = noticesShown();
     await userEvent.click(slides);
-    await waitFor(async () => expect(await commandsSince(from, 'plugin:dialog|save')).toHaveLength(1), DECK_WAIT);
+    await waitFor(async () => expect(await commandsSince(from, 'plugin:dialog|save')).toHaveLength(1), EXPORT_WAIT);
+    // Disabled while an export runs: enabled again, the dismissed one has ended.
     await waitFor(() => expect(exportButtonsEnabled()).toBe(true));
-    expect(notices()).toEqual([]);
+    shown.stop();
+    const dialogs = (await hostLog()).slice(from).filter((entry) => entry.command.startsWith('plugin:dialog|'));
+    expect(dialogs.map((entry) => entry.command)).toEqual(['plugin:dialog|confirm', 'plugin:dialog|confirm', 'plugin:dialog|save']);
+    expect(shown.texts).toEqual([]);
   });
 
   it('writes the deck and says where; a failed write shows the export error', async () => {
@@ -298,17 +314,17 @@ describe('slide-deck export', () => {
     const target = join(host.home, 'deck.pptx');
     await testEndpoint(host, '/__test/dialogs', [true, target]);
     await userEvent.click(slides);
-    await screen.findByText(`PowerPoint file saved to ${target}`, undefined, DECK_WAIT);
+    await screen.findByText(`PowerPoint file saved to ${target}`, undefined, EXPORT_WAIT);
     expect(readFileSync(target).subarray(0, 2).toString()).toBe('PK');
 
     await testEndpoint(host, '/__test/dialogs', [true, join(host.home, 'no-such-folder', 'deck.pptx')]);
     await userEvent.click(slides);
-    await waitFor(() => expect(notices()[0]).toMatch(/^Failed to export PowerPoint: /), DECK_WAIT);
+    await waitFor(() => expect(notices()[0]).toMatch(/^Failed to export PowerPoint: /), EXPORT_WAIT);
     expect(screen.getByRole('status').className).toBe('page-toast page-toast-error');
   });
 });
 
-describe('PDF export', () => {
+describe('PDF export', EXPORT_TESTS, () => {
   async function openOptions() {
     await userEvent.click(await screen.findByRole('button', { name: 'Print Quantitative Package' }));
     return within(screen.getByRole('dialog'));
@@ -331,7 +347,7 @@ describe('PDF export', () => {
     await testEndpoint(host, '/__test/dialogs', [target]);
     await userEvent.click(dialog.getByRole('button', { name: 'Export PDF' }));
     expect(screen.queryByRole('dialog')).toBeNull();
-    await screen.findByText(`PDF report saved to ${target} (password protected)`, {}, { timeout: 10_000 });
+    await screen.findByText(`PDF report saved to ${target} (password protected)`, {}, EXPORT_WAIT);
     expect(pdfPages(readFileSync(target), 'secret1').join('\n')).toContain('Main vs Older');
   });
 
@@ -351,9 +367,14 @@ describe('PDF export', () => {
 
     const from = (await hostLog()).length;
     await testEndpoint(host, '/__test/dialogs', [null]);
+    const shown = noticesShown();
     await userEvent.click(dialog.getByRole('button', { name: 'Export PDF' }));
-    await waitFor(() => expect(exportButtonsEnabled()).toBe(true));
-    await waitFor(() => expect(notices()).toEqual(notice));
-    expect(await commandsSince(from, 'plugin:dialog|save')).toHaveLength(fault ? 0 : 1);
+    // The buttons are disabled while the export runs, which asks for a path or fails before it.
+    await waitFor(async () => {
+      expect(await commandsSince(from, 'plugin:dialog|save')).toHaveLength(fault ? 0 : 1);
+      expect(exportButtonsEnabled()).toBe(true);
+      expect(shown.texts).toEqual(notice);
+    }, EXPORT_WAIT);
+    shown.stop();
   });
 });

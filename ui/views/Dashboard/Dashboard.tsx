@@ -197,5 +197,3 @@ export function Dashboard() {
     </div>
   );
 }
-
-export default Dashboard;

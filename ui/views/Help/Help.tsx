@@ -7,5 +7,3 @@ import { HelpWindow } from './HelpWindow';
 export function Help() {
   return <HelpWindow />;
 }
-
-export default Help;

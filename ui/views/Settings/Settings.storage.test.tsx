@@ -71,7 +71,8 @@ function renderSettings() {
   );
 }
 
-describe('settings page', () => {
+// Long enough for the waits on an export's first load below; only a failing test takes it.
+describe('settings page', { timeout: 180_000 }, () => {
   it('without any portfolio refuses the portfolio actions and shows the host version', async () => {
     renderSettings();
     expect(screen.getByText('No Portfolio Selected')).toBeTruthy();
@@ -94,11 +95,25 @@ describe('settings page', () => {
     expect(within(dialog('Select Portfolio')).getAllByRole('button').map((b) => b.textContent)).toEqual(['Cancel']);
   });
 
-  it('keeps the default version when the host does not answer', async () => {
+  it('keeps the default version when the host refuses to answer', async () => {
+    // The refusal is handed to the page from memory once it has arrived, so
+    // that the turn of the event loop after it finds the page done with it.
+    let refused!: () => void;
+    const refusal = new Promise<void>((resolve) => (refused = resolve));
+    vi.stubGlobal('fetch', async (input: string | URL | Request, init?: RequestInit) => {
+      const answer = await realFetch(input, init);
+      if (!String(input).endsWith(`/ipc/${encodeURIComponent('plugin:app|version')}`)) return answer;
+      const body = await answer.arrayBuffer();
+      refused();
+      return new Response(body, { status: answer.status, headers: answer.headers });
+    });
     configureBridge(host().origin, { 'X-Ridgeward-Token': 'wrong' });
     try {
       renderSettings();
-      await act(() => new Promise((resolve) => setTimeout(resolve, 200)));
+      await act(async () => {
+        await refusal;
+        await new Promise((resolve) => setImmediate(resolve));
+      });
       expect(screen.getByText(/^Version /).textContent).toBe('Version 1.0.0');
     } finally {
       configureBridge(host().origin, { 'X-Ridgeward-Token': host().token });
@@ -270,16 +285,32 @@ describe('settings page', () => {
     const target = join(host().home, 'deck.pptx');
     await testEndpoint(host(), '/__test/dialogs', [target]);
     await userEvent.click(options.getByRole('button', { name: 'Export PowerPoint' }));
-    await waitFor(() => expect(notice()).toBe(`PowerPoint file saved to ${target}`), { timeout: 15_000 });
+    // The deck writer loads on first use: in a full run on a busy machine that has taken more than 15 s.
+    await waitFor(() => expect(notice()).toBe(`PowerPoint file saved to ${target}`), { timeout: 60_000 });
     expect(screen.queryByRole('alert')).toBeNull();
     expect(readFileSync(target).subarray(0, 2).toString()).toBe('PK');
 
     await userEvent.click(card('Print Quantitative Package'));
     options = within(screen.getByRole('dialog'));
+    await userEvent.click(options.getByRole('switch', { name: 'Password Protection' }));
     await testEndpoint(host(), '/__test/dialogs', [null]);
+    const from = ((await testEndpoint(host(), '/__test/log')) as Array<{ command: string }>).length;
+    // Every notice posted from here on, also one gone again before a look (the deck's may time out meanwhile).
+    const posted: string[] = [];
+    const observer = new MutationObserver(() => {
+      const text = notice();
+      if (text !== null && text !== `PowerPoint file saved to ${target}` && !posted.includes(text)) posted.push(text);
+    });
+    observer.observe(document.body, { childList: true, subtree: true, characterData: true });
     await userEvent.click(options.getByRole('button', { name: 'Export PDF' }));
+    // The busy overlay stays until the export has handled the dismissed dialog.
+    await waitFor(async () => {
+      const log = (await testEndpoint(host(), '/__test/log')) as Array<{ command: string }>;
+      expect(log.slice(from).map((entry) => entry.command)).toContain('plugin:dialog|save');
+    }, { timeout: 60_000 });
     await waitFor(() => expect(screen.queryByRole('alert')).toBeNull());
-    expect(notice()).toBe(`PowerPoint file saved to ${target}`);
+    observer.disconnect();
+    expect(posted).toEqual([]);
   });
 
   it('refuses the exports of an imported portfolio with an expiry', async () => {

@@ -473,5 +473,3 @@ export function Settings() {
     </div>
   );
 }
-
-export default Settings;
