@@ -12,7 +12,7 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 // The grid's iterator helpers, which this Node's jsdom lacks.
 import '../../../ui/bulk-entry/testing/iteratorHelpers';
 import { AppLayout } from '../../../ui/app/layout/AppLayout';
-import { APP_PAGES, APP_ROUTES } from '../../../ui/app/layout/appRoutes';
+import { APP_ROUTES } from '../../../ui/app/layout/appRoutes';
 import { databaseService, exchangeRateCache } from '../../../ui/services/database';
 import { ASSET_CATEGORIES, EXPENSE_CATEGORIES, INCOME_CATEGORIES, LIABILITY_CATEGORIES, type Asset } from '../../../ui/shared/domain';
 import { initializeExchangeRateStorage } from '../../../ui/shared/rates';
@@ -24,7 +24,7 @@ useStorageHost();
 beforeAll(async () => {
   initializeStore(databaseService);
   // The pages' code in ahead, as the unlock does for the dashboard: a first transform can take seconds here.
-  await Promise.all(APP_ROUTES.map(async (route) => APP_PAGES.get(route.path)?.preload()));
+  for (const route of APP_ROUTES) route.page.preload();
   await Promise.all(
     ['Dashboard', 'Assets', 'Liabilities', 'Income', 'Expenses', 'Comparison', 'Settings'].map((view) => import(`../../../ui/views/${view}/${view}.tsx`)),
   );

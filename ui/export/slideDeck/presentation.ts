@@ -6,7 +6,6 @@ import type { ExchangeRateMap, PortfolioSummary } from '../../shared/analytics';
 import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/domain';
 import { formatDate } from '../../shared/format';
 import { logger } from '../../shared/logger';
-import { toUint8Array } from '../bytes';
 import { askSavePath, writeFileBytes } from '../hostFiles';
 import type { ComparisonReportData, ExportResult } from '../reportTypes';
 import { yieldToPage } from '../yieldToPage';
