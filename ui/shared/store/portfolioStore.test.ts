@@ -4,8 +4,7 @@
 import { act, renderHook } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 
-import { databaseService, exchangeRateCache, getDatabase, setEncryptionKey } from '../../services/database';
-import { testEndpoint } from '../../../tests/page/devhost';
+import { databaseService, exchangeRateCache, setEncryptionKey } from '../../services/database';
 import {
   assetInput,
   execute,
@@ -13,6 +12,8 @@ import {
   incomeInput,
   liabilityInput,
   portfolioInput,
+  sqlLogMark,
+  sqlSentSince as sqlSentFrom,
   useStorageHost,
 } from '../../../tests/page/state/support';
 import { initializeExchangeRateStorage } from '../rates';
@@ -38,22 +39,8 @@ beforeEach(() => {
 const state = () => store.getState();
 
 const KEY = 'e76b56577a32661c86f4ad039730ef3754bedeb67db8f64c8dc2b4699d9c4aa2';
-type LogEntry = { command: string; args: { query?: string } };
-/** Sends a statement of its own, after which sqlSentSince finds what was sent (the log keeps only the latest commands). */
-async function logMark(): Promise<string> {
-  const mark = `SELECT '${crypto.randomUUID()}' AS mark`;
-  await (await getDatabase()).select(mark);
-  return mark;
-}
-async function sqlSentSince(mark: string): Promise<string[]> {
-  const queries = ((await testEndpoint(host(), '/__test/log')) as LogEntry[]).flatMap((entry) =>
-    entry.command.startsWith('plugin:sql|') && entry.args.query ? [entry.args.query] : [],
-  );
-  const at = queries.lastIndexOf(mark);
-  if (at < 0) throw new Error('the mark has left the command log');
-  return queries.slice(at + 1);
-}
-
+const logMark = sqlLogMark;
+const sqlSentSince = (mark: string) => sqlSentFrom(host(), mark);
 
 async function portfolioWithItems(name: string) {
   const portfolio = await state().createPortfolio(portfolioInput(name));
