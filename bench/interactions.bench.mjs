@@ -9,8 +9,9 @@
 // first, then Income, Expenses, Compare, Settings, Help, Assets, and later
 // Dashboard), saving one new asset through the asset dialog, expanding one
 // asset category and scrolling it one step per frame (the median and the
-// longest frame), switching to the other portfolio, and importing a package
-// of N items through the settings page. At 2,000 items also the slide deck
+// longest frame), switching to the other portfolio (from the dashboard, and
+// back from the liabilities page), and importing a package of N items
+// through the settings page. At 2,000 items also the slide deck
 // on the dashboard against the PDF report of the same data, each from the
 // click to its save dialog (the file is complete then), with the longest
 // time between two frames meanwhile (how long the page froze).
@@ -75,7 +76,8 @@ async function driverWindow() {
 const FIGURES = {
   unlock: { label: 'Unlock, PIN entered to dashboard (the switch target)', digits: 0 },
   'save-asset': { label: 'Save one asset through the dialog', digits: 0 },
-  'switch-portfolio': { label: 'Switch to the other portfolio', digits: 0 },
+  'switch-portfolio': { label: 'Switch to the other portfolio (from the dashboard)', digits: 0 },
+  'switch-portfolio-from-liabilities': { label: 'Switch back from the liabilities page', digits: 0 },
   'page-Liabilities': { label: 'Open the liabilities page', digits: 0 },
   'expand-category': { label: `Expand the asset category "${CATEGORY_LABEL}"`, digits: 0 },
   'scroll-frame': { label: 'One scroll frame in that category (median of 40)', digits: 1 },

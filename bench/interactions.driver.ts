@@ -307,7 +307,8 @@ function scrollFrames(container: HTMLElement): Promise<number[]> {
   });
 }
 
-async function switchPortfolio(plan: Plan, current: string): Promise<string> {
+/** Switches from `current` to the other portfolio through the sidebar; answers the other's name. */
+async function switchPortfolio(plan: Plan, current: string, figure: string): Promise<string> {
   const other = plan.names.find((name) => name !== current);
   if (!other) throw new Error('no other portfolio to switch to');
   const toggle = await waitFor('"Switch Portfolio"', () => byRole('button', 'Switch Portfolio'));
@@ -316,7 +317,7 @@ async function switchPortfolio(plan: Plan, current: string): Promise<string> {
   await rest();
   const dashboard = byRole('link', 'Dashboard');
   report(
-    'switch-portfolio',
+    figure,
     await timed(
       'the switch',
       () => entry.click(),
@@ -409,8 +410,11 @@ async function run(): Promise<void> {
   await saveOneAsset(plan);
   await expandAndScroll(plan);
   report('page-Dashboard', await openPage('Dashboard'));
-  await switchPortfolio(plan, current);
+  const other = await switchPortfolio(plan, current, 'switch-portfolio');
   if (plan.exports) await exportDeckAndReport();
+  // Back again from a page that lists many items, which the switch leaves for the dashboard.
+  await openPage('Liabilities');
+  await switchPortfolio(plan, other, 'switch-portfolio-from-liabilities');
   await importPackage(plan, dataFolder);
 }
 
