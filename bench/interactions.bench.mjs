@@ -9,12 +9,14 @@
 // first, then Income, Expenses, Compare, Settings, Help, Assets, and later
 // Dashboard), saving one new asset through the asset dialog, expanding one
 // asset category and scrolling it one step per frame (the median and the
-// longest frame), switching to the other portfolio (from the dashboard, and
-// back from the liabilities page), and importing a package of N items
-// through the settings page. At 2,000 items also the slide deck
-// on the dashboard against the PDF report of the same data, each from the
-// click to its save dialog (the file is complete then), with the longest
-// time between two frames meanwhile (how long the page froze).
+// longest frame; the settings page, scrolled the same way, shows what a
+// frame costs in this window without any items), switching to the other
+// portfolio (from the dashboard, and back from the liabilities page), and
+// importing a package of N items through the settings page. At 2,000 items
+// also the slide deck on the dashboard against the PDF report of the same
+// data, each from the click to its save dialog (the file is complete then),
+// with the longest time between two frames meanwhile (how long the page
+// froze).
 //
 // Rounds interleave the sizes (100, 2,000, 20,000, then again), each size in
 // a fresh window on a fresh copy of its database; every figure is printed
@@ -82,6 +84,7 @@ const FIGURES = {
   'expand-category': { label: `Expand the asset category "${CATEGORY_LABEL}"`, digits: 0 },
   'scroll-frame': { label: 'One scroll frame in that category (median of 40)', digits: 1 },
   'scroll-frame-longest': { label: 'Longest scroll frame of the 40', digits: 1 },
+  'scroll-frame-settings': { label: 'One scroll frame on the settings page, which holds no items (median of 40)', digits: 1 },
   'page-Dashboard': { label: 'Page switch: Dashboard (from the expanded category)', digits: 0 },
   'page-Assets': { label: 'Page switch: Assets', digits: 0 },
   'page-Income': { label: 'Page switch: Income', digits: 0 },

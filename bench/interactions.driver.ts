@@ -230,7 +230,7 @@ function typeInto(field: HTMLInputElement, text: string) {
 }
 
 const showsBusyText = () => /Loading[^.]*\.\.\./.test(mainArea().textContent ?? '');
-const mainHeading = () => document.querySelector('main h1, main h2');
+const mainHeading = () => document.querySelector<HTMLElement>('main h1, main h2');
 
 // ---- the actions -------------------------------------------------------
 
@@ -277,13 +277,24 @@ async function expandAndScroll(plan: Plan): Promise<void> {
     'expand-category',
     await timed('the expanded category', () => label.click(), () => (mainArea().textContent ?? '').includes(plan.assetPrefix)),
   );
-  const container = scrollContainerOf(label);
-  container.scrollTop += label.getBoundingClientRect().top - container.getBoundingClientRect().top;
+  await reportScrollFrames('scroll-frame', label);
+}
+
+/**
+ * Scrolls the area that holds `from` one step per frame, starting with
+ * `from` at its top, and reports the median and the longest frame.
+ */
+async function reportScrollFrames(figure: string, from: HTMLElement): Promise<void> {
+  const container = scrollContainerOf(from);
+  container.scrollTop += from.getBoundingClientRect().top - container.getBoundingClientRect().top;
   await rest();
+  const top = container.scrollTop;
   const gaps = await scrollFrames(container);
   const sorted = [...gaps].sort((a, b) => a - b);
-  report('scroll-frame', sorted[sorted.length >> 1]!);
-  report('scroll-frame-longest', sorted[sorted.length - 1]!);
+  report(figure, sorted[sorted.length >> 1]!);
+  report(`${figure}-longest`, sorted[sorted.length - 1]!);
+  // Short content scrolls less than the steps ask, or not at all.
+  report(`${figure}-pixels`, container.scrollTop - top);
   await rest();
 }
 
@@ -406,7 +417,11 @@ async function run(): Promise<void> {
   const plan = JSON.parse(new TextDecoder().decode(planBytes)) as Plan;
 
   const current = await unlock(plan);
-  for (const page of PAGES) report(`page-${page}`, await openPage(page));
+  for (const page of PAGES) {
+    report(`page-${page}`, await openPage(page));
+    // A page without items, for what a scroll frame costs in this window at all.
+    if (page === 'Settings') await reportScrollFrames('scroll-frame-settings', await waitFor('the settings title', () => mainHeading()));
+  }
   await saveOneAsset(plan);
   await expandAndScroll(plan);
   report('page-Dashboard', await openPage('Dashboard'));
