@@ -273,10 +273,10 @@ export function sortItems<T extends { category: string }>(items: T[], descriptio
 }
 
 /**
- * A list in that order with `written` added, as a read gives them back: a
- * row just written (or replaced) is stored after every row already there,
- * so each one goes after the items it ties with, the written ones among
- * themselves in the order they were written. `list` must be in order.
+ * `list`, in the order above, with `written` added where a read would give
+ * them back: a row just written (or replaced) is stored after every row
+ * already there, so each goes after the items it ties with, and the written
+ * ones keep the order they were written in among themselves.
  */
 export function mergeInOrder<T extends { category: string }>(list: readonly T[], written: readonly T[], descriptionOf: (item: T) => string): T[] {
   const merged: T[] = [];
