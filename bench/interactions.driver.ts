@@ -193,12 +193,13 @@ function fieldLabelled(caption: string, within: ParentNode): HTMLInputElement | 
   return undefined;
 }
 
-/** The first element in `root` with a text of its own equal to `text`. */
-function elementWithText(root: Node, text: string): HTMLElement | undefined {
+/** The first element in `root` with a text of its own equal to `text` (or, with `prefix`, starting with it). */
+function elementWithText(root: Node, text: string, { prefix = false } = {}): HTMLElement | undefined {
   const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
   for (let node = walker.nextNode(); node; node = walker.nextNode()) {
     const parent = node.parentElement;
-    if (node.nodeValue?.trim() === text && parent && !parent.closest('option, select')) return parent;
+    const own = node.nodeValue?.trim() ?? '';
+    if ((prefix ? own.startsWith(text) : own === text) && parent && !parent.closest('option, select')) return parent;
   }
   return undefined;
 }
@@ -277,7 +278,9 @@ async function expandAndScroll(plan: Plan): Promise<void> {
     'expand-category',
     await timed('the expanded category', () => label.click(), () => (mainArea().textContent ?? '').includes(plan.assetPrefix)),
   );
-  await reportScrollFrames('scroll-frame', label);
+  // The area that scrolls the assets themselves, be it the page or a list of its own.
+  const firstAsset = await waitFor('an asset of the category', () => elementWithText(mainArea(), plan.assetPrefix, { prefix: true }));
+  await reportScrollFrames('scroll-frame', firstAsset);
 }
 
 /**
