@@ -47,13 +47,13 @@ export function benchAsset(portfolioId: string, index: number): Asset {
   };
 }
 
-/** `items` items in one portfolio named "Benchmark" with base currency USD. */
-export function benchPortfolio(items: number): BenchPortfolio {
+/** `items` items in one portfolio with base currency USD. */
+export function benchPortfolio(items: number, name = 'Benchmark'): BenchPortfolio {
   const id = crypto.randomUUID();
   const others = Math.floor((items * 0.3) / 3);
   const base = { portfolioId: id, notes: 'Recurring every period', createdAt: now, updatedAt: now };
   return {
-    portfolio: portfolioRecord({ id, name: 'Benchmark', description: 'A large portfolio', asOfDate: now, createdAt: now, updatedAt: now }),
+    portfolio: portfolioRecord({ id, name, description: 'A large portfolio', asOfDate: now, createdAt: now, updatedAt: now }),
     assets: times(items - 3 * others, (i) => benchAsset(id, i)),
     liabilities: times<Liability>(others, (i) => ({
       ...base,

@@ -1,15 +1,16 @@
 // Runs inside a window build around this page for bulk_save.bench.mjs: with
 // a key set, a bulk grid's save of new assets through the record page's bulk
 // save handler and the store, into a fresh current portfolio each time,
-// against its floor: the same rows' column values, prepared beforehand, sent
-// plain as the same multi-row INSERTs in one transaction over the window's
-// bridge. Interleaved pairs per row count; reports every figure.
+// against its floor: the same rows' column values, built and encrypted
+// beforehand, sent as the same batched INSERTs in one transaction over the
+// window's bridge. Interleaved pairs per row count; reports every figure.
 
 import { deriveKey } from '../ui/services/crypto';
-import { databaseService, getDatabase, initializeDatabase, setEncryptionKey, type SqlValue } from '../ui/services/database';
+import { encryptRecords } from '../ui/services/crypto/encryptedRecord';
+import { databaseService, getDatabase, getEncryptionKey, initializeDatabase, setEncryptionKey } from '../ui/services/database';
 import { inTransaction } from '../ui/services/database/connection';
 import { assetToRow } from '../ui/services/database/rowMapping';
-import { ASSET_COLUMNS, insertRows, rowsPerInsert, valuesOf } from '../ui/services/database/statements';
+import { ASSET_COLUMNS, insertStatements, valuesOf } from '../ui/services/database/statements';
 import { runBulkSave } from '../ui/shared/forms/bulkSave';
 import { createPortfolioStore } from '../ui/shared/store/portfolioStore';
 import { benchAsset, benchPortfolio } from './benchPortfolio';
@@ -65,13 +66,12 @@ async function oursOnce(rows: number): Promise<number> {
 async function floorOnce(rows: number): Promise<number> {
   const { portfolio } = benchPortfolio(0);
   await databaseService.savePortfolio(portfolio);
-  const values = Array.from({ length: rows }, (_, i) => valuesOf(assetToRow(benchAsset(portfolio.id, i)), ASSET_COLUMNS));
-  const perStatement = rowsPerInsert(ASSET_COLUMNS);
-  const statements: { query: string; values: SqlValue[] }[] = [];
-  for (let start = 0; start < rows; start += perStatement) {
-    const chunk = values.slice(start, start + perStatement);
-    statements.push({ query: insertRows('assets', ASSET_COLUMNS, chunk.length), values: chunk.flat() });
-  }
+  const plain = Array.from({ length: rows }, (_, i) => assetToRow(benchAsset(portfolio.id, i)));
+  const statements = insertStatements(
+    'assets',
+    ASSET_COLUMNS,
+    encryptRecords('assets', plain, getEncryptionKey()).map((row) => valuesOf(row, ASSET_COLUMNS)),
+  );
   const db = await getDatabase();
   return timed(() =>
     inTransaction(db, async (tx) => {

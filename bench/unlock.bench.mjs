@@ -11,12 +11,9 @@
 // resident and private dirty, against the bare window
 // (build/ridgeward-bench-window) at its first painted frame.
 //
-// Each database is made once per run through the program's own code in
-// Chromium over ridgeward-devhost (schema set-up, PIN set-up, the import
-// path), and opened once by the window, which restores local storage from
-// the database's copy of the lock data; every timed run starts on a fresh
-// copy of that folder. The PIN is typed at five keys a second, as a person
-// types it. Prints figures, asserts nothing.
+// Each database is made once per run (bench/windowHomes.mjs), and every
+// timed run starts on a fresh copy of it. The PIN is typed at five keys a
+// second, as a person types it. Prints figures, asserts nothing.
 //
 // With --vs another build of the window (e.g. a copy made before a change)
 // is the other side of every pair instead: the same unlock on the same
@@ -24,13 +21,14 @@
 //
 //   xvfb-run -a -s '-screen 0 1600x1000x24' node bench/unlock.bench.mjs [--pairs N] [--items 100,2000,20000] [--vs build/ridgeward-before]
 
-import { cpSync, mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { basename, join, resolve } from 'node:path';
+import { join, resolve } from 'node:path';
 import { runnerImport } from 'vite';
 
-import { numberOption, onHostPage, pageBundle, root, textOption } from './benchHost.mjs';
+import { numberOption, root, textOption } from './benchHost.mjs';
 import { pairedRuns } from './paired.mjs';
+import { homeCopy, preparedHome } from './windowHomes.mjs';
 import { runWindow } from './windowRun.mjs';
 
 const pairs = Math.max(5, numberOption('pairs', 5));
@@ -49,30 +47,10 @@ if (!process.env.DISPLAY) {
 
 const { module: windowProcess } = await runnerImport(join(root, 'e2e/support/windowProcess.ts'));
 const scratch = mkdtempSync(join(tmpdir(), 'rw-bench-unlock-'));
-const bundle = await pageBundle('bench/unlock.bench.page.ts', 'unlockFixtureBundle');
-
-/** A home whose data folder holds a PIN and one portfolio of `items` encrypted items. */
-async function preparedHome(items) {
-  const home = join(scratch, `home-${items}`);
-  await onHostPage(async (page, host) => {
-    await page.addScriptTag({ content: bundle });
-    await page.evaluate(([origin, token, pin, count]) => window.unlockFixture.fill(origin, token, pin, count), [
-      host.origin,
-      host.token,
-      PIN,
-      items,
-    ]);
-    cpSync(host.appData, join(home, '.local', 'share', basename(host.appData)), { recursive: true });
-  });
-  // The window's first start on it fills local storage from the database.
-  await runWindow(program, (line) => line.includes('[App] Setting authStatus to needs-unlock'), { home });
-  return home;
-}
 
 /** One start of `binary` on a copy of `template`: types the PIN once the unlock screen is drawn. */
 async function unlockOnce(template, binary = program) {
-  const home = mkdtempSync(join(scratch, 'run-'));
-  cpSync(template, home, { recursive: true });
+  const { home, remove } = homeCopy(scratch, template);
   let verifyingAt;
   let typing;
   try {
@@ -87,7 +65,7 @@ async function unlockOnce(template, binary = program) {
     if (verifyingAt === undefined) throw new Error('the dashboard was painted without a PIN verification');
     return { ms: run.ms - verifyingAt, rssMiB: run.rssKiB / 1024, privateDirtyMiB: run.privateDirtyKiB / 1024 };
   } finally {
-    rmSync(home, { recursive: true, force: true });
+    remove();
   }
 }
 
@@ -114,9 +92,9 @@ const MEMORY_FIGURES = {
 };
 
 try {
-  const empty = versus ? undefined : await preparedHome(0);
+  const empty = versus ? undefined : await preparedHome(scratch, { pin: PIN, items: 0 });
   const homes = new Map();
-  for (const items of new Set([...sizes, MEMORY_ITEMS])) homes.set(items, await preparedHome(items));
+  for (const items of new Set([...sizes, MEMORY_ITEMS])) homes.set(items, await preparedHome(scratch, { pin: PIN, items }));
   for (const items of sizes) {
     const { ours, floor } = await pairedRuns({
       title: `Unlock to dashboard painted, ${items} encrypted items vs ${versus ?? 'no items'}, real window`,

@@ -1,10 +1,11 @@
 // Starts a window program under Xvfb as the window tests do (a fresh home or
 // a given one, the page's console echoed; see e2e/support/windowProgram.mjs)
-// and reads its console lines until `done` says so. Answers the milliseconds
-// from spawn to that line, the lines seen and the resident and private dirty
-// memory of the window's processes at that moment; then ends the window with
-// its WebKit processes, and removes the home it made. Also builds the window
-// program around a benchmark's own page.
+// and reads its console lines until `done` says so, or ends it at
+// `deadlineMs`. Answers the milliseconds from spawn to that line, the lines
+// seen and the resident and private dirty memory of the window's processes
+// at that moment; then ends the window with its WebKit processes, and
+// removes the home it made. Also builds the window program around a
+// benchmark's own page.
 
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -15,10 +16,12 @@ import { createInterface } from 'node:readline';
 import { endWindowProgram, startWindowProgram, treePrivateDirtyKiB, treeRssKiB } from '../e2e/support/windowProgram.mjs';
 import { root } from './benchHost.mjs';
 
-export async function runWindow(program, done, { home: givenHome, onLine } = {}) {
+export async function runWindow(program, done, { home: givenHome, onLine, deadlineMs } = {}) {
   const home = givenHome ?? mkdtempSync(join(tmpdir(), 'rw-bench-window-'));
   const started = process.hrtime.bigint();
   const app = startWindowProgram(program, home, { LANG: 'en_US.UTF-8' });
+  // A window that never logs the awaited line is ended, and the run fails with its last lines.
+  const deadline = deadlineMs && setTimeout(() => app.child.kill('SIGTERM'), deadlineMs);
   const lines = [];
   try {
     for await (const line of createInterface({ input: app.child.stderr })) {
@@ -31,6 +34,7 @@ export async function runWindow(program, done, { home: givenHome, onLine } = {})
     }
     throw new Error(`${program} ended before the awaited line; last lines:\n${lines.slice(-10).join('\n')}`);
   } finally {
+    clearTimeout(deadline);
     await endWindowProgram(app);
     if (!givenHome) rmSync(home, { recursive: true, force: true });
   }

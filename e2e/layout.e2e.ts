@@ -82,6 +82,45 @@ describe('application layout', () => {
     expect(await page.getByRole('menuitem').count()).toBe(0);
   });
 
+  // Guards against a switch that first draws the chosen portfolio's items on the page being left.
+  it('switches from a list page straight to the dashboard, never drawing the chosen portfolio\'s items there', async () => {
+    const { page } = session;
+    // Written beside the page through the same host; the names are encrypted there, so Alpha is the older one.
+    await databaseService.initialize();
+    const [alpha] = (await databaseService.getAllPortfolios()).sort((a, b) => a.createdAt.getTime() - b.createdAt.getTime());
+    const now = new Date();
+    await databaseService.saveLiability({
+      id: crypto.randomUUID(),
+      portfolioId: alpha!.id,
+      name: 'Loan of Alpha',
+      category: 'LOANS',
+      currentBalance: 10,
+      originalBalance: 10,
+      currency: 'USD',
+      interestType: 'FIXED',
+      createdAt: now,
+      updatedAt: now,
+    });
+    await navLink('Liabilities').click();
+    await page.getByRole('heading', { name: 'Liabilities', level: 1 }).waitFor();
+    await page.evaluate(() => {
+      const main = document.querySelector('main')!;
+      const seen = window as unknown as { drawnOnListPage?: boolean };
+      seen.drawnOnListPage = false;
+      new MutationObserver(() => {
+        if (main.textContent?.includes('Loan of Alpha') && main.querySelector('h1')?.textContent === 'Liabilities') seen.drawnOnListPage = true;
+      }).observe(main, { subtree: true, childList: true, characterData: true });
+    });
+
+    await page.getByRole('button', { name: 'Switch Portfolio' }).click();
+    await page.getByRole('menuitem', { name: /^Alpha/ }).click();
+    await expect.poll(header).toMatch(PORTFOLIO_LINE('Alpha'));
+    await page.getByRole('heading', { name: 'Alpha', level: 1 }).waitFor();
+    expect(pathOf(page)).toBe('/');
+    expect(await page.evaluate(() => (window as unknown as { drawnOnListPage?: boolean }).drawnOnListPage)).toBe(false);
+    expect(await navLink('Dashboard').getAttribute('class')).toContain('active');
+  });
+
   it('opens the guide for the Help menu\'s "user-guide" and ignores "about"', async () => {
     const { page } = session;
     await givenPortfolio(session, 'Alpha');

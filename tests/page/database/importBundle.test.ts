@@ -2,7 +2,8 @@ import { beforeEach, describe, expect, it } from 'vitest';
 
 import { appSettingsService, databaseService, getDatabase, setEncryptionKey } from '../../../ui/services/database';
 import { inTransaction } from '../../../ui/services/database/connection';
-import { useStorageHost } from '../state/support';
+import { ASSET_COLUMNS } from '../../../ui/services/database/statements';
+import { sqlLogMark, sqlSentSince, useStorageHost } from '../state/support';
 import {
   KEY,
   rawExecute,
@@ -15,7 +16,7 @@ import {
   saveSampleRecords,
 } from './fixtures';
 
-useStorageHost();
+const host = useStorageHost();
 beforeEach(async () => {
   setEncryptionKey(KEY);
   await saveSampleRecords();
@@ -28,6 +29,12 @@ async function snapshot() {
 }
 
 const id = (n: number) => `99999999-9999-4999-8999-${String(n).padStart(12, '0')}`;
+
+
+/** In the repository's order: by category, then description, ties in list order. */
+function sortedByDescription<T extends { category: string; description: string }>(items: T[]): T[] {
+  return [...items].sort((a, b) => (a.category < b.category ? -1 : a.category > b.category ? 1 : a.description < b.description ? -1 : a.description > b.description ? 1 : 0));
+}
 
 function replacementBundle() {
   const portfolio = samplePortfolio({ name: 'From package' });
@@ -55,6 +62,44 @@ describe('importPortfolioBundle', () => {
     const read = await databaseService.getAssets(samplePortfolio().id);
     expect(read.map((asset) => asset.id)).toEqual(many.map((asset) => asset.id));
     expect(read[129]).toEqual(many[129]);
+  });
+
+  // Guards against a bundle sent as hundreds of statements of bound values, which the bridge carries slowly.
+  it('sends a large bundle as one statement per table, every row as the record read back', async () => {
+    const assets = Array.from({ length: 1200 }, (_, n) => sampleAsset({ id: id(1000 + n), description: `Asset ${n}` }));
+    const liabilities = Array.from({ length: 300 }, (_, n) => sampleLiability({ id: id(3000 + n), name: `Loan ${n}` }));
+    const mark = await sqlLogMark();
+
+    await databaseService.importPortfolioBundle(samplePortfolio(), assets, liabilities, [], []);
+
+    // BEGIN, the deletion, the portfolio, one per item table, COMMIT.
+    expect(await sqlSentSince(host(), mark)).toHaveLength(6);
+    expect(await databaseService.getAssets(samplePortfolio().id)).toEqual(sortedByDescription(assets));
+    expect((await databaseService.getLiabilities(samplePortfolio().id)).map((loan) => loan.id)).toEqual(
+      sortedByDescription(liabilities.map((loan) => ({ ...loan, description: loan.name }))).map((loan) => loan.id),
+    );
+  });
+
+  // Guards against texts or numbers changed on their way through the JSON text that SQLite unpacks.
+  const INTEGRAL = { ownershipPercentage: 100, cost: 5, associatedDebt: 0, annualIncome: -7, annualExpense: 2 ** 53 - 1, equityMarketValue: 3 };
+  const TEXTS = ['quote " and \\ backslash', 'line\nbreak\ttab', 'emoji 🙂 and ü', "it's", '[1, "json"]', '0012', ''];
+  it.each([
+    ['with a key, every value a text: as JSON', KEY, {}, ') SELECT v.value'],
+    ['without a key, whole amounts: as JSON', null, INTEGRAL, ') SELECT v.value'],
+    ['without a key, fractions: as bound values', null, {}, ') VALUES ($1'],
+  ])('keeps awkward texts and amounts exactly, %s', async (_case, key, amounts, statement) => {
+    setEncryptionKey(key);
+    const fractions = [0.1 + 0.2, 1e-7, 123456.789, -0.5, 1e21, 2.5e-300, 1 / 3];
+    const assets = TEXTS.map((text, n) =>
+      sampleAsset({ id: id(200 + n), description: `Text ${n}`, notes: text, marketValue: key === null && amounts === INTEGRAL ? n : fractions[n]!, ...amounts }),
+    );
+    const mark = await sqlLogMark();
+
+    await databaseService.importPortfolioBundle(samplePortfolio(), assets, [], [], []);
+
+    const [, , , inserts] = await sqlSentSince(host(), mark);
+    expect(inserts).toContain(`INSERT INTO assets (${ASSET_COLUMNS.join(', ')}${statement}`);
+    expect(await databaseService.getAssets(samplePortfolio().id)).toEqual(sortedByDescription(assets));
   });
 
   it('writes every item under the bundle portfolio, whatever portfolio id the item names', async () => {

@@ -8,7 +8,7 @@ import { afterAll, beforeAll, beforeEach } from 'vitest';
 
 import { closeDatabase, databaseService, getDatabase, setEncryptionKey } from '../../../ui/services/database';
 import type { Asset, CreatePortfolioInput, Expense, Income, Liability } from '../../../ui/shared/domain';
-import { startDevhost, type Devhost } from '../devhost';
+import { startDevhost, testEndpoint, type Devhost } from '../devhost';
 
 const DATABASE_FILES = ['ridgeward.db', 'ridgeward.db-journal', 'ridgeward.db-wal', 'ridgeward.db-shm'];
 
@@ -40,6 +40,26 @@ export function useStorageHost(): () => Devhost {
     return host;
   }
   return running;
+}
+
+/**
+ * Sends a statement of its own to mark the host's command log; sqlSentSince
+ * gives the SQL sent after it. (The log keeps only the latest commands, so a
+ * count of entries is no place to start from.)
+ */
+export async function sqlLogMark(): Promise<string> {
+  const mark = `SELECT '${crypto.randomUUID()}' AS mark`;
+  await (await getDatabase()).select(mark);
+  return mark;
+}
+
+/** The SQL texts (cut to the log's length) sent after `mark`, in order. */
+export async function sqlSentSince(host: Devhost, mark: string): Promise<string[]> {
+  const log = (await testEndpoint(host, '/__test/log')) as { command: string; args: { query?: string } }[];
+  const queries = log.flatMap((entry) => (entry.command.startsWith('plugin:sql|') && entry.args.query ? [entry.args.query] : []));
+  const at = queries.lastIndexOf(mark);
+  if (at < 0) throw new Error('the mark has left the command log');
+  return queries.slice(at + 1);
 }
 
 /** Runs one statement on the real database, e.g. to plant a failing trigger. */

@@ -5,12 +5,13 @@
 // overlay or start a second operation beside the first.
 
 import { Suspense, useCallback, useEffect, useLayoutEffect, useState } from 'react';
-import { Route, Routes, useNavigate } from 'react-router-dom';
+import { flushSync } from 'react-dom';
+import { Route, Routes, useLocation, useNavigate, type Location } from 'react-router-dom';
 
 import type { Portfolio } from '../../shared/domain';
 import { logger } from '../../shared/logger';
 import { unlessOperationRunning } from '../../shared/notice/longOperation';
-import { usePortfolios } from '../../shared/store';
+import { getStore, usePortfolios } from '../../shared/store';
 import { PortfolioFormModal } from '../PortfolioFormModal';
 import { useHostEvent } from '../useHostEvent';
 import { APP_ROUTES } from './appRoutes';
@@ -31,6 +32,8 @@ export interface SettingsLocationState {
 function PageLoading() {
   return <div className="main-loading">Loading...</div>;
 }
+
+const DASHBOARD: Partial<Location> = { pathname: '/' };
 
 export function AppLayout() {
   const navigate = useNavigate();
@@ -71,15 +74,44 @@ export function AppLayout() {
     '[AppLayout]',
   );
 
+  // A switch shows the dashboard in the very render that installs the chosen
+  // portfolio: the page the user left is not drawn again with the other
+  // portfolio's items before it goes, and the new figures are drawn once.
+  // The main area runs ahead of the router until the navigation lands.
+  const location = useLocation();
+  const [dashboardAhead, setDashboardAhead] = useState(false);
+  useEffect(() => {
+    if (dashboardAhead && location.pathname === '/') setDashboardAhead(false);
+  }, [dashboardAhead, location.pathname]);
+
   const choosePortfolio = useCallback(
     async (portfolio: Portfolio) => {
+      let shown = false;
+      const showDashboard = () => {
+        shown = true;
+        setSwitcherOpen(false);
+        navigate('/');
+      };
+      // Called inside the store's update that installs the portfolio; the
+      // views' own redraws for that update are pending, so flushing here draws
+      // them together with the dashboard and the closed pop-up.
+      const unsubscribe = getStore().subscribe((state, previous) => {
+        if (state.currentPortfolio === previous.currentPortfolio || state.currentPortfolio?.id !== portfolio.id) return;
+        unsubscribe();
+        flushSync(() => {
+          setDashboardAhead(true);
+          showDashboard();
+        });
+      });
       try {
         await selectPortfolio(portfolio.id);
       } catch (failure) {
         logger.error('[AppLayout] Failed to switch portfolio:', failure);
+      } finally {
+        unsubscribe();
       }
-      setSwitcherOpen(false);
-      navigate('/');
+      // A failed or overtaken selection still closes the pop-up and goes home, as before.
+      if (!shown) showDashboard();
     },
     [navigate, selectPortfolio],
   );
@@ -99,7 +131,7 @@ export function AppLayout() {
       />
       <main className="main-content">
         <Suspense fallback={<PageLoading />}>
-          <Routes>
+          <Routes location={dashboardAhead ? DASHBOARD : location}>
             {APP_ROUTES.map((route) => {
               const Page = route.page.Component;
               const path = route.path === '/' ? '/' : `${route.path}/*`;

@@ -32,13 +32,12 @@ import {
   LIABILITY_COLUMNS,
   PORTFOLIO_COLUMNS,
   deleteByIdStatements,
-  insertRows,
+  insertStatements,
   type InsertVerb,
   REPLACE_ASSET,
   REPLACE_EXPENSE,
   REPLACE_INCOME,
   REPLACE_LIABILITY,
-  rowsPerInsert,
   UPSERT_PORTFOLIO,
   valuesOf,
 } from './statements';
@@ -208,25 +207,14 @@ function requireValues(table: PortfolioDataTable, row: object, index: number): v
   }
 }
 
-/**
- * The rows as multi-row INSERTs (or INSERT OR REPLACEs), as many rows per
- * statement as the parameter limit allows.
- */
-function insertStatements<R extends ItemRow, T>(
-  kind: ItemKind<R, T>,
-  rows: readonly R[],
-  verb: InsertVerb = 'INSERT INTO',
-): PreparedStatement[] {
-  const statements: PreparedStatement[] = [];
-  const perStatement = rowsPerInsert(kind.columns);
-  for (let start = 0; start < rows.length; start += perStatement) {
-    const chunk = rows.slice(start, start + perStatement);
-    statements.push({
-      query: insertRows(kind.table, kind.columns, chunk.length, verb),
-      values: chunk.flatMap((row) => valuesOf(row, kind.columns)),
-    });
-  }
-  return statements;
+/** The rows as batched INSERTs (or INSERT OR REPLACEs), in their order. */
+function itemInserts<R extends ItemRow, T>(kind: ItemKind<R, T>, rows: readonly R[], verb?: InsertVerb): PreparedStatement[] {
+  return insertStatements(
+    kind.table,
+    kind.columns,
+    rows.map((row) => valuesOf(row, kind.columns)),
+    verb,
+  );
 }
 
 function prepareItems<R extends ItemRow, T extends { portfolioId: string }>(
@@ -240,7 +228,7 @@ function prepareItems<R extends ItemRow, T extends { portfolioId: string }>(
     requireValues(kind.table, row, index);
     return row;
   });
-  return insertStatements(kind, encryptRecords(kind.table, rows, key));
+  return itemInserts(kind, encryptRecords(kind.table, rows, key));
 }
 
 /**
@@ -258,8 +246,8 @@ async function saveItemChanges<R extends ItemRow, T>(
   const updatedRows = updated.map(kind.toRow);
   const statements = [
     ...deleteByIdStatements(kind.table, deletedIds),
-    ...insertStatements(kind, encryptRecords(kind.table, updatedRows, key), 'INSERT OR REPLACE INTO'),
-    ...insertStatements(kind, encryptRecords(kind.table, createdRows, key)),
+    ...itemInserts(kind, encryptRecords(kind.table, updatedRows, key), 'INSERT OR REPLACE INTO'),
+    ...itemInserts(kind, encryptRecords(kind.table, createdRows, key)),
   ];
   await writeAllUnderKey(db, statements);
   return { created: createdRows.map(kind.fromRow), updated: updatedRows.map(kind.fromRow) };

@@ -259,16 +259,50 @@ export function compareCodePoints(a: string, b: string): number {
   return a.length - b.length;
 }
 
+function compareItems<T extends { category: string }>(a: T, b: T, descriptionOf: (item: T) => string): number {
+  return compareCodePoints(String(a.category), String(b.category)) || compareCodePoints(String(descriptionOf(a)), String(descriptionOf(b)));
+}
+
 /**
  * Items by category code, then by plain description (the text of the
  * description column, which descriptionOf gives); ties keep their order (the
  * sort is stable). Sorts in place and returns the list.
  */
 export function sortItems<T extends { category: string }>(items: T[], descriptionOf: (item: T) => string): T[] {
-  return items.sort(
-    (a, b) => compareCodePoints(String(a.category), String(b.category)) || compareCodePoints(String(descriptionOf(a)), String(descriptionOf(b))),
-  );
+  return items.sort((a, b) => compareItems(a, b, descriptionOf));
 }
+
+/**
+ * `list`, in the order above, with `written` added where a read would give
+ * them back: a row just written (or replaced) is stored after every row
+ * already there, so each goes after the items it ties with, and the written
+ * ones keep the order they were written in among themselves.
+ */
+export function mergeInOrder<T extends { category: string }>(list: readonly T[], written: readonly T[], descriptionOf: (item: T) => string): T[] {
+  const merged: T[] = [];
+  let from = 0;
+  for (const item of sortItems([...written], descriptionOf)) {
+    // The first place after every item that does not come after this one.
+    let low = from;
+    let high = list.length;
+    while (low < high) {
+      const middle = (low + high) >> 1;
+      if (compareItems(list[middle]!, item, descriptionOf) <= 0) low = middle + 1;
+      else high = middle;
+    }
+    for (let index = from; index < low; index += 1) merged.push(list[index]!);
+    merged.push(item);
+    from = low;
+  }
+  for (let index = from; index < list.length; index += 1) merged.push(list[index]!);
+  return merged;
+}
+
+/** Each record as a read gives it back once it is stored: only the fields its table keeps. */
+export const storedAsset = (asset: Asset): Asset => rowToAsset(assetToRow(asset));
+export const storedLiability = (liability: Liability): Liability => rowToLiability(liabilityToRow(liability));
+export const storedIncome = (income: Income): Income => rowToIncome(incomeToRow(income));
+export const storedExpense = (expense: Expense): Expense => rowToExpense(expenseToRow(expense));
 
 export function sortItemRows<T extends { category: string; description: string }>(rows: T[]): T[] {
   return sortItems(rows, (row) => row.description);

@@ -133,28 +133,66 @@ export const REPLACE_EXPENSE = keyedInsert('INSERT OR REPLACE INTO', 'expenses',
 
 // A bundle's items, and items created many at once, are plain inserts: an
 // id that already exists belongs to another record, which they must not
-// take over; the conflict fails the whole write instead. Rows go in several
+// take over; the conflict fails the whole write instead. Rows go in many
 // per statement, since each statement is one round trip to the host.
 const MAX_PARAMETERS_PER_STATEMENT = 999;
 
-export function rowsPerInsert(columns: readonly string[]): number {
-  return Math.max(1, Math.floor(MAX_PARAMETERS_PER_STATEMENT / columns.length));
-}
+// Rows per statement when they travel as one JSON text: a few megabytes.
+const ROWS_PER_JSON_INSERT = 5000;
 
 export type InsertVerb = 'INSERT INTO' | 'INSERT OR REPLACE INTO';
 
+function rowsPerInsert(columns: readonly string[]): number {
+  return Math.max(1, Math.floor(MAX_PARAMETERS_PER_STATEMENT / columns.length));
+}
+
 /** One INSERT of rowCount rows; the values go in row after row, each in column order. */
-export function insertRows(
-  table: PortfolioDataTable,
-  columns: readonly string[],
-  rowCount: number,
-  verb: InsertVerb = 'INSERT INTO',
-): string {
+function insertRows(table: PortfolioDataTable, columns: readonly string[], rowCount: number, verb: InsertVerb): string {
   const tuples = Array.from({ length: rowCount }, (_, row) => {
     const first = row * columns.length;
     return `(${columns.map((_column, index) => `$${first + index + 1}`).join(', ')})`;
   });
   return `${verb} ${table} (${columns.join(', ')}) VALUES ${tuples.join(', ')}`;
+}
+
+/** One INSERT of the rows given as a single JSON text of [value, ...] arrays, in the text's order. */
+function insertFromJson(table: PortfolioDataTable, columns: readonly string[], verb: InsertVerb): string {
+  const values = columns.map((_column, index) => `v.value ->> ${index}`).join(', ');
+  return `${verb} ${table} (${columns.join(', ')}) SELECT ${values} FROM json_each($1) AS v ORDER BY v.key`;
+}
+
+/** SQLite's JSON reads texts, NULLs and integers back exactly; a fraction it may read a bit off. */
+function travelsAsJson(value: SqlValue): boolean {
+  return typeof value !== 'number' || Number.isSafeInteger(value);
+}
+
+/**
+ * Statements that insert the rows (value lists in column order) in their
+ * order. The rows go as JSON texts that SQLite unpacks itself: one parameter
+ * per statement instead of one per value, which the bridge carries and the
+ * host binds several times faster. Rows holding a fraction go as bound
+ * parameters instead, as many per statement as the parameter limit allows.
+ */
+export function insertStatements(
+  table: PortfolioDataTable,
+  columns: readonly string[],
+  rows: readonly (readonly SqlValue[])[],
+  verb: InsertVerb = 'INSERT INTO',
+): BatchStatement[] {
+  const statements: BatchStatement[] = [];
+  if (rows.every((row) => row.every(travelsAsJson))) {
+    for (let start = 0; start < rows.length; start += ROWS_PER_JSON_INSERT) {
+      const chunk = rows.slice(start, start + ROWS_PER_JSON_INSERT);
+      statements.push({ query: insertFromJson(table, columns, verb), values: [JSON.stringify(chunk)] });
+    }
+    return statements;
+  }
+  const perStatement = rowsPerInsert(columns);
+  for (let start = 0; start < rows.length; start += perStatement) {
+    const chunk = rows.slice(start, start + perStatement);
+    statements.push({ query: insertRows(table, columns, chunk.length, verb), values: chunk.flat() });
+  }
+  return statements;
 }
 
 /** Deletes of many rows by id, as many ids per statement as the parameter limit allows. */

@@ -9,7 +9,7 @@ import type { CurrencyCode } from '../domain';
 import { formatCurrency } from '../format';
 import { Icon, type IconName } from '../icons';
 import { logger } from '../logger';
-import { usePortfolios } from '../store';
+import { useCurrentPortfolio } from '../store';
 import { bulkRequestOf, type BulkRequest } from './bulkRows';
 import { runBulkSave, type BulkSaveActions, type BulkSaveEntry, type BulkSaveResult } from './bulkSave';
 import { DeleteConfirmDialog, deleteFailureText } from './DeleteConfirmDialog';
@@ -95,7 +95,7 @@ export function RecordPage<T extends { id: string; name: string }>({
   renderList,
   renderAside,
 }: RecordPageProps<T>) {
-  const { currentPortfolio } = usePortfolios();
+  const currentPortfolio = useCurrentPortfolio();
   const [view, setView] = useState<PageView<T>>({ kind: 'list' });
   const baseCurrency = currentPortfolio?.baseCurrency ?? 'USD';
   const portfolioId = currentPortfolio?.id;

@@ -8,10 +8,10 @@ import { useEffect } from 'react';
 import type { ExchangeRateMap } from '../analytics';
 import type { CurrencyCode } from '../domain';
 import { useExchangeRates } from '../rates';
-import { usePortfolioStore, usePortfolios } from '../store';
+import { useCurrentPortfolio, usePortfolioStore } from '../store';
 
 export function usePageCurrency(): { baseCurrency: CurrencyCode; rates: ExchangeRateMap } {
-  const { currentPortfolio } = usePortfolios();
+  const currentPortfolio = useCurrentPortfolio();
   const { rates: cachedRates, loadCachedRates } = useExchangeRates();
   const storeRates = usePortfolioStore((state) => state.exchangeRates);
   // The loader keeps its identity, so this runs once.

@@ -53,6 +53,15 @@ export function usePortfolios() {
   );
 }
 
+/**
+ * The current portfolio alone, for views that need nothing else of the
+ * portfolio members: they redraw neither when the loading flag turns on for
+ * a switch nor when the list of portfolios changes.
+ */
+export function useCurrentPortfolio() {
+  return usePortfolioStore((s) => s.currentPortfolio);
+}
+
 export function useAssets() {
   const assets = usePortfolioStore((s) => s.assets);
   const addAsset = usePortfolioStore((s) => s.addAsset);

@@ -5,7 +5,6 @@ import { act, renderHook } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { databaseService, exchangeRateCache, setEncryptionKey } from '../../services/database';
-import { testEndpoint } from '../../../tests/page/devhost';
 import {
   assetInput,
   execute,
@@ -13,6 +12,8 @@ import {
   incomeInput,
   liabilityInput,
   portfolioInput,
+  sqlLogMark,
+  sqlSentSince as sqlSentFrom,
   useStorageHost,
 } from '../../../tests/page/state/support';
 import { initializeExchangeRateStorage } from '../rates';
@@ -36,6 +37,10 @@ beforeEach(() => {
 });
 
 const state = () => store.getState();
+
+const KEY = 'e76b56577a32661c86f4ad039730ef3754bedeb67db8f64c8dc2b4699d9c4aa2';
+const logMark = sqlLogMark;
+const sqlSentSince = (mark: string) => sqlSentFrom(host(), mark);
 
 async function portfolioWithItems(name: string) {
   const portfolio = await state().createPortfolio(portfolioInput(name));
@@ -188,7 +193,7 @@ describe('item actions', () => {
     await expect(state().updateIncome(stored.id, { amount: 1 })).rejects.toThrow(`Income not found: ${stored.id}`);
   });
 
-  it('reload the list and the summary after every change, keeping the actions', async () => {
+  it('keep the summary in step with every change, keeping the actions', async () => {
     const portfolio = await portfolioWithItems('Current');
     const actions = { addLiability: state().addLiability, recompute: state().recomputeSummary };
 
@@ -205,12 +210,79 @@ describe('item actions', () => {
   });
 });
 
+describe('single item writes', () => {
+  const KINDS = [
+    ['assets', 'Asset', (id: string, name: string, n: number) => assetInput(id, name, n), 'description', databaseService.getAssets],
+    ['liabilities', 'Liability', (id: string, name: string, n: number) => liabilityInput(id, name, n), 'name', databaseService.getLiabilities],
+    ['incomes', 'Income', (id: string, name: string, n: number) => incomeInput(id, name, n), 'name', databaseService.getIncomes],
+    ['expenses', 'Expense', (id: string, name: string, n: number) => expenseInput(id, name, n), 'name', databaseService.getExpenses],
+  ] as const;
+  type Kind = (typeof KINDS)[number];
+  type Item = { id: string };
+  const act = (kind: Kind) => {
+    const actions = state() as unknown as Record<string, (...args: unknown[]) => Promise<Item | undefined>>;
+    return {
+      add: (input: object) => actions[`add${kind[1]}`]!(input) as Promise<Item>,
+      update: (id: string, changes: object) => actions[`update${kind[1]}`]!(id, changes),
+      remove: (id: string) => actions[`delete${kind[1]}`]!(id),
+    };
+  };
+  const listOf = (kind: Kind) => state()[kind[0]] as Item[];
+
+  /** With a key, items named out of order and two that tie, all written through the store. */
+  async function encryptedList(kind: Kind) {
+    setEncryptionKey(KEY);
+    const portfolio = await state().createPortfolio(portfolioInput('Current'));
+    await state().selectPortfolio(portfolio.id);
+    const items: Item[] = [];
+    for (const [i, name] of ['Tie', 'Middle', 'Tie', 'Last', 'First'].entries()) items.push(await act(kind).add(kind[2](portfolio.id, name, i + 1)));
+    return { portfolio, items };
+  }
+
+  const CASES = KINDS.flatMap((kind) =>
+    [
+      // Renamed to the front: the list is sorted again. Changed without a new
+      // name: a replaced row is stored after the row it ties with.
+      ['renames an item', (items: Item[]) => act(kind).update(items[1]!.id, { [kind[3]]: 'Aardvark' })],
+      ['changes an item that ties with another', (items: Item[]) => act(kind).update(items[0]!.id, { notes: 'changed' })],
+      ['adds an item between others', async (items: Item[], portfolioId: string) => void (await act(kind).add(kind[2](portfolioId, 'Tie', 9)), items)],
+      ['deletes an item', (items: Item[]) => act(kind).remove(items[2]!.id)],
+    ].map(([what, change]) => [kind[0], what as string, kind, change as (items: Item[], portfolioId: string) => Promise<unknown>] as const),
+  );
+
+  // Guards against a single add, update or delete that reads and decrypts the whole list back.
+  it.each(CASES)('%s: %s with one statement and no read, giving the list and summary a read gives', async (_list, _what, kind, change) => {
+    const { portfolio, items } = await encryptedList(kind);
+    const from = await logMark();
+
+    await change(items, portfolio.id);
+
+    const sent = await sqlSentSince(from);
+    expect(sent).toHaveLength(1);
+    expect(sent[0]).toMatch(/^(INSERT|DELETE)/);
+    expect(listOf(kind)).toEqual(await kind[4](portfolio.id));
+    const held = state().computedSummary;
+    state().recomputeSummary();
+    expect(held).toEqual(state().computedSummary);
+  });
+
+  // Guards against a refused write that still shows its change.
+  it.each(KINDS.map((kind) => [kind[0], kind] as const))('%s: a refused add, update or delete changes nothing', async (list, kind) => {
+    const { portfolio, items } = await encryptedList(kind);
+    await execute(`CREATE TRIGGER refuse_insert BEFORE INSERT ON ${list} BEGIN SELECT RAISE(ABORT, 'refused'); END`);
+    await execute(`CREATE TRIGGER refuse_delete BEFORE DELETE ON ${list} BEGIN SELECT RAISE(ABORT, 'refused'); END`);
+    const before = { list: listOf(kind), summary: state().computedSummary };
+
+    await expect(act(kind).add(kind[2](portfolio.id, 'Refused', 1))).rejects.toThrow('refused');
+    await expect(act(kind).update(items[0]!.id, { [kind[3]]: 'Refused' })).rejects.toThrow('refused');
+    await expect(act(kind).remove(items[0]!.id)).rejects.toThrow('refused');
+
+    expect({ list: listOf(kind), summary: state().computedSummary }).toEqual(before);
+    expect(listOf(kind)).toBe(before.list);
+  });
+});
+
 describe('bulk saves', () => {
-  const KEY = 'e76b56577a32661c86f4ad039730ef3754bedeb67db8f64c8dc2b4699d9c4aa2';
-  type LogEntry = { command: string; args: { query?: string } };
-  const sqlSentSince = async (from: number) =>
-    ((await testEndpoint(host(), '/__test/log')) as LogEntry[]).slice(from).flatMap((entry) => (entry.command.startsWith('plugin:sql|') && entry.args.query ? [entry.args.query] : []));
-  const logLength = async () => ((await testEndpoint(host(), '/__test/log')) as LogEntry[]).length;
   // Names in falling order, so the list must be sorted after the write.
   const names = Array.from({ length: 60 }, (_, i) => `Item ${String(99 - i).padStart(2, '0')}`);
 
@@ -236,7 +308,7 @@ describe('bulk saves', () => {
     return portfolio;
   }
 
-  async function expectOneTransactionWithoutReads(from: number, rows: number) {
+  async function expectOneTransactionWithoutReads(from: string, rows: number) {
     const sent = await sqlSentSince(from);
     expect(sent.filter((query) => /^\s*select/i.test(query))).toEqual([]);
     expect(sent[0]).toBe('BEGIN IMMEDIATE');
@@ -254,7 +326,7 @@ describe('bulk saves', () => {
   // Guards against a bulk save that re-reads and decrypts the whole list for every created record.
   it.each(CASES)('%s, creating: one transaction of batched inserts, no read, the list and summary a read gives', async (_list, kind) => {
     const portfolio = await encryptedPortfolio();
-    const from = await logLength();
+    const from = await logMark();
 
     const { created } = await saveBatch(kind, { add: names.map((name, i) => kind[2](portfolio.id, name, i)) });
 
@@ -267,7 +339,7 @@ describe('bulk saves', () => {
   it.each(CASES)('%s, editing: updates, deletions and additions in one transaction, no read, the list a read gives', async (_list, kind) => {
     const portfolio = await encryptedPortfolio();
     const { created: stored } = await saveBatch(kind, { add: names.map((name, i) => kind[2](portfolio.id, name, i)) });
-    const from = await logLength();
+    const from = await logMark();
 
     const result = await saveBatch(kind, {
       // Renamed to the front of the order, so the list must be sorted again.
@@ -306,7 +378,7 @@ describe('bulk saves', () => {
   it('refuses an update of an item that is not loaded before sending anything', async () => {
     const portfolio = await portfolioWithItems('Current');
     const [cash] = state().assets;
-    const from = await logLength();
+    const from = await logMark();
     await expect(
       state().saveAssetBatch({ remove: [cash!.id], update: [{ id: 'gone', changes: { description: 'X' } }], add: [assetInput(portfolio.id, 'New', 1)] }),
     ).rejects.toThrow('Asset not found: gone');
@@ -323,16 +395,16 @@ describe('bulk saves', () => {
 
 describe('switching portfolios while an item action runs', () => {
   const KINDS = [
-    ['assets', 'getAssets', 'addAsset', 'deleteAsset', (id: string) => assetInput(id, 'Late', 5), 'assetCount'],
-    ['liabilities', 'getLiabilities', 'addLiability', 'deleteLiability', (id: string) => liabilityInput(id, 'Late', 5), 'liabilityCount'],
-    ['incomes', 'getIncomes', 'addIncome', 'deleteIncome', (id: string) => incomeInput(id, 'Late', 5), 'incomeCount'],
-    ['expenses', 'getExpenses', 'addExpense', 'deleteExpense', (id: string) => expenseInput(id, 'Late', 5), 'expenseCount'],
+    ['assets', 'saveAsset', 'deleteAsset', 'addAsset', (id: string) => assetInput(id, 'Late', 5), 'assetCount'],
+    ['liabilities', 'saveLiability', 'deleteLiability', 'addLiability', (id: string) => liabilityInput(id, 'Late', 5), 'liabilityCount'],
+    ['incomes', 'saveIncome', 'deleteIncome', 'addIncome', (id: string) => incomeInput(id, 'Late', 5), 'incomeCount'],
+    ['expenses', 'saveExpense', 'deleteExpense', 'addExpense', (id: string) => expenseInput(id, 'Late', 5), 'expenseCount'],
   ] as const;
   const CASES = KINDS.flatMap((kind) => (['add', 'delete'] as const).map((action) => [kind[0], action, kind] as const));
 
-  // Guards against the reload of the portfolio left behind landing under the one now shown.
-  it.each(CASES)('shows only the new portfolio\'s %s when the %s ends after the switch', async (list, action, kind) => {
-    const [, read, add, remove, input, count] = kind;
+  // Guards against a write to the portfolio left behind landing under the one now shown.
+  it.each(CASES)("shows only the new portfolio's %s when the %s ends after the switch", async (list, action, kind) => {
+    const [, save, remove, add, input, count] = kind;
     const left = await state().createPortfolio(portfolioInput('Left'));
     const shown = await state().createPortfolio(portfolioInput('Shown'));
     const addItem = state()[add] as (item: ReturnType<typeof input>) => Promise<{ id: string }>;
@@ -341,30 +413,28 @@ describe('switching portfolios while an item action runs', () => {
     await state().selectPortfolio(left.id);
     const leftItem = await addItem(input(left.id));
 
-    // The reload of the portfolio left behind is held until the switch is done.
+    // The write to the portfolio left behind is held until the switch is done.
     let release!: () => void;
     let entered!: () => void;
-    const reloadStarted = new Promise<void>((resolve) => (entered = resolve));
-    let held: Promise<void> | null = null;
+    const writeStarted = new Promise<void>((resolve) => (entered = resolve));
+    const held = new Promise<void>((resolve) => (release = resolve));
+    const write = action === 'add' ? save : remove;
     const gated = {
       ...databaseService,
-      async [read](portfolioId: string) {
-        if (held && portfolioId === left.id) {
-          entered();
-          await held;
-        }
-        return (databaseService[read] as (id: string) => Promise<unknown>)(portfolioId);
+      async [write](argument: unknown) {
+        entered();
+        await held;
+        return (databaseService[write] as (value: unknown) => Promise<void>)(argument);
       },
     } as StoreRepository;
     store = createPortfolioStore(gated);
     await state().selectPortfolio(left.id);
-    held = new Promise<void>((resolve) => (release = resolve));
 
     const running =
       action === 'add'
         ? (state()[add] as (item: ReturnType<typeof input>) => Promise<unknown>)(input(left.id))
         : (state()[remove] as (id: string) => Promise<void>)(leftItem.id);
-    await reloadStarted;
+    await writeStarted;
     await state().selectPortfolio(shown.id);
     release();
     await running;

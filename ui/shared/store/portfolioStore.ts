@@ -1,15 +1,22 @@
 // The page's one store of portfolio data: the list of portfolios, the current
 // portfolio with its four item lists, and their summary. Every change goes
-// through an action that writes through the repository, reads the affected
-// list back (a bulk save installs what it wrote instead) and recomputes
-// the summary. Records are replaced, never changed
-// in place, and the actions keep their identity for the store's whole life.
+// through an action that writes through the repository, puts the records as
+// they were stored into the loaded list (in the order a read would give,
+// without reading the list back) and recomputes the summary. Records are
+// replaced, never changed in place, and the actions keep their identity for
+// the store's whole life.
 
 import { useStore } from 'zustand';
 import { createStore, type StoreApi } from 'zustand/vanilla';
 
 import type { DatabaseService, ItemChanges, PortfolioRepository, StoredChanges } from '../../services/database';
-import { sortItems } from '../../services/database/rowMapping';
+import {
+  mergeInOrder,
+  storedAsset,
+  storedExpense,
+  storedIncome,
+  storedLiability,
+} from '../../services/database/rowMapping';
 import { computeSummary, type ExchangeRateMap, type PortfolioSummary } from '../analytics';
 import type { Asset, CreatePortfolioInput, CurrencyCode, Expense, Income, Liability, Portfolio } from '../domain';
 // Not the domain index: the store is part of the first script, which leaves the schemas out.
@@ -101,6 +108,8 @@ interface ItemKind<K extends ItemListKey> {
   /** Writes many changes in one transaction; answers with the written items as a read gives them back. */
   saveChanges: (repository: StoreRepository, changes: ItemChanges<ItemOf<K>>) => Promise<StoredChanges<ItemOf<K>>>;
   remove: (repository: StoreRepository, id: string) => Promise<void>;
+  /** The item as a read gives it back once saved. */
+  stored: (item: ItemOf<K>) => ItemOf<K>;
   /** The text the list is sorted by within a category, as the repository sorts it. */
   descriptionOf: (item: ItemOf<K>) => string;
 }
@@ -111,6 +120,7 @@ const ASSETS: ItemKind<'assets'> = {
   read: (repository, id) => repository.getAssets(id),
   save: (repository, item) => repository.saveAsset(item),
   saveChanges: (repository, changes) => repository.saveAssetChanges(changes),
+  stored: storedAsset,
   descriptionOf: (item) => item.description,
   remove: (repository, id) => repository.deleteAsset(id),
 };
@@ -120,6 +130,7 @@ const LIABILITIES: ItemKind<'liabilities'> = {
   read: (repository, id) => repository.getLiabilities(id),
   save: (repository, item) => repository.saveLiability(item),
   saveChanges: (repository, changes) => repository.saveLiabilityChanges(changes),
+  stored: storedLiability,
   descriptionOf: (item) => item.name,
   remove: (repository, id) => repository.deleteLiability(id),
 };
@@ -129,6 +140,7 @@ const INCOMES: ItemKind<'incomes'> = {
   read: (repository, id) => repository.getIncomes(id),
   save: (repository, item) => repository.saveIncome(item),
   saveChanges: (repository, changes) => repository.saveIncomeChanges(changes),
+  stored: storedIncome,
   descriptionOf: (item) => item.name,
   remove: (repository, id) => repository.deleteIncome(id),
 };
@@ -138,6 +150,7 @@ const EXPENSES: ItemKind<'expenses'> = {
   read: (repository, id) => repository.getExpenses(id),
   save: (repository, item) => repository.saveExpense(item),
   saveChanges: (repository, changes) => repository.saveExpenseChanges(changes),
+  stored: storedExpense,
   descriptionOf: (item) => item.name,
   remove: (repository, id) => repository.deleteExpense(id),
 };
@@ -187,15 +200,17 @@ const NO_CURRENT_PORTFOLIO = {
 
 let latestCachedRates: ExchangeRateMap = {};
 
+const NONE: ReadonlySet<string> = new Set();
+
 export function createPortfolioStore(repository: StoreRepository): PortfolioStore {
   return createStore<PortfolioStoreState>()((set, get) => {
     // Only the most recent selectPortfolio may install its result: two quick
     // clicks end on the portfolio clicked last, whichever read finishes first.
     let latestSelection = 0;
     // Counts changes of the current portfolio. A list read for one portfolio
-    // is installed only while the generation it started under still holds,
-    // so an add or delete that ends after a switch cannot show its
-    // portfolio's items under another.
+    // (loadAssets and its twins) is installed only while the generation it
+    // started under still holds, so a read that ends after a switch cannot
+    // show its portfolio's items under another.
     let generation = 0;
     const switchCurrent = (next: Partial<PortfolioStoreState>) => {
       generation += 1;
@@ -216,23 +231,28 @@ export function createPortfolioStore(repository: StoreRepository): PortfolioStor
         set({ [kind.list]: list } as Pick<PortfolioStoreState, K>);
         recomputeSummary();
       };
-      const reloadCurrent = async () => {
-        const current = get().currentPortfolio;
-        if (current) await readAndInstall(current.id);
-      };
-      // Items of another portfolio (the current one changed meanwhile) stay
-      // out; a selection that read the list after the write already holds them.
-      const installWritten = (stored: StoredChanges<ItemOf<K>>, deletedIds: ReadonlySet<string>) => {
-        const current = get().currentPortfolio;
+      // Puts what was written into the loaded list in the order a read
+      // gives, and the summary of the lists with it, in one update. Items of
+      // another portfolio (the current one changed meanwhile) stay out, and
+      // so do updates of items it does not hold; a selection that read the
+      // list after the write already holds them.
+      const installWritten = (stored: StoredChanges<ItemOf<K>>, deletedIds: ReadonlySet<string> = NONE) => {
+        const state = get();
+        const current = state.currentPortfolio;
         if (!current) return;
-        const replaced = new Map(stored.updated.map((item) => [item.id, item]));
-        const kept = (get()[kind.list] as ItemOf<K>[])
-          .filter((item) => !deletedIds.has(item.id))
-          .map((item) => replaced.get(item.id) ?? item);
-        const known = new Set(kept.map((item) => item.id));
-        const added = stored.created.filter((item) => item.portfolioId === current.id && !known.has(item.id));
-        set({ [kind.list]: sortItems([...kept, ...added], kind.descriptionOf) } as Pick<PortfolioStoreState, K>);
-        recomputeSummary();
+        const loaded = state[kind.list] as ItemOf<K>[];
+        const loadedIds = new Set(loaded.map((item) => item.id));
+        const written = [
+          ...stored.updated.filter((item) => loadedIds.has(item.id)),
+          ...stored.created.filter((item) => item.portfolioId === current.id && !loadedIds.has(item.id)),
+        ];
+        // A replaced row is stored anew, after the rows it ties with.
+        const leaving = new Set([...deletedIds, ...stored.updated.map((item) => item.id)]);
+        const kept = loaded.filter((item) => !leaving.has(item.id));
+        if (written.length === 0 && kept.length === loaded.length) return;
+        const list = mergeInOrder(kept, written, kind.descriptionOf);
+        const lists = { [kind.list]: list } as Pick<PortfolioStoreState, K>;
+        set({ ...lists, computedSummary: summaryOf({ ...state, ...lists }) });
       };
       return {
         async load(portfolioId: string) {
@@ -247,7 +267,7 @@ export function createPortfolioStore(repository: StoreRepository): PortfolioStor
           const now = new Date();
           const item = { ...input, id: crypto.randomUUID(), createdAt: now, updatedAt: now } as ItemOf<K>;
           await kind.save(repository, item);
-          await reloadCurrent();
+          installWritten({ created: [kind.stored(item)], updated: [] });
           return item;
         },
         /**
@@ -276,11 +296,11 @@ export function createPortfolioStore(repository: StoreRepository): PortfolioStor
           if (!loaded) throw new Error(`${kind.label} not found: ${id}`);
           const merged = { ...loaded, ...changes, id, updatedAt: new Date() } as ItemOf<K>;
           await kind.save(repository, merged);
-          await reloadCurrent();
+          installWritten({ created: [], updated: [kind.stored(merged)] });
         },
         async remove(id: string) {
           await kind.remove(repository, id);
-          await reloadCurrent();
+          installWritten({ created: [], updated: [] }, new Set([id]));
         },
       };
     }

@@ -16,7 +16,7 @@ import {
 import { formatCurrency } from '../../shared/format';
 import { Icon } from '../../shared/icons';
 import { logger } from '../../shared/logger';
-import { useAssets, usePortfolios, usePortfolioStore } from '../../shared/store';
+import { useAssets, useCurrentPortfolio, usePortfolioStore } from '../../shared/store';
 import { AssetBulkEditor, bulkRequestFor, type AssetBulkRequest } from './AssetBulkEditor';
 import { AssetCategoryCard } from './AssetCategoryCard';
 import { AssetModal } from './AssetModal';
@@ -44,7 +44,7 @@ function deletionImpact(asset: Asset): string | undefined {
 export function Assets() {
   const { assets, deleteAsset } = useAssets();
   const saveAssetBatch = usePortfolioStore((state) => state.saveAssetBatch);
-  const { currentPortfolio } = usePortfolios();
+  const currentPortfolio = useCurrentPortfolio();
   const { baseCurrency, rates } = usePageCurrency();
   const [view, setView] = useState<PageView>(LIST);
   const [expanded, setExpanded] = useState<ReadonlySet<AssetCategory>>(() => new Set());

@@ -6,7 +6,7 @@ import { useMemo } from 'react';
 
 import { getExpenseCategoryLabel, type Expense, type ExpenseCategory } from '../../shared/domain';
 import { ClosingTotal, RecordCards, RecordPage, RecordTotalCard, RollupLine, usePageCurrency, type RecordPageKind } from '../../shared/forms';
-import { useAssets, useExpenses, useIncomes, usePortfolios, usePortfolioStore } from '../../shared/store';
+import { useAssets, useCurrentPortfolio, useExpenses, useIncomes, usePortfolioStore } from '../../shared/store';
 import { ExpenseBulkEditor } from './ExpenseBulkEditor';
 import { ExpenseModal } from './ExpenseModal';
 import { buildExpenseOverview, charitableShare } from './expenseOverview';
@@ -42,7 +42,8 @@ export function Expenses() {
   const saveExpenseBatch = usePortfolioStore((state) => state.saveExpenseBatch);
   const { assets } = useAssets();
   const { incomes } = useIncomes();
-  const { currentPortfolio, updatePortfolio } = usePortfolios();
+  const currentPortfolio = useCurrentPortfolio();
+  const updatePortfolio = usePortfolioStore((state) => state.updatePortfolio);
   const { baseCurrency, rates } = usePageCurrency();
   const overview = useMemo(() => buildExpenseOverview(assets, expenses, baseCurrency, rates), [assets, expenses, baseCurrency, rates]);
   const share = useMemo(
