@@ -181,7 +181,7 @@ describe('ridgeward-devhost limits and lifetime', () => {
       const index = await get('/settings');
       expect(await index.text()).toBe('<html><head><script src="/__page-scripts.js?page=1"></script><title>test build</title></head></html>');
       // Guards against inline script, which the content security policy would not run.
-      expect(index.headers.get('content-security-policy')).toMatch(/^default-src 'self'; script-src 'self' /);
+      expect(index.headers.get('content-security-policy')).toMatch(/^default-src 'self'; script-src 'self'; /);
       const script = await get('/assets/app-1.js');
       expect(script.headers.get('content-type')).toMatch(/^text\/javascript/);
       expect(await script.text()).toBe('export {};');

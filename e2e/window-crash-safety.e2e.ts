@@ -151,10 +151,12 @@ const WHEEL_UP = '4';
 
 // Colours and places in the 1200 x 800 window.
 const GOLD = '#b8956a';
-const ACTIVE_GREEN = '#5c8a5b';
+const ACTIVE_GREEN = '#3f7a3e';
+/** Gold as text on a light background (the About card's title). */
+const TEXT_GOLD = '#7a5d36';
 const WHITE = '#ffffff';
 const BACKDROP_GREY = '#7a7a7a';
-const ERROR_RED = '#c54b4b';
+const ERROR_RED = '#b83f3f';
 const SETTINGS_ENTRY = [92, 482] as const;
 /** The gold bar beside the sidebar entry of the page shown. */
 const SETTINGS_ENTRY_BAR = [0, 462, 3, 40];
@@ -184,14 +186,14 @@ async function focusChangePinCard(id: string, home: string): Promise<boolean> {
     const middle = green.count > 50 ? green.box[1] + green.box[3] / 2 : undefined;
     if (middle !== undefined && middle >= 100 && middle <= 540) return middle;
     // Not in sight: down the page until its end shows, then back up.
-    if (middle === undefined && (await colourIn(shot, GOLD, ABOUT_TITLE)).count > 50) unseen = WHEEL_UP;
+    if (middle === undefined && (await colourIn(shot, TEXT_GOLD, ABOUT_TITLE)).count > 50) unseen = WHEEL_UP;
     await click(id, 700, 450, middle === undefined ? unseen : middle < 100 ? WHEEL_UP : WHEEL_DOWN);
     return undefined;
   });
   await click(id, 500, badge);
   await run('xdotool', ['key', 'Tab']);
-  // The focused card's gold ring, on the card's left edge below the badge.
-  return (await pixelsLike(id, GOLD, [286, badge + 95, 6, 60], home)) > 60;
+  // The gold ring of the focused card's button, on its left edge in the card below the badge.
+  return (await pixelsLike(id, GOLD, [308, badge + 66, 8, 48], home)) > 60;
 }
 
 async function openChangePin(id: string, home: string): Promise<void> {
