@@ -10,6 +10,7 @@ import { Route, Routes, useNavigate } from 'react-router-dom';
 import type { Portfolio } from '../../shared/domain';
 import { logger } from '../../shared/logger';
 import { unlessOperationRunning } from '../../shared/notice/longOperation';
+import { ToastContainer } from '../../shared/notice/Toasts';
 import { usePortfolios } from '../../shared/store';
 import { PortfolioFormModal } from '../PortfolioFormModal';
 import { useHostEvent } from '../useHostEvent';
@@ -110,6 +111,7 @@ export function AppLayout() {
         </Suspense>
       </main>
       <PortfolioFormModal isOpen={createOpen} onClose={() => setCreateOpen(false)} />
+      <ToastContainer />
     </div>
   );
 }
