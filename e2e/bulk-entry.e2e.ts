@@ -53,7 +53,7 @@ async function addRent() {
 }
 
 describe('bulk entry', () => {
-  it('creates real estate assets typed into the grid and reports them after it closes', async () => {
+  it('creates real estate assets typed into the grid and reports them after it closes, above the grid while it is open', async () => {
     const { page } = session;
     await page.locator('.nav-link', { hasText: 'Assets' }).click();
     await page.getByRole('button', { name: 'Add First Asset' }).click();
@@ -83,6 +83,23 @@ describe('bulk entry', () => {
     await page.getByText('Created 1 asset(s) successfully').waitFor();
     expect(await page.locator('.bulk-entry-container').count()).toBe(0);
     await expect.poll(() => page.locator('.assets-total-value').textContent()).toBe('$1,351');
+
+    // Regression: notices drawn under the grid's box, which covers the whole window.
+    await page.locator('[data-category="REAL_ESTATE"]').getByRole('button', { name: 'Bulk Edit' }).click();
+    await grid().locator('[aria-rowindex="2"] input[type="checkbox"]').check();
+    await page.getByRole('button', { name: 'Copy Selected (1)' }).click();
+    const copied = page.getByRole('alert').filter({ hasText: 'Copied 1 row(s).' });
+    const onTop = await copied.evaluate(async (notice) => {
+      await Promise.all(notice.getAnimations().map((slideIn) => slideIn.finished));
+      const box = notice.getBoundingClientRect();
+      return notice.contains(document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2));
+    });
+    expect(onTop).toBe(true);
+    await copied.getByRole('button', { name: 'Close notification' }).click();
+    await copied.waitFor({ state: 'detached' });
+    await page.keyboard.press('Escape');
+    await page.getByRole('button', { name: 'Exit' }).click();
+    await page.locator('.bulk-entry-container').waitFor({ state: 'detached' });
   });
 
   it('adds an expense row in the edit-mode grid with its discretionary flag', async () => {

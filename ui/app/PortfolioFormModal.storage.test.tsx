@@ -25,7 +25,7 @@ afterAll(async () => {
 });
 
 async function storedRow(id: string) {
-  const rows = await invoke<Array<Record<string, unknown>>>('plugin:sql|select', {
+  const rows = await invoke('plugin:sql|select', {
     db: DATABASE_URL,
     query: 'SELECT name, description, currency FROM portfolios WHERE id = $1',
     values: [id],

@@ -10,9 +10,10 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { Asset } from '../shared/domain';
 import type { BulkSaveEntry, BulkSaveResult } from '../shared/forms';
 import { logger } from '../shared/logger';
+import { noticeStore, useToast } from '../shared/notice/notices';
+import { ToastContainer } from '../shared/notice/Toasts';
 import { assetColumns, BulkAssetEntry, type BulkAssetEntryProps } from './BulkAssetEntry';
 import { BulkEntryExitDialog } from './BulkEntryExitDialog';
-import { useToast } from './toast';
 
 const OK: BulkSaveResult = { success: true, created: 0, updated: 0, deleted: 0 };
 
@@ -23,8 +24,10 @@ function storedAsset(id: string, description: string): BulkAssetEntryProps['exis
 function open(props: Partial<BulkAssetEntryProps> = {}) {
   const onClose = vi.fn();
   const onSave = vi.fn<(entries: BulkSaveEntry<Asset>[]) => Promise<BulkSaveResult>>(async () => OK);
-  render(<BulkAssetEntry portfolioId="p1" category="CASH" portfolioCurrency="USD" onClose={onClose} onSave={onSave} {...props} />);
-  return { onClose, onSave };
+  const grid = render(<BulkAssetEntry portfolioId="p1" category="CASH" portfolioCurrency="USD" onClose={onClose} onSave={onSave} {...props} />);
+  // The notices show outside the grid, as the application frame shows them.
+  render(<ToastContainer />);
+  return { onClose, onSave, leave: grid.unmount };
 }
 
 const toolbar = () => within(document.querySelector<HTMLElement>('.bulk-entry-toolbar')!);
@@ -34,7 +37,7 @@ const notices = () => [...document.querySelectorAll('.toast-message')].map((n) =
 
 afterEach(() => {
   cleanup();
-  useToast().clearAll();
+  noticeStore.setState({ toasts: [] });
   vi.useRealTimers();
 });
 
@@ -163,11 +166,11 @@ describe('edit mode', () => {
   it('a save that ends after the grid was left closes nothing but still reports', async () => {
     let answer: (result: BulkSaveResult) => void = () => {};
     const onSave = vi.fn(() => new Promise<BulkSaveResult>((resolve) => (answer = resolve)));
-    const { onClose } = open({ isEditMode: true, existingAssets: three, onSave });
+    const { onClose, leave } = open({ isEditMode: true, existingAssets: three, onSave });
     await userEvent.click(screen.getByRole('checkbox', { name: 'Select All' }));
     await userEvent.click(toolbar().getByRole('button', { name: 'Delete Selected (3)' }));
     await userEvent.click(toolbar().getByRole('button', { name: 'Save (3)' }));
-    cleanup();
+    leave();
     await act(async () => answer(OK));
     expect(onClose).not.toHaveBeenCalled();
     expect(notices()).toContain('Saved 0 asset(s) successfully');
@@ -195,6 +198,7 @@ describe('exit confirmation', () => {
 describe('notices', () => {
   it('stack oldest on top and each leaves 4000 ms after it was raised', () => {
     vi.useFakeTimers();
+    render(<ToastContainer />);
     const toast = useToast();
     act(() => void toast.info('first'));
     act(() => vi.advanceTimersByTime(1000));
@@ -204,5 +208,13 @@ describe('notices', () => {
     expect(notices()).toEqual(['second']);
     act(() => vi.advanceTimersByTime(1000));
     expect(notices()).toEqual([]);
+  });
+
+  it('a notice closed by its button goes at once, the others stay', async () => {
+    render(<ToastContainer />);
+    act(() => void useToast().error('first'));
+    act(() => void useToast().success('second'));
+    await userEvent.click(screen.getAllByRole('button', { name: 'Close notification' })[0]!);
+    expect(notices()).toEqual(['second']);
   });
 });

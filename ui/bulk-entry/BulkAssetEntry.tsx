@@ -15,10 +15,10 @@ import {
 } from '../shared/domain';
 import type { BulkSaveEntry, BulkSaveResult } from '../shared/forms';
 import { getSupportedCurrencies } from '../shared/format';
+import { useToast } from '../shared/notice/notices';
 import { BulkEntryEditor, type BulkEntryNotices } from './BulkEntryEditor';
 import { amountColumn, codeOptions, createDropdownColumn, labelledOptions, leadingColumns, percentColumn, textColumn, type BulkColumn } from './cells';
 import { touchStartingRows, type BulkEntryKind, type BulkEntryRow } from './rowModel';
-import { useToast } from './toast';
 
 const ASSET_KIND: BulkEntryKind<Asset> = {
   entityType: 'ASSET',

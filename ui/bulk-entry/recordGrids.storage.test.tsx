@@ -92,7 +92,7 @@ describe('liability grid over the page', () => {
   afterEach(cleanup);
 
   const stored = () =>
-    invoke<Array<Record<string, unknown>>>('plugin:sql|select', {
+    invoke('plugin:sql|select', {
       db: DATABASE_URL,
       query: 'SELECT description, current_balance FROM liabilities ORDER BY created_at',
       values: [],

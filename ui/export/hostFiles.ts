@@ -16,7 +16,7 @@ export interface SaveDialogOptions {
 
 /** The chosen path, or nothing when the user dismissed the dialog. */
 export async function askSavePath(options: SaveDialogOptions): Promise<string | undefined> {
-  const path = await invoke<string | null>('plugin:dialog|save', options);
+  const path = await invoke('plugin:dialog|save', options);
   return typeof path === 'string' && path !== '' ? path : undefined;
 }
 

@@ -117,7 +117,7 @@ export async function exportBulkBackupToFile(
   try {
     const archive = await exportBulkBackup(bundles, password, options);
     // The backup dialog carries no title.
-    const chosen = await invoke<string | null>('plugin:dialog|save', {
+    const chosen = await invoke('plugin:dialog|save', {
       defaultPath: backupFilename(new Date()),
       filters: BACKUP_FILTERS,
     });
@@ -153,7 +153,7 @@ export async function peekPackageFile(path: string): Promise<PackagePeekResult> 
 
 /** A list answer from the dialog counts as a cancel: one file is asked for. */
 export async function selectPackageFile(): Promise<PackagePeekResult> {
-  const chosen = await invoke<unknown>('plugin:dialog|open', {
+  const chosen = await invoke('plugin:dialog|open', {
     filters: PACKAGE_FILTERS,
     title: 'Select Package File',
     multiple: false,

@@ -18,7 +18,7 @@ export async function addPasswordProtection(
   if (!protection.enabled || !protection.password) return pdfBytes;
   // The cut at 127 bytes may split a character, so the bytes travel as hexadecimal.
   const options = JSON.stringify({ preparedPassword: preparedPasswordHex(protection.password) });
-  const answer = await invokeWithBytes<unknown>('plugin:pdf|protect', pdfBytes, { 'X-Ridgeward-Options': options });
+  const answer = await invokeWithBytes('plugin:pdf|protect', pdfBytes, { 'X-Ridgeward-Options': options });
   if (!(answer instanceof Uint8Array)) throw new Error('The host answered no document');
   return answer;
 }

@@ -15,7 +15,7 @@ export interface HelpContentServiceApi {
   clearCache(): void;
 }
 
-const runningAppVersion = () => invoke<string>('plugin:app|version');
+const runningAppVersion = () => invoke('plugin:app|version');
 
 export function createHelpContentService(
   source: unknown = HELP_CONTENT,

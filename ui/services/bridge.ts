@@ -4,6 +4,149 @@
 // non-2xx status with its error text, which becomes the rejection's message.
 // The same wire format serves the window (ridgeward://localhost) and the test
 // host (http://127.0.0.1:<port>), so this module does not know which it runs in.
+//
+// `HostCommandMap` names every command with its arguments and its answer, so
+// that a wrong name, argument or use of an answer fails the build; the three
+// `invoke` functions take only the commands of their own body form.
+
+/** A value the SQL service binds to a placeholder; true and false bind as 1 and 0. */
+type SqlBindValue = string | number | boolean | null;
+/** A result cell as stored: text, a number, a blob as its bytes, or null. */
+type SqlResultValue = string | number | number[] | null;
+
+interface DialogFilter {
+  name: string;
+  extensions: string[];
+}
+
+interface FileDialogArgs {
+  title?: string;
+  defaultPath?: string;
+  filters?: DialogFilter[];
+}
+
+interface MessageDialogArgs {
+  message: string;
+  title?: string;
+  kind?: string;
+}
+
+interface SqlStatementArgs {
+  /** The handle that "plugin:sql|load" answered. */
+  db: string;
+  query: string;
+  values?: readonly SqlBindValue[];
+}
+
+interface HttpRequestId {
+  rid: number;
+}
+
+/** The response head of "plugin:http|fetch_send"; the body is read by `rid`. */
+interface HttpResponseHead {
+  status: number;
+  statusText: string;
+  url: string;
+  headers: [string, string][];
+  rid: number;
+}
+
+/** JSON, percent-encoded where it is not ASCII (header values must be). A type, not an interface: headers are a record of texts. */
+type BytesOptionsHeader = { 'X-Ridgeward-Options': string };
+
+type NoArgs = Record<never, never>;
+
+/** JSON arguments in, a JSON answer out. */
+interface JsonCommand<Args, Result> {
+  args: Args;
+  answer: 'json';
+  result: Result;
+}
+
+/** JSON arguments in, the answer's raw bytes out. */
+interface BytesAnswerCommand<Args> {
+  args: Args;
+  answer: 'bytes';
+}
+
+/** Bytes in as the body, its options in request headers. */
+interface BytesBodyCommand<Headers, Result> {
+  headers: Headers;
+  result: Result;
+}
+
+/**
+ * Every command the page sends, with what it takes and answers. The host
+ * grants these commands (its capability table in host/capabilities.cpp; a
+ * test keeps the two lists equal), bar the biometric query, which this host
+ * has no service for and refuses. A `void` answer is the host's JSON null.
+ */
+export interface HostCommandMap {
+  'plugin:app|version': JsonCommand<NoArgs, string>;
+  'plugin:biometric|is_available': JsonCommand<NoArgs, never>;
+  'plugin:dialog|confirm': JsonCommand<MessageDialogArgs, boolean>;
+  'plugin:dialog|message': JsonCommand<MessageDialogArgs, void>;
+  /** The chosen path, a list of paths with `multiple`, or null when dismissed. */
+  'plugin:dialog|open': JsonCommand<FileDialogArgs & { multiple?: boolean }, string | string[] | null>;
+  'plugin:dialog|save': JsonCommand<FileDialogArgs, string | null>;
+  /** Answers the listener id; events reach `__RIDGEWARD__.deliver` under it. */
+  'plugin:event|listen': JsonCommand<{ event: string; handler: number }, number>;
+  'plugin:event|unlisten': JsonCommand<{ event: string; eventId: number }, void>;
+  'plugin:fs|read_file': BytesAnswerCommand<{ path: string }>;
+  'plugin:fs|remove': JsonCommand<{ path: string; options?: { recursive?: boolean } }, void>;
+  /** Never replaces an existing file: that is refused with status 409. */
+  'plugin:fs|rename': JsonCommand<{ oldPath: string; newPath: string }, void>;
+  /** Options: {append?, create?} as JSON. */
+  'plugin:fs|write_file': BytesBodyCommand<BytesOptionsHeader & { 'X-Ridgeward-Path': string }, void>;
+  /** Answers the request id, which "plugin:http|fetch_send" then sends. */
+  'plugin:http|fetch': JsonCommand<
+    {
+      clientConfig: {
+        method?: string;
+        url: string;
+        headers?: [string, string][];
+        data?: string | number[] | null;
+        connectTimeout?: number;
+      };
+    },
+    number
+  >;
+  'plugin:http|fetch_cancel': JsonCommand<HttpRequestId, void>;
+  'plugin:http|fetch_cancel_body': JsonCommand<HttpRequestId, void>;
+  /** The next chunk followed by the marker 0, or the end marker 1 alone. */
+  'plugin:http|fetch_read_body': BytesAnswerCommand<HttpRequestId>;
+  'plugin:http|fetch_send': JsonCommand<HttpRequestId, HttpResponseHead>;
+  /** Only the application-data folder (code 14) is offered. */
+  'plugin:path|resolve_directory': JsonCommand<{ directory: number }, string>;
+  /** Options: {preparedPassword} as JSON; answers the protected document. */
+  'plugin:pdf|protect': BytesBodyCommand<BytesOptionsHeader, Uint8Array>;
+  /** Web, mail and telephone addresses only. */
+  'plugin:shell|open': JsonCommand<{ path: string }, void>;
+  /** Without `db`, closes every database the service holds. */
+  'plugin:sql|close': JsonCommand<{ db?: string }, true>;
+  'plugin:sql|execute': JsonCommand<SqlStatementArgs, { rowsAffected: number; lastInsertId: number }>;
+  /** Answers the handle that the statements name. */
+  'plugin:sql|load': JsonCommand<{ db: string }, string>;
+  /** Rows keyed by column name, in the query's column order. */
+  'plugin:sql|select': JsonCommand<SqlStatementArgs, Record<string, SqlResultValue>[]>;
+  // The host grants the key-value store's commands but loads no store, so it
+  // refuses every one; the page then keeps those values itself.
+  'plugin:store|delete': JsonCommand<{ key: string }, void>;
+  'plugin:store|get': JsonCommand<{ key: string }, string | null>;
+  'plugin:store|set': JsonCommand<{ key: string; value: string }, void>;
+}
+
+type HostCommandName = keyof HostCommandMap;
+
+type CommandsShaped<Shape> = { [C in HostCommandName]: HostCommandMap[C] extends Shape ? C : never }[HostCommandName];
+type JsonCommandName = CommandsShaped<JsonCommand<unknown, unknown>>;
+type BytesAnswerCommandName = CommandsShaped<BytesAnswerCommand<unknown>>;
+type BytesBodyCommandName = CommandsShaped<BytesBodyCommand<Record<string, string>, unknown>>;
+type ArgsOf<C extends HostCommandName> = HostCommandMap[C] extends { args: infer Args } ? Args : never;
+type ResultOf<C extends HostCommandName> = HostCommandMap[C] extends { result: infer Result } ? Result : never;
+type HeadersOf<C extends HostCommandName> = HostCommandMap[C] extends { headers: infer Headers extends Record<string, string> } ? Headers : never;
+/** A command whose arguments may all be left out may be sent without them. */
+type ArgsParameter<Args> = NoArgs extends Args ? [args?: Args] : [args: Args];
 
 export interface HostOsFacts {
   platform: string;
@@ -45,7 +188,7 @@ export function configureBridge(baseUrl: string, headers: Record<string, string>
   config.headers = { ...headers };
 }
 
-function commandUrl(command: string): string {
+function commandUrl(command: HostCommandName): string {
   return `${config.baseUrl}/ipc/${encodeURIComponent(command)}`;
 }
 
@@ -53,7 +196,7 @@ function hostHeaders(): Record<string, string> {
   return typeof window === 'undefined' ? {} : (window.__RIDGEWARD__?.commandHeaders ?? {});
 }
 
-async function post(command: string, body: BodyInit, headers: Record<string, string>): Promise<Response> {
+async function post(command: HostCommandName, body: BodyInit, headers: Record<string, string>): Promise<Response> {
   const response = await fetch(commandUrl(command), {
     method: 'POST',
     headers: { ...hostHeaders(), ...config.headers, ...headers },
@@ -67,27 +210,36 @@ async function post(command: string, body: BodyInit, headers: Record<string, str
   return response;
 }
 
+const JSON_BODY = { 'Content-Type': 'application/json' };
+
 /** Runs a command with JSON arguments and answers its JSON result. */
-export async function invoke<T = unknown>(command: string, args: object = {}): Promise<T> {
-  const response = await post(command, JSON.stringify(args), { 'Content-Type': 'application/json' });
-  return (await response.json()) as T;
+export async function invoke<C extends JsonCommandName>(
+  command: C,
+  ...[args]: ArgsParameter<ArgsOf<C>>
+): Promise<ResultOf<C>> {
+  const response = await post(command, JSON.stringify(args ?? {}), JSON_BODY);
+  return (await response.json()) as ResultOf<C>;
 }
 
 /** Runs a command with JSON arguments and answers its bytes (e.g. a file read). */
-export async function invokeForBytes(command: string, args: object = {}): Promise<Uint8Array> {
-  const response = await post(command, JSON.stringify(args), { 'Content-Type': 'application/json' });
+export async function invokeForBytes<C extends BytesAnswerCommandName>(
+  command: C,
+  args: ArgsOf<C>,
+): Promise<Uint8Array> {
+  const response = await post(command, JSON.stringify(args), JSON_BODY);
   return new Uint8Array(await response.arrayBuffer());
 }
 
 /**
  * Sends bytes as the body, with options in request headers (file writes, PDF
  * protection). Header values must be ASCII, so the caller percent-encodes paths.
+ * A JSON answer is read as JSON, any other as bytes.
  */
-export async function invokeWithBytes<T = unknown>(
-  command: string,
+export async function invokeWithBytes<C extends BytesBodyCommandName>(
+  command: C,
   bytes: Uint8Array,
-  headers: Record<string, string>,
-): Promise<T> {
+  headers: HeadersOf<C>,
+): Promise<ResultOf<C>> {
   // The bytes go as they are: WebKitGTK's scheme handler crashes the window
   // when it reads a Blob body, while a byte-array body arrives intact.
   const response = await post(command, bytes as Uint8Array<ArrayBuffer>, {
@@ -95,8 +247,8 @@ export async function invokeWithBytes<T = unknown>(
     'Content-Type': 'application/octet-stream',
   });
   const type = response.headers.get('Content-Type') ?? '';
-  if (type.startsWith('application/json')) return (await response.json()) as T;
-  return new Uint8Array(await response.arrayBuffer()) as T;
+  const answer: unknown = type.startsWith('application/json') ? await response.json() : new Uint8Array(await response.arrayBuffer());
+  return answer as ResultOf<C>;
 }
 
 export type UnlistenFn = () => Promise<void>;

@@ -26,6 +26,10 @@ interface FixtureCase {
   steps: Step[];
 }
 
+// The fixtures are wire traffic as recorded, refused names and malformed
+// arguments included, so they go past the page's command map.
+const send = invoke as unknown as (command: string, args: object) => Promise<unknown>;
+
 const fixtures = JSON.parse(readFileSync(resolve(__dirname, '../../fixtures/host-commands.json'), 'utf8')) as {
   cases: FixtureCase[];
 };
@@ -43,12 +47,12 @@ describe('host commands over the bridge', () => {
     for (const [index, step] of fixture.steps.entries()) {
       const where = `step ${index}: ${step.command} ${JSON.stringify(step.args)}`;
       if (step.status !== undefined) {
-        const refused = invoke(step.command, step.args);
+        const refused = send(step.command, step.args);
         if (step.errorIncludes === undefined) await expect(refused, where).rejects.toThrow();
         else await expect(refused, where).rejects.toThrow(step.errorIncludes);
         continue;
       }
-      const answer = await invoke(step.command, step.args);
+      const answer = await send(step.command, step.args);
       if ('answer' in step) expect(answer, where).toEqual(step.answer);
       if (step.answerEndsWith !== undefined) expect(String(answer).endsWith(step.answerEndsWith), where).toBe(true);
       if (step.columns !== undefined) expect(Object.keys((answer as object[])[0]!), where).toEqual(step.columns);

@@ -11,6 +11,7 @@ import { Route, Routes, useLocation, useNavigate, type Location } from 'react-ro
 import type { Portfolio } from '../../shared/domain';
 import { logger } from '../../shared/logger';
 import { unlessOperationRunning } from '../../shared/notice/longOperation';
+import { ToastContainer } from '../../shared/notice/Toasts';
 import { getStore, usePortfolios } from '../../shared/store';
 import { PortfolioFormModal } from '../PortfolioFormModal';
 import { useHostEvent } from '../useHostEvent';
@@ -142,6 +143,7 @@ export function AppLayout() {
         </Suspense>
       </main>
       <PortfolioFormModal isOpen={createOpen} onClose={() => setCreateOpen(false)} />
+      <ToastContainer />
     </div>
   );
 }

@@ -50,11 +50,12 @@ function tracked<T>(sent: Promise<T>): Promise<T> {
 function directStatements(db: string): Statements {
   return {
     async execute(query, values = []) {
-      const { rowsAffected } = await invoke<ExecuteResult>('plugin:sql|execute', { db, query, values });
+      const { rowsAffected } = await invoke('plugin:sql|execute', { db, query, values });
       return { rowsAffected };
     },
     select<T extends object>(query: string, values: readonly SqlValue[] = []) {
-      return invoke<T[]>('plugin:sql|select', { db, query, values });
+      // The query decides the rows' shape; its caller names it.
+      return invoke('plugin:sql|select', { db, query, values }) as Promise<T[]>;
     },
   };
 }
@@ -109,7 +110,7 @@ let connection: Promise<Connection> | null = null;
 let activeKey: EncryptionKey | null = null;
 
 async function openConnection(key: EncryptionKey | null | undefined): Promise<Connection> {
-  const db = await invoke<string>('plugin:sql|load', { db: DATABASE_URL });
+  const db = await invoke('plugin:sql|load', { db: DATABASE_URL });
   const opened = gatedConnection(db);
   await opened.execute('PRAGMA foreign_keys = ON');
   if (key) activeKey = key;

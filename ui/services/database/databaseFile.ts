@@ -19,7 +19,7 @@ export function isMissingFile(failure: unknown): boolean {
 }
 
 export function dataFolder(): Promise<string> {
-  return invoke<string>('plugin:path|resolve_directory', { directory: APP_DATA_DIRECTORY });
+  return invoke('plugin:path|resolve_directory', { directory: APP_DATA_DIRECTORY });
 }
 
 /**

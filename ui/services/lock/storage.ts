@@ -17,9 +17,9 @@ export const STORAGE_KEYS = {
   DB_VERSION: 'ridgeward_db_version',
 } as const;
 
-async function hostStore<T>(command: string, args: object): Promise<{ value: T } | undefined> {
+async function hostStore<T>(call: () => Promise<T>): Promise<{ value: T } | undefined> {
   try {
-    return { value: await invoke<T>(command, args) };
+    return { value: await call() };
   } catch {
     return undefined;
   }
@@ -27,16 +27,16 @@ async function hostStore<T>(command: string, args: object): Promise<{ value: T }
 
 export const keyValueStore = {
   async get(key: string): Promise<string | null> {
-    const hosted = await hostStore<string | null>('plugin:store|get', { key });
+    const hosted = await hostStore(() => invoke('plugin:store|get', { key }));
     if (hosted) return hosted.value;
     return localStorage.getItem(key);
   },
   async set(key: string, value: string): Promise<void> {
-    if (await hostStore('plugin:store|set', { key, value })) return;
+    if (await hostStore(() => invoke('plugin:store|set', { key, value }))) return;
     localStorage.setItem(key, value);
   },
   async delete(key: string): Promise<void> {
-    if (await hostStore('plugin:store|delete', { key })) return;
+    if (await hostStore(() => invoke('plugin:store|delete', { key }))) return;
     localStorage.removeItem(key);
   },
 };

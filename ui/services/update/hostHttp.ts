@@ -22,8 +22,8 @@ export interface HttpTransport {
 
 export const hostHttpTransport: HttpTransport = {
   fetch: (url, headers) =>
-    invoke<number>('plugin:http|fetch', { clientConfig: { method: 'GET', url, headers, data: null } }),
-  send: (rid) => invoke<HttpSendAnswer>('plugin:http|fetch_send', { rid }),
+    invoke('plugin:http|fetch', { clientConfig: { method: 'GET', url, headers, data: null } }),
+  send: (rid) => invoke('plugin:http|fetch_send', { rid }),
   readBody: (rid) => invokeForBytes('plugin:http|fetch_read_body', { rid }),
   cancel: async (rid) => {
     await invoke('plugin:http|fetch_cancel', { rid });

@@ -19,7 +19,7 @@ export function processVersionCheck(reply: VersionResponse, currentVersion: stri
 }
 
 export function hostAppVersion(): Promise<string> {
-  return invoke<string>('plugin:app|version');
+  return invoke('plugin:app|version');
 }
 
 export interface UpdateCheckDependencies {

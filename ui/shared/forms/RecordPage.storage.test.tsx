@@ -118,7 +118,7 @@ describe.each(Object.keys(KINDS))('the %s page', (name) => {
     const confirm = screen.getByRole('alertdialog');
     await userEvent.click(within(confirm).getByRole('button', { name: 'Delete' }));
     expect((await within(confirm).findByRole('alert')).textContent).toContain('record is locked');
-    const rows = await invoke<unknown[]>('plugin:sql|select', { db: DATABASE_URL, query: `SELECT id FROM ${kind.table}`, values: [] });
+    const rows = await invoke('plugin:sql|select', { db: DATABASE_URL, query: `SELECT id FROM ${kind.table}`, values: [] });
     expect(rows).toHaveLength(1);
   });
 });

@@ -1,22 +1,21 @@
-// The one long operation that may run at a time, and the page notice its end
-// posts. Both live outside any page: leaving the page and coming back finds
-// the overlay still up while the work goes on, and the result notice still
-// there once it ends. While an operation runs, nothing else may start one.
+// The one long operation that may run at a time. Its state lives outside any
+// page, as does the notice its end posts (notices.ts): leaving the page and
+// coming back finds the overlay still up while the work goes on, and the
+// result notice still there once it ends. While an operation runs, nothing
+// else may start one.
 
 import { useEffect } from 'react';
 import { useStore } from 'zustand';
 import { createStore } from 'zustand/vanilla';
 
-import { TOAST_DURATION_MS, type PageToast } from './usePageToast';
+import { postNotice } from './notices';
 
 export interface LongOperationState {
   /** The overlay's progress text; null while no long operation runs. */
   busyText: string | null;
-  /** The one notice slot of the page. */
-  toast: PageToast | null;
 }
 
-export const longOperationStore = createStore<LongOperationState>(() => ({ busyText: null, toast: null }));
+export const longOperationStore = createStore<LongOperationState>(() => ({ busyText: null }));
 
 export const OPERATION_RUNNING = 'Please wait until the current operation has finished';
 
@@ -26,12 +25,6 @@ export function setBusyText(text: string | null): void {
 
 export function isLongOperationRunning(): boolean {
   return longOperationStore.getState().busyText !== null;
-}
-
-/** Every posting starts its own timer, which empties the slot whatever it holds by then. */
-export function postNotice(toast: PageToast): void {
-  longOperationStore.setState({ toast });
-  setTimeout(() => longOperationStore.setState({ toast: null }), TOAST_DURATION_MS);
 }
 
 /**
@@ -45,10 +38,6 @@ export function unlessOperationRunning(start: () => void): void {
 
 export function useBusyText(): string | null {
   return useStore(longOperationStore, (state) => state.busyText);
-}
-
-export function useOperationNotice(): PageToast | null {
-  return useStore(longOperationStore, (state) => state.toast);
 }
 
 const KEY_EVENTS = ['keydown', 'keypress', 'keyup'] as const;

@@ -67,7 +67,7 @@ const addAsset = (fields: Partial<New>) =>
   });
 
 async function storedAssets() {
-  return invoke<Array<Record<string, unknown>>>('plugin:sql|select', {
+  return invoke('plugin:sql|select', {
     db: DATABASE_URL,
     query: 'SELECT description, category, market_value, equity_market_value, notes, liquidity FROM assets ORDER BY description',
     values: [],

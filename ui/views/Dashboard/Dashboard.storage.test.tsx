@@ -51,7 +51,7 @@ beforeEach(async () => {
   installStoreExchangeRates({});
   await initializeExchangeRateStorage(exchangeRateCache);
   // The page's confirm goes to the host's confirmation box, as the host's page script routes it.
-  vi.stubGlobal('confirm', (message: string) => invoke<boolean>('plugin:dialog|confirm', { message }));
+  vi.stubGlobal('confirm', (message: string) => invoke('plugin:dialog|confirm', { message }));
 });
 
 afterEach(() => {

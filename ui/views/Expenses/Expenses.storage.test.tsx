@@ -63,7 +63,7 @@ const addSalary = (amount: number) =>
     isTaxable: true,
   });
 
-const select = (query: string) => invoke<Array<Record<string, unknown>>>('plugin:sql|select', { db: DATABASE_URL, query, values: [] });
+const select = (query: string) => invoke('plugin:sql|select', { db: DATABASE_URL, query, values: [] });
 const storedShare = async () => (await select('SELECT philanthropy_percent, updated_at FROM portfolios'))[0];
 const storedExpenses = () => select('SELECT description, category, amount, frequency, is_discretionary, notes FROM expenses ORDER BY description');
 

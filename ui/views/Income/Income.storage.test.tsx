@@ -59,7 +59,7 @@ const addAsset = (category: Asset['category'], annualIncome: number) =>
   });
 
 const stored = () =>
-  invoke<Array<Record<string, unknown>>>('plugin:sql|select', {
+  invoke('plugin:sql|select', {
     db: DATABASE_URL,
     query: 'SELECT description, category, amount, frequency, is_taxable, currency, notes FROM incomes ORDER BY description',
     values: [],

@@ -60,7 +60,7 @@ const addLiability = (fields: Partial<New>) =>
   });
 
 const stored = () =>
-  invoke<Array<Record<string, unknown>>>('plugin:sql|select', {
+  invoke('plugin:sql|select', {
     db: DATABASE_URL,
     query:
       'SELECT description, category, current_balance, original_balance, interest_rate, monthly_payment, currency, notes FROM liabilities ORDER BY description',

@@ -17,6 +17,7 @@ import { databaseService, exchangeRateCache } from '../../services/database';
 import { authService } from '../../services/lock';
 import { logger } from '../../shared/logger';
 import { longOperationStore } from '../../shared/notice/longOperation';
+import { noticeStore } from '../../shared/notice/notices';
 import { initializeExchangeRateStorage } from '../../shared/rates';
 import { getStore, initializeStore, installStoreExchangeRates } from '../../shared/store';
 import { Settings } from './Settings';
@@ -30,7 +31,8 @@ beforeEach(async () => {
   // timers faked, a test's pending timers are dropped at its end instead of emptying
   // the slot in the middle of the next test.
   vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'], shouldAdvanceTime: true });
-  longOperationStore.setState({ busyText: null, toast: null });
+  longOperationStore.setState({ busyText: null });
+  noticeStore.setState({ slot: null });
   localStorage.clear();
   getStore().setState({ portfolios: [], currentPortfolio: null, assets: [], computedSummary: null, error: null });
   installStoreExchangeRates({});

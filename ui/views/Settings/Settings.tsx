@@ -11,14 +11,8 @@ import { authService } from '../../services/lock';
 import { hostAppVersion, openExternal } from '../../services/update';
 import { Icon } from '../../shared/icons';
 import { logger } from '../../shared/logger';
-import {
-  isLongOperationRunning,
-  postNotice,
-  setBusyText,
-  useBusyText,
-  useLongOperationKeyGuard,
-  useOperationNotice,
-} from '../../shared/notice/longOperation';
+import { isLongOperationRunning, setBusyText, useBusyText, useLongOperationKeyGuard } from '../../shared/notice/longOperation';
+import { postNotice, useOperationNotice } from '../../shared/notice/notices';
 import type { PageToast } from '../../shared/notice/usePageToast';
 import { formatLastUpdated, useExchangeRates } from '../../shared/rates';
 import { useAssets, useExpenses, useIncomes, useLiabilities, usePortfolios, useSummary } from '../../shared/store';
