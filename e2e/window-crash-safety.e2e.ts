@@ -193,7 +193,7 @@ async function focusChangePinCard(id: string, home: string): Promise<boolean> {
   await click(id, 500, badge);
   await run('xdotool', ['key', 'Tab']);
   // The gold ring of the focused card's button, on its left edge in the card below the badge.
-  return (await pixelsLike(id, GOLD, [308, badge + 66, 8, 48], home)) > 60;
+  return (await pixelsLike(id, GOLD, [308, badge + 95, 7, 60], home)) > 60;
 }
 
 async function openChangePin(id: string, home: string): Promise<void> {
