@@ -19,7 +19,8 @@ private:
 };
 
 std::string with_meta(const std::string& content) {
-    return "<!doctype html><html><head><meta charset=\"UTF-8\" />\n    <meta name=\"ridgeward-connect-src\" content=\"" +
+    return "<!doctype html><html><head><meta charset=\"UTF-8\" />\n"
+           "    <meta name=\"ridgeward-connect-src\" content=\"" +
            content + "\">\n<title>Ridgeward</title></head><body></body></html>";
 }
 

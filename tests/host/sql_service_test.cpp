@@ -224,7 +224,7 @@ TEST_F(sql_fixture, SelectAnswersEachStoredTypeInItsJsonText) {
         {"SELECT NULL AS n, X'00FF10' AS b, X'' AS empty", R"([{"n":null,"b":[0,255,16],"empty":[]}])"},
         {"SELECT 'plain text' AS t, 'say \"hi\" \\ ok' AS q, char(9, 1, 127) AS c, 'é€😀' AS u",
          "[{\"t\":\"plain text\",\"q\":\"say \\\"hi\\\" \\\\ ok\",\"c\":\"\\t\\u0001\x7f\",\"u\":\"é€😀\"}]"},
-        {"SELECT CAST(X'61FF62' AS TEXT) AS bad", "[{\"bad\":\"a\xEF\xBF\xBD" "b\"}]"},
+        {"SELECT CAST(X'61FF62' AS TEXT) AS bad", "[{\"bad\":\"a\uFFFDb\"}]"},
         {"SELECT 1 AS a, 2 AS b, 3 AS a", R"([{"a":3,"b":2}])"},
         {"SELECT 1 AS \"q\"\"t\", 2 AS \"é\"", R"([{"q\"t":1,"é":2}])"},
     };
