@@ -83,7 +83,8 @@ int hand_over_to_running_copy(const std::string& bus_id, const std::filesystem::
 
 int main() {
     // Before anything holds a secret, and inherited by the web processes.
-    if (auto forbidden = host::forbid_core_files(); !forbidden) fatal("Failed to setup app: " + forbidden.err().message);
+    if (auto forbidden = host::forbid_core_files(); !forbidden)
+        fatal("Failed to setup app: " + forbidden.err().message);
 
     // 0. One running copy per data folder: the lock is held until the process
     // ends, so that no second copy writes the same database.

@@ -24,7 +24,9 @@ reply reply::of_json(const json& value) {
     return {200, "application/json", value.dump(-1, ' ', false, json::error_handler_t::replace)};
 }
 
-reply reply::of_bytes(std::string bytes) { return {200, "application/octet-stream", std::move(bytes)}; }
+reply reply::of_bytes(std::string bytes) {
+    return {200, "application/octet-stream", std::move(bytes)};
+}
 
 reply reply::of_error(const error& err) {
     int code = err.status >= 400 && err.status <= 599 ? err.status : 500;

@@ -6,7 +6,9 @@
 namespace ridgeward::shell {
 namespace {
 
-bool is_host_char(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+bool is_host_char(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
 
 // "http(s)://host[:port]" in lower case, host a name or an IPv4 address, or
 // an IPv6 address in brackets.

@@ -52,6 +52,8 @@ private:
 
 struct unit {};
 using status = result<unit>;
-inline status success() { return unit{}; }
+inline status success() {
+    return unit{};
+}
 
 }  // namespace ridgeward::shell

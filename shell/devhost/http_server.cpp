@@ -123,7 +123,9 @@ std::optional<std::string> http_request::cookie(const std::string& name) const {
     return std::nullopt;
 }
 
-bool stream_writer::write(const std::string& data) { return send_all(fd_, data.data(), data.size()); }
+bool stream_writer::write(const std::string& data) {
+    return send_all(fd_, data.data(), data.size());
+}
 
 http_response http_response::text(int status, std::string body) {
     http_response response;
@@ -152,7 +154,9 @@ std::string http_server::head_of(const http_response& response, bool keep_alive)
     return head;
 }
 
-http_server::~http_server() { stop(std::chrono::milliseconds(0)); }
+http_server::~http_server() {
+    stop(std::chrono::milliseconds(0));
+}
 
 shell::result<std::uint16_t> http_server::start(std::uint16_t port) {
     listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -165,8 +169,7 @@ shell::result<std::uint16_t> http_server::start(std::uint16_t port) {
     address.sin_port = htons(port);
     if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(listen_fd_, 64) != 0) {
-        return shell::error::failed("Cannot listen on 127.0.0.1:" + std::to_string(port) + ": " +
-                                        std::strerror(errno),
+        return shell::error::failed("Cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + std::strerror(errno),
                                     "http");
     }
     socklen_t length = sizeof address;
@@ -174,7 +177,9 @@ shell::result<std::uint16_t> http_server::start(std::uint16_t port) {
     return ntohs(address.sin_port);
 }
 
-void http_server::serve() { acceptor_ = std::thread([this] { accept_loop(); }); }
+void http_server::serve() {
+    acceptor_ = std::thread([this] { accept_loop(); });
+}
 
 bool http_server::stop(std::chrono::milliseconds grace) {
     if (stopping_.exchange(true)) return true;
@@ -260,7 +265,8 @@ void http_server::serve_connection(int fd) {
             if (end == std::string::npos) end = head.size();
             auto line = head.substr(pos, end - pos);
             auto colon = line.find(':');
-            if (colon != std::string::npos) request.headers[lower(line.substr(0, colon))] = trim(line.substr(colon + 1));
+            if (colon != std::string::npos)
+                request.headers[lower(line.substr(0, colon))] = trim(line.substr(colon + 1));
             pos = end + 2;
         }
         auto connection = lower(request.header("connection").value_or(""));
@@ -290,8 +296,8 @@ void http_server::serve_connection(int fd) {
                 response = http_response::text(400, "Invalid Content-Length");
                 keep_alive = false;
             } else if (length > options_.max_body) {
-                response = http_response::text(413, "Request body larger than the limit of " +
-                                                        std::to_string(options_.max_body) + " bytes");
+                response = http_response::text(
+                    413, "Request body larger than the limit of " + std::to_string(options_.max_body) + " bytes");
                 keep_alive = false;
             } else if (!read_until(fd, buffer, length)) {
                 break;

@@ -25,8 +25,8 @@ namespace ridgeward::devhost {
 
 struct http_request {
     std::string method;
-    std::string path;   // as sent, still percent-encoded
-    std::string query;  // after "?", without it
+    std::string path;                            // as sent, still percent-encoded
+    std::string query;                           // after "?", without it
     std::map<std::string, std::string> headers;  // names lower-cased
     std::string body;
 

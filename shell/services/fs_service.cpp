@@ -86,7 +86,9 @@ bool is_read_only(const fs::path& file) {
 // A FIFO, socket, device or folder is no file the page can mean: opening a
 // FIFO waits for a writer (holding the service's one worker for good) and a
 // device may never end.
-error not_a_regular_file(const std::string& doing) { return error::bad_request(doing + ": not a regular file", where); }
+error not_a_regular_file(const std::string& doing) {
+    return error::bad_request(doing + ": not a regular file", where);
+}
 
 // Reads a regular file whole. Opened without blocking, and checked again on
 // the open descriptor, so a node swapped in after the first look cannot hold

@@ -27,7 +27,8 @@ struct http_fixture : ::testing::Test {
             test::loopback_server::send_all(fd, "5\r\nhello\r\n");
             // Bounded, so that a failed read ends the case instead of hanging it.
             first_chunk_read.get_future().wait_for(60s);
-            for (const char* part : {"1\r\n \r\n", "5\r\nworld\r\n", "0\r\n\r\n"}) test::loopback_server::send_all(fd, part);
+            for (const char* part : {"1\r\n \r\n", "5\r\nworld\r\n", "0\r\n\r\n"})
+                test::loopback_server::send_all(fd, part);
         } else if (path == "/redirect") {
             test::loopback_server::send_all(
                 fd, "HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
