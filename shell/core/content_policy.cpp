@@ -21,7 +21,7 @@ bool is_origin(std::string_view token) {
     } else {
         return false;
     }
-    std::size_t host_end;
+    std::size_t host_end = 0;
     if (rest.starts_with('[')) {
         host_end = rest.find(']');
         if (host_end == std::string_view::npos || host_end < 3) return false;

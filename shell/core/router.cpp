@@ -19,7 +19,7 @@ bool command_router::has(const std::string& name) const {
     return handlers_.contains(name);
 }
 
-void command_router::dispatch(request req, respond_fn respond) const {
+void command_router::dispatch(request req, const respond_fn& respond) const {
     if (check_) {
         if (auto allowed = check_(req.command); !allowed) {
             return respond(reply::of_error(allowed.err()));

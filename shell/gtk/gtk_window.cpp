@@ -30,7 +30,7 @@ bool parse_accelerator(const std::string& spec, guint& key, GdkModifierType& mod
     std::vector<std::string> pieces;
     while (std::getline(parts, part, '+')) pieces.push_back(part);
     // "Ctrl++" names the plus key: an empty last piece.
-    if (!spec.empty() && spec.back() == '+') pieces.push_back("+");
+    if (!spec.empty() && spec.back() == '+') pieces.emplace_back("+");
     for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
         const auto& modifier = pieces[i];
         if (modifier == "CmdOrCtrl" || modifier == "Ctrl" || modifier == "Control" || modifier == "CommandOrControl") {
@@ -45,10 +45,11 @@ bool parse_accelerator(const std::string& spec, guint& key, GdkModifierType& mod
     }
     if (pieces.empty()) return false;
     std::string name = pieces.back();
-    if (name == "/")
+    if (name == "/") {
         name = "slash";
-    else if (name == "+")
+    } else if (name == "+") {
         name = "plus";
+    }
     gtk_form += name;
     gtk_accelerator_parse(gtk_form.c_str(), &key, &modifiers);
     return key != 0;
@@ -194,7 +195,7 @@ gboolean gtk_backend::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* dec
             // Through the router, so the capability table and the opener's
             // own rule decide, as for the page's own "plugin:shell|open".
             backend->page_->router.dispatch(shell::request{"plugin:shell|open", json{{"path", target}}.dump(), {}},
-                                            [](shell::reply) {});
+                                            [](const shell::reply&) {});
             break;
     }
     return TRUE;
@@ -317,7 +318,8 @@ void gtk_backend::run() {
 // stops being a drop target and the box around it takes the drops instead.
 void gtk_backend::connect_drop_signals() {
     gtk_drag_dest_unset(GTK_WIDGET(view_));
-    static const GtkTargetEntry uri_list{const_cast<gchar*>("text/uri-list"), 0, 0};
+    static gchar uri_list_target[] = "text/uri-list";
+    static const GtkTargetEntry uri_list{uri_list_target, 0, 0};
     gtk_drag_dest_set(drop_area_, GtkDestDefaults(0), &uri_list, 1, GDK_ACTION_COPY);
     g_signal_connect(drop_area_, "drag-motion", G_CALLBACK(&gtk_backend::on_drag_motion), this);
     g_signal_connect(drop_area_, "drag-leave", G_CALLBACK(&gtk_backend::on_drag_leave), this);

@@ -12,7 +12,7 @@ namespace {
 // Bytes handed out at once before the stream yields to the main loop: more
 // than a select of ten thousand rows, little enough that a file of tens of
 // MiB does not hold up the window.
-constexpr gsize bytes_per_turn = 1024 * 1024;
+constexpr gsize bytes_per_turn = 1U << 20;
 
 struct pending_read {
     void* buffer;

@@ -14,7 +14,7 @@ namespace ridgeward::gtk {
 namespace {
 
 // The same limit as ridgeward-devhost: larger than any file the page writes.
-constexpr gsize max_body = 64 * 1024 * 1024;
+constexpr gsize max_body = 64U << 20;
 
 void answer(WebKitURISchemeRequest* request, const std::string& policy, int status, const std::string& content_type,
             std::string body) {

@@ -207,7 +207,7 @@ void sql_connection::submit(sql_task task) {
 
 void sql_connection::submit_close(std::function<void()> done) {
     enqueue(
-        [this, done = std::move(done)](result<sql_handle*>) {
+        [this, done = std::move(done)](const result<sql_handle*>&) {
             handle_.close();
             done();
         },
