@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
     std::ifstream file(argv[1]);
     for (std::string line; std::getline(file, line);) values.push_back(line);
     std::array<unsigned char, 32> key{};
-    for (size_t i = 0; i < key.size(); i++) key[i] = static_cast<unsigned char>(std::stoi(std::string(argv[2] + 2 * i, 2), nullptr, 16));
+    for (size_t i = 0; i < key.size(); i++)
+        key[i] = static_cast<unsigned char>(std::stoi(std::string(argv[2] + 2 * i, 2), nullptr, 16));
 
     EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
     EVP_DecryptInit_ex(context, EVP_aes_256_cbc(), nullptr, key.data(), nullptr);

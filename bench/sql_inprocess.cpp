@@ -43,15 +43,16 @@ int main(int argc, char** argv) {
     check(sqlite3_exec(db, "CREATE TABLE bench (id TEXT PRIMARY KEY, name TEXT, amount REAL, n INTEGER)", nullptr,
                        nullptr, nullptr),
           db, "create");
-    std::string fill = "INSERT INTO bench SELECT 'row-' || n, 'Holding ' || n, 1000.5 + n, n FROM (WITH RECURSIVE "
-                       "c(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM c WHERE n < " +
-                       std::to_string(rows - 1) + ") SELECT n FROM c)";
+    std::string fill =
+        "INSERT INTO bench SELECT 'row-' || n, 'Holding ' || n, 1000.5 + n, n FROM (WITH RECURSIVE "
+        "c(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM c WHERE n < " +
+        std::to_string(rows - 1) + ") SELECT n FROM c)";
     check(sqlite3_exec(db, fill.c_str(), nullptr, nullptr, nullptr), db, "fill");
 
     sqlite3_stmt* insert = nullptr;
-    check(sqlite3_prepare_v2(db, "INSERT INTO bench (id, name, amount, n) VALUES ($1, $2, $3, $4)", -1, &insert,
-                             nullptr),
-          db, "prepare");
+    check(
+        sqlite3_prepare_v2(db, "INSERT INTO bench (id, name, amount, n) VALUES ($1, $2, $3, $4)", -1, &insert, nullptr),
+        db, "prepare");
     auto start = std::chrono::steady_clock::now();
     check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
     for (int i = rows; i < rows + inserts; ++i) {

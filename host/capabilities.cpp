@@ -44,7 +44,9 @@ const std::vector<std::string_view> granted = [] {
 
 }  // namespace
 
-const std::vector<std::string_view>& main_capability() { return granted; }
+const std::vector<std::string_view>& main_capability() {
+    return granted;
+}
 
 shell::status check_main_capability(const std::string& command) {
     if (std::binary_search(granted.begin(), granted.end(), std::string_view(command))) {

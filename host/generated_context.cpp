@@ -8,7 +8,7 @@ namespace ridgeward::host {
 namespace {
 
 constexpr int window_icon_size = 64;
-constexpr std::array<unsigned char, window_icon_size * window_icon_size * 4> window_icon_pixels{
+constexpr std::array<unsigned char, std::size_t{4} * window_icon_size * window_icon_size> window_icon_pixels{
 #include "host/window_icon.inc"
 };
 

@@ -69,7 +69,6 @@ inline constexpr const char* app_identifier = "com.kelvane.ridgeward";
 [[nodiscard]] application_context generated_context();
 
 // The window options the backend needs for one configured window.
-[[nodiscard]] shell::window_options window_options_for(const application_context& context,
-                                                       const window_config& window);
+[[nodiscard]] shell::window_options window_options_for(const application_context& context, const window_config& window);
 
 }  // namespace ridgeward::host

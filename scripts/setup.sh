@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 bash scripts/check-node.sh
 
 APT_PACKAGES=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config git clang-format
   libwebkit2gtk-4.1-dev libsqlite3-dev libcurl4-openssl-dev libbrotli-dev libqpdf-dev
   nlohmann-json3-dev libgtest-dev googletest ca-certificates
   chromium xvfb xauth xdotool x11-utils imagemagick qpdf poppler-utils sqlite3 librsvg2-bin libxml2-utils

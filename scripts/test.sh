@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Sets everything up, then runs every test: host unit tests (ctest), page tests
-# (Vitest, against a real ridgeward-devhost where they store anything), and the
-# end-to-end tests (headless Chromium, and the real window under Xvfb).
+# Sets everything up, then runs every check: the C++ layout (clang-format) and
+# the Node.js check's own test first, as they take a second, then host unit
+# tests (ctest), page tests (Vitest, against a real ridgeward-devhost where they
+# store anything), and the end-to-end tests (headless Chromium, and the real
+# window under Xvfb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 export TZ=UTC LANG=C.UTF-8 LC_ALL=C.UTF-8
 
+bash scripts/check-format.sh
 bash scripts/check-node-test.sh
 npm run typecheck
 ctest --test-dir build --output-on-failure -j"$(nproc)"

@@ -30,7 +30,7 @@ namespace {
 using namespace ridgeward;
 
 constexpr int fatal_exit = 101;
-constexpr std::size_t context_stack_size = 8 * 1024 * 1024;
+constexpr std::size_t context_stack_size = 8U << 20;
 
 [[noreturn]] void fatal(const std::string& message) {
     std::cerr << message << std::endl;
@@ -57,7 +57,7 @@ host::application_context build_context() {
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, context_stack_size);
     context_job job;
-    pthread_t thread;
+    pthread_t thread{};
     int failure = pthread_create(&thread, &attributes, &context_thread_body, &job);
     pthread_attr_destroy(&attributes);
     if (failure != 0) fatal(std::string("unable to create thread with 8MiB stack: ") + std::strerror(failure));
@@ -83,7 +83,9 @@ int hand_over_to_running_copy(const std::string& bus_id, const std::filesystem::
 
 int main() {
     // Before anything holds a secret, and inherited by the web processes.
-    if (auto forbidden = host::forbid_core_files(); !forbidden) fatal("Failed to setup app: " + forbidden.err().message);
+    if (auto forbidden = host::forbid_core_files(); !forbidden) {
+        fatal("Failed to setup app: " + forbidden.err().message);
+    }
 
     // 0. One running copy per data folder: the lock is held until the process
     // ends, so that no second copy writes the same database.

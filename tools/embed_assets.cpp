@@ -55,8 +55,7 @@ int main(int argc, char** argv) {
     }
     fs::path root = argv[1];
     if (!fs::is_regular_file(root / "index.html")) {
-        std::cerr << "embed_assets: " << (root / "index.html").string()
-                  << " is missing: run npm run build first\n";
+        std::cerr << "embed_assets: " << (root / "index.html").string() << " is missing: run npm run build first\n";
         return 1;
     }
 

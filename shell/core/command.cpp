@@ -24,7 +24,9 @@ reply reply::of_json(const json& value) {
     return {200, "application/json", value.dump(-1, ' ', false, json::error_handler_t::replace)};
 }
 
-reply reply::of_bytes(std::string bytes) { return {200, "application/octet-stream", std::move(bytes)}; }
+reply reply::of_bytes(std::string bytes) {
+    return {200, "application/octet-stream", std::move(bytes)};
+}
 
 reply reply::of_error(const error& err) {
     int code = err.status >= 400 && err.status <= 599 ? err.status : 500;
@@ -32,7 +34,7 @@ reply reply::of_error(const error& err) {
 }
 
 handler_fn sync_json_handler(std::function<result<json>(const json& args)> fn) {
-    return [fn = std::move(fn)](request req, respond_fn respond) {
+    return [fn = std::move(fn)](const request& req, const respond_fn& respond) {
         auto args = req.json_args();
         if (!args) return respond(reply::of_error(args.err()));
         auto answer = fn(*args);
@@ -41,14 +43,14 @@ handler_fn sync_json_handler(std::function<result<json>(const json& args)> fn) {
 }
 
 handler_fn sync_request_handler(std::function<result<reply>(const request& req)> fn) {
-    return [fn = std::move(fn)](request req, respond_fn respond) {
+    return [fn = std::move(fn)](const request& req, const respond_fn& respond) {
         auto answer = fn(req);
         respond(answer ? std::move(*answer) : reply::of_error(answer.err()));
     };
 }
 
 handler_fn json_args_handler(std::function<void(const json& args, respond_fn respond)> fn) {
-    return [fn = std::move(fn)](request req, respond_fn respond) {
+    return [fn = std::move(fn)](const request& req, respond_fn respond) {
         auto args = req.json_args();
         if (!args) return respond(reply::of_error(args.err()));
         fn(*args, std::move(respond));

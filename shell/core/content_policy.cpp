@@ -6,7 +6,9 @@
 namespace ridgeward::shell {
 namespace {
 
-bool is_host_char(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+bool is_host_char(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
 
 // "http(s)://host[:port]" in lower case, host a name or an IPv4 address, or
 // an IPv6 address in brackets.
@@ -19,7 +21,7 @@ bool is_origin(std::string_view token) {
     } else {
         return false;
     }
-    std::size_t host_end;
+    std::size_t host_end = 0;
     if (rest.starts_with('[')) {
         host_end = rest.find(']');
         if (host_end == std::string_view::npos || host_end < 3) return false;

@@ -18,8 +18,7 @@ class command_router;
 
 // Delivers one event to one page listener. Called on the emitting thread; the
 // backend marshals to its own loop.
-using event_sink_fn = std::function<void(std::uint64_t listener_id, const std::string& event,
-                                         const json& payload)>;
+using event_sink_fn = std::function<void(std::uint64_t listener_id, const std::string& event, const json& payload)>;
 
 class event_bus {
 public:

@@ -2,7 +2,9 @@
 
 namespace ridgeward::shell {
 
-json file_drop_payload(const std::string& kind) { return {{"kind", kind}}; }
+json file_drop_payload(const std::string& kind) {
+    return {{"kind", kind}};
+}
 
 json file_drop_payload(const std::vector<std::string>& paths, double x, double y) {
     return {{"kind", "drop"}, {"paths", paths}, {"position", {{"x", x}, {"y", y}}}};

@@ -34,7 +34,7 @@ result<instance_lock> instance_lock::acquire(const std::filesystem::path& folder
         if (is_read_only_failure(errno)) return instance_lock(state::unavailable, -1, path);
         return error::failed("Cannot open " + path.string() + ": " + std::strerror(errno), "instance");
     }
-    int locked;
+    int locked = 0;
     do {
         locked = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (locked != 0 && errno == EINTR);

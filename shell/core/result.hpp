@@ -36,10 +36,10 @@ public:
     [[nodiscard]] bool ok() const { return state_.index() == 0; }
     explicit operator bool() const { return ok(); }
 
-    T& value() & { return std::get<0>(state_); }
-    const T& value() const& { return std::get<0>(state_); }
-    T&& value() && { return std::get<0>(std::move(state_)); }
-    const error& err() const { return std::get<1>(state_); }
+    [[nodiscard]] T& value() & { return std::get<0>(state_); }
+    [[nodiscard]] const T& value() const& { return std::get<0>(state_); }
+    [[nodiscard]] T&& value() && { return std::get<0>(std::move(state_)); }
+    [[nodiscard]] const error& err() const { return std::get<1>(state_); }
 
     T* operator->() { return &value(); }
     const T* operator->() const { return &value(); }
@@ -52,6 +52,8 @@ private:
 
 struct unit {};
 using status = result<unit>;
-inline status success() { return unit{}; }
+inline status success() {
+    return unit{};
+}
 
 }  // namespace ridgeward::shell

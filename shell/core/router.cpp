@@ -11,11 +11,15 @@ void command_router::add(const std::string& name, handler_fn handler) {
     }
 }
 
-void command_router::set_capability_check(capability_check_fn check) { check_ = std::move(check); }
+void command_router::set_capability_check(capability_check_fn check) {
+    check_ = std::move(check);
+}
 
-bool command_router::has(const std::string& name) const { return handlers_.contains(name); }
+bool command_router::has(const std::string& name) const {
+    return handlers_.contains(name);
+}
 
-void command_router::dispatch(request req, respond_fn respond) const {
+void command_router::dispatch(request req, const respond_fn& respond) const {
     if (check_) {
         if (auto allowed = check_(req.command); !allowed) {
             return respond(reply::of_error(allowed.err()));

@@ -25,7 +25,7 @@ public:
 
     // Runs the command, or answers the refusal. Exceptions thrown by a handler
     // become a 500 answer with their message. May run on any thread.
-    void dispatch(request req, respond_fn respond) const;
+    void dispatch(request req, const respond_fn& respond) const;
 
 private:
     std::unordered_map<std::string, handler_fn> handlers_;

@@ -34,7 +34,7 @@ struct window_options {
 };
 
 struct menu_entry {
-    std::string id;           // empty for a separator
+    std::string id;  // empty for a separator
     std::string label;
     std::string accelerator;  // e.g. "CmdOrCtrl+Shift+/"; empty for none
     [[nodiscard]] bool is_separator() const { return id.empty(); }

@@ -112,7 +112,7 @@ std::string_view mime_type_for(std::string_view path) {
 }
 
 page_response serve_page(const page_source& source, std::string_view raw_path) {
-    auto found = [](std::string path, std::string bytes) {
+    auto found = [](const std::string& path, std::string bytes) {
         return page_response{200, std::string(mime_type_for(path)), std::move(bytes)};
     };
     // A malformed escape names no stored file; it still gets the rule below.

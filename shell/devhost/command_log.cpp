@@ -21,9 +21,8 @@ bool is_secret_name(std::string name) {
     };
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return std::any_of(secret_names.begin(), secret_names.end(), [&](std::string_view secret) {
-        return name == secret || name.ends_with(secret);
-    });
+    return std::any_of(secret_names.begin(), secret_names.end(),
+                       [&](std::string_view secret) { return name == secret || name.ends_with(secret); });
 }
 
 json redact(const json& value) {

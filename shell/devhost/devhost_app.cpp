@@ -53,7 +53,7 @@ bool devhost_app::carries_token(const http_request& request) const {
     return false;
 }
 
-std::string devhost_app::with_page_scripts(const std::string& html, std::uint64_t page_load) const {
+std::string devhost_app::with_page_scripts(const std::string& html, std::uint64_t page_load) {
     // A file of the page's own origin: the content security policy runs no
     // inline script. Its address names the page load its commands carry.
     std::string tag =
@@ -175,7 +175,7 @@ http_response devhost_app::test_endpoint(const http_request& request) {
 
     if (request.path == "/__test/emit") {
         if (!body.is_object() || !body.contains("event") || !body["event"].is_string()) {
-            return http_response::text(400, "Expected {\"event\": NAME, \"payload\": VALUE}");
+            return http_response::text(400, R"(Expected {"event": NAME, "payload": VALUE})");
         }
         shell::emit_host_event(parts_.events, parts_.picked, body["event"].get<std::string>(),
                                body.value("payload", json(nullptr)));

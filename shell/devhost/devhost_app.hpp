@@ -51,7 +51,7 @@ public:
 
     // index.html loading the page scripts first, at the top of <head>, from an
     // address that names the page load.
-    [[nodiscard]] std::string with_page_scripts(const std::string& html, std::uint64_t page_load) const;
+    [[nodiscard]] static std::string with_page_scripts(const std::string& html, std::uint64_t page_load);
     // The host's own page script, naming the page load its commands carry,
     // then the services' in their order.
     [[nodiscard]] std::string page_scripts(std::uint64_t page_load) const;

@@ -15,8 +15,8 @@
 
 namespace ridgeward::devhost {
 
-inline constexpr std::size_t default_max_body = 64 * 1024 * 1024;  // the window's limit
-inline constexpr std::size_t largest_max_body = 1024 * 1024 * 1024;
+inline constexpr std::size_t default_max_body = 64U << 20;  // the window's limit
+inline constexpr std::size_t largest_max_body = 1U << 30;
 
 struct devhost_options {
     std::uint16_t port = 0;  // 0: a free one

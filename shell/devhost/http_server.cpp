@@ -19,7 +19,7 @@
 namespace ridgeward::devhost {
 namespace {
 
-constexpr std::size_t max_header_bytes = 64 * 1024;
+constexpr std::size_t max_header_bytes = 64U << 10;
 // An idle keep-alive connection is closed after this long.
 constexpr int idle_timeout_ms = 60'000;
 
@@ -67,7 +67,7 @@ bool send_all(int fd, const char* data, std::size_t size) {
 // Waits for input; false on timeout, error or hang-up without data.
 bool wait_readable(int fd, int timeout_ms) {
     pollfd entry{fd, POLLIN, 0};
-    int ready;
+    int ready = 0;
     do {
         ready = ::poll(&entry, 1, timeout_ms);
     } while (ready < 0 && errno == EINTR);
@@ -85,6 +85,47 @@ bool read_until(int fd, std::string& buffer, std::size_t wanted) {
         buffer.append(chunk, static_cast<std::size_t>(got));
     }
     return true;
+}
+
+// Fills in method, path, query and headers from a request's head (without its
+// closing blank line); answers the HTTP version, or nothing for a malformed
+// request line.
+std::optional<std::string> parse_head(const std::string& head, http_request& request) {
+    auto line_end = head.find("\r\n");
+    std::string request_line = head.substr(0, line_end);
+    auto first_space = request_line.find(' ');
+    auto second_space = request_line.rfind(' ');
+    if (first_space == std::string::npos || second_space == first_space) return std::nullopt;
+    request.method = request_line.substr(0, first_space);
+    std::string target = request_line.substr(first_space + 1, second_space - first_space - 1);
+    auto question = target.find('?');
+    request.path = target.substr(0, question);
+    if (question != std::string::npos) request.query = target.substr(question + 1);
+    std::size_t pos = line_end == std::string::npos ? head.size() : line_end + 2;
+    while (pos < head.size()) {
+        auto end = head.find("\r\n", pos);
+        if (end == std::string::npos) end = head.size();
+        auto line = head.substr(pos, end - pos);
+        auto colon = line.find(':');
+        if (colon != std::string::npos) request.headers[lower(line.substr(0, colon))] = trim(line.substr(colon + 1));
+        pos = end + 2;
+    }
+    return request_line.substr(second_space + 1);
+}
+
+// The body's length in bytes (0 without Content-Length); nothing when the
+// header is not a number.
+std::optional<std::size_t> content_length(const http_request& request) {
+    auto value = request.header("content-length");
+    if (!value) return 0;
+    try {
+        std::size_t used = 0;
+        unsigned long long parsed = std::stoull(*value, &used);
+        if (used != value->size()) return std::nullopt;
+        return static_cast<std::size_t>(parsed);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -123,7 +164,10 @@ std::optional<std::string> http_request::cookie(const std::string& name) const {
     return std::nullopt;
 }
 
-bool stream_writer::write(const std::string& data) { return send_all(fd_, data.data(), data.size()); }
+// Not const, though no member changes: it writes to the peer.
+bool stream_writer::write(const std::string& data) {  // NOLINT(readability-make-member-function-const)
+    return send_all(fd_, data.data(), data.size());
+}
 
 http_response http_response::text(int status, std::string body) {
     http_response response;
@@ -141,8 +185,8 @@ std::string http_server::head_of(const http_response& response, bool keep_alive)
     for (const auto& [name, value] : shell::common_response_headers) {
         head.append(name).append(": ").append(value).append("\r\n");
     }
-    for (const auto& [name, value] : options_.headers) head += name + ": " + value + "\r\n";
-    for (const auto& [name, value] : response.headers) head += name + ": " + value + "\r\n";
+    for (const auto& [name, value] : options_.headers) head.append(name).append(": ").append(value).append("\r\n");
+    for (const auto& [name, value] : response.headers) head.append(name).append(": ").append(value).append("\r\n");
     if (response.stream) {
         head += "Connection: close\r\n\r\n";
     } else {
@@ -152,7 +196,29 @@ std::string http_server::head_of(const http_response& response, bool keep_alive)
     return head;
 }
 
-http_server::~http_server() { stop(std::chrono::milliseconds(0)); }
+void http_server::send_last(int fd, const http_response& answer) const {
+    auto bytes = head_of(answer, false) + answer.body;
+    send_all(fd, bytes.data(), bytes.size());
+}
+
+std::optional<std::string> http_server::take_head(int fd, std::string& buffer) const {
+    auto head_end = buffer.find("\r\n\r\n");
+    while (head_end == std::string::npos && buffer.size() <= max_header_bytes &&
+           read_until(fd, buffer, buffer.size() + 1)) {
+        head_end = buffer.find("\r\n\r\n");
+    }
+    if (head_end == std::string::npos || head_end > max_header_bytes) {
+        if (buffer.size() > max_header_bytes) send_last(fd, http_response::text(431, "Request headers too large"));
+        return std::nullopt;
+    }
+    std::string head = buffer.substr(0, head_end);
+    buffer.erase(0, head_end + 4);
+    return head;
+}
+
+http_server::~http_server() {
+    stop(std::chrono::milliseconds(0));
+}
 
 shell::result<std::uint16_t> http_server::start(std::uint16_t port) {
     listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -165,8 +231,7 @@ shell::result<std::uint16_t> http_server::start(std::uint16_t port) {
     address.sin_port = htons(port);
     if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(listen_fd_, 64) != 0) {
-        return shell::error::failed("Cannot listen on 127.0.0.1:" + std::to_string(port) + ": " +
-                                        std::strerror(errno),
+        return shell::error::failed("Cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + std::strerror(errno),
                                     "http");
     }
     socklen_t length = sizeof address;
@@ -174,7 +239,9 @@ shell::result<std::uint16_t> http_server::start(std::uint16_t port) {
     return ntohs(address.sin_port);
 }
 
-void http_server::serve() { acceptor_ = std::thread([this] { accept_loop(); }); }
+void http_server::serve() {
+    acceptor_ = std::thread([this] { accept_loop(); });
+}
 
 bool http_server::stop(std::chrono::milliseconds grace) {
     if (stopping_.exchange(true)) return true;
@@ -202,9 +269,7 @@ void http_server::accept_loop() {
         }
         if (running_ >= options_.max_connections) {
             // Each connection holds a thread and up to a body in memory.
-            auto answer = http_response::text(503, "Too many connections at once");
-            auto bytes = head_of(answer, false) + answer.body;
-            send_all(fd, bytes.data(), bytes.size());
+            send_last(fd, http_response::text(503, "Too many connections at once"));
             ::shutdown(fd, SHUT_WR);
             ::close(fd);
             continue;
@@ -219,52 +284,16 @@ void http_server::serve_connection(int fd) {
     std::string buffer;
     bool keep_alive = true;
     while (keep_alive && !stopping_) {
-        std::size_t head_end;
-        while ((head_end = buffer.find("\r\n\r\n")) == std::string::npos) {
-            if (buffer.size() > max_header_bytes || !read_until(fd, buffer, buffer.size() + 1)) {
-                head_end = std::string::npos;
-                break;
-            }
-        }
-        if (head_end == std::string::npos || head_end > max_header_bytes) {
-            if (buffer.size() > max_header_bytes) {
-                auto answer = http_response::text(431, "Request headers too large");
-                auto bytes = head_of(answer, false) + answer.body;
-                send_all(fd, bytes.data(), bytes.size());
-            }
-            break;
-        }
-
+        auto head = take_head(fd, buffer);
+        if (!head) break;
         http_request request;
-        std::string head = buffer.substr(0, head_end);
-        buffer.erase(0, head_end + 4);
-        auto line_end = head.find("\r\n");
-        std::string request_line = head.substr(0, line_end);
-        auto first_space = request_line.find(' ');
-        auto second_space = request_line.rfind(' ');
-        if (first_space == std::string::npos || second_space == first_space) {
-            auto answer = http_response::text(400, "Malformed request line");
-            auto bytes = head_of(answer, false) + answer.body;
-            send_all(fd, bytes.data(), bytes.size());
+        auto version = parse_head(*head, request);
+        if (!version) {
+            send_last(fd, http_response::text(400, "Malformed request line"));
             break;
-        }
-        request.method = request_line.substr(0, first_space);
-        std::string target = request_line.substr(first_space + 1, second_space - first_space - 1);
-        std::string version = request_line.substr(second_space + 1);
-        auto question = target.find('?');
-        request.path = target.substr(0, question);
-        if (question != std::string::npos) request.query = target.substr(question + 1);
-        std::size_t pos = line_end == std::string::npos ? head.size() : line_end + 2;
-        while (pos < head.size()) {
-            auto end = head.find("\r\n", pos);
-            if (end == std::string::npos) end = head.size();
-            auto line = head.substr(pos, end - pos);
-            auto colon = line.find(':');
-            if (colon != std::string::npos) request.headers[lower(line.substr(0, colon))] = trim(line.substr(colon + 1));
-            pos = end + 2;
         }
         auto connection = lower(request.header("connection").value_or(""));
-        keep_alive = version == "HTTP/1.1" ? connection != "close" : connection == "keep-alive";
+        keep_alive = *version == "HTTP/1.1" ? connection != "close" : connection == "keep-alive";
 
         http_response response;
         if (auto refused = options_.screen ? options_.screen(request) : std::nullopt) {
@@ -273,33 +302,19 @@ void http_server::serve_connection(int fd) {
         } else if (request.header("transfer-encoding")) {
             response = http_response::text(501, "Chunked request bodies are not supported; send Content-Length");
             keep_alive = false;
+        } else if (auto length = content_length(request); !length) {
+            response = http_response::text(400, "Invalid Content-Length");
+            keep_alive = false;
+        } else if (*length > options_.max_body) {
+            response = http_response::text(
+                413, "Request body larger than the limit of " + std::to_string(options_.max_body) + " bytes");
+            keep_alive = false;
+        } else if (!read_until(fd, buffer, *length)) {
+            break;
         } else {
-            std::size_t length = 0;
-            bool valid_length = true;
-            if (auto value = request.header("content-length")) {
-                try {
-                    std::size_t used = 0;
-                    unsigned long long parsed = std::stoull(*value, &used);
-                    valid_length = used == value->size();
-                    length = static_cast<std::size_t>(parsed);
-                } catch (const std::exception&) {
-                    valid_length = false;
-                }
-            }
-            if (!valid_length) {
-                response = http_response::text(400, "Invalid Content-Length");
-                keep_alive = false;
-            } else if (length > options_.max_body) {
-                response = http_response::text(413, "Request body larger than the limit of " +
-                                                        std::to_string(options_.max_body) + " bytes");
-                keep_alive = false;
-            } else if (!read_until(fd, buffer, length)) {
-                break;
-            } else {
-                request.body = buffer.substr(0, length);
-                buffer.erase(0, length);
-                response = handler_(request);
-            }
+            request.body = buffer.substr(0, *length);
+            buffer.erase(0, *length);
+            response = handler_(request);
         }
 
         auto bytes = head_of(response, keep_alive);

@@ -25,8 +25,8 @@ namespace ridgeward::devhost {
 
 struct http_request {
     std::string method;
-    std::string path;   // as sent, still percent-encoded
-    std::string query;  // after "?", without it
+    std::string path;                            // as sent, still percent-encoded
+    std::string query;                           // after "?", without it
     std::map<std::string, std::string> headers;  // names lower-cased
     std::string body;
 
@@ -64,7 +64,7 @@ using http_screen = std::function<std::optional<http_response>(const http_reques
 
 struct http_server_options {
     // Bodies above this many bytes are answered 413 without reading them.
-    std::size_t max_body = 64 * 1024 * 1024;
+    std::size_t max_body = 64U << 20;
     // Connections served at once; one more is answered 503 and closed.
     std::size_t max_connections = 64;
     // Sent with every answer, after the headers that every host sends.
@@ -93,6 +93,12 @@ private:
     void serve_connection(int fd);
 
     [[nodiscard]] std::string head_of(const http_response& response, bool keep_alive) const;
+    // Sends an answer after which the connection closes.
+    void send_last(int fd, const http_response& answer) const;
+    // Takes a request's head off the front of `buffer`, reading more as
+    // needed; nothing when the peer leaves first or the head outgrows the
+    // limit (answered 431).
+    std::optional<std::string> take_head(int fd, std::string& buffer) const;
 
     http_handler handler_;
     http_server_options options_;

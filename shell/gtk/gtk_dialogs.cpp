@@ -187,12 +187,12 @@ public:
     explicit gtk_dialogs(GtkWindow* parent) : parent_(parent) {}
 
     void open(const json& args, answer_fn done) override {
-        run_on_main([this, args, done = std::move(done)]() mutable {
+        run_on_main([this, args = json(args), done = std::move(done)]() mutable {
             show_chooser(parent_, std::move(args), false, std::move(done));
         });
     }
     void save(const json& args, answer_fn done) override {
-        run_on_main([this, args, done = std::move(done)]() mutable {
+        run_on_main([this, args = json(args), done = std::move(done)]() mutable {
             show_chooser(parent_, std::move(args), true, std::move(done));
         });
     }

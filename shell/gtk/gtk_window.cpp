@@ -30,7 +30,7 @@ bool parse_accelerator(const std::string& spec, guint& key, GdkModifierType& mod
     std::vector<std::string> pieces;
     while (std::getline(parts, part, '+')) pieces.push_back(part);
     // "Ctrl++" names the plus key: an empty last piece.
-    if (!spec.empty() && spec.back() == '+') pieces.push_back("+");
+    if (!spec.empty() && spec.back() == '+') pieces.emplace_back("+");
     for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
         const auto& modifier = pieces[i];
         if (modifier == "CmdOrCtrl" || modifier == "Ctrl" || modifier == "Control" || modifier == "CommandOrControl") {
@@ -45,8 +45,11 @@ bool parse_accelerator(const std::string& spec, guint& key, GdkModifierType& mod
     }
     if (pieces.empty()) return false;
     std::string name = pieces.back();
-    if (name == "/") name = "slash";
-    else if (name == "+") name = "plus";
+    if (name == "/") {
+        name = "slash";
+    } else if (name == "+") {
+        name = "plus";
+    }
     gtk_form += name;
     gtk_accelerator_parse(gtk_form.c_str(), &key, &modifiers);
     return key != 0;
@@ -74,9 +77,9 @@ shell::status gtk_backend::open_window(const shell::window_options& options, con
 
     auto body_secret = shell::random_hex(16);
     if (!body_secret) return shell::error::failed("No random bytes for the page's body marker", "gtk");
-    scheme_ = std::make_unique<page_scheme>(*page_, settings_.scheme, settings_.host,
-                                            [this](WebKitWebView* view) { return view == view_; },
-                                            std::move(*body_secret));
+    scheme_ = std::make_unique<page_scheme>(
+        *page_, settings_.scheme, settings_.host, [this](WebKitWebView* view) { return view == view_; },
+        std::move(*body_secret));
     scheme_->install(context_.get());
 
     gobject_ptr<WebKitUserContentManager> content(webkit_user_content_manager_new());
@@ -181,9 +184,7 @@ gboolean gtk_backend::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* dec
     std::string target = uri != nullptr ? uri : "";
     bool link_click = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
     switch (shell::decide_navigation(backend->scheme_->origin(), {target, link_click, new_window})) {
-        case shell::navigation_verdict::allow:
-            webkit_policy_decision_use(decision);
-            break;
+        case shell::navigation_verdict::allow: webkit_policy_decision_use(decision); break;
         case shell::navigation_verdict::refuse:
             webkit_policy_decision_ignore(decision);
             backend->note((new_window ? "new window refused " : "navigation refused ") + target);
@@ -194,7 +195,7 @@ gboolean gtk_backend::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* dec
             // Through the router, so the capability table and the opener's
             // own rule decide, as for the page's own "plugin:shell|open".
             backend->page_->router.dispatch(shell::request{"plugin:shell|open", json{{"path", target}}.dump(), {}},
-                                            [](shell::reply) {});
+                                            [](const shell::reply&) {});
             break;
     }
     return TRUE;
@@ -258,9 +259,13 @@ void gtk_backend::present() {
     note("window presented");
 }
 
-bool gtk_backend::has_window(std::string_view label) const { return label == "main" && window_ != nullptr; }
+bool gtk_backend::has_window(std::string_view label) const {
+    return label == "main" && window_ != nullptr;
+}
 
-void gtk_backend::on_menu_choice(shell::menu_choice_fn handler) { menu_handler_ = std::move(handler); }
+void gtk_backend::on_menu_choice(shell::menu_choice_fn handler) {
+    menu_handler_ = std::move(handler);
+}
 
 shell::status gtk_backend::set_menu(std::string_view label, const std::vector<shell::submenu>& menus) {
     if (!has_window(label)) return shell::error::failed("No window " + std::string(label), "gtk");
@@ -279,7 +284,8 @@ shell::status gtk_backend::set_menu(std::string_view label, const std::vector<sh
             g_object_set_data_full(G_OBJECT(item), "ridgeward-id", g_strdup(entry.id.c_str()), g_free);
             g_signal_connect(item, "activate", G_CALLBACK(+[](GtkMenuItem* chosen, gpointer self) {
                                  auto* backend = static_cast<gtk_backend*>(self);
-                                 auto* id = static_cast<const char*>(g_object_get_data(G_OBJECT(chosen), "ridgeward-id"));
+                                 auto* id =
+                                     static_cast<const char*>(g_object_get_data(G_OBJECT(chosen), "ridgeward-id"));
                                  if (backend->menu_handler_ && id != nullptr) backend->menu_handler_(id);
                              }),
                              this);
@@ -312,7 +318,8 @@ void gtk_backend::run() {
 // stops being a drop target and the box around it takes the drops instead.
 void gtk_backend::connect_drop_signals() {
     gtk_drag_dest_unset(GTK_WIDGET(view_));
-    static const GtkTargetEntry uri_list{const_cast<gchar*>("text/uri-list"), 0, 0};
+    static gchar uri_list_target[] = "text/uri-list";
+    static const GtkTargetEntry uri_list{uri_list_target, 0, 0};
     gtk_drag_dest_set(drop_area_, GtkDestDefaults(0), &uri_list, 1, GDK_ACTION_COPY);
     g_signal_connect(drop_area_, "drag-motion", G_CALLBACK(&gtk_backend::on_drag_motion), this);
     g_signal_connect(drop_area_, "drag-leave", G_CALLBACK(&gtk_backend::on_drag_leave), this);
@@ -338,18 +345,19 @@ gboolean gtk_backend::on_drag_motion(GtkWidget*, GdkDragContext* drag, gint, gin
 void gtk_backend::on_drag_leave(GtkWidget*, GdkDragContext*, guint, gpointer self) {
     // GTK also sends drag-leave right before drag-drop; only a leave that no
     // drop follows reaches the page.
-    g_idle_add(+[](gpointer data) -> gboolean {
-        auto* backend = static_cast<gtk_backend*>(data);
-        if (backend->drag_inside_ && !backend->dropping_) {
-            backend->drag_inside_ = false;
-            backend->drop_event(shell::file_drop_payload("leave"));
-        }
-        return G_SOURCE_REMOVE;
-    }, self);
+    g_idle_add(
+        +[](gpointer data) -> gboolean {
+            auto* backend = static_cast<gtk_backend*>(data);
+            if (backend->drag_inside_ && !backend->dropping_) {
+                backend->drag_inside_ = false;
+                backend->drop_event(shell::file_drop_payload("leave"));
+            }
+            return G_SOURCE_REMOVE;
+        },
+        self);
 }
 
-gboolean gtk_backend::on_drag_drop(GtkWidget* widget, GdkDragContext* drag, gint x, gint y, guint time,
-                                   gpointer self) {
+gboolean gtk_backend::on_drag_drop(GtkWidget* widget, GdkDragContext* drag, gint x, gint y, guint time, gpointer self) {
     auto* backend = static_cast<gtk_backend*>(self);
     GdkAtom target = gtk_drag_dest_find_target(widget, drag, nullptr);
     if (target == GDK_NONE) {
@@ -363,8 +371,8 @@ gboolean gtk_backend::on_drag_drop(GtkWidget* widget, GdkDragContext* drag, gint
     return TRUE;
 }
 
-void gtk_backend::on_drag_data(GtkWidget*, GdkDragContext* drag, gint, gint, GtkSelectionData* data, guint,
-                               guint time, gpointer self) {
+void gtk_backend::on_drag_data(GtkWidget*, GdkDragContext* drag, gint, gint, GtkSelectionData* data, guint, guint time,
+                               gpointer self) {
     auto* backend = static_cast<gtk_backend*>(self);
     std::vector<std::string> paths;
     gstrv_ptr uris(gtk_selection_data_get_uris(data));

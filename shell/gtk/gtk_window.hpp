@@ -30,6 +30,8 @@ class gtk_backend final : public shell::shell_backend {
 public:
     explicit gtk_backend(backend_settings settings);
     ~gtk_backend() override;
+    gtk_backend(const gtk_backend&) = delete;
+    gtk_backend& operator=(const gtk_backend&) = delete;
 
     [[nodiscard]] shell::status open_window(const shell::window_options& options,
                                             const shell::page_setup& page) override;

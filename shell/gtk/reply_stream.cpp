@@ -12,7 +12,7 @@ namespace {
 // Bytes handed out at once before the stream yields to the main loop: more
 // than a select of ten thousand rows, little enough that a file of tens of
 // MiB does not hold up the window.
-constexpr gsize bytes_per_turn = 1024 * 1024;
+constexpr gsize bytes_per_turn = 1U << 20;
 
 struct pending_read {
     void* buffer;
@@ -42,7 +42,9 @@ struct RwReplyStreamClass {
 
 G_DEFINE_TYPE(RwReplyStream, rw_reply_stream, G_TYPE_INPUT_STREAM)
 
-stream_state& state_of(GInputStream* stream) { return *reinterpret_cast<RwReplyStream*>(stream)->state; }
+stream_state& state_of(GInputStream* stream) {
+    return *reinterpret_cast<RwReplyStream*>(stream)->state;
+}
 
 gsize take(stream_state& state, void* buffer, gsize count) {
     gsize size = std::min({count, compat::scheme_answer_piece, state.body.size() - state.offset});
@@ -111,7 +113,9 @@ void rw_reply_stream_class_init(RwReplyStreamClass* type) {
     stream->read_finish = read_finished;
 }
 
-void rw_reply_stream_init(RwReplyStream* self) { self->state = new stream_state(); }
+void rw_reply_stream_init(RwReplyStream* self) {
+    self->state = new stream_state();
+}
 
 }  // namespace
 

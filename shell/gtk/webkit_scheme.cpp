@@ -14,7 +14,7 @@ namespace ridgeward::gtk {
 namespace {
 
 // The same limit as ridgeward-devhost: larger than any file the page writes.
-constexpr gsize max_body = 64 * 1024 * 1024;
+constexpr gsize max_body = 64U << 20;
 
 void answer(WebKitURISchemeRequest* request, const std::string& policy, int status, const std::string& content_type,
             std::string body) {
@@ -83,7 +83,9 @@ page_scheme::page_scheme(const shell::page_setup& page, std::string scheme, std:
       policy_(std::make_shared<const std::string>(shell::content_security_policy_for(page.page))),
       body_secret_(std::move(body_secret)) {}
 
-std::string page_scheme::plain_body_script() const { return compat::plain_body_script(body_secret_); }
+std::string page_scheme::plain_body_script() const {
+    return compat::plain_body_script(body_secret_);
+}
 
 void page_scheme::finish(WebKitURISchemeRequest* request, int status, const std::string& content_type,
                          std::string body) const {
@@ -143,21 +145,21 @@ void page_scheme::run_command(WebKitURISchemeRequest* request, const std::string
     bool too_large = false;
     auto body = read_body(request, too_large);
     if (!body) {
-        return too_large ? refuse(request, 413, "Request body larger than the limit of " +
-                                                    std::to_string(max_body) + " bytes")
+        return too_large ? refuse(request, 413,
+                                  "Request body larger than the limit of " + std::to_string(max_body) + " bytes")
                          : refuse(request, 400, "The request body could not be read");
     }
 
     auto pending = retain(request);
-    page_.router.dispatch(shell::request{*command, std::move(*body), std::move(headers)},
-                          [policy = policy_, pending = std::shared_ptr<WebKitURISchemeRequest>(
-                                                 pending.release(), gobject_unref())](shell::reply reply) {
-                              // Services may answer on their own threads.
-                              run_on_main([policy, pending, reply = std::move(reply)]() mutable {
-                                  answer(pending.get(), *policy, reply.status, reply.content_type,
-                                         std::move(reply.body));
-                              });
-                          });
+    page_.router.dispatch(
+        shell::request{*command, std::move(*body), std::move(headers)},
+        [policy = policy_,
+         pending = std::shared_ptr<WebKitURISchemeRequest>(pending.release(), gobject_unref())](shell::reply reply) {
+            // Services may answer on their own threads.
+            run_on_main([policy, pending, reply = std::move(reply)]() mutable {
+                answer(pending.get(), *policy, reply.status, reply.content_type, std::move(reply.body));
+            });
+        });
 }
 
 }  // namespace ridgeward::gtk

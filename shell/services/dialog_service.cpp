@@ -19,8 +19,9 @@ status validate_dialog_args(const json& args) {
             return error::bad_request(std::string(key) + " must be a text", where);
         }
     }
-    if (!optional_is(args, "multiple", &json::is_boolean))
+    if (!optional_is(args, "multiple", &json::is_boolean)) {
         return error::bad_request("multiple must be true or false", where);
+    }
     if (auto filters = args.find("filters"); filters != args.end() && !filters->is_null()) {
         if (!filters->is_array()) return error::bad_request("filters must be a list", where);
         for (const auto& filter : *filters) {
@@ -38,7 +39,7 @@ status validate_dialog_args(const json& args) {
 void dialog_service::register_commands(command_router& router) {
     using call = void (dialog_provider::*)(const json&, std::function<void(result<json>)>);
     auto route = [this](call show, bool picks) {
-        return [this, show, picks](request req, respond_fn respond) {
+        return [this, show, picks](const request& req, respond_fn respond) {
             auto args = req.json_args();
             if (!args) return respond(reply::of_error(args.err()));
             if (auto valid = validate_dialog_args(*args); !valid) return respond(reply::of_error(valid.err()));

@@ -25,8 +25,9 @@ error os_error(const std::string& doing, int code) {
 
 result<std::string> path_argument(const json& args, const char* name = "path") {
     auto path = args.find(name);
-    if (path == args.end() || !path->is_string())
+    if (path == args.end() || !path->is_string()) {
         return error::bad_request(std::string(name) + " must be a text", where);
+    }
     return path->get<std::string>();
 }
 
@@ -86,7 +87,9 @@ bool is_read_only(const fs::path& file) {
 // A FIFO, socket, device or folder is no file the page can mean: opening a
 // FIFO waits for a writer (holding the service's one worker for good) and a
 // device may never end.
-error not_a_regular_file(const std::string& doing) { return error::bad_request(doing + ": not a regular file", where); }
+error not_a_regular_file(const std::string& doing) {
+    return error::bad_request(doing + ": not a regular file", where);
+}
 
 // Reads a regular file whole. Opened without blocking, and checked again on
 // the open descriptor, so a node swapped in after the first look cannot hold
@@ -97,7 +100,7 @@ result<std::string> read_regular_file(const fs::path& file, const std::string& d
     if (!S_ISREG(info.st_mode)) return not_a_regular_file(doing);
     int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return os_error(doing, errno);
-    struct closer {
+    struct closer {  // NOLINT(cppcoreguidelines-special-member-functions): this scope's guard, never copied
         int fd;
         ~closer() { ::close(fd); }
     } close_on_exit{fd};

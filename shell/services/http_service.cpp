@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <thread>
@@ -15,21 +16,17 @@ constexpr const char* where = "http";
 using header_list = std::vector<std::pair<std::string, std::string>>;
 
 bool is_token(const std::string& text) {
-    if (text.empty()) return false;
-    for (unsigned char c : text) {
-        if (!(std::isalnum(c) ||
-              std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos)) {
-            return false;
-        }
-    }
-    return true;
+    constexpr std::string_view symbols = "!#$%&'*+-.^_`|~";
+    return !text.empty() && std::ranges::all_of(text, [&](unsigned char c) {
+        return std::isalnum(c) || symbols.find(static_cast<char>(c)) != std::string_view::npos;
+    });
 }
 
 bool is_header_value(const std::string& text) {
     return text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
 }
 
-std::string trim(std::string text) {
+std::string trim(const std::string& text) {
     auto first = text.find_first_not_of(" \t\r\n");
     auto last = text.find_last_not_of(" \t\r\n");
     return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
@@ -183,7 +180,7 @@ void perform(transfer& t, const std::function<void()>& settled) {
             curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
         }
         for (const auto& [name, value] : t.headers) {
-            header_lines = curl_slist_append(header_lines, (name + ": " + value).c_str());
+            header_lines = curl_slist_append(header_lines, std::string(name).append(": ").append(value).c_str());
         }
         // Without this libcurl adds "Expect: 100-continue" to larger bodies.
         header_lines = curl_slist_append(header_lines, "Expect:");
@@ -201,8 +198,10 @@ void perform(transfer& t, const std::function<void()>& settled) {
     curl.reset();  // closes the connection before anyone hears the outcome
     curl_slist_free_all(header_lines);
 
-    respond_fn head_waiter, body_waiter;
-    std::optional<reply> head_answer, body_answer;
+    respond_fn head_waiter;
+    respond_fn body_waiter;
+    std::optional<reply> head_answer;
+    std::optional<reply> body_answer;
     {
         std::lock_guard lock(t.mutex);
         if (code == CURLE_OK) {
@@ -229,6 +228,39 @@ void perform(transfer& t, const std::function<void()>& settled) {
     if (finished) settled();
     if (head_waiter) head_waiter(std::move(*head_answer));
     if (body_waiter && body_answer) body_waiter(std::move(*body_answer));
+}
+
+// [[name, value], ...]; an object {name: value} is taken the same way.
+result<header_list> header_argument(const json& headers) {
+    json pairs = json::array();
+    if (headers.is_object()) {
+        for (const auto& [name, value] : headers.items()) pairs.push_back({name, value});
+    } else if (headers.is_array()) {
+        pairs = headers;
+    } else {
+        return error::bad_request("headers must be a list of [name, value] pairs", where);
+    }
+    header_list list;
+    for (const auto& pair : pairs) {
+        bool ok = pair.is_array() && pair.size() == 2 && pair[0].is_string() && pair[1].is_string() &&
+                  is_token(pair[0].get<std::string>()) && is_header_value(pair[1].get<std::string>());
+        if (!ok) return error::bad_request("each header must be a valid [name, value] pair", where);
+        list.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
+    }
+    return list;
+}
+
+// A text, or a list of byte values.
+result<std::string> body_argument(const json& data) {
+    if (data.is_string()) return data.get<std::string>();
+    auto refused = error::bad_request("data must be a text or a list of bytes", where);
+    if (!data.is_array()) return refused;
+    std::string body;
+    for (const auto& byte : data) {
+        if (!byte.is_number_unsigned() || byte.get<std::uint64_t>() > 255) return refused;
+        body.push_back(static_cast<char>(byte.get<std::uint64_t>()));
+    }
+    return body;
 }
 
 result<std::uint64_t> rid_of(const json& args) {
@@ -262,16 +294,17 @@ void http_service::register_commands(command_router& router) {
     router.add("plugin:http|fetch_read_body",
                json_args_handler([this](const json& a, respond_fn r) { read_body(a, std::move(r)); }));
     router.add("plugin:http|fetch_cancel",
-               json_args_handler([this](const json& a, respond_fn r) { cancel(a, std::move(r), false); }));
+               json_args_handler([this](const json& a, const respond_fn& r) { cancel(a, r, false); }));
     router.add("plugin:http|fetch_cancel_body",
-               json_args_handler([this](const json& a, respond_fn r) { cancel(a, std::move(r), true); }));
+               json_args_handler([this](const json& a, const respond_fn& r) { cancel(a, r, true); }));
 }
 
 void http_service::fetch(const json& args, respond_fn respond) {
-    auto fail = [&](error e) { respond(reply::of_error(e)); };
+    auto fail = [&](const error& e) { respond(reply::of_error(e)); };
     auto config = args.find("clientConfig");
-    if (config == args.end() || !config->is_object())
+    if (config == args.end() || !config->is_object()) {
         return fail(error::bad_request("clientConfig must be an object", where));
+    }
     auto t = std::make_shared<transfer>();
     t->limits = limits_;
     t->method = "GET";
@@ -286,35 +319,14 @@ void http_service::fetch(const json& args, respond_fn respond) {
     if (auto allowed = scope_.check(t->url); !allowed) return fail(allowed.err());
 
     if (auto headers = config->find("headers"); headers != config->end() && !headers->is_null()) {
-        // [[name, value], ...]; an object {name: value} is taken the same way.
-        json pairs = json::array();
-        if (headers->is_object()) {
-            for (const auto& [name, value] : headers->items()) pairs.push_back({name, value});
-        } else if (headers->is_array()) {
-            pairs = *headers;
-        } else {
-            return fail(error::bad_request("headers must be a list of [name, value] pairs", where));
-        }
-        for (const auto& pair : pairs) {
-            bool ok = pair.is_array() && pair.size() == 2 && pair[0].is_string() && pair[1].is_string() &&
-                      is_token(pair[0].get<std::string>()) && is_header_value(pair[1].get<std::string>());
-            if (!ok) return fail(error::bad_request("each header must be a valid [name, value] pair", where));
-            t->headers.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
-        }
+        auto list = header_argument(*headers);
+        if (!list) return fail(list.err());
+        t->headers = std::move(*list);
     }
     if (auto data = config->find("data"); data != config->end() && !data->is_null()) {
-        if (data->is_string()) {
-            t->body = data->get<std::string>();
-        } else if (data->is_array()) {
-            for (const auto& byte : *data) {
-                if (!byte.is_number_unsigned() || byte.get<std::uint64_t>() > 255) {
-                    return fail(error::bad_request("data must be a text or a list of bytes", where));
-                }
-                t->body.push_back(static_cast<char>(byte.get<std::uint64_t>()));
-            }
-        } else {
-            return fail(error::bad_request("data must be a text or a list of bytes", where));
-        }
+        auto body = body_argument(*data);
+        if (!body) return fail(body.err());
+        t->body = std::move(*body);
     }
     if (auto timeout = config->find("connectTimeout"); timeout != config->end() && !timeout->is_null()) {
         // Milliseconds; a day is far beyond any wait the page means.
@@ -393,7 +405,7 @@ void http_service::read_body(const json& args, respond_fn respond) {
     respond(std::move(*answer));
 }
 
-void http_service::cancel(const json& args, respond_fn respond, bool body_only) {
+void http_service::cancel(const json& args, const respond_fn& respond, bool body_only) {
     auto rid = rid_of(args);
     if (!rid) return respond(reply::of_error(rid.err()));
     std::shared_ptr<transfer> t;
@@ -407,7 +419,8 @@ void http_service::cancel(const json& args, respond_fn respond, bool body_only) 
     // Cancelling what is already gone is not an error: the page's timer may
     // fire just after the answer arrived.
     if (t) {
-        respond_fn head_waiter, body_waiter;
+        respond_fn head_waiter;
+        respond_fn body_waiter;
         {
             std::lock_guard lock(t->mutex);
             t->cancelled = true;

@@ -29,9 +29,9 @@
 namespace ridgeward::shell {
 
 struct http_limits {
-    std::size_t max_body_bytes = 32u << 20;
+    std::size_t max_body_bytes = 32U << 20;
     // A reader that falls this far behind pauses the transfer.
-    std::size_t max_buffered_bytes = 1u << 20;
+    std::size_t max_buffered_bytes = 1U << 20;
 };
 
 class http_service : public service {
@@ -39,6 +39,8 @@ public:
     explicit http_service(http_url_scope scope = http_url_scope(), http_limits limits = {});
     // Cancels every transfer and waits for their threads.
     ~http_service() override;
+    http_service(const http_service&) = delete;
+    http_service& operator=(const http_service&) = delete;
 
     [[nodiscard]] std::string_view name() const override { return "http"; }
     void register_commands(command_router& router) override;
@@ -49,7 +51,7 @@ private:
     void fetch(const json& args, respond_fn respond);
     void send(const json& args, respond_fn respond);
     void read_body(const json& args, respond_fn respond);
-    void cancel(const json& args, respond_fn respond, bool body_only);
+    void cancel(const json& args, const respond_fn& respond, bool body_only);
     result<std::shared_ptr<transfer>> find(const json& args);
     void forget(std::uint64_t rid);
 

@@ -80,7 +80,12 @@ std::string random_bytes(std::size_t count) {
 // here and copied onto the output.
 std::string encryption_template(const std::string& password) {
     std::string id = random_bytes(16);
-    std::string key, o, u, oe, ue, perms;
+    std::string key;
+    std::string o;
+    std::string u;
+    std::string oe;
+    std::string ue;
+    std::string perms;
     QPDF::compute_encryption_parameters_V5(password.c_str(), password.c_str(), 5, 6, 32, no_permissions, true, id, key,
                                            o, u, oe, ue, perms);
     std::vector<std::string> objects = {

@@ -39,6 +39,8 @@ void scripted_dialogs::confirm(const json&, std::function<void(result<json>)> do
     done(json(answer.is_boolean() && answer.get<bool>()));
 }
 
-void scripted_dialogs::message(const json&, std::function<void(result<json>)> done) { done(json(nullptr)); }
+void scripted_dialogs::message(const json&, std::function<void(result<json>)> done) {
+    done(json(nullptr));
+}
 
 }  // namespace ridgeward::shell

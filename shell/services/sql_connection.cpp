@@ -29,9 +29,25 @@ bool is_blank_tail(sqlite3* db, const char* tail) {
 // error log, and the build's own description (version and options tell an
 // attacker which faults the library has).
 constexpr std::string_view refused_functions[] = {
-    "fts3_tokenizer", "fts5", "fts5_source_id", "bm25", "highlight", "snippet", "match", "matchinfo", "offsets",
-    "optimize", "rtreecheck", "rtreedepth", "rtreenode", "load_extension", "sqlite_log", "sqlite_version",
-    "sqlite_source_id", "sqlite_compileoption_get", "sqlite_compileoption_used",
+    "fts3_tokenizer",
+    "fts5",
+    "fts5_source_id",
+    "bm25",
+    "highlight",
+    "snippet",
+    "match",
+    "matchinfo",
+    "offsets",
+    "optimize",
+    "rtreecheck",
+    "rtreedepth",
+    "rtreenode",
+    "load_extension",
+    "sqlite_log",
+    "sqlite_version",
+    "sqlite_source_id",
+    "sqlite_compileoption_get",
+    "sqlite_compileoption_used",
 };
 
 bool is_refused_function(const char* name) {
@@ -67,9 +83,9 @@ int authorize(void* self, int action, const char*, const char* second, const cha
 // them harmless.
 bool set_defensive_options(sqlite3* db) {
     int failures = 0;
-    for (auto [option, value] : {std::pair{SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0},
-                                 std::pair{SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0},
-                                 std::pair{SQLITE_DBCONFIG_DEFENSIVE, 1}, std::pair{SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0}}) {
+    for (auto [option, value] :
+         {std::pair{SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0}, std::pair{SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0},
+          std::pair{SQLITE_DBCONFIG_DEFENSIVE, 1}, std::pair{SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0}}) {
         int now = -1;
         if (sqlite3_db_config(db, option, value, &now) != SQLITE_OK || now != value) ++failures;
     }
@@ -80,7 +96,9 @@ bool set_defensive_options(sqlite3* db) {
 const char* const other_files_refused =
     "ATTACH, DETACH and VACUUM INTO are refused: the database may not reach other files";
 
-std::string sql_handle::last_error() const { return db_ ? sqlite3_errmsg(db_) : "database is not open"; }
+std::string sql_handle::last_error() const {
+    return db_ ? sqlite3_errmsg(db_) : "database is not open";
+}
 
 void sql_handle::note_refusal(std::string why) {
     if (!refusal_) refusal_ = std::move(why);
@@ -183,11 +201,13 @@ void sql_connection::enqueue(sql_task task, bool needs_handle) {
     wake_.notify_one();
 }
 
-void sql_connection::submit(sql_task task) { enqueue(std::move(task), true); }
+void sql_connection::submit(sql_task task) {
+    enqueue(std::move(task), true);
+}
 
 void sql_connection::submit_close(std::function<void()> done) {
     enqueue(
-        [this, done = std::move(done)](result<sql_handle*>) {
+        [this, done = std::move(done)](const result<sql_handle*>&) {
             handle_.close();
             done();
         },

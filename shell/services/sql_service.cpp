@@ -1,6 +1,7 @@
 #include "sql_service.hpp"
 
 #include <atomic>
+#include <memory>
 #include <optional>
 
 #include "sql_values.hpp"
@@ -32,13 +33,13 @@ result<reply> run_statement(sql_handle& handle, const std::string& query, const 
     auto prepared = handle.prepare(query);
     if (!prepared) return prepared.err();
     sqlite3_stmt* stmt = *prepared;
-    struct resetter {
-        sqlite3_stmt* stmt;
-        ~resetter() {
-            sqlite3_reset(stmt);
-            sqlite3_clear_bindings(stmt);
-        }
-    } reset_on_exit{stmt};
+    // However this ends, the statement (the handle's, cached) is left ready
+    // for its next use.
+    auto reset = [](sqlite3_stmt* used) {
+        sqlite3_reset(used);
+        sqlite3_clear_bindings(used);
+    };
+    std::unique_ptr<sqlite3_stmt, decltype(reset)> reset_on_exit(stmt, reset);
 
     if (auto bound = bind_values(stmt, values); !bound) return bound.err();
     std::optional<rows_text> rows;

@@ -18,6 +18,8 @@ class sql_service : public service {
 public:
     explicit sql_service(const app_paths& paths, sql_limits limits = {});
     ~sql_service() override;
+    sql_service(const sql_service&) = delete;
+    sql_service& operator=(const sql_service&) = delete;
 
     [[nodiscard]] std::string_view name() const override { return "sql"; }
     void register_commands(command_router& router) override;

@@ -44,7 +44,7 @@ public:
     // The text so far, closed, as a string of its own.
     [[nodiscard]] std::string take();
 
-    static constexpr std::size_t kept_buffer_bytes = 16 * 1024 * 1024;
+    static constexpr std::size_t kept_buffer_bytes = 16U << 20;
 
 private:
     struct key {

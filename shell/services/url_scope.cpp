@@ -70,7 +70,7 @@ bool is_plain_mail_address(std::string_view address) {
 
 }  // namespace
 
-http_url_scope::http_url_scope(std::string https_origin) {
+http_url_scope::http_url_scope(const std::string& https_origin) {
     if (auto origin = parse(https_origin); origin && origin->scheme == "https") {
         origin_host_ = origin->host;
         origin_port_ = origin->port;

@@ -13,7 +13,7 @@ extern const char* const update_origin;
 
 class http_url_scope {
 public:
-    explicit http_url_scope(std::string https_origin = update_origin);
+    explicit http_url_scope(const std::string& https_origin = update_origin);
 
     // Allowed: plain http to "localhost" or 127.0.0.1 on any port, and any
     // path under the https origin. Everything else is refused before any

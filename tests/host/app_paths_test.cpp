@@ -19,13 +19,17 @@ public:
     void set(const char* name, const char* value) {
         const char* old = std::getenv(name);
         saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
     }
     ~scoped_env() {
         for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second) ::setenv(it->first.c_str(), it->second->c_str(), 1);
-            else ::unsetenv(it->first.c_str());
+            if (it->second)
+                ::setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                ::unsetenv(it->first.c_str());
         }
     }
 
@@ -60,7 +64,8 @@ TEST(AppPaths, FollowXdgDataHomeAndHome) {
         env.set("XDG_CONFIG_HOME", "/nonexistent");
         env.set("XDG_DATA_HOME", each.data_home);
         auto paths = app_paths::from_environment("com.kelvane.ridgeward");
-        EXPECT_EQ(paths.app_data.lexically_normal(), fs::path(each.expected)) << (each.data_home ? each.data_home : "unset");
+        EXPECT_EQ(paths.app_data.lexically_normal(), fs::path(each.expected))
+            << (each.data_home ? each.data_home : "unset");
         EXPECT_EQ(paths.documents, fs::path("/home/u/Documents"));
     }
 }
@@ -121,5 +126,6 @@ TEST(HostEvents, OnlyADropAllowsItsPaths) {
     EXPECT_FALSE(picked.contains("/tmp/over.rwpx"));
     EXPECT_TRUE(picked.contains("/tmp/backup.rwpx"));
     ASSERT_EQ(delivered.size(), 2u);
-    EXPECT_EQ(delivered[1], json::parse(R"({"kind":"drop","paths":["/tmp/backup.rwpx"],"position":{"x":10.0,"y":20.0}})"));
+    EXPECT_EQ(delivered[1],
+              json::parse(R"({"kind":"drop","paths":["/tmp/backup.rwpx"],"position":{"x":10.0,"y":20.0}})"));
 }

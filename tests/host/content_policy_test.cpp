@@ -19,7 +19,8 @@ private:
 };
 
 std::string with_meta(const std::string& content) {
-    return "<!doctype html><html><head><meta charset=\"UTF-8\" />\n    <meta name=\"ridgeward-connect-src\" content=\"" +
+    return "<!doctype html><html><head><meta charset=\"UTF-8\" />\n"
+           "    <meta name=\"ridgeward-connect-src\" content=\"" +
            content + "\">\n<title>Ridgeward</title></head><body></body></html>";
 }
 
@@ -33,16 +34,21 @@ TEST(ContentPolicy, TakesOnlyHttpOriginsFromThePagesDeclaration) {
     } cases[] = {
         {with_meta("https://api.exchangerate-api.com"), {"https://api.exchangerate-api.com"}, "the release build"},
         {with_meta("http://127.0.0.1:9"), {"http://127.0.0.1:9"}, "a test build's loopback stub"},
-        {with_meta("http://[::1]:8080 https://a.example https://a.example"), {"http://[::1]:8080", "https://a.example"},
+        {with_meta("http://[::1]:8080 https://a.example https://a.example"),
+         {"http://[::1]:8080", "https://a.example"},
          "IPv6, repeats dropped"},
         {with_meta(""), {}, "none declared"},
         {"<html><head><title>probe</title></head></html>", {}, "no declaration"},
         {with_meta("https://a.example; script-src *"), {}, "a directive slipped in"},
-        {with_meta("https://a.example 'unsafe-eval' * data: blob: javascript:alert(1)"), {"https://a.example"},
+        {with_meta("https://a.example 'unsafe-eval' * data: blob: javascript:alert(1)"),
+         {"https://a.example"},
          "keywords, wildcards and other schemes"},
-        {with_meta("https://a.example/v4/latest https://A.example ftp://a.example https://.example https://a.example:x"),
-         {}, "paths, upper case, other schemes, bad hosts and ports"},
-        {with_meta("https://a.example:65535 http://b-c.example:80"), {"https://a.example:65535", "http://b-c.example:80"},
+        {with_meta(
+             "https://a.example/v4/latest https://A.example ftp://a.example https://.example https://a.example:x"),
+         {},
+         "paths, upper case, other schemes, bad hosts and ports"},
+        {with_meta("https://a.example:65535 http://b-c.example:80"),
+         {"https://a.example:65535", "http://b-c.example:80"},
          "ports"},
         {"<p name=\"ridgeward-connect-src\" content=\"https://a.example\"></p>", {}, "not a meta element"},
     };

@@ -20,13 +20,16 @@ TEST(DevhostLog, SecretsNeverLogged) {
         json expected;
     };
     const row rows[] = {
-        {json_call("plugin:sql|execute",
-                   R"({"db":"sqlite:ridgeward.db","query":"UPDATE assets SET name = $2 WHERE id = $1","values":["a1","Secret Name"]})"),
-         json::parse(R"({"db":"sqlite:ridgeward.db","query":"UPDATE assets SET name = $2 WHERE id = $1","values":"<redacted>"})")},
+        {json_call(
+             "plugin:sql|execute",
+             R"({"db":"sqlite:ridgeward.db","query":"UPDATE assets SET name = $2 WHERE id = $1","values":["a1","Secret Name"]})"),
+         json::parse(
+             R"({"db":"sqlite:ridgeward.db","query":"UPDATE assets SET name = $2 WHERE id = $1","values":"<redacted>"})")},
         {json_call("plugin:store|set", R"({"key":"ridgeward_pin_hash","value":"abc"})"),
          json::parse(R"({"key":"<redacted>","value":"<redacted>"})")},
-        {json_call("plugin:http|fetch",
-                   R"({"clientConfig":{"method":"GET","url":"http://127.0.0.1:9/v","headers":[["Authorization","x"]]}})"),
+        {json_call(
+             "plugin:http|fetch",
+             R"({"clientConfig":{"method":"GET","url":"http://127.0.0.1:9/v","headers":[["Authorization","x"]]}})"),
          json::parse(R"({"clientConfig":{"method":"GET","url":"http://127.0.0.1:9/v","headers":"<redacted>"}})")},
         {{"plugin:pdf|protect",
           std::string("%PDF-1.7 secret body"),

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -64,8 +64,8 @@ protected:
     // Echoes what it parsed: method, path, query, one header, cookie, body.
     http_server server_{[](const http_request& request) {
                             return http_response::text(
-                                200, request.method + " " + request.path + " ?" + request.query + " h=" +
-                                         request.header("x-ridgeward-token").value_or("-") + " c=" +
+                                200, request.method + " " + request.path + " ?" + request.query +
+                                         " h=" + request.header("x-ridgeward-token").value_or("-") + " c=" +
                                          request.cookie("ridgeward_token").value_or("-") + " b=" + request.body);
                         },
                         {.max_body = 16, .headers = {{"Content-Security-Policy", "default-src 'self'"}}}};
@@ -129,9 +129,9 @@ TEST(HttpServerScreen, RefusesFromTheHeadWithoutReadingTheBody) {
             return http_response::text(200, "handled");
         },
         {.screen = [](const http_request& head) -> std::optional<http_response> {
-             if (head.header("x-ridgeward-token") == "t") return std::nullopt;
-             return http_response::text(403, "Missing or wrong ridgeward-devhost token");
-         }});
+            if (head.header("x-ridgeward-token") == "t") return std::nullopt;
+            return http_response::text(403, "Missing or wrong ridgeward-devhost token");
+        }});
     auto port = server.start(0);
     ASSERT_TRUE(port.ok());
     server.serve();
@@ -154,8 +154,7 @@ TEST(HttpServerScreen, RefusesFromTheHeadWithoutReadingTheBody) {
 
 // Guards against connections without bound, each a thread and up to a body in memory.
 TEST(HttpServerBound, AnswersOneConnectionTooMany503AndServesAgainOnceOneEnds) {
-    http_server server([](const http_request&) { return http_response::text(200, "served"); },
-                       {.max_connections = 2});
+    http_server server([](const http_request&) { return http_response::text(200, "served"); }, {.max_connections = 2});
     auto port = server.start(0);
     ASSERT_TRUE(port.ok());
     server.serve();

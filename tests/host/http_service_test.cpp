@@ -27,7 +27,8 @@ struct http_fixture : ::testing::Test {
             test::loopback_server::send_all(fd, "5\r\nhello\r\n");
             // Bounded, so that a failed read ends the case instead of hanging it.
             first_chunk_read.get_future().wait_for(60s);
-            for (const char* part : {"1\r\n \r\n", "5\r\nworld\r\n", "0\r\n\r\n"}) test::loopback_server::send_all(fd, part);
+            for (const char* part : {"1\r\n \r\n", "5\r\nworld\r\n", "0\r\n\r\n"})
+                test::loopback_server::send_all(fd, part);
         } else if (path == "/redirect") {
             test::loopback_server::send_all(
                 fd, "HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
@@ -155,6 +156,43 @@ TEST_F(http_fixture, ScopeIsCheckedBeforeAnyTraffic) {
         test::call_json(router, "plugin:http|fetch",
                         {{"clientConfig", {{"url", server.url("/x")}, {"headers", {{"X-Evil", "a\r\nInjected: 1"}}}}}});
     EXPECT_EQ(bad_header.status, 400);
+    EXPECT_EQ(server.requests, 0);
+}
+
+TEST_F(http_fixture, FetchArgumentsAreCheckedOneByOne) {
+    const char* bad_pair = "each header must be a valid [name, value] pair";
+    const char* bad_data = "data must be a text or a list of bytes";
+    const struct {
+        json config;
+        const char* refusal;  // nullptr: taken
+    } cases[] = {
+        {{{"headers", {{"X-One", "1"}, {"X-Two", "2"}}}}, nullptr},
+        {{{"headers", json::array({json::array({"X-One", "1"})})}}, nullptr},
+        {{{"headers", "X-One: 1"}}, "headers must be a list of [name, value] pairs"},
+        {{{"headers", json::array({json::array({"X-One"})})}}, bad_pair},
+        {{{"headers", json::array({json::array({"X One", "1"})})}}, bad_pair},
+        {{{"headers", json::array({json::array({"X-One", 1})})}}, bad_pair},
+        {{{"data", "text"}}, nullptr},
+        {{{"data", json::array({0, 104, 255})}}, nullptr},
+        {{{"data", json::array({256})}}, bad_data},
+        {{{"data", json::array({-1})}}, bad_data},
+        {{{"data", json::array({"h"})}}, bad_data},
+        {{{"data", {{"h", 1}}}}, bad_data},
+        {{{"method", 5}}, "method must be a text"},
+        {{{"method", "GE T"}}, "method is not a valid HTTP method"},
+        {{{"connectTimeout", -1}}, "connectTimeout must be a number of milliseconds from 0 to 86400000"},
+    };
+    for (const auto& c : cases) {
+        json config = c.config;
+        config["url"] = server.url("/x");
+        auto answer = test::call_json(router, "plugin:http|fetch", {{"clientConfig", config}});
+        if (c.refusal == nullptr) {
+            EXPECT_EQ(answer.status, 200) << config.dump() << " => " << answer.body;
+        } else {
+            EXPECT_EQ(answer.status, 400) << config.dump();
+            EXPECT_EQ(answer.body, c.refusal) << config.dump();
+        }
+    }
     EXPECT_EQ(server.requests, 0);
 }
 

@@ -60,8 +60,8 @@ TEST(HelpMenu, ChoicesReachEveryMenuEventListener) {
         bool emitted;
     };
     const row rows[] = {
-        {"user-guide", true, true}, {"about", true, true},   {"User-Guide", true, false},
-        {"", true, false},          {"quit", true, false},   {"user-guide", false, false},
+        {"user-guide", true, true}, {"about", true, true}, {"User-Guide", true, false},
+        {"", true, false},          {"quit", true, false}, {"user-guide", false, false},
     };
     for (const auto& each : rows) {
         fake_backend backend;

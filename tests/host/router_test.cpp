@@ -33,9 +33,8 @@ TEST(CommandRouter, CapabilityCheckRunsFirst) {
                    ran = true;
                    return json(nullptr);
                }));
-    router.set_capability_check([](const std::string& name) -> status {
-        return error::forbidden("Command " + name + " not allowed");
-    });
+    router.set_capability_check(
+        [](const std::string& name) -> status { return error::forbidden("Command " + name + " not allowed"); });
     auto answer = run(router, "x|do", "{}");
     EXPECT_EQ(answer.status, 403);
     EXPECT_FALSE(ran);
@@ -46,9 +45,8 @@ TEST(EventBus, DeliversToListenersOfTheEventOnly) {
     event_bus bus;
     bus.register_commands(router);
     std::vector<std::pair<std::uint64_t, json>> delivered;
-    bus.set_sink([&](std::uint64_t id, const std::string&, const json& payload) {
-        delivered.emplace_back(id, payload);
-    });
+    bus.set_sink(
+        [&](std::uint64_t id, const std::string&, const json& payload) { delivered.emplace_back(id, payload); });
     EXPECT_EQ(run(router, "plugin:event|listen", R"({"event":"menu-event","handler":7})").body, "7");
     run(router, "plugin:event|listen", R"({"event":"window-focus","handler":8})");
     bus.emit("menu-event", "user-guide");

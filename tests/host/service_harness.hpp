@@ -60,6 +60,8 @@ inline shell::reply call_json(const shell::command_router& router, const std::st
     return call(router, command, args.dump());
 }
 
-inline json body_json(const shell::reply& r) { return json::parse(r.body); }
+inline json body_json(const shell::reply& r) {
+    return json::parse(r.body);
+}
 
 }  // namespace ridgeward::test

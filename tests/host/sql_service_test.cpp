@@ -45,7 +45,8 @@ thread_views other_threads(const thread_views& known = {}) {
         std::string line;
         std::getline(stat, line);
         // The state follows the name, which is in parentheses and may hold blanks.
-        if (auto close = line.rfind(')'); close != std::string::npos && close + 2 < line.size()) view.state = line[close + 2];
+        if (auto close = line.rfind(')'); close != std::string::npos && close + 2 < line.size())
+            view.state = line[close + 2];
         std::ifstream status(entry.path() / "status");
         for (std::string field; std::getline(status, field);) {
             for (const char* key : {"voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:"}) {
@@ -224,7 +225,7 @@ TEST_F(sql_fixture, SelectAnswersEachStoredTypeInItsJsonText) {
         {"SELECT NULL AS n, X'00FF10' AS b, X'' AS empty", R"([{"n":null,"b":[0,255,16],"empty":[]}])"},
         {"SELECT 'plain text' AS t, 'say \"hi\" \\ ok' AS q, char(9, 1, 127) AS c, 'é€😀' AS u",
          "[{\"t\":\"plain text\",\"q\":\"say \\\"hi\\\" \\\\ ok\",\"c\":\"\\t\\u0001\x7f\",\"u\":\"é€😀\"}]"},
-        {"SELECT CAST(X'61FF62' AS TEXT) AS bad", "[{\"bad\":\"a\xEF\xBF\xBD" "b\"}]"},
+        {"SELECT CAST(X'61FF62' AS TEXT) AS bad", "[{\"bad\":\"a\uFFFDb\"}]"},
         {"SELECT 1 AS a, 2 AS b, 3 AS a", R"([{"a":3,"b":2}])"},
         {"SELECT 1 AS \"q\"\"t\", 2 AS \"é\"", R"([{"q\"t":1,"é":2}])"},
     };
@@ -370,8 +371,7 @@ TEST_F(sql_fixture, DefensiveSettingsLeaveThePagesStatementsWorking) {
          json::array()},
         {"SELECT 't' AS tbl, json_array(count(v), count(amount)) AS counts FROM t", json::array()},
         {"CREATE TABLE m (key TEXT PRIMARY KEY, value TEXT, updated_at TEXT)", json::array()},
-        {"INSERT OR REPLACE INTO m (key, value, updated_at) VALUES ('k', 'completed', datetime('now'))",
-         json::array()},
+        {"INSERT OR REPLACE INTO m (key, value, updated_at) VALUES ('k', 'completed', datetime('now'))", json::array()},
         {"ALTER TABLE t ADD COLUMN notes TEXT", json::array()},
     };
     for (const auto& c : page_statements) {

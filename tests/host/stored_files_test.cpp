@@ -22,8 +22,8 @@ public:
     std::vector<stored_file> table() const {
         std::vector<stored_file> files;
         for (const auto& [path, original, compressed] : files_) {
-            files.push_back({path, reinterpret_cast<const unsigned char*>(compressed.data()), compressed.size(),
-                             original.size()});
+            files.push_back(
+                {path, reinterpret_cast<const unsigned char*>(compressed.data()), compressed.size(), original.size()});
         }
         return files;
     }
@@ -99,8 +99,8 @@ TEST(StoredPage, DirectorySourceStaysInsideItsRoot) {
 
     EXPECT_EQ(page.read("/index.html").value_or(""), "<html>dir</html>");
     EXPECT_EQ(page.read("/assets/a.js").value_or(""), "a");
-    const char* refused[] = {"/../secret.txt", "/assets/../../secret.txt", "/assets/./a.js", "/assets",
-                             "/assets\\a.js", "index.html"};
+    const char* refused[] = {"/../secret.txt", "/assets/../../secret.txt", "/assets/./a.js", "/assets", "/assets\\a.js",
+                             "index.html"};
     for (const char* path : refused) EXPECT_FALSE(page.read(path)) << path;
     EXPECT_FALSE(page.read(std::string_view("/index.html\0x", 13)));
     // Guards against absolute paths and symbolic links serving files from outside the folder.
@@ -120,7 +120,7 @@ TEST(StoredPage, DirectorySourceStaysInsideItsRoot) {
 
 TEST(StoredPage, MimeTypes) {
     const std::pair<const char*, const char*> rows[] = {
-        {"/index.html", "text/html; charset=utf-8"}, {"/assets/a.JS", "text/javascript; charset=utf-8"},
+        {"/index.html", "text/html; charset=utf-8"},  {"/assets/a.JS", "text/javascript; charset=utf-8"},
         {"/assets/a.css", "text/css; charset=utf-8"}, {"/assets/f.woff2", "font/woff2"},
         {"/assets/i.svg", "image/svg+xml"},           {"/assets/noext", "application/octet-stream"},
         {"/a.b/file", "application/octet-stream"},

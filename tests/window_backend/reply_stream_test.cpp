@@ -65,7 +65,11 @@ TEST(ReplyStream, DeliversEveryBodyWholeInSmallPiecesAtOnceUpToTheBudget) {
         std::size_t size;
         bool within_one_turn;
     } cases[] = {
-        {0, true}, {1, true}, {piece - 1, true}, {piece, true}, {piece + 1, true},
+        {0, true},
+        {1, true},
+        {piece - 1, true},
+        {piece, true},
+        {piece + 1, true},
         {650 * 1024, true},  // a select of 10,000 rows
         {5 * 1024 * 1024, false},
     };
