@@ -27,7 +27,7 @@ export async function pageBundle(entry, name) {
   return (await pageBundleWithStyles(entry, name)).script;
 }
 
-/** The same, with the style sheets that the module's imports bring (empty when none). */
+/** The same, with the style sheets that the module's imports bring (empty when none) and the files it loads by address. */
 export async function pageBundleWithStyles(entry, name) {
   const output = await build({
     configFile: false,
@@ -42,8 +42,14 @@ export async function pageBundleWithStyles(entry, name) {
     },
   });
   const [result] = Array.isArray(output) ? output : [output];
-  const styles = result.output.filter((file) => file.type === 'asset' && file.fileName.endsWith('.css'));
-  return { script: result.output[0].code, styles: styles.map((file) => String(file.source)).join('\n') };
+  const [main, ...rest] = result.output;
+  const isStyle = (file) => file.type === 'asset' && file.fileName.endsWith('.css');
+  const styles = rest.filter(isStyle).map((file) => String(file.source)).join('\n');
+  // Files the script loads by address, such as a worker (/assets/...).
+  const files = Object.fromEntries(
+    rest.filter((file) => !isStyle(file)).map((file) => [file.fileName, file.type === 'chunk' ? file.code : file.source]),
+  );
+  return { script: main.code, styles, files };
 }
 
 /** Headless Chromium on a fresh profile; close() also removes the profile. */
@@ -68,7 +74,7 @@ export async function launchBrowser() {
 }
 
 /** Runs work(page, host) on a blank page of a fresh test host's origin, then stops both. */
-export async function onHostPage(work) {
+export async function onHostPage(work, files = {}) {
   // The helper finds the binary relative to its own file, which this runner does not provide.
   process.env.RIDGEWARD_DEVHOST ??= join(root, 'build/ridgeward-devhost');
   const { module: devhostModule } = await runnerImport(join(root, 'tests/page/devhost.ts'));
@@ -76,6 +82,10 @@ export async function onHostPage(work) {
   let browser;
   try {
     browser = await launchBrowser();
+    // The bundle's own files (a worker, say) are answered at their addresses on the host's origin.
+    for (const [name, body] of Object.entries(files)) {
+      await browser.page.route(`${host.origin}/${name}`, (route) => route.fulfill({ body, contentType: 'text/javascript' }));
+    }
     // Any page of the host's origin will do; the application itself is not loaded.
     await browser.page.goto(`${host.origin}/bench-blank`);
     return await work(browser.page, host);

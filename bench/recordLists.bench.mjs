@@ -79,12 +79,13 @@ async function inTheWindow({ script, styles }) {
     'bench.css': styles,
     'index.html': `<!doctype html><html><head><meta charset="UTF-8"><title>lists bench</title><link rel="stylesheet" href="bench.css"></head><body>
 <script src="bench.js"></script>
-<script>
-  ${call}.then(
-    (result) => console.log('[lists-bench] ' + JSON.stringify(result)),
-    (failure) => console.log('[lists-bench] failure ' + failure),
-  );
-</script></body></html>`,
+<script src="run.js"></script></body></html>`,
+    // A file of its own: the window runs no inline script.
+    'run.js': `${call}.then(
+  (result) => console.log('[lists-bench] ' + JSON.stringify(result)),
+  (failure) => console.log('[lists-bench] failure ' + failure),
+);
+`,
   });
   report('real window (WebKitGTK)', await windowAnswer(program, '[lists-bench] '));
 }

@@ -15,7 +15,7 @@
 
 import { join, resolve } from 'node:path';
 
-import { numberOption, onHostPage, pageBundle, root, textOption } from './benchHost.mjs';
+import { numberOption, onHostPage, pageBundleWithStyles, root, textOption } from './benchHost.mjs';
 import { stats } from './paired.mjs';
 import { pageWindow, windowAnswer } from './windowRun.mjs';
 
@@ -38,35 +38,37 @@ function report(where, { first, deck, report: floor }) {
   }
 }
 
-async function inChromium(bundle) {
+async function inChromium({ script, files }) {
   // A secure origin, as the program's page has; the deck writer and the report need no more.
   const result = await onHostPage(async (page) => {
-    await page.addScriptTag({ content: bundle });
+    await page.addScriptTag({ content: script });
     return page.evaluate((count) => window.slideDeckBench.pairs(count), pairs);
-  });
+  }, files);
   report('Chromium', result);
 }
 
 /** The real window around the benchmark page, which runs the pairs and logs them. */
-async function inTheWindow(bundle) {
+async function inTheWindow({ script, files }) {
   if (!process.env.DISPLAY) {
     console.log('real window: skipped (no DISPLAY; run under xvfb-run)');
     return;
   }
   const program = pageWindow('deck-bench', {
-    'bench.js': bundle,
+    ...files,
+    'bench.js': script,
     'index.html': `<!doctype html><html><head><meta charset="UTF-8"><title>deck bench</title></head><body>
 <script src="bench.js"></script>
-<script>
-  window.slideDeckBench.pairs(${pairs}).then(
-    (result) => console.log('[deck-bench] ' + JSON.stringify(result)),
-    (failure) => console.log('[deck-bench] failure ' + failure),
-  );
-</script></body></html>`,
+<script src="run.js"></script></body></html>`,
+    // A file of its own: the window runs no inline script.
+    'run.js': `window.slideDeckBench.pairs(${pairs}).then(
+  (result) => console.log('[deck-bench] ' + JSON.stringify(result)),
+  (failure) => console.log('[deck-bench] failure ' + failure),
+);
+`,
   });
   report('real window (WebKitGTK)', await windowAnswer(program, '[deck-bench] '));
 }
 
-const bundle = await pageBundle(entry, 'slideDeckBench');
+const bundle = await pageBundleWithStyles(entry, 'slideDeckBench');
 if (places.includes('chromium')) await inChromium(bundle);
 if (places.includes('window')) await inTheWindow(bundle);

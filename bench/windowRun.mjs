@@ -10,7 +10,7 @@
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 import { createInterface } from 'node:readline';
 
 import { endWindowProgram, startWindowProgram, treePrivateDirtyKiB, treeRssKiB } from '../e2e/support/windowProgram.mjs';
@@ -57,7 +57,10 @@ export async function windowAnswer(program, marker) {
 export function pageWindow(name, files) {
   const pageDir = join(root, 'build', name, 'page');
   mkdirSync(pageDir, { recursive: true });
-  for (const [file, text] of Object.entries(files)) writeFileSync(join(pageDir, file), text);
+  for (const [file, text] of Object.entries(files)) {
+    mkdirSync(dirname(join(pageDir, file)), { recursive: true });
+    writeFileSync(join(pageDir, file), text);
+  }
   const buildDir = join(root, 'build', name, 'window');
   const configure = ['-S', root, '-B', buildDir, '-DCMAKE_BUILD_TYPE=Release', `-DRIDGEWARD_PAGE_DIR=${pageDir}`, '-DRIDGEWARD_BUILD_TESTS=OFF'];
   execFileSync('cmake', configure, { stdio: 'ignore' });
