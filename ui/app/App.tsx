@@ -7,10 +7,10 @@ import { useLocation, useNavigate } from 'react-router-dom';
 
 import { onKeyMaterialChanged } from '../services/database';
 import { authService } from '../services/lock';
+import { diagLog } from '../shared/diagnostics';
 import { PinEntryScreen } from '../views/Lock/PinEntryScreen';
 import { PinSetupScreen } from '../views/Lock/PinSetupScreen';
 import { askToUnlockAgain } from '../views/Lock/unlockNotice';
-import { diagLog } from './diagnostics';
 import { preloadable } from './preloadable';
 import { nextRoutingStep } from './startup/routing';
 import { InitErrorScreen, SplashScreen } from './startup/StartupScreens';

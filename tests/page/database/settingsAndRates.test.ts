@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
-import { appSettingsService, exchangeRateCache, type ExchangeRate } from '../../../ui/services/database';
+import { appSettingsService, exchangeRateCache } from '../../../ui/services/database';
+import type { ExchangeRate } from '../../../ui/shared/storage';
 import { useStorageHost } from '../state/support';
 
 useStorageHost();

@@ -17,13 +17,13 @@ import {
   useStorageHost,
 } from '../../../tests/page/state/support';
 import { initializeExchangeRateStorage } from '../rates';
+import type { StoreRepository } from '../storage';
 import { useAssets } from './hooks';
 import {
   createPortfolioStore,
   initializeStore,
   installStoreExchangeRates,
   type PortfolioStore,
-  type StoreRepository,
 } from './portfolioStore';
 import { getTaxSettingsStore } from './taxSettingsStore';
 

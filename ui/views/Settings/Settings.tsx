@@ -5,10 +5,10 @@
 import { useCallback, useEffect, useState, type ReactNode } from 'react';
 import { useNavigate } from 'react-router-dom';
 
-import { PortfolioFormModal } from '../../app/PortfolioFormModal';
 import { ExportOptionsDialog } from '../../export/ExportOptionsDialog';
 import { authService } from '../../services/lock';
 import { hostAppVersion, openExternal } from '../../services/update';
+import { PortfolioFormModal } from '../../shared/forms/PortfolioFormModal';
 import { Icon } from '../../shared/icons';
 import { logger } from '../../shared/logger';
 import { isLongOperationRunning, setBusyText, useBusyText, useLongOperationKeyGuard } from '../../shared/notice/longOperation';
