@@ -6,7 +6,7 @@
 // CASH, and one frame of scrolling through that category (the page scrolled
 // a step at every frame).
 
-import { useState } from 'react';
+import { useLayoutEffect, useState } from 'react';
 import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 
@@ -32,7 +32,9 @@ let show: (view: View) => void = () => {};
 
 function Harness() {
   const [view, setView] = useState<View>('none');
-  show = setView;
+  useLayoutEffect(() => {
+    show = setView;
+  }, []);
   return (
     <div className="app">
       <main className="main-content">

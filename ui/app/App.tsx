@@ -61,7 +61,7 @@ export function App() {
     if (!isReady) return;
     const step = nextRoutingStep(location.pathname, authStatus, authService.isAuthenticated());
     if (step.kind === 'authenticate') setAuthStatus('authenticated');
-    else if (step.kind === 'navigate') navigate(step.to, { replace: true });
+    else if (step.kind === 'navigate') void navigate(step.to, { replace: true });
   }, [isReady, authStatus, location.pathname, navigate]);
 
   // Once when ready, also where effects run twice; then on every focus gain.

@@ -2,9 +2,9 @@ import { describe, expect, it } from 'vitest';
 
 import { appSettingsService, exchangeRateCache } from '../../../ui/services/database';
 import type { ExchangeRate } from '../../../ui/shared/storage';
-import { useStorageHost } from '../state/support';
+import { storageHostForFile } from '../state/support';
 
-useStorageHost();
+storageHostForFile();
 
 const OLDER = new Date('2026-01-01T08:00:00.000Z');
 const NEWER = new Date('2026-01-02T08:00:00.000Z');

@@ -56,7 +56,7 @@ export function AppLayout() {
   useHostEvent<string>(
     MENU_EVENT,
     (choice) => {
-      if (choice === 'user-guide') unlessOperationRunning(() => navigate('/help'));
+      if (choice === 'user-guide') unlessOperationRunning(() => void navigate('/help'));
     },
     '[AppLayout]',
   );
@@ -66,7 +66,7 @@ export function AppLayout() {
     (payload) => {
       const droppedFilePath = droppedPackagePath(payload);
       if (droppedFilePath === null) return;
-      unlessOperationRunning(() => navigate('/settings', { state: { droppedFilePath } satisfies SettingsLocationState }));
+      unlessOperationRunning(() => void navigate('/settings', { state: { droppedFilePath } satisfies SettingsLocationState }));
     },
     '[AppLayout]',
   );
@@ -87,7 +87,7 @@ export function AppLayout() {
       const showDashboard = () => {
         shown = true;
         setSwitcherOpen(false);
-        navigate('/');
+        void navigate('/');
       };
       // Called inside the store's update that installs the portfolio; the
       // views' own redraws for that update are pending, so flushing here draws

@@ -54,8 +54,8 @@ type ItemRow = { id: string; category: string; description: string };
 
 interface ItemKind<R extends ItemRow, T> {
   table: PortfolioDataTable;
-  toRow(record: T): R;
-  fromRow(row: R): T;
+  toRow: (record: T) => R;
+  fromRow: (row: R) => T;
   columns: readonly (keyof R & string)[];
   replace: KeyedStatement;
 }

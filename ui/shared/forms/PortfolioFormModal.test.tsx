@@ -28,8 +28,8 @@ const existing: Portfolio = {
   asOfDate: new Date('2026-01-01T10:00:00Z'),
 };
 
-const nameField = () => screen.getByLabelText(/^Name/) as HTMLInputElement;
-const descriptionField = () => screen.getByLabelText('Description') as HTMLTextAreaElement;
+const nameField = () => screen.getByLabelText<HTMLInputElement>(/^Name/);
+const descriptionField = () => screen.getByLabelText<HTMLTextAreaElement>('Description');
 
 beforeEach(() => {
   store.createPortfolio.mockReset().mockResolvedValue(existing);

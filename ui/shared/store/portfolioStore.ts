@@ -237,14 +237,14 @@ export function createPortfolioStore(repository: StoreRepository): PortfolioStor
         set({ ...lists, computedSummary: summaryOf({ ...state, ...lists }) });
       };
       return {
-        async load(portfolioId: string) {
+        load: async (portfolioId: string) => {
           try {
             await readAndInstall(portfolioId);
           } catch (failure) {
             set({ error: messageOf(failure) });
           }
         },
-        async add(input: NewItem<ItemOf<K>>): Promise<ItemOf<K>> {
+        add: async (input: NewItem<ItemOf<K>>): Promise<ItemOf<K>> => {
           if (!get().currentPortfolio) throw new Error('No portfolio selected');
           const now = new Date();
           const item = { ...input, id: crypto.randomUUID(), createdAt: now, updatedAt: now } as ItemOf<K>;
@@ -258,27 +258,27 @@ export function createPortfolioStore(repository: StoreRepository): PortfolioStor
          * Every update must name a loaded item: a missing one refuses the
          * whole batch before anything is written.
          */
-        async saveBatch({ add = [], update = [], remove = [] }: ItemBatch<ItemOf<K>>): Promise<ItemBatchResult<ItemOf<K>>> {
+        saveBatch: async ({ add = [], update = [], remove = [] }: ItemBatch<ItemOf<K>>): Promise<ItemBatchResult<ItemOf<K>>> => {
           if (add.length > 0 && !get().currentPortfolio) throw new Error('No portfolio selected');
           const now = new Date();
           const loadedById = new Map((get()[kind.list] as ItemOf<K>[]).map((item) => [item.id, item]));
           const updated = update.map(({ id, changes }) => {
             const loaded = loadedById.get(id);
             if (!loaded) throw new Error(`${kind.label} not found: ${id}`);
-            return { ...loaded, ...changes, id, updatedAt: now } as ItemOf<K>;
+            return { ...loaded, ...changes, id, updatedAt: now };
           });
           const created = add.map((input) => ({ ...input, id: crypto.randomUUID(), createdAt: now, updatedAt: now }) as ItemOf<K>);
           const stored = await kind.saveChanges(repository, { created, updated, deletedIds: remove });
           installWritten(stored, new Set(remove));
           return { created, updated: updated.length, deleted: remove.length };
         },
-        async update(id: string, changes: Partial<ItemOf<K>>) {
+        update: async (id: string, changes: Partial<ItemOf<K>>) => {
           const loaded = (get()[kind.list] as ItemOf<K>[]).find((item) => item.id === id);
           if (!loaded) throw new Error(`${kind.label} not found: ${id}`);
           const merged = { ...loaded, ...changes, id, updatedAt: new Date() } as ItemOf<K>;
           installWritten({ created: [], updated: [await kind.save(repository, merged)] });
         },
-        async remove(id: string) {
+        remove: async (id: string) => {
           await kind.remove(repository, id);
           installWritten({ created: [], updated: [] }, new Set([id]));
         },

@@ -102,7 +102,7 @@ export function PinEntryScreen() {
       const result = await authService.verifyPin(candidate);
       if (result.success) {
         await openStartPortfolio();
-        navigate('/');
+        void navigate('/');
         return;
       }
       // The refusal shows in the same render that enables the field again,

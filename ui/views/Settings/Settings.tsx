@@ -388,7 +388,7 @@ export function Settings() {
       </Section>
 
       <Section title="Help & Support">
-        <ActionCard icon="document" title="User Guide" subtitle="Comprehensive documentation" onClick={() => navigate('/help')} />
+        <ActionCard icon="document" title="User Guide" subtitle="Comprehensive documentation" onClick={() => void navigate('/help')} />
         <ActionCard
           icon="help"
           title="Contact Support"
