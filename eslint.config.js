@@ -96,7 +96,7 @@ export default defineConfig(
     files: ['ui/**/*.{ts,tsx}'],
     ignores: TEST_FILES,
     plugins: { ridgeward: { rules: { 'layer-imports': layerImports } } },
-    rules: { 'ridgeward/layer-imports': ['error', { uiRoot: 'ui' }] },
+    rules: { 'ridgeward/layer-imports': ['error', { uiRoot: `${import.meta.dirname}/ui` }] },
   },
   {
     // Only the bridge talks to the host: the command address and the globals
