@@ -11,7 +11,7 @@ process.env.LANG = 'C.UTF-8';
 export default defineConfig({
   plugins: [react()],
   test: {
-    include: ['ui/**/*.test.{ts,tsx}', 'tests/page/**/*.test.{ts,tsx}'],
+    include: ['ui/**/*.test.{ts,tsx}', 'tests/page/**/*.test.{ts,tsx}', 'tools/**/*.test.js'],
     environment: 'node',
     setupFiles: ['tests/page/setup.ts'],
     testTimeout: 30_000,

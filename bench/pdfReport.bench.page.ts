@@ -81,7 +81,7 @@ async function recordTape(): Promise<Call[]> {
       };
     }
   }
-  const events = (jsPDF.API as unknown as { events: unknown[] }).events;
+  const events = jsPDF.API.events;
   const hook = ['initialized', record];
   events.push(hook);
   try {

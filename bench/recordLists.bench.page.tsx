@@ -6,14 +6,15 @@
 // CASH, and one frame of scrolling through that category (the page scrolled
 // a step at every frame).
 
-import { useState } from 'react';
+import { useLayoutEffect, useState } from 'react';
 import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 
 import '../ui/shared/theme/global.css';
 import '../ui/app/layout/layout.css';
 import { computeSummary } from '../ui/shared/analytics';
-import { getStore, initializeStore, type StoreRepository } from '../ui/shared/store';
+import type { StoreRepository } from '../ui/shared/storage';
+import { getStore, initializeStore } from '../ui/shared/store';
 import { Assets } from '../ui/views/Assets/Assets';
 import { Liabilities } from '../ui/views/Liabilities/Liabilities';
 import { benchPortfolio } from './benchPortfolio';
@@ -31,7 +32,9 @@ let show: (view: View) => void = () => {};
 
 function Harness() {
   const [view, setView] = useState<View>('none');
-  show = setView;
+  useLayoutEffect(() => {
+    show = setView;
+  }, []);
   return (
     <div className="app">
       <main className="main-content">

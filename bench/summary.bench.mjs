@@ -121,7 +121,11 @@ function spread(times) {
 
 /** Ours and the floor alternately (A B A B ...), each pair on the same inputs. */
 function measure(label, ours, floorCall) {
-  for (let i = 0; i < 5; i++) (ours(), floorCall()); // warm-up
+  // Warm-up.
+  for (let i = 0; i < 5; i++) {
+    ours();
+    floorCall();
+  }
   const a = [];
   const b = [];
   for (let i = 0; i < Math.max(5, rounds); i++) {

@@ -210,7 +210,7 @@ async function runFlow(program: Program, flow: (page: Page) => Promise<void>, do
     const body = route.request().postData() ?? '';
     if (WRITES.test(route.request().url()) && (counted > 0 || body.includes('BEGIN IMMEDIATE'))) counted += 1;
     if (killAt && 'at' in killAt && counted === killAt.at && WRITES.test(route.request().url())) return void killNow();
-    if (killAt && 'commitPlusMs' in killAt && counted > 0 && body.includes('"COMMIT"')) setTimeout(killNow, killAt.commitPlusMs);
+    if (killAt && 'commitPlusMs' in killAt && counted > 0 && body.includes('"COMMIT"')) setTimeout(() => void killNow(), killAt.commitPlusMs);
     await route.continue().catch(() => undefined);
   });
   const finished = flow(program.page).then(() => done(program.page));

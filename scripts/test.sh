@@ -13,6 +13,8 @@ export TZ=UTC LANG=C.UTF-8 LC_ALL=C.UTF-8
 bash scripts/check-format.sh
 bash scripts/check-node-test.sh
 npm run typecheck
+# ESLint: the promise and hooks rules, and the import directions between the page's layers.
+npm run lint
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 # No page or host test may reach the network: whatever is not for loopback
 # goes to a proxy that does not exist (the release page checks for updates).

@@ -45,7 +45,7 @@ export async function startDevhost(options: DevhostOptions = {}): Promise<Devhos
     env: { ...process.env, HOME: home, XDG_DATA_HOME: dataHome, ...options.env },
     stdio: ['ignore', 'pipe', 'inherit'],
   });
-  const lines = createInterface({ input: child.stdout! });
+  const lines = createInterface({ input: child.stdout });
   const ready = await new Promise<RegExpMatchArray>((resolveReady, reject) => {
     // Ample for a machine busy with other builds; an idle one is ready at once.
     const timer = setTimeout(() => reject(new Error('ridgeward-devhost did not start within 60 s')), 60_000);

@@ -19,6 +19,6 @@ if (typeof window !== 'undefined' && window.navigator.userAgent.includes('jsdom'
   const box = { x: 0, y: 0, top: 0, left: 0, bottom: 1, right: 1, width: 1, height: 1 };
   Element.prototype.getClientRects = function getClientRects(this: Element) {
     const rects = shown(this) ? [{ ...box, toJSON: () => box }] : [];
-    return Object.assign(rects, { item: (index: number) => rects[index] ?? null }) as unknown as DOMRectList;
+    return Object.assign(rects, { item: (index: number) => rects[index] ?? null });
   };
 }

@@ -7,10 +7,10 @@ import { useLocation, useNavigate } from 'react-router-dom';
 
 import { onKeyMaterialChanged } from '../services/database';
 import { authService } from '../services/lock';
+import { diagLog } from '../shared/diagnostics';
 import { PinEntryScreen } from '../views/Lock/PinEntryScreen';
 import { PinSetupScreen } from '../views/Lock/PinSetupScreen';
 import { askToUnlockAgain } from '../views/Lock/unlockNotice';
-import { diagLog } from './diagnostics';
 import { preloadable } from './preloadable';
 import { nextRoutingStep } from './startup/routing';
 import { InitErrorScreen, SplashScreen } from './startup/StartupScreens';
@@ -61,7 +61,7 @@ export function App() {
     if (!isReady) return;
     const step = nextRoutingStep(location.pathname, authStatus, authService.isAuthenticated());
     if (step.kind === 'authenticate') setAuthStatus('authenticated');
-    else if (step.kind === 'navigate') navigate(step.to, { replace: true });
+    else if (step.kind === 'navigate') void navigate(step.to, { replace: true });
   }, [isReady, authStatus, location.pathname, navigate]);
 
   // Once when ready, also where effects run twice; then on every focus gain.

@@ -3,9 +3,9 @@
 import { createRoot } from 'react-dom/client';
 import { BrowserRouter } from 'react-router-dom';
 
+import { diagError, diagLog } from '../shared/diagnostics';
 import '../shared/theme/global.css';
 import { App } from './App';
-import { diagError, diagLog } from './diagnostics';
 import { ErrorBoundary } from './ErrorBoundary';
 
 function describe(failure: unknown): { message: string; detail: string } {

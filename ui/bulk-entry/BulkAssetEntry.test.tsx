@@ -201,12 +201,18 @@ describe('notices', () => {
     render(<ToastContainer />);
     const toast = useToast();
     act(() => void toast.info('first'));
-    act(() => vi.advanceTimersByTime(1000));
+    act(() => {
+      vi.advanceTimersByTime(1000);
+    });
     act(() => void toast.success('second'));
     expect(notices()).toEqual(['first', 'second']);
-    act(() => vi.advanceTimersByTime(3000));
+    act(() => {
+      vi.advanceTimersByTime(3000);
+    });
     expect(notices()).toEqual(['second']);
-    act(() => vi.advanceTimersByTime(1000));
+    act(() => {
+      vi.advanceTimersByTime(1000);
+    });
     expect(notices()).toEqual([]);
   });
 

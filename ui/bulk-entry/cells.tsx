@@ -12,6 +12,10 @@ export type BulkColumn<T> = Column<BulkEntryRow<T>>;
 
 const valueOf = (row: object, key: string): unknown => (row as Record<string, unknown>)[key];
 const present = (value: unknown): value is number => typeof value === 'number' && Number.isFinite(value);
+const currencyOf = (row: object): string => {
+  const code = valueOf(row, 'currency');
+  return typeof code === 'string' ? code : 'USD';
+};
 
 export function CurrencyCell({ value, currency = 'USD' }: { value: number | null | undefined; currency?: string }) {
   if (!present(value)) return <span className="bulk-entry-cell-empty">—</span>;
@@ -100,7 +104,7 @@ export function amountColumn<T>(key: string, name: string, width: number): BulkC
     width,
     renderEditCell: CurrencyCellEditor,
     renderCell: ({ row }: RenderCellProps<BulkEntryRow<T>>) => (
-      <CurrencyCell value={valueOf(row, key) as number | null | undefined} currency={String(valueOf(row, 'currency') ?? 'USD')} />
+      <CurrencyCell value={valueOf(row, key) as number | null | undefined} currency={currencyOf(row)} />
     ),
   };
 }
@@ -122,7 +126,11 @@ export interface DropdownSettings<T> {
   formatter?: BulkColumn<T>['renderCell'];
 }
 
-const asText = (value: unknown) => (value === null || value === undefined ? '' : String(value));
+/** A cell's text: its value when that is a text, a number or a truth value; nothing otherwise. */
+function asText(value: unknown): string {
+  if (typeof value === 'string') return value;
+  return typeof value === 'number' || typeof value === 'boolean' ? String(value) : '';
+}
 
 /** The label of the option the cell holds, as the list showed it; a value outside the list as it is. */
 function optionLabel(options: readonly DropdownOption[], value: unknown): string {

@@ -7,7 +7,7 @@ import { cleanup, render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 
-import { liabilityInput, portfolioInput, useStorageHost } from '../../tests/page/state/support';
+import { liabilityInput, portfolioInput, storageHostForFile } from '../../tests/page/state/support';
 import { invoke } from '../services/bridge';
 import { DATABASE_URL, databaseService } from '../services/database';
 import type { RenderCellProps } from 'react-data-grid';
@@ -29,7 +29,7 @@ import { createEmptyLiabilityRow, liabilityColumns } from './BulkLiabilityEntry'
 import type { BulkColumn } from './cells';
 import type { BulkEntryRow } from './rowModel';
 
-useStorageHost();
+storageHostForFile();
 
 const house = { id: 'a1', description: 'House', category: 'REAL_ESTATE' } as Asset;
 const loan = { id: 'l1', name: 'Car loan', category: 'LOANS' } as Liability;
@@ -73,7 +73,7 @@ describe('cells show labels, never codes', () => {
 
   // Guards against "LOANS" or "MORTGAGES" in the cell right after "Mortgages" was picked from its own list.
   it.each(cases)('a %s of %s reads %s', (_kind, code, label, columns) => {
-    expect(cellText<unknown>(columns as readonly BulkColumn<unknown>[], 'category', { category: code })).toBe(label);
+    expect(cellText<unknown>(columns, 'category', { category: code })).toBe(label);
   });
 
   it('linked records are named with their category labels', () => {

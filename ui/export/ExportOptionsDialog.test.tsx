@@ -34,8 +34,8 @@ function open(props: Partial<ExportOptionsDialogProps> = {}, portfolios: Portfol
   return { ...handlers, view };
 }
 
-const field = (label: string) => screen.getByLabelText(label) as HTMLInputElement;
-const exportButton = (name = 'Export PDF') => screen.getByRole('button', { name }) as HTMLButtonElement;
+const field = (label: string) => screen.getByLabelText<HTMLInputElement>(label);
+const exportButton = (name = 'Export PDF') => screen.getByRole<HTMLButtonElement>('button', { name });
 
 describe('ExportOptionsDialog in PDF mode', () => {
   it('exports only once the password has 6 to 100 characters and is confirmed; the hint goes along', async () => {
@@ -111,7 +111,7 @@ describe('ExportOptionsDialog in deck mode', () => {
   it('lists the other portfolios newest first and needs a choice once comparison is on', async () => {
     const { onExport } = open({ exportType: 'PowerPoint Presentation' });
     await userEvent.click(screen.getByRole('switch', { name: 'Include Comparison' }));
-    const select = screen.getByLabelText('Select Comparison Portfolio') as HTMLSelectElement;
+    const select = screen.getByLabelText<HTMLSelectElement>('Select Comparison Portfolio');
     expect([...select.options].map((option) => option.text)).toEqual([
       '-- Select a portfolio --',
       'Newest (Jan 31, 2027)',
@@ -127,7 +127,7 @@ describe('ExportOptionsDialog in deck mode', () => {
     // Off and on again forgets the choice.
     await userEvent.click(screen.getByRole('switch', { name: 'Include Comparison' }));
     await userEvent.click(screen.getByRole('switch', { name: 'Include Comparison' }));
-    expect((screen.getByLabelText('Select Comparison Portfolio') as HTMLSelectElement).value).toBe('');
+    expect(screen.getByLabelText<HTMLSelectElement>('Select Comparison Portfolio').value).toBe('');
   });
 
   it.each([

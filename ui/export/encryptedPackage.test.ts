@@ -395,8 +395,8 @@ describe('records from a package are checked before anyone stores them', () => {
     const edit = list === 'portfolio' ? (p: Payload) => withPortfolio(p, { [field]: text }) : setIn(list, field, text);
     const result = await importEncryptedPackage(packageWith(edit), PASSWORD);
     expect(result.error).toBeUndefined();
-    const record = list === 'portfolio' ? result.package?.portfolio : firstOf(result.package as unknown as Payload, list);
-    expect((record as Payload | undefined)?.[field]).toBe('x'.repeat(limit - 1));
+    const record: Payload | undefined = list === 'portfolio' ? result.package?.portfolio : firstOf(result.package as unknown as Payload, list);
+    expect(record?.[field]).toBe('x'.repeat(limit - 1));
   });
 
   it('keeps only supported codes with finite rates from 0 to 1 among the tax-rate overrides', async () => {

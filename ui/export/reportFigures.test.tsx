@@ -6,7 +6,7 @@ import { cleanup, render } from '@testing-library/react';
 import { unzipSync, strFromU8 } from 'fflate';
 import { afterEach, describe, expect, it } from 'vitest';
 
-import { computeSummary, useAssetsShareOfNetWorth, type PortfolioSummary } from '../shared/analytics';
+import { computeSummary, netWorthPercentInUseAssets, type PortfolioSummary } from '../shared/analytics';
 import type { Asset, Expense, Income, Liability } from '../shared/domain';
 import { AllocationCard } from '../views/Dashboard/AllocationCard';
 import { SummaryCards } from '../views/Dashboard/SummaryCards';
@@ -53,7 +53,7 @@ function dashboardFigures(summary: PortfolioSummary): Map<string, string> {
       <SummaryCards summary={summary} currency="USD" />
       <AllocationCard
         allocation={{ entries: [], total: 0, leftOut: 0 }}
-        useAssets={{ value: summary.useAssetsValue, percentage: useAssetsShareOfNetWorth(summary) }}
+        useAssets={{ value: summary.useAssetsValue, percentage: netWorthPercentInUseAssets(summary) }}
         philanthropyPercent={undefined}
         currency="USD"
       />

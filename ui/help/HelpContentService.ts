@@ -35,7 +35,7 @@ export function createHelpContentService(
       return cached;
     } catch (error) {
       const cause = error instanceof Error && error.message ? error.message : 'Unknown error';
-      throw new Error(`Failed to load help content: ${cause}`);
+      throw new Error(`Failed to load help content: ${cause}`, { cause: error });
     }
   }
 

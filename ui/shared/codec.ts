@@ -51,7 +51,7 @@ export function decodePaddedBase64Into(text: string, start: number, end: number,
     const c = pad === 2 ? 0 : sextet(text, end - 2);
     if ((a | b | c) < 0) return -1;
     out[at++] = (a << 2) | (b >> 4);
-    if (pad === 1) out[at++] = ((b & 15) << 4) | (c >> 2);
+    if (pad === 1) out[at] = ((b & 15) << 4) | (c >> 2);
   }
   return size;
 }

@@ -12,6 +12,7 @@ import { App } from '../../../ui/app/App';
 import { KEY_MATERIAL_CHANGED, KeyMaterialChangedError, reportKeyMaterialChanged } from '../../../ui/services/database';
 import { reloadPage } from '../../../ui/views/Lock/reloadPage';
 import { startDevhost, type Devhost } from '../devhost';
+import { requestAddress } from '../requestAddress';
 
 vi.mock('../../../ui/views/Lock/reloadPage', () => ({ reloadPage: vi.fn() }));
 
@@ -38,7 +39,7 @@ describe('App', () => {
     const sent: Array<{ command: string; event?: string }> = [];
     const realFetch = globalThis.fetch;
     vi.stubGlobal('fetch', (input: string | URL | Request, init?: RequestInit) => {
-      const command = /\/ipc\/([^?]+)$/.exec(String(input))?.[1];
+      const command = /\/ipc\/([^?]+)$/.exec(requestAddress(input))?.[1];
       if (command) {
         const args = typeof init?.body === 'string' ? (JSON.parse(init.body) as { event?: string }) : {};
         sent.push({ command: decodeURIComponent(command), event: args.event });

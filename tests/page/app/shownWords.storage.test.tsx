@@ -17,9 +17,9 @@ import { databaseService, exchangeRateCache } from '../../../ui/services/databas
 import { ASSET_CATEGORIES, EXPENSE_CATEGORIES, INCOME_CATEGORIES, LIABILITY_CATEGORIES, type Asset } from '../../../ui/shared/domain';
 import { initializeExchangeRateStorage } from '../../../ui/shared/rates';
 import { getStore, initializeStore, installStoreExchangeRates } from '../../../ui/shared/store';
-import { assetInput, expenseInput, incomeInput, liabilityInput, portfolioInput, useStorageHost } from '../state/support';
+import { assetInput, expenseInput, incomeInput, liabilityInput, portfolioInput, storageHostForFile } from '../state/support';
 
-useStorageHost();
+storageHostForFile();
 
 beforeAll(async () => {
   initializeStore(databaseService);

@@ -2,10 +2,10 @@ import { describe, expect, it, vi } from 'vitest';
 
 import { databaseService, getDatabase, setEncryptionKey, type SqlRow, type SqlValue } from '../../../ui/services/database';
 import { selectCompact } from '../../../ui/services/database/compactSelect';
-import { useStorageHost } from '../state/support';
+import { storageHostForFile } from '../state/support';
 import { KEY, rawExecute, sampleAsset, samplePortfolio } from './fixtures';
 
-useStorageHost();
+storageHostForFile();
 
 const COLUMNS = ['id', 'owner', 'amount', 'note', 'count'];
 
@@ -111,7 +111,7 @@ describe('a long item list', () => {
         saved = true;
         await databaseService.saveAsset({ ...assets[0]!, description: 'Holding 0000 renamed' });
       }
-      return answer as never;
+      return answer;
     });
 
     const read = await databaseService.getAssets(portfolio.id);

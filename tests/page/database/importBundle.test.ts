@@ -3,7 +3,7 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import { appSettingsService, databaseService, getDatabase, setEncryptionKey } from '../../../ui/services/database';
 import { inTransaction } from '../../../ui/services/database/connection';
 import { ASSET_COLUMNS } from '../../../ui/services/database/statements';
-import { sqlLogMark, sqlSentSince, useStorageHost } from '../state/support';
+import { sqlLogMark, sqlSentSince, storageHostForFile } from '../state/support';
 import {
   KEY,
   rawExecute,
@@ -16,7 +16,7 @@ import {
   saveSampleRecords,
 } from './fixtures';
 
-const host = useStorageHost();
+const host = storageHostForFile();
 beforeEach(async () => {
   setEncryptionKey(KEY);
   await saveSampleRecords();

@@ -3,7 +3,7 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import { decryptValue, encryptValue, isEncryptedValue } from '../../../ui/services/crypto';
 import { closeDatabase, databaseService, initializeDatabase, setEncryptionKey } from '../../../ui/services/database';
 import { CREATE_MIGRATION_METADATA } from '../../../ui/services/database/schema';
-import { useStorageHost } from '../state/support';
+import { storageHostForFile } from '../state/support';
 import {
   KEY,
   OTHER_KEY,
@@ -14,7 +14,7 @@ import {
   saveSampleRecords,
 } from './fixtures';
 
-useStorageHost();
+storageHostForFile();
 // Rows written before any PIN existed: every value plain.
 beforeEach(saveSampleRecords);
 

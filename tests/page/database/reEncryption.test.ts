@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { decryptValue, ENCRYPTED_FIELDS, encryptValue, reEncryptDatabase } from '../../../ui/services/crypto';
 import { databaseService, setEncryptionKey, type SqlRow } from '../../../ui/services/database';
-import { freshDatabase, useStorageHost } from '../state/support';
+import { freshDatabase, storageHostForFile } from '../state/support';
 import {
   KEY,
   OTHER_KEY,
@@ -16,7 +16,7 @@ import {
 
 const TABLES = Object.keys(ENCRYPTED_FIELDS);
 
-const host = useStorageHost();
+const host = storageHostForFile();
 beforeEach(async () => {
   setEncryptionKey(KEY);
   await saveSampleRecords();

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { ENCRYPTED_FIELDS, isEncryptedValue } from '../../../ui/services/crypto';
 import { databaseService, setEncryptionKey } from '../../../ui/services/database';
-import { useStorageHost } from '../state/support';
+import { storageHostForFile } from '../state/support';
 import {
   KEY,
   outsideDecrypt,
@@ -17,7 +17,7 @@ import {
   sqliteCli,
 } from './fixtures';
 
-const host = useStorageHost();
+const host = storageHostForFile();
 afterEach(() => vi.restoreAllMocks());
 
 async function readSamples() {

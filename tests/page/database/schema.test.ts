@@ -17,6 +17,7 @@ import { invoke } from '../../../ui/services/bridge';
 import { startDevhost, testEndpoint, type Devhost } from '../devhost';
 import { freshDatabase } from '../state/support';
 import { rawExecute, rawRows, sqliteCli } from './fixtures';
+import { requestAddress } from '../requestAddress';
 
 // A home of our own, so the host can be restarted on the same files.
 const home = mkdtempSync(join(tmpdir(), 'rw-schema-'));
@@ -206,7 +207,7 @@ describe('initializeDatabase', () => {
     const realFetch = globalThis.fetch;
     let statements = 0;
     globalThis.fetch = async (input, init) => {
-      if (String(input).includes('sql%7Cexecute') && (statements += 1) === killAt) {
+      if (requestAddress(input).includes('sql%7Cexecute') && (statements += 1) === killAt) {
         host.process.kill('SIGKILL');
         await new Promise((done) => host.process.once('exit', done));
       }

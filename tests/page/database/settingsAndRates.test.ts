@@ -1,9 +1,10 @@
 import { describe, expect, it } from 'vitest';
 
-import { appSettingsService, exchangeRateCache, type ExchangeRate } from '../../../ui/services/database';
-import { useStorageHost } from '../state/support';
+import { appSettingsService, exchangeRateCache } from '../../../ui/services/database';
+import type { ExchangeRate } from '../../../ui/shared/storage';
+import { storageHostForFile } from '../state/support';
 
-useStorageHost();
+storageHostForFile();
 
 const OLDER = new Date('2026-01-01T08:00:00.000Z');
 const NEWER = new Date('2026-01-02T08:00:00.000Z');

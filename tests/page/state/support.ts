@@ -25,7 +25,7 @@ export async function freshDatabase(host: Devhost): Promise<void> {
  * database; the connection and the host close after the file. The host exists
  * only once the file runs, hence the getter.
  */
-export function useStorageHost(): () => Devhost {
+export function storageHostForFile(): () => Devhost {
   let host: Devhost | undefined;
   beforeAll(async () => {
     host = await startDevhost();

@@ -9,11 +9,12 @@ import { flushSync } from 'react-dom';
 import { Route, Routes, useLocation, useNavigate, type Location } from 'react-router-dom';
 
 import type { Portfolio } from '../../shared/domain';
+import { PortfolioFormModal } from '../../shared/forms/PortfolioFormModal';
 import { logger } from '../../shared/logger';
 import { unlessOperationRunning } from '../../shared/notice/longOperation';
 import { ToastContainer } from '../../shared/notice/Toasts';
 import { getStore, usePortfolios } from '../../shared/store';
-import { PortfolioFormModal } from '../PortfolioFormModal';
+import type { SettingsLocationState } from '../../views/Settings/packages/useDroppedPackageFile';
 import { useHostEvent } from '../useHostEvent';
 import { APP_ROUTES } from './appRoutes';
 import { droppedPackagePath, type FileDropPayload } from './droppedPackage';
@@ -24,11 +25,6 @@ export { preloadPage } from './appRoutes';
 
 export const MENU_EVENT = 'menu-event';
 export const FILE_DROP_EVENT = 'file-drop';
-
-/** The navigation state with which the settings page receives a dropped package. */
-export interface SettingsLocationState {
-  droppedFilePath: string;
-}
 
 function PageLoading() {
   return <div className="main-loading">Loading...</div>;
@@ -60,7 +56,7 @@ export function AppLayout() {
   useHostEvent<string>(
     MENU_EVENT,
     (choice) => {
-      if (choice === 'user-guide') unlessOperationRunning(() => navigate('/help'));
+      if (choice === 'user-guide') unlessOperationRunning(() => void navigate('/help'));
     },
     '[AppLayout]',
   );
@@ -70,7 +66,7 @@ export function AppLayout() {
     (payload) => {
       const droppedFilePath = droppedPackagePath(payload);
       if (droppedFilePath === null) return;
-      unlessOperationRunning(() => navigate('/settings', { state: { droppedFilePath } satisfies SettingsLocationState }));
+      unlessOperationRunning(() => void navigate('/settings', { state: { droppedFilePath } satisfies SettingsLocationState }));
     },
     '[AppLayout]',
   );
@@ -91,7 +87,7 @@ export function AppLayout() {
       const showDashboard = () => {
         shown = true;
         setSwitcherOpen(false);
-        navigate('/');
+        void navigate('/');
       };
       // Called inside the store's update that installs the portfolio; the
       // views' own redraws for that update are pending, so flushing here draws

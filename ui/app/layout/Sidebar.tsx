@@ -3,9 +3,9 @@
 
 import { NavLink } from 'react-router-dom';
 
+import { UpdateIndicator } from '../../services/update/UpdateIndicator';
 import type { Portfolio } from '../../shared/domain';
 import { Icon } from '../../shared/icons';
-import { UpdateIndicator } from '../update/UpdateIndicator';
 import { APP_ROUTES } from './appRoutes';
 import { formatPortfolioDate } from './portfolioLabels';
 import { PortfolioSwitcher } from './PortfolioSwitcher';

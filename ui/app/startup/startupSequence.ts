@@ -6,10 +6,10 @@
 import { getEncryptionState } from '../../services/crypto';
 import { appSettingsService, databaseService, exchangeRateCache } from '../../services/database';
 import { authService } from '../../services/lock';
+import { diagLog } from '../../shared/diagnostics';
 import { logger } from '../../shared/logger';
 import { initializeExchangeRateStorage } from '../../shared/rates';
 import { getStore, initializeStore, initializeTaxSettingsStorage, loadTaxSettingsFromStorage } from '../../shared/store';
-import { diagLog } from '../diagnostics';
 
 export type AuthStatus = 'loading' | 'needs-setup' | 'needs-migration' | 'needs-unlock' | 'authenticated';
 

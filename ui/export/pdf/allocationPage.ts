@@ -8,7 +8,7 @@ import {
   assetInBaseCurrency,
   convertCurrency,
   getAssetValue,
-  useAssetsShareOfNetWorth,
+  netWorthPercentInUseAssets,
   type ExchangeRateMap,
 } from '../../shared/analytics';
 import { AssetCategory, getAssetCategoryLabel, type Asset, type CurrencyCode } from '../../shared/domain';
@@ -224,7 +224,7 @@ export function drawAllocationPage(doc: jsPDF, { assets, base, rates, summary }:
     base,
     total,
     summary.useAssetsValue,
-    useAssetsShareOfNetWorth(summary),
+    netWorthPercentInUseAssets(summary),
     summary.netWorth,
     conversionComplete && useAssetsComplete,
   );

@@ -15,7 +15,7 @@ function widthTable(): (font: object, text: string, measure: () => number) => nu
   const tables = new WeakMap<object, Map<string, number>>();
   return (font, text, measure) => {
     let known = tables.get(font);
-    if (!known) tables.set(font, (known = new Map()));
+    if (!known) tables.set(font, (known = new Map<string, number>()));
     let width = known.get(text);
     if (width === undefined) {
       width = measure();
@@ -39,7 +39,7 @@ export function cacheTextMeasures(doc: jsPDF): void {
     const metadata = font.metadata as { Unicode?: unknown; widthOfString?: unknown };
     return !!metadata.Unicode && typeof metadata.widthOfString !== 'function';
   };
-  doc.getStringUnitWidth = (text, options) => {
+  doc.getStringUnitWidth = (text: string, options?: Record<string, unknown>) => {
     // Measures in another font, or with spaced-out characters, are rare: not kept.
     if (typeof text !== 'string' || hasOptionsBut(options, '') || doc.getCharSpace()) return unitWidth(text, options);
     const font = doc.getFont();
@@ -72,8 +72,8 @@ export function cacheTextMeasures(doc: jsPDF): void {
     }
     return [...(paragraphs as string[])];
   };
-  doc.splitTextToSize = (text, maxLength, options) =>
-    singleLines(text, maxLength, options) ?? split(text, maxLength, options);
+  doc.splitTextToSize = (text: string, maxLength: number, options?: { fontSize?: number }): string[] =>
+    singleLines(text, maxLength, options) ?? (split(text, maxLength, options) as string[]);
 
   const fonts = doc.getFontList();
   doc.getFontList = () => fonts;

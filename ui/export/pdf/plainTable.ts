@@ -111,10 +111,10 @@ function resizeColumns(columns: Column[], resizeWidth: number, minWidthOf: (colu
   return resizeWidth;
 }
 
-type UseFont = (cell: Cell) => void;
+type SetCellFont = (cell: Cell) => void;
 
 /** Sets a cell's font when it differs from the one set last; the table's passes are the only ones setting it. */
-function fontSwitch(doc: jsPDF): UseFont {
+function fontSwitch(doc: jsPDF): SetCellFont {
   let style: FontStyle | undefined;
   let size: number | undefined;
   return (cell) => {
@@ -129,7 +129,7 @@ function fontSwitch(doc: jsPDF): UseFont {
 /** Column widths as the plugin sets them; undefined when the columns cannot fit the width. */
 function columnWidths(
   doc: jsPDF,
-  useFont: UseFont,
+  setCellFont: SetCellFont,
   rows: readonly Row[],
   count: number,
   tableWidth: number,
@@ -145,7 +145,7 @@ function columnWidths(
   const defaultMinWidth = MIN_CELL_WIDTH_PT / scale;
   for (const row of rows) {
     row.cells.forEach((cell, index) => {
-      useFont(cell);
+      setCellFont(cell);
       const contentWidth = doc.getTextWidth(cell.text[0]!) + (padding + padding);
       const words = cell.text[0]!.split(WORD_BREAKS);
       const longestWord = words.reduce((widest, word) => Math.max(widest, doc.getTextWidth(word)), 0);
@@ -169,7 +169,7 @@ function columnWidths(
 /** Each cell's text as the plugin breaks it; false when some cell takes more than one line. */
 function fitsOneLine(
   doc: jsPDF,
-  useFont: UseFont,
+  setCellFont: SetCellFont,
   rows: readonly Row[],
   columns: readonly Column[],
   padding: number,
@@ -178,10 +178,10 @@ function fitsOneLine(
   const lineHeightFactor = doc.getLineHeightFactor();
   for (const row of rows) {
     for (const [index, cell] of row.cells.entries()) {
-      useFont(cell);
+      setCellFont(cell);
       // One point more than the room, as the plugin gives it against rounding.
       const room = columns[index]!.width - (padding + padding) + 1 / scale;
-      const lines = doc.splitTextToSize(cell.text[0]!, room, { fontSize: cell.fontSize });
+      const lines = doc.splitTextToSize(cell.text[0]!, room, { fontSize: cell.fontSize }) as string[];
       if (lines.length !== 1) return false;
       cell.text = lines;
       const height = (cell.fontSize / scale) * lineHeightFactor + (padding + padding);
@@ -209,10 +209,10 @@ export function drawPlainTable(doc: jsPDF, spec: PlainTableSpec): number | undef
   const rows = [head, ...body];
   const pageWidth = doc.internal.pageSize.getWidth();
   const pageHeight = doc.internal.pageSize.getHeight();
-  const useFont = fontSwitch(doc);
+  const setCellFont = fontSwitch(doc);
   const tableWidth = pageWidth - spec.margin - spec.margin;
-  const columns = columnWidths(doc, useFont, rows, spec.head.length, tableWidth, padding);
-  const fits = columns !== undefined && fitsOneLine(doc, useFont, rows, columns, padding);
+  const columns = columnWidths(doc, setCellFont, rows, spec.head.length, tableWidth, padding);
+  const fits = columns !== undefined && fitsOneLine(doc, setCellFont, rows, columns, padding);
   if (!columns || !fits) {
     restore(doc, user, false);
     return undefined;
@@ -235,7 +235,7 @@ export function drawPlainTable(doc: jsPDF, spec: PlainTableSpec): number | undef
     x = spec.margin;
     row.cells.forEach((cell, index) => {
       const width = columns[index]!.width;
-      useFont(cell);
+      setCellFont(cell);
       if (cell.textColor !== textColor) {
         doc.setTextColor(cell.textColor, cell.textColor, cell.textColor);
         textColor = cell.textColor;

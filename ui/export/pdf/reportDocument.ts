@@ -75,7 +75,7 @@ export async function buildPdfReportDocument(input: PdfReportInput): Promise<jsP
   if (context.assets.length > 0) y = await drawAssetsSection(doc, context);
   if (context.liabilities.length > 0) y = await drawLiabilitiesSection(doc, context);
   y = await drawIncomeSections(doc, y, context);
-  y = await drawExpenseSections(doc, y, context);
+  await drawExpenseSections(doc, y, context);
   const comparison = input.comparison;
   if (comparison) drawComparisonPage(doc, context, comparison);
   drawFooters(doc);

@@ -12,7 +12,7 @@ interface WriterEvents {
   unsubscribe(token: string): boolean;
 }
 
-export const writerEvents = (doc: jsPDF): WriterEvents => doc.internal.events as unknown as WriterEvents;
+export const writerEvents = (doc: jsPDF): WriterEvents => doc.internal.events;
 
 /** Tokens of the topic's handlers whose source holds `mark`. */
 export function handlersCalling(doc: jsPDF, topic: string, mark: string): string[] {

@@ -8,7 +8,7 @@ import {
   calculatePortfolioRatios,
   getAssetValue,
   liabilityInBaseCurrency,
-  useAssetsShareOfNetWorth,
+  netWorthPercentInUseAssets,
 } from '../../shared/analytics';
 import { getAssetCategoryLabel } from '../../shared/domain';
 import { formatDate } from '../../shared/format';
@@ -114,7 +114,7 @@ export function addAllocationSlide(presentation: PptxGenJS, input: DeckInput): v
   }
   rows.push([totalCell('Total'), totalCell(formatDeckNumber(investable), right), totalCell('100.0%', right)]);
   if (useAssets > 0) {
-    const ofNetWorth = useAssetsShareOfNetWorth({ useAssetsValue: useAssets, netWorth: summary.netWorth });
+    const ofNetWorth = netWorthPercentInUseAssets({ useAssetsValue: useAssets, netWorth: summary.netWorth });
     rows.push(sectionRow('USE ASSETS (% OF NET WORTH)', 3), [textCell('Use Assets'), numberCell(useAssets), percentCell(ofNetWorth)]);
   }
   if (!complete) rows.push(noteRow('Note: Some assets excluded due to missing exchange rates', 3));

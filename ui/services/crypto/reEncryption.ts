@@ -28,17 +28,17 @@ export class UndecryptableValuesError extends Error {
 
 /** The row's listed columns whose values do not decrypt (only asked once its table as a whole failed). */
 async function undecryptableColumns(table: string, row: SqlRow, key: EncryptionKey): Promise<string[]> {
-  const failures = await Promise.all(
-    (encryptedColumnsOf(table) ?? []).map((column) => {
-      const value = row[column];
-      if (!isEncryptedValue(value)) return null;
-      return decryptValue(value, key).then(
-        () => null,
-        () => `${table}.${column}`,
-      );
-    }),
-  );
-  return failures.filter((where) => where !== null);
+  const failed: string[] = [];
+  for (const column of encryptedColumnsOf(table) ?? []) {
+    const value = row[column];
+    if (!isEncryptedValue(value)) continue;
+    try {
+      await decryptValue(value, key);
+    } catch {
+      failed.push(`${table}.${column}`);
+    }
+  }
+  return failed;
 }
 
 /** The table's encrypted columns; every column it has must be on its allowed list. */
@@ -96,7 +96,7 @@ export async function reEncryptDatabase(
       const present = await tableColumns(tx, ALLOWED_TABLES);
       const written = new Map<PortfolioDataTable, string[]>();
       for (const table of ALLOWED_TABLES) {
-        if (!isAllowedTable(table)) throw new Error(`Invalid table name: ${table}`);
+        if (!isAllowedTable(table)) throw new Error(`Invalid table name: ${String(table)}`);
         written.set(table, writtenColumns(table, present.get(table) ?? []));
       }
       const inUse = await columnsInUse(tx, written);

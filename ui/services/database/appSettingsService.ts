@@ -1,12 +1,8 @@
 // Named application settings as plain text (today only "tax_rate_overrides").
 
+import type { TaxSettingsStorage } from '../../shared/storage';
 import { getDatabase } from './connection';
 import type { AppSettingRow } from './rows';
-
-export interface TaxSettingsStorage {
-  getAppSetting(key: string): Promise<string | null>;
-  setAppSetting(key: string, value: string): Promise<void>;
-}
 
 export interface AppSettingsService extends TaxSettingsStorage {
   deleteAppSetting(key: string): Promise<void>;

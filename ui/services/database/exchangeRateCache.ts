@@ -2,28 +2,10 @@
 // and a failed refresh can fall back to them. Stored in plain form.
 
 import type { CurrencyCode } from '../../shared/domain';
+import type { ExchangeRateStorage } from '../../shared/storage';
 import { getDatabase } from './connection';
 import { isoText } from './dates';
 import type { ExchangeRateRow } from './rows';
-
-export interface ExchangeRate {
-  currencyCode: CurrencyCode;
-  /** Units of this currency per 1 US dollar. */
-  rateToUsd: number;
-  fetchedAt: Date;
-}
-
-export interface ExchangeRateCacheStatus {
-  hasCachedRates: boolean;
-  lastUpdated?: Date;
-  rateCount: number;
-}
-
-export interface ExchangeRateStorage {
-  getExchangeRates(): Promise<ExchangeRate[]>;
-  saveExchangeRates(rates: ExchangeRate[]): Promise<void>;
-  getCacheStatus(): Promise<ExchangeRateCacheStatus>;
-}
 
 export interface ExchangeRateCache extends ExchangeRateStorage {
   clearExchangeRates(): Promise<void>;

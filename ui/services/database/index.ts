@@ -21,22 +21,10 @@ export {
   onKeyMaterialChanged,
   reportKeyMaterialChanged,
 } from './keyGuard';
-export {
-  databaseService,
-  type DatabaseService,
-  type ItemChanges,
-  type PortfolioRepository,
-  type StoredChanges,
-} from './portfolioRepository';
+export { databaseService, type DatabaseService } from './portfolioRepository';
 export { loadPortfolioItems, type PortfolioItems } from './portfolioItems';
-export {
-  exchangeRateCache,
-  type ExchangeRate,
-  type ExchangeRateCache,
-  type ExchangeRateCacheStatus,
-  type ExchangeRateStorage,
-} from './exchangeRateCache';
-export { appSettingsService, type AppSettingsService, type TaxSettingsStorage } from './appSettingsService';
+export { exchangeRateCache, type ExchangeRateCache } from './exchangeRateCache';
+export { appSettingsService, type AppSettingsService } from './appSettingsService';
 export { ALLOWED_TABLES, ALLOWED_COLUMNS } from './schema';
 export type {
   PortfolioRow,

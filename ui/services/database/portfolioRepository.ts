@@ -4,6 +4,8 @@
 // pass through as stored. Database failures reach the caller unchanged.
 
 import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/domain';
+import { sortItems } from '../../shared/domain/itemOrder';
+import type { ItemChanges, StoredChanges, StoreRepository } from '../../shared/storage';
 import type { EncryptionKey } from '../crypto/config';
 import { decryptRecords, encryptRecords } from '../crypto/encryptedRecord';
 import { selectCompact } from './compactSelect';
@@ -22,7 +24,6 @@ import {
   rowToIncome,
   rowToLiability,
   rowToPortfolio,
-  sortItemRows,
 } from './rowMapping';
 import { REQUIRED_COLUMNS, type PortfolioDataTable } from './schema';
 import {
@@ -42,56 +43,10 @@ import {
   valuesOf,
 } from './statements';
 
-export interface PortfolioRepository {
-  getAllPortfolios(): Promise<Portfolio[]>;
-  getPortfolio(id: string): Promise<Portfolio | null>;
-  savePortfolio(portfolio: Portfolio): Promise<void>;
-  deletePortfolio(id: string): Promise<void>;
-  getAssets(portfolioId: string): Promise<Asset[]>;
-  saveAsset(asset: Asset): Promise<void>;
-  deleteAsset(id: string): Promise<void>;
-  getLiabilities(portfolioId: string): Promise<Liability[]>;
-  saveLiability(liability: Liability): Promise<void>;
-  deleteLiability(id: string): Promise<void>;
-  getIncomes(portfolioId: string): Promise<Income[]>;
-  saveIncome(income: Income): Promise<void>;
-  deleteIncome(id: string): Promise<void>;
-  getExpenses(portfolioId: string): Promise<Expense[]>;
-  saveExpense(expense: Expense): Promise<void>;
-  deleteExpense(id: string): Promise<void>;
-}
-
-/** Many changes to the items of one kind, as a bulk grid saves them. */
-export interface ItemChanges<T> {
-  /** New items; an id that already exists fails the whole write. */
-  created: readonly T[];
-  /** Whole items written over the stored ones with the same id. */
-  updated: readonly T[];
-  deletedIds: readonly string[];
-}
-
-/** The created and updated items as a read gives them back (only the kept fields). */
-export interface StoredChanges<T> {
-  created: T[];
-  updated: T[];
-}
-
-export interface DatabaseService extends PortfolioRepository {
-  /** Writes many changes of one kind in one transaction of batched statements, all or nothing. */
-  saveAssetChanges(changes: ItemChanges<Asset>): Promise<StoredChanges<Asset>>;
-  saveLiabilityChanges(changes: ItemChanges<Liability>): Promise<StoredChanges<Liability>>;
-  saveIncomeChanges(changes: ItemChanges<Income>): Promise<StoredChanges<Income>>;
-  saveExpenseChanges(changes: ItemChanges<Expense>): Promise<StoredChanges<Expense>>;
+/** The store's repository, with the start-up's schema set-up. */
+export interface DatabaseService extends StoreRepository {
   /** Schema set-up and migrations without a key; awaited at start-up before any other use. */
   initialize(): Promise<void>;
-  /** Replaces (or adds) one portfolio with its items, all or nothing. */
-  importPortfolioBundle(
-    portfolio: Portfolio,
-    assets: Asset[],
-    liabilities: Liability[],
-    incomes: Income[],
-    expenses: Expense[],
-  ): Promise<void>;
 }
 
 /** What the item sort and the read need of a row. */
@@ -99,8 +54,8 @@ type ItemRow = { id: string; category: string; description: string };
 
 interface ItemKind<R extends ItemRow, T> {
   table: PortfolioDataTable;
-  toRow(record: T): R;
-  fromRow(row: R): T;
+  toRow: (record: T) => R;
+  fromRow: (row: R) => T;
   columns: readonly (keyof R & string)[];
   replace: KeyedStatement;
 }
@@ -165,13 +120,16 @@ async function readItems<R extends ItemRow, T>(
   await selectCompact(db, query, (page) => {
     for (const row of decryptRecords(kind.table, page as unknown as R[], key)) rows.push(row);
   });
-  return sortItemRows(withoutReplacedRows(rows)).map(kind.fromRow);
+  return sortItems(withoutReplacedRows(rows), (row) => row.description).map(kind.fromRow);
 }
 
-async function writeItem<R extends ItemRow, T>(kind: ItemKind<R, T>, record: T): Promise<void> {
+/** Writes one item; answers it as a read gives it back (only the kept fields). */
+async function writeItem<R extends ItemRow, T>(kind: ItemKind<R, T>, record: T): Promise<T> {
   const db = await getDatabase();
-  const [row] = encryptRecords(kind.table, [kind.toRow(record)], getEncryptionKey());
-  await keyedWrite(() => executeUnderKey(db, kind.replace, valuesOf(row!, kind.columns)));
+  const row = kind.toRow(record);
+  const [sealed] = encryptRecords(kind.table, [row], getEncryptionKey());
+  await keyedWrite(() => executeUnderKey(db, kind.replace, valuesOf(sealed!, kind.columns)));
+  return kind.fromRow(row);
 }
 
 async function deleteRow(table: PortfolioDataTable, id: string): Promise<void> {

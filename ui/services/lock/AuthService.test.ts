@@ -17,13 +17,13 @@ import {
   incomeInput,
   liabilityInput,
   portfolioInput,
-  useStorageHost,
+  storageHostForFile,
 } from '../../../tests/page/state/support';
 import { AuthService, isDatabaseCompatible, PIN_SET_ELSEWHERE, resetAppData } from './AuthService';
 import { getPinLength, hashPin } from './pin';
 import { STORAGE_KEYS } from './storage';
 
-const host = useStorageHost();
+const host = storageHostForFile();
 beforeEach(() => {
   localStorage.clear();
   vi.useFakeTimers({ toFake: ['Date'] });

@@ -10,11 +10,11 @@ export interface UpdateState {
   updateUrl: string | null;
   lastCheckTimestamp: number | null;
   dismissed: boolean;
-  setUpdateInfo(version: string, url: string | null): void;
-  clearUpdate(): void;
-  dismiss(): void;
-  resetDismissal(): void;
-  setLastCheckTimestamp(timestamp: number): void;
+  setUpdateInfo: (version: string, url: string | null) => void;
+  clearUpdate: () => void;
+  dismiss: () => void;
+  resetDismissal: () => void;
+  setLastCheckTimestamp: (timestamp: number) => void;
 }
 
 export const createUpdateSlice: StateCreator<UpdateState> = (set) => ({

@@ -28,7 +28,7 @@ import {
   ExchangeRateMap,
   getDefaultTaxRateForCurrency,
   TaxRateLookup,
-  useAssetsShareOfNetWorth,
+  netWorthPercentInUseAssets,
 } from '.';
 import type { CurrencyCode } from '../domain';
 import { asset, expense, income, liability } from './__fixtures__/records';
@@ -180,7 +180,7 @@ describe('computeSummary in a base currency other than the items', () => {
 
   it('keeps an item without a currency as a base-currency item', () => {
     // Rows from older files can lack the field although the type requires it.
-    const bare = asset({ category: 'CASH', marketValue: 70, currency: undefined as unknown as CurrencyCode });
+    const bare = asset({ category: 'CASH', marketValue: 70, currency: undefined });
     const euro = asset({ category: 'CASH', marketValue: 30, currency: 'EUR' });
     const s = computeSummary([bare, euro], [], [], [], undefined, 'EUR');
     expect(s.totalAssets).toBe(100);
@@ -330,7 +330,7 @@ describe('ratios and the use-asset share', () => {
       liquidity: s.liquidityRatio,
       debtToAsset: s.debtToAssetRatio,
       debtToEquity: s.debtToEquityRatio,
-      useAssets: useAssetsShareOfNetWorth(s),
+      useAssets: netWorthPercentInUseAssets(s),
     };
     for (const [key, value] of Object.entries(expected)) {
       const figure = shown[key as keyof typeof shown];

@@ -435,7 +435,7 @@ export function computeSummary(
  * The use assets in percent of net worth, as every page and report labels
  * the figure; null when net worth is 0 or negative.
  */
-export function useAssetsShareOfNetWorth(summary: Pick<PortfolioSummary, 'useAssetsValue' | 'netWorth'>): number | null {
+export function netWorthPercentInUseAssets(summary: Pick<PortfolioSummary, 'useAssetsValue' | 'netWorth'>): number | null {
   const share = ratioOf(summary.useAssetsValue, summary.netWorth);
   return share === null ? null : share * 100;
 }

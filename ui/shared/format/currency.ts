@@ -37,7 +37,7 @@ function digits(amount: number, compact: boolean, decimals: number): string {
 
 export function formatCurrency(
   value: number | null | undefined,
-  currency: CurrencyCode | string = 'USD',
+  currency: string = 'USD',
   options: FormatCurrencyOptions = {},
 ): string {
   const { showSymbol = true, showSign = false, compact = false, useCodeFallback = false } = options;
@@ -55,6 +55,6 @@ export function getSupportedCurrencies(): CurrencyCode[] {
   return Object.keys(CurrencyInfo) as CurrencyCode[];
 }
 
-export function getCurrencySymbol(code: CurrencyCode | string): string {
+export function getCurrencySymbol(code: string): string {
   return getCurrencyInfo(code)?.symbol ?? '$';
 }

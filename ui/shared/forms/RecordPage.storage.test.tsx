@@ -7,7 +7,7 @@ import userEvent from '@testing-library/user-event';
 import type { ReactElement } from 'react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 
-import { execute, portfolioInput, useStorageHost } from '../../../tests/page/state/support';
+import { execute, portfolioInput, storageHostForFile } from '../../../tests/page/state/support';
 import { invoke } from '../../services/bridge';
 import { DATABASE_URL, databaseService, exchangeRateCache } from '../../services/database';
 import { Expenses } from '../../views/Expenses/Expenses';
@@ -19,7 +19,7 @@ import { getStore, initializeStore, installStoreExchangeRates } from '../store';
 
 let portfolioId: string;
 
-useStorageHost();
+storageHostForFile();
 
 beforeAll(() => initializeStore(databaseService));
 

@@ -62,7 +62,7 @@ function renderCell(onRowChange = vi.fn()) {
   return onRowChange;
 }
 
-const field = () => screen.getByRole('textbox') as HTMLInputElement;
+const field = () => screen.getByRole<HTMLInputElement>('textbox');
 const shownRefusal = () => screen.queryByRole('alert')?.textContent ?? null;
 
 describe('amount entry', () => {

@@ -102,7 +102,7 @@ describe('runBulkSave', () => {
     expect(actions.saveBatch).not.toHaveBeenCalled();
   });
 
-  it.each([
+  it.each<[string, unknown, string]>([
     ['with its message', new Error('bad list'), 'bad list'],
     ['without a message', 'plain', 'Unknown error'],
   ])('answers an unexpected failure %s and logs it', async (_case, thrown, message) => {

@@ -135,7 +135,7 @@ function MoneyField({ initial = null, allowNegative = false }: { initial?: numbe
   );
 }
 
-const field = () => screen.getByRole('textbox') as HTMLInputElement;
+const field = () => screen.getByRole<HTMLInputElement>('textbox');
 const reported = () => screen.getByTestId('reported').textContent;
 
 describe('CurrencyInput', () => {
@@ -188,7 +188,7 @@ describe('CurrencySelect', () => {
   it('lists the 32 currencies from USD to TRY with code, symbol and name, and reports a choice', async () => {
     const onChange = vi.fn();
     render(<CurrencySelect id="currency" value="USD" className="extra" onChange={onChange} />);
-    const select = screen.getByRole('combobox') as HTMLSelectElement;
+    const select = screen.getByRole<HTMLSelectElement>('combobox');
     const options = Array.from(select.options);
     expect(options).toHaveLength(32);
     expect(options.map((option) => option.value).filter((_, index) => index === 0 || index === 31)).toEqual(['USD', 'TRY']);

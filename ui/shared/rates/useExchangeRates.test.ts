@@ -6,7 +6,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { EXCHANGE_RATE_API_URL } from '../../build-settings';
 import { exchangeRateCache } from '../../services/database';
-import { execute, useStorageHost } from '../../../tests/page/state/support';
+import { execute, storageHostForFile } from '../../../tests/page/state/support';
+import { requestAddress } from '../../../tests/page/requestAddress';
 import { initializeExchangeRateStorage, useExchangeRates } from './useExchangeRates';
 
 const OFFLINE = 'Unable to fetch exchange rates. Please check your internet connection.';
@@ -18,7 +19,7 @@ const realFetch = globalThis.fetch;
 function scriptRateService(answer: () => Promise<Response>) {
   const service = vi.fn(answer);
   vi.stubGlobal('fetch', (input: string | URL | Request, init?: RequestInit) =>
-    String(input) === EXCHANGE_RATE_API_URL ? service() : realFetch(input, init),
+    requestAddress(input) === EXCHANGE_RATE_API_URL ? service() : realFetch(input, init),
   );
   return service;
 }
@@ -39,7 +40,7 @@ async function failingRefresh(refresh: () => Promise<boolean>): Promise<boolean>
   }
 }
 
-useStorageHost();
+storageHostForFile();
 beforeEach(async () => {
   await initializeExchangeRateStorage(exchangeRateCache);
 });

@@ -4,10 +4,10 @@
 
 import { useCallback, useMemo, useState } from 'react';
 
-import type { ExchangeRate, ExchangeRateStorage } from '../../services/database';
 import { convertCurrency, type ExchangeRateMap } from '../analytics';
 import { SUPPORTED_CURRENCIES, type CurrencyCode } from '../domain/currencies';
 import { logger } from '../logger';
+import type { ExchangeRate, ExchangeRateStorage } from '../storage';
 import { installStoreExchangeRates } from '../store';
 import { fetchExchangeRatesWithRetry, getExchangeRateErrorMessage, isPlausibleRate } from './exchangeRateFetch';
 

@@ -14,22 +14,22 @@ import {
   portfolioInput,
   sqlLogMark,
   sqlSentSince as sqlSentFrom,
-  useStorageHost,
+  storageHostForFile,
 } from '../../../tests/page/state/support';
 import { initializeExchangeRateStorage } from '../rates';
+import type { StoreRepository } from '../storage';
 import { useAssets } from './hooks';
 import {
   createPortfolioStore,
   initializeStore,
   installStoreExchangeRates,
   type PortfolioStore,
-  type StoreRepository,
 } from './portfolioStore';
 import { getTaxSettingsStore } from './taxSettingsStore';
 
 let store: PortfolioStore;
 
-const host = useStorageHost();
+const host = storageHostForFile();
 beforeEach(() => {
   installStoreExchangeRates({});
   getTaxSettingsStore().getState().resetAllTaxRateOverrides();
@@ -433,7 +433,7 @@ describe('switching portfolios while an item action runs', () => {
     const running =
       action === 'add'
         ? (state()[add] as (item: ReturnType<typeof input>) => Promise<unknown>)(input(left.id))
-        : (state()[remove] as (id: string) => Promise<void>)(leftItem.id);
+        : state()[remove](leftItem.id);
     await writeStarted;
     await state().selectPortfolio(shown.id);
     release();

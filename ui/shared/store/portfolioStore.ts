@@ -9,27 +9,14 @@
 import { useStore } from 'zustand';
 import { createStore, type StoreApi } from 'zustand/vanilla';
 
-import type { DatabaseService, ItemChanges, PortfolioRepository, StoredChanges } from '../../services/database';
-import {
-  mergeInOrder,
-  storedAsset,
-  storedExpense,
-  storedIncome,
-  storedLiability,
-} from '../../services/database/rowMapping';
 import { computeSummary, type ExchangeRateMap, type PortfolioSummary } from '../analytics';
 import type { Asset, CreatePortfolioInput, CurrencyCode, Expense, Income, Liability, Portfolio } from '../domain';
 // Not the domain index: the store is part of the first script, which leaves the schemas out.
+import { mergeInOrder } from '../domain/itemOrder';
 import { cutToLimit, PORTFOLIO_NAME_MAX_LENGTH } from '../domain/textLimits';
 import { logger } from '../logger';
+import type { ItemChanges, StoredChanges, StoreRepository } from '../storage';
 import { getEffectiveTaxRate } from './taxSettingsStore';
-
-/** The repository plus the one-transaction writes that a duplicate and a bulk save need. */
-export type StoreRepository = PortfolioRepository &
-  Pick<
-    DatabaseService,
-    'importPortfolioBundle' | 'saveAssetChanges' | 'saveLiabilityChanges' | 'saveIncomeChanges' | 'saveExpenseChanges'
-  >;
 
 type NewItem<T> = Omit<T, 'id' | 'createdAt' | 'updatedAt'>;
 
@@ -104,12 +91,11 @@ interface ItemKind<K extends ItemListKey> {
   list: K;
   label: string;
   read: (repository: StoreRepository, portfolioId: string) => Promise<ItemOf<K>[]>;
-  save: (repository: StoreRepository, item: ItemOf<K>) => Promise<void>;
+  /** Writes one item; answers it as a read gives it back. */
+  save: (repository: StoreRepository, item: ItemOf<K>) => Promise<ItemOf<K>>;
   /** Writes many changes in one transaction; answers with the written items as a read gives them back. */
   saveChanges: (repository: StoreRepository, changes: ItemChanges<ItemOf<K>>) => Promise<StoredChanges<ItemOf<K>>>;
   remove: (repository: StoreRepository, id: string) => Promise<void>;
-  /** The item as a read gives it back once saved. */
-  stored: (item: ItemOf<K>) => ItemOf<K>;
   /** The text the list is sorted by within a category, as the repository sorts it. */
   descriptionOf: (item: ItemOf<K>) => string;
 }
@@ -120,7 +106,6 @@ const ASSETS: ItemKind<'assets'> = {
   read: (repository, id) => repository.getAssets(id),
   save: (repository, item) => repository.saveAsset(item),
   saveChanges: (repository, changes) => repository.saveAssetChanges(changes),
-  stored: storedAsset,
   descriptionOf: (item) => item.description,
   remove: (repository, id) => repository.deleteAsset(id),
 };
@@ -130,7 +115,6 @@ const LIABILITIES: ItemKind<'liabilities'> = {
   read: (repository, id) => repository.getLiabilities(id),
   save: (repository, item) => repository.saveLiability(item),
   saveChanges: (repository, changes) => repository.saveLiabilityChanges(changes),
-  stored: storedLiability,
   descriptionOf: (item) => item.name,
   remove: (repository, id) => repository.deleteLiability(id),
 };
@@ -140,7 +124,6 @@ const INCOMES: ItemKind<'incomes'> = {
   read: (repository, id) => repository.getIncomes(id),
   save: (repository, item) => repository.saveIncome(item),
   saveChanges: (repository, changes) => repository.saveIncomeChanges(changes),
-  stored: storedIncome,
   descriptionOf: (item) => item.name,
   remove: (repository, id) => repository.deleteIncome(id),
 };
@@ -150,7 +133,6 @@ const EXPENSES: ItemKind<'expenses'> = {
   read: (repository, id) => repository.getExpenses(id),
   save: (repository, item) => repository.saveExpense(item),
   saveChanges: (repository, changes) => repository.saveExpenseChanges(changes),
-  stored: storedExpense,
   descriptionOf: (item) => item.name,
   remove: (repository, id) => repository.deleteExpense(id),
 };
@@ -255,19 +237,18 @@ export function createPortfolioStore(repository: StoreRepository): PortfolioStor
         set({ ...lists, computedSummary: summaryOf({ ...state, ...lists }) });
       };
       return {
-        async load(portfolioId: string) {
+        load: async (portfolioId: string) => {
           try {
             await readAndInstall(portfolioId);
           } catch (failure) {
             set({ error: messageOf(failure) });
           }
         },
-        async add(input: NewItem<ItemOf<K>>): Promise<ItemOf<K>> {
+        add: async (input: NewItem<ItemOf<K>>): Promise<ItemOf<K>> => {
           if (!get().currentPortfolio) throw new Error('No portfolio selected');
           const now = new Date();
           const item = { ...input, id: crypto.randomUUID(), createdAt: now, updatedAt: now } as ItemOf<K>;
-          await kind.save(repository, item);
-          installWritten({ created: [kind.stored(item)], updated: [] });
+          installWritten({ created: [await kind.save(repository, item)], updated: [] });
           return item;
         },
         /**
@@ -277,28 +258,27 @@ export function createPortfolioStore(repository: StoreRepository): PortfolioStor
          * Every update must name a loaded item: a missing one refuses the
          * whole batch before anything is written.
          */
-        async saveBatch({ add = [], update = [], remove = [] }: ItemBatch<ItemOf<K>>): Promise<ItemBatchResult<ItemOf<K>>> {
+        saveBatch: async ({ add = [], update = [], remove = [] }: ItemBatch<ItemOf<K>>): Promise<ItemBatchResult<ItemOf<K>>> => {
           if (add.length > 0 && !get().currentPortfolio) throw new Error('No portfolio selected');
           const now = new Date();
           const loadedById = new Map((get()[kind.list] as ItemOf<K>[]).map((item) => [item.id, item]));
           const updated = update.map(({ id, changes }) => {
             const loaded = loadedById.get(id);
             if (!loaded) throw new Error(`${kind.label} not found: ${id}`);
-            return { ...loaded, ...changes, id, updatedAt: now } as ItemOf<K>;
+            return { ...loaded, ...changes, id, updatedAt: now };
           });
           const created = add.map((input) => ({ ...input, id: crypto.randomUUID(), createdAt: now, updatedAt: now }) as ItemOf<K>);
           const stored = await kind.saveChanges(repository, { created, updated, deletedIds: remove });
           installWritten(stored, new Set(remove));
           return { created, updated: updated.length, deleted: remove.length };
         },
-        async update(id: string, changes: Partial<ItemOf<K>>) {
+        update: async (id: string, changes: Partial<ItemOf<K>>) => {
           const loaded = (get()[kind.list] as ItemOf<K>[]).find((item) => item.id === id);
           if (!loaded) throw new Error(`${kind.label} not found: ${id}`);
           const merged = { ...loaded, ...changes, id, updatedAt: new Date() } as ItemOf<K>;
-          await kind.save(repository, merged);
-          installWritten({ created: [], updated: [kind.stored(merged)] });
+          installWritten({ created: [], updated: [await kind.save(repository, merged)] });
         },
-        async remove(id: string) {
+        remove: async (id: string) => {
           await kind.remove(repository, id);
           installWritten({ created: [], updated: [] }, new Set([id]));
         },

@@ -6,9 +6,9 @@ import { useCallback, useMemo } from 'react';
 import { useStore } from 'zustand';
 import { createStore, type StateCreator } from 'zustand/vanilla';
 
-import type { TaxSettingsStorage } from '../../services/database';
 import { getDefaultTaxRateForCurrency } from '../analytics';
 import type { CurrencyCode } from '../domain';
+import type { TaxSettingsStorage } from '../storage';
 import { usableTaxRateOverrides, type TaxRateOverrides } from './taxRateOverrides';
 
 export type { TaxRateOverrides } from './taxRateOverrides';

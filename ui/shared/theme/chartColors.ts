@@ -20,6 +20,6 @@ export const chartColors: Readonly<Record<AssetCategory, string>> = constantTabl
 });
 
 /** The category's colour; the colour of OTHERS for anything that is not a category. */
-export function getChartColor(category: AssetCategory | string): string {
+export function getChartColor(category: string): string {
   return lookup(chartColors, category) ?? chartColors[AssetCategory.OTHERS];
 }

@@ -86,7 +86,7 @@ describe('assets page', () => {
 
     const dialog = screen.getByRole('dialog');
     expect(within(dialog).getByRole('heading').textContent).toBe('Create Asset');
-    expect((screen.getByLabelText(/^Category/) as HTMLSelectElement).value).toBe('CASH');
+    expect(screen.getByLabelText<HTMLSelectElement>(/^Category/).value).toBe('CASH');
     expect(document.activeElement?.id).toBe('asset-description');
     await userEvent.click(within(dialog).getByRole('button', { name: 'Create Asset' }));
     expect(within(dialog).getByText('Description is required')).toBeTruthy();
@@ -149,7 +149,7 @@ describe('assets page', () => {
 
     const dialog = screen.getByRole('dialog');
     expect(within(dialog).getByRole('heading').textContent).toBe('Edit Asset');
-    expect((screen.getByLabelText(/^Market Value/) as HTMLInputElement).value).toBe('1,000');
+    expect(screen.getByLabelText<HTMLInputElement>(/^Market Value/).value).toBe('1,000');
     await userEvent.clear(screen.getByLabelText('Notes'));
     await userEvent.clear(screen.getByLabelText(/^Market Value/));
     await userEvent.type(screen.getByLabelText(/^Market Value/), '2500');
@@ -171,7 +171,7 @@ describe('assets page', () => {
     const alert = await screen.findByRole('alert');
     expect(alert.textContent).toContain('disk says no');
     expect(screen.getByRole('dialog')).toBeTruthy();
-    expect((screen.getByRole('button', { name: 'Create Asset' }) as HTMLButtonElement).disabled).toBe(false);
+    expect(screen.getByRole<HTMLButtonElement>('button', { name: 'Create Asset' }).disabled).toBe(false);
     expect(log.mock.calls.some(([prefix]) => prefix === '[AssetModal] Save failed:')).toBe(true);
     log.mockRestore();
   });
@@ -198,8 +198,8 @@ describe('assets page', () => {
     await userEvent.type(screen.getByLabelText(/^Description/), 'Jar');
     await act(async () => release());
     await waitFor(() => expect(within(categoryCard('CASH')).getByText('2 assets')).toBeTruthy());
-    expect((screen.getByLabelText(/^Description/) as HTMLInputElement).value).toBe('Jar');
-    expect((screen.getByRole('button', { name: 'Create Asset' }) as HTMLButtonElement).disabled).toBe(false);
+    expect(screen.getByLabelText<HTMLInputElement>(/^Description/).value).toBe('Jar');
+    expect(screen.getByRole<HTMLButtonElement>('button', { name: 'Create Asset' }).disabled).toBe(false);
   });
 
   it('deletes an asset after the confirmation that names its debt', async () => {

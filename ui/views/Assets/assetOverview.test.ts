@@ -29,7 +29,7 @@ describe('valueInBaseCurrency', () => {
     ['other currency, converted', asset({ marketValue: 50, currency: 'EUR' }), RATES, 100],
     ['other currency, empty rate map', asset({ currency: 'EUR' }), {}, undefined],
     ['other currency, its rate missing', asset({ currency: 'GBP' }), RATES, undefined],
-    ['no currency at all: added as it stands', asset({ marketValue: 30, currency: undefined as unknown as Asset['currency'] }), {}, 30],
+    ['no currency at all: added as it stands', asset({ marketValue: 30, currency: undefined }), {}, 30],
     ['private equity counts its equity value', asset({ category: 'PRIVATE_EQUITY', marketValue: 10, equityMarketValue: 40 }), {}, 40],
   ])('%s', (_case, item, rates, expected) => {
     expect(valueInBaseCurrency(item, 'USD', rates)).toBe(expected);
@@ -67,8 +67,8 @@ describe('buildAssetOverview', () => {
 
   it('orders a category by display order and keeps the store order among equals', () => {
     const [first, second, third] = [asset({ displayOrder: 2 }), asset({}), asset({ displayOrder: 0 })];
-    const cash = buildAssetOverview([first!, second!, third!], 'USD', {}).groups[0]!;
-    expect(cash.assets.map((item) => item.id)).toEqual([second!.id, third!.id, first!.id]);
+    const cash = buildAssetOverview([first, second, third], 'USD', {}).groups[0]!;
+    expect(cash.assets.map((item) => item.id)).toEqual([second.id, third.id, first.id]);
   });
 });
 

@@ -6,7 +6,7 @@ import { cleanup, render, screen, waitFor, within } from '@testing-library/react
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import { assetInput, execute, liabilityInput, portfolioInput, useStorageHost } from '../../../tests/page/state/support';
+import { assetInput, execute, liabilityInput, portfolioInput, storageHostForFile } from '../../../tests/page/state/support';
 import { databaseService, exchangeRateCache } from '../../services/database';
 import type { Asset, CurrencyCode, Portfolio } from '../../shared/domain';
 import { logger } from '../../shared/logger';
@@ -14,7 +14,7 @@ import { initializeExchangeRateStorage } from '../../shared/rates';
 import { getStore, initializeStore, installStoreExchangeRates } from '../../shared/store';
 import { Comparison } from './Comparison';
 
-useStorageHost();
+storageHostForFile();
 
 beforeAll(() => {
   initializeStore(databaseService);
@@ -186,7 +186,7 @@ describe('comparison page', () => {
     render(<Comparison />);
     for (let i = 1; i <= 15; i += 1) await pick(`P${String(i).padStart(2, '0')}`);
     expect(screen.getByText('Maximum 15 portfolios can be compared')).toBeTruthy();
-    expect((screen.getByRole('button', { name: /^P16/ }) as HTMLButtonElement).disabled).toBe(true);
+    expect(screen.getByRole<HTMLButtonElement>('button', { name: /^P16/ }).disabled).toBe(true);
     await pick('P16');
     expect(screen.getByText('Selected: 15 / 15 ✓')).toBeTruthy();
   });

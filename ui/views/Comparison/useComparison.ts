@@ -5,7 +5,7 @@
 import { useCallback, useState } from 'react';
 
 import { loadPortfolioItems } from '../../services/database';
-import { computeSummary, useAssetsShareOfNetWorth, type ExchangeRateMap } from '../../shared/analytics';
+import { computeSummary, netWorthPercentInUseAssets, type ExchangeRateMap } from '../../shared/analytics';
 import {
   buildPortfolioMetrics,
   buildPortfolioSnapshot,
@@ -90,7 +90,7 @@ async function compareSideBySide(
     allocationA: allocationA.allocation,
     allocationB: allocationB.allocation,
     useAssetsPercents: holdsUseAssets
-      ? { a: useAssetsShareOfNetWorth(a.summary), b: useAssetsShareOfNetWorth(b.summary) }
+      ? { a: netWorthPercentInUseAssets(a.summary), b: netWorthPercentInUseAssets(b.summary) }
       : undefined,
     allocationWarning:
       unconverted > 0 ? `${pluralAssets(unconverted)} excluded from allocation (exchange rates unavailable)` : null,

@@ -11,6 +11,7 @@ import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } 
 
 import { startDevhost, testEndpoint, type Devhost } from '../../../tests/page/devhost';
 import { execute, freshDatabase, portfolioInput } from '../../../tests/page/state/support';
+import { requestAddress } from '../../../tests/page/requestAddress';
 import { EXCHANGE_RATE_API_URL } from '../../build-settings';
 import { pdfPages } from '../../export/pdf/__fixtures__/reportFixtures';
 import { invoke } from '../../services/bridge';
@@ -204,7 +205,7 @@ describe('dashboard views', () => {
 
 function scriptRateService(answer: () => Promise<Response>) {
   vi.stubGlobal('fetch', (input: string | URL | Request, init?: RequestInit) =>
-    String(input) === EXCHANGE_RATE_API_URL ? answer() : realFetch(input, init),
+    requestAddress(input) === EXCHANGE_RATE_API_URL ? answer() : realFetch(input, init),
   );
 }
 
@@ -337,7 +338,7 @@ describe('PDF export', EXPORT_TESTS, () => {
     renderDashboard();
     const dialog = await openOptions();
     await userEvent.click(dialog.getByRole('switch', { name: 'Include Comparison' }));
-    const choices = dialog.getByRole('combobox') as HTMLSelectElement;
+    const choices = dialog.getByRole<HTMLSelectElement>('combobox');
     expect([...choices.options].map((option) => option.text)).toEqual(['-- Select a portfolio --', 'Older (Jan 1, 2026)']);
     await userEvent.selectOptions(choices, 'Older (Jan 1, 2026)');
     await userEvent.type(dialog.getByLabelText('Password'), 'secret1');

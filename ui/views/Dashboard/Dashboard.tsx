@@ -5,10 +5,10 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { Link } from 'react-router-dom';
 
-import { diagLog } from '../../app/diagnostics';
-import { PortfolioFormModal } from '../../app/PortfolioFormModal';
 import { ExportOptionsDialog } from '../../export/ExportOptionsDialog';
-import { computeSummary, useAssetsShareOfNetWorth } from '../../shared/analytics';
+import { computeSummary, netWorthPercentInUseAssets } from '../../shared/analytics';
+import { diagLog } from '../../shared/diagnostics';
+import { PortfolioFormModal } from '../../shared/forms/PortfolioFormModal';
 import { Icon } from '../../shared/icons';
 import { formatLastUpdated, useExchangeRates } from '../../shared/rates';
 import {
@@ -162,7 +162,7 @@ export function Dashboard() {
 
       <AllocationCard
         allocation={allocation}
-        useAssets={{ value: summary.useAssetsValue, percentage: useAssetsShareOfNetWorth(summary) }}
+        useAssets={{ value: summary.useAssetsValue, percentage: netWorthPercentInUseAssets(summary) }}
         philanthropyPercent={typeof philanthropy === 'number' ? philanthropy : undefined}
         currency={baseCurrency}
       />

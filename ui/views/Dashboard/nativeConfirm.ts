@@ -4,7 +4,7 @@
 
 export async function nativeConfirm(message: string): Promise<boolean> {
   try {
-    const answer: unknown = await (window.confirm(message) as boolean | Promise<boolean>);
+    const answer: unknown = await Promise.resolve(window.confirm(message));
     return answer === true;
   } catch {
     return false;

@@ -81,7 +81,7 @@ describe('expenses page', () => {
     await userEvent.click(screen.getByRole('button', { name: 'Add First Expense' }));
     let dialog = screen.getByRole('dialog');
     expect(within(dialog).getByRole('heading').textContent).toBe('Add Expense');
-    expect((screen.getByLabelText(/^Type/) as HTMLSelectElement).value).toBe('');
+    expect(screen.getByLabelText<HTMLSelectElement>(/^Type/).value).toBe('');
     await userEvent.type(screen.getByLabelText(/^Description/), 'Rent');
     await userEvent.type(screen.getByLabelText(/^Annual Expense/), '100');
     await userEvent.click(within(dialog).getByRole('button', { name: 'Add Expense' }));
@@ -90,7 +90,7 @@ describe('expenses page', () => {
 
     await userEvent.click(screen.getByRole('button', { name: '+ Add Charitable Expense' }));
     dialog = screen.getByRole('dialog');
-    expect((screen.getByLabelText(/^Type/) as HTMLSelectElement).value).toBe('CHARITABLE');
+    expect(screen.getByLabelText<HTMLSelectElement>(/^Type/).value).toBe('CHARITABLE');
     await userEvent.type(screen.getByLabelText(/^Description/), 'Food bank');
     await userEvent.type(screen.getByLabelText(/^Annual Expense/), '1200');
     await userEvent.click(within(dialog).getByRole('button', { name: 'Add Expense' }));
@@ -179,7 +179,7 @@ describe('expenses page', () => {
     expect(screen.getByText('Expenses Totals').nextElementSibling?.textContent).toBe('$2,200');
 
     await userEvent.click(screen.getByText('Groceries'));
-    expect((screen.getByLabelText(/^Annual Expense/) as HTMLInputElement).value).toBe('1,200');
+    expect(screen.getByLabelText<HTMLInputElement>(/^Annual Expense/).value).toBe('1,200');
     await userEvent.click(screen.getByRole('button', { name: 'Save Changes' }));
     await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
     expect(await storedExpenses()).toMatchObject([{ description: 'Groceries', amount: 1200, frequency: 'ANNUAL', is_discretionary: 1 }]);

@@ -6,7 +6,7 @@ import { HelpSearchBar } from './HelpSearchBar';
 
 afterEach(cleanup);
 
-const field = () => screen.getByRole('textbox', { name: 'Search help content' }) as HTMLInputElement;
+const field = () => screen.getByRole<HTMLInputElement>('textbox', { name: 'Search help content' });
 
 describe('HelpSearchBar', () => {
   it('reports every keystroke, with completion and spell checking off and the default placeholder', () => {

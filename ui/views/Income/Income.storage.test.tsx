@@ -74,7 +74,7 @@ describe('income page', () => {
     await userEvent.click(screen.getByRole('button', { name: 'Add First Income' }));
     const dialog = screen.getByRole('dialog');
     expect(within(dialog).getByRole('heading').textContent).toBe('Add Income');
-    expect((screen.getByLabelText(/^Type/) as HTMLSelectElement).value).toBe('SALARY');
+    expect(screen.getByLabelText<HTMLSelectElement>(/^Type/).value).toBe('SALARY');
     expect(screen.getByLabelText(/^Annual \(\$\)/)).toBeTruthy();
 
     await userEvent.type(screen.getByLabelText(/^Description/), 'Day job');
@@ -116,7 +116,7 @@ describe('income page', () => {
     await userEvent.click(screen.getByText('State pension'));
     const dialog = screen.getByRole('dialog');
     expect(within(dialog).getByRole('heading').textContent).toBe('Edit Income');
-    expect((screen.getByLabelText(/^Annual/) as HTMLInputElement).value).toBe('12,000');
+    expect(screen.getByLabelText<HTMLInputElement>(/^Annual/).value).toBe('12,000');
     await userEvent.type(screen.getByLabelText(/^Description/), ' A');
     await userEvent.click(within(dialog).getByRole('button', { name: 'Save Changes' }));
     await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());

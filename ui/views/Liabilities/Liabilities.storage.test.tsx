@@ -79,7 +79,7 @@ describe('liabilities page', () => {
     const dialog = screen.getByRole('dialog');
     expect(within(dialog).getByRole('heading').textContent).toBe('Add Liability');
     expect(document.activeElement?.id).toBe('liability-description');
-    const type = screen.getByLabelText(/^Type/) as HTMLSelectElement;
+    const type = screen.getByLabelText<HTMLSelectElement>(/^Type/);
     expect(type.value).toBe('DEBT');
     expect(Array.from(type.options, (option) => option.text).slice(0, 3)).toEqual(['Select One', 'Loans', 'Mortgages']);
     await userEvent.selectOptions(type, '');
@@ -165,7 +165,7 @@ describe('liabilities page', () => {
     await userEvent.click(screen.getByText('Car'));
     const dialog = screen.getByRole('dialog');
     expect(within(dialog).getByRole('heading').textContent).toBe('Edit Liability');
-    expect((screen.getByLabelText(/^Total/) as HTMLInputElement).value).toBe('900');
+    expect(screen.getByLabelText<HTMLInputElement>(/^Total/).value).toBe('900');
     await userEvent.clear(screen.getByLabelText(/^Total/));
     await userEvent.type(screen.getByLabelText(/^Total/), '850');
     await userEvent.clear(screen.getByLabelText('Notes'));

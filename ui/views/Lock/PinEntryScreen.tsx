@@ -14,12 +14,12 @@ import {
   resetAppData,
   type AuthState,
 } from '../../services/lock';
+import { UpdateBanner } from '../../services/update/UpdateBanner';
 import { useUpdateNotification } from '../../services/update/updateStore';
+import { diagLog } from '../../shared/diagnostics';
 import { openStartPortfolio } from '../../shared/store';
 import { Icon } from '../../shared/icons';
 import { logger } from '../../shared/logger';
-import { diagLog } from '../../app/diagnostics';
-import { UpdateBanner } from '../../app/update/UpdateBanner';
 import { useFocusOnWindowFocus, useInitialFocus } from './focusKeeping';
 import { PinInput } from './PinInput';
 import { reloadPage } from './reloadPage';
@@ -102,7 +102,7 @@ export function PinEntryScreen() {
       const result = await authService.verifyPin(candidate);
       if (result.success) {
         await openStartPortfolio();
-        navigate('/');
+        void navigate('/');
         return;
       }
       // The refusal shows in the same render that enables the field again,

@@ -61,7 +61,7 @@ export function PinSetupScreen() {
     try {
       const result = await authService.setupPin(pin);
       if (result.success) {
-        navigate('/');
+        void navigate('/');
         return;
       }
       setError(result.error || 'Failed to set up PIN');

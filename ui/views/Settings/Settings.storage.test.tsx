@@ -10,7 +10,8 @@ import { MemoryRouter } from 'react-router-dom';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { testEndpoint } from '../../../tests/page/devhost';
-import { assetInput, portfolioInput, useStorageHost } from '../../../tests/page/state/support';
+import { assetInput, portfolioInput, storageHostForFile } from '../../../tests/page/state/support';
+import { requestAddress } from '../../../tests/page/requestAddress';
 import { EXCHANGE_RATE_API_URL } from '../../build-settings';
 import { configureBridge } from '../../services/bridge';
 import { databaseService, exchangeRateCache } from '../../services/database';
@@ -22,7 +23,7 @@ import { initializeExchangeRateStorage } from '../../shared/rates';
 import { getStore, initializeStore, installStoreExchangeRates } from '../../shared/store';
 import { Settings } from './Settings';
 
-const host = useStorageHost();
+const host = storageHostForFile();
 
 beforeAll(() => initializeStore(databaseService));
 
@@ -50,7 +51,7 @@ afterEach(() => {
 const realFetch = globalThis.fetch;
 function scriptRateService(answer: () => Promise<Response>) {
   vi.stubGlobal('fetch', (input: string | URL | Request, init?: RequestInit) =>
-    String(input) === EXCHANGE_RATE_API_URL ? answer() : realFetch(input, init),
+    requestAddress(input) === EXCHANGE_RATE_API_URL ? answer() : realFetch(input, init),
   );
 }
 
@@ -104,7 +105,7 @@ describe('settings page', { timeout: 180_000 }, () => {
     const refusal = new Promise<void>((resolve) => (refused = resolve));
     vi.stubGlobal('fetch', async (input: string | URL | Request, init?: RequestInit) => {
       const answer = await realFetch(input, init);
-      if (!String(input).endsWith(`/ipc/${encodeURIComponent('plugin:app|version')}`)) return answer;
+      if (!requestAddress(input).endsWith(`/ipc/${encodeURIComponent('plugin:app|version')}`)) return answer;
       const body = await answer.arrayBuffer();
       refused();
       return new Response(body, { status: answer.status, headers: answer.headers });
@@ -141,7 +142,7 @@ describe('settings page', { timeout: 180_000 }, () => {
     await userEvent.click(card('Delete Portfolio'));
     const panel = dialog('Delete Portfolio');
     expect(within(panel).getByText(/• Current$/).textContent).toContain('USD');
-    const confirm = within(panel).getByRole('button', { name: 'Delete Portfolio' }) as HTMLButtonElement;
+    const confirm = within(panel).getByRole<HTMLButtonElement>('button', { name: 'Delete Portfolio' });
     const field = within(panel).getByPlaceholderText('Type portfolio name to confirm');
 
     for (const typed of ['main', 'Main ', 'Mai', ' Main']) {
@@ -155,7 +156,7 @@ describe('settings page', { timeout: 180_000 }, () => {
 
     // Choosing another portfolio empties the typed text.
     await userEvent.click(within(panel).getByText('Other'));
-    expect((within(panel).getByPlaceholderText('Type portfolio name to confirm') as HTMLInputElement).value).toBe('');
+    expect(within(panel).getByPlaceholderText<HTMLInputElement>('Type portfolio name to confirm').value).toBe('');
     await userEvent.click(within(panel).getByText('Main'));
     await userEvent.type(within(panel).getByPlaceholderText('Type portfolio name to confirm'), 'Main');
     await userEvent.click(confirm);
@@ -172,9 +173,9 @@ describe('settings page', { timeout: 180_000 }, () => {
     await userEvent.click(card('Change PIN'));
     const panel = dialog('Change PIN');
     const [currentPin, newPin, confirmation] = ['Enter current PIN', 'Enter new PIN (4-6 digits)', 'Re-enter new PIN'].map(
-      (placeholder) => within(panel).getByPlaceholderText(placeholder) as HTMLInputElement,
+      (placeholder) => within(panel).getByPlaceholderText<HTMLInputElement>(placeholder),
     );
-    const submit = within(panel).getByRole('button', { name: 'Change PIN' }) as HTMLButtonElement;
+    const submit = within(panel).getByRole<HTMLButtonElement>('button', { name: 'Change PIN' });
     expect(submit.disabled).toBe(true);
 
     await userEvent.type(currentPin!, '13a5b7');
@@ -265,11 +266,17 @@ describe('settings page', { timeout: 180_000 }, () => {
     renderSettings();
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
     fireEvent.click(card('Duplicate Portfolio'));
-    act(() => vi.advanceTimersByTime(2000));
+    act(() => {
+      vi.advanceTimersByTime(2000);
+    });
     fireEvent.click(card('Print Quantitative Package'));
-    act(() => vi.advanceTimersByTime(2999));
+    act(() => {
+      vi.advanceTimersByTime(2999);
+    });
     expect(notice()).toBe('No portfolio selected');
-    act(() => vi.advanceTimersByTime(1));
+    act(() => {
+      vi.advanceTimersByTime(1);
+    });
     expect(notice()).toBeNull();
   });
 
@@ -283,7 +290,7 @@ describe('settings page', { timeout: 180_000 }, () => {
     await userEvent.click(card('Export to PowerPoint'));
     let options = within(screen.getByRole('dialog'));
     await userEvent.click(options.getByRole('switch', { name: 'Include Comparison' }));
-    await userEvent.selectOptions(options.getByRole('combobox') as HTMLSelectElement, 'Older (Jan 1, 2026)');
+    await userEvent.selectOptions(options.getByRole<HTMLSelectElement>('combobox'), 'Older (Jan 1, 2026)');
     const target = join(host().home, 'deck.pptx');
     await testEndpoint(host(), '/__test/dialogs', [target]);
     await userEvent.click(options.getByRole('button', { name: 'Export PowerPoint' }));

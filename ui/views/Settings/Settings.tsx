@@ -5,10 +5,10 @@
 import { useCallback, useEffect, useState, type ReactNode } from 'react';
 import { useNavigate } from 'react-router-dom';
 
-import { PortfolioFormModal } from '../../app/PortfolioFormModal';
 import { ExportOptionsDialog } from '../../export/ExportOptionsDialog';
 import { authService } from '../../services/lock';
 import { hostAppVersion, openExternal } from '../../services/update';
+import { PortfolioFormModal } from '../../shared/forms/PortfolioFormModal';
 import { Icon } from '../../shared/icons';
 import { logger } from '../../shared/logger';
 import { isLongOperationRunning, setBusyText, useBusyText, useLongOperationKeyGuard } from '../../shared/notice/longOperation';
@@ -388,7 +388,7 @@ export function Settings() {
       </Section>
 
       <Section title="Help & Support">
-        <ActionCard icon="document" title="User Guide" subtitle="Comprehensive documentation" onClick={() => navigate('/help')} />
+        <ActionCard icon="document" title="User Guide" subtitle="Comprehensive documentation" onClick={() => void navigate('/help')} />
         <ActionCard
           icon="help"
           title="Contact Support"

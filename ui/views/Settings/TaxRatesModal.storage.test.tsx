@@ -5,14 +5,14 @@ import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/re
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import { assetInput, portfolioInput, useStorageHost } from '../../../tests/page/state/support';
+import { assetInput, portfolioInput, storageHostForFile } from '../../../tests/page/state/support';
 import { invoke } from '../../services/bridge';
 import { appSettingsService, databaseService } from '../../services/database';
 import { logger } from '../../shared/logger';
 import { getStore, getTaxSettingsStore, initializeStore, initializeTaxSettingsStorage } from '../../shared/store';
 import { TaxRatesModal } from './TaxRatesModal';
 
-useStorageHost();
+storageHostForFile();
 
 beforeAll(() => {
   initializeStore(databaseService);
@@ -30,7 +30,7 @@ beforeEach(async () => {
 
 afterEach(cleanup);
 
-const field = (code: string) => screen.getByLabelText(`${code} rate`) as HTMLInputElement;
+const field = (code: string) => screen.getByLabelText<HTMLInputElement>(`${code} rate`);
 const resetButton = (code: string) => screen.queryByRole('button', { name: `Reset ${code} to default` });
 const storedOverrides = async () => JSON.parse((await appSettingsService.getAppSetting('tax_rate_overrides')) ?? '{}');
 const embeddedTax = () => getStore().getState().computedSummary?.embeddedTaxLiability;

@@ -260,7 +260,7 @@ describe('refusals before any dialog', () => {
       ]),
     );
     await user.click(screen.getByText('Export Encrypted Package'));
-    expect((screen.getByPlaceholderText('Password') as HTMLInputElement).value).toBe('');
+    expect(screen.getByPlaceholderText<HTMLInputElement>('Password').value).toBe('');
   });
 
   it('cancelling the save or the open dialog posts nothing', async () => {

@@ -7,7 +7,7 @@
 
 import { beforeAll, beforeEach, describe, expect, it } from 'vitest';
 
-import { assetInput, freshDatabase, portfolioInput, useStorageHost } from '../../../../tests/page/state/support';
+import { assetInput, freshDatabase, portfolioInput, storageHostForFile } from '../../../../tests/page/state/support';
 import {
   exportBulkBackup,
   exportEncryptedPackage,
@@ -28,7 +28,7 @@ import {
 import { getStore, getTaxSettingsStore, initializeStore, initializeTaxSettingsStorage } from '../../../shared/store';
 import { importSinglePackage, restoredText, storeBackupBundles } from './importRoutines';
 
-const host = useStorageHost();
+const host = storageHostForFile();
 const PASSWORD = 'Harbor-Lights-2026';
 const DAY_MS = 86_400_000;
 const store = () => getStore().getState();

@@ -4,7 +4,10 @@
 import { useEffect, useRef } from 'react';
 import { useLocation, useNavigate } from 'react-router-dom';
 
-import type { SettingsLocationState } from '../../../app/layout/AppLayout';
+/** The navigation state with which the settings page receives a dropped package. */
+export interface SettingsLocationState {
+  droppedFilePath: string;
+}
 
 function droppedPath(state: unknown): string | null {
   if (typeof state !== 'object' || state === null) return null;

@@ -5,7 +5,7 @@
 import { useEffect, useRef, useState } from 'react';
 
 import { DESKTOP_DOWNLOAD_URL } from '../../build-settings';
-import { openExternal } from '../../services/update/linkOpener';
+import { openExternal } from './linkOpener';
 import { logger } from '../../shared/logger';
 import { UpdateConfirmDialog } from './UpdateConfirmDialog';
 import './update.css';

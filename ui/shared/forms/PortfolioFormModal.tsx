@@ -3,10 +3,10 @@
 
 import { useEffect, useRef, useState, type FormEvent } from 'react';
 
-import { DialogFrame } from '../shared/dialog';
-import type { CurrencyCode, Portfolio } from '../shared/domain';
-import { getCurrencySymbol, getSupportedCurrencies } from '../shared/format';
-import { usePortfolios } from '../shared/store';
+import { DialogFrame } from '../dialog';
+import type { CurrencyCode, Portfolio } from '../domain';
+import { getCurrencySymbol, getSupportedCurrencies } from '../format';
+import { usePortfolios } from '../store';
 
 export interface PortfolioFormModalProps {
   isOpen: boolean;

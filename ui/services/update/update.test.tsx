@@ -4,12 +4,12 @@ import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { DESKTOP_DOWNLOAD_URL } from '../../build-settings';
-import { updateStore } from '../../services/update/updateStore';
+import { updateStore } from './updateStore';
 import { UpdateBanner } from './UpdateBanner';
 import { UpdateIndicator } from './UpdateIndicator';
 
 const openExternal = vi.fn(async (_address: string) => {});
-vi.mock('../../services/update/linkOpener', () => ({ openExternal: (address: string) => openExternal(address) }));
+vi.mock('./linkOpener', () => ({ openExternal: (address: string) => openExternal(address) }));
 
 function setPlatform(platform: string) {
   window.__RIDGEWARD__ = { ...window.__RIDGEWARD__, os: { platform, family: '', arch: '', version: '', exeExtension: '' } };

@@ -3,8 +3,8 @@
 import { useState } from 'react';
 
 import { DESKTOP_DOWNLOAD_URL } from '../../build-settings';
-import { openExternal } from '../../services/update/linkOpener';
-import { useUpdateNotification } from '../../services/update/updateStore';
+import { openExternal } from './linkOpener';
+import { useUpdateNotification } from './updateStore';
 import { logger } from '../../shared/logger';
 import { UpdateConfirmDialog } from './UpdateConfirmDialog';
 import './update.css';

@@ -6,14 +6,14 @@ import { act, cleanup, fireEvent, render, screen } from '@testing-library/react'
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import type { Portfolio } from '../shared/domain';
+import type { Portfolio } from '../domain';
 import { PortfolioFormModal } from './PortfolioFormModal';
 
 const store = vi.hoisted(() => ({
   createPortfolio: vi.fn(),
   updatePortfolio: vi.fn(),
 }));
-vi.mock('../shared/store', () => ({ usePortfolios: () => store }));
+vi.mock('../store', () => ({ usePortfolios: () => store }));
 
 const existing: Portfolio = {
   id: '6f1c2a9e-0a51-4c43-9d3e-1b2c3d4e5f60',
@@ -28,8 +28,8 @@ const existing: Portfolio = {
   asOfDate: new Date('2026-01-01T10:00:00Z'),
 };
 
-const nameField = () => screen.getByLabelText(/^Name/) as HTMLInputElement;
-const descriptionField = () => screen.getByLabelText('Description') as HTMLTextAreaElement;
+const nameField = () => screen.getByLabelText<HTMLInputElement>(/^Name/);
+const descriptionField = () => screen.getByLabelText<HTMLTextAreaElement>('Description');
 
 beforeEach(() => {
   store.createPortfolio.mockReset().mockResolvedValue(existing);

@@ -5,10 +5,10 @@ import { cleanup, render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 
-import { startDevhost, type Devhost } from '../../tests/page/devhost';
-import { invoke } from '../services/bridge';
-import { DATABASE_URL, databaseService } from '../services/database';
-import { getStore, initializeStore } from '../shared/store';
+import { startDevhost, type Devhost } from '../../../tests/page/devhost';
+import { invoke } from '../../services/bridge';
+import { DATABASE_URL, databaseService } from '../../services/database';
+import { getStore, initializeStore } from '../store';
 import { PortfolioFormModal } from './PortfolioFormModal';
 
 let host: Devhost;

@@ -4,9 +4,8 @@
 
 import { useId } from 'react';
 
-import { currentVersionPlatform } from '../../services/update/platform';
-import type { VersionPlatform } from '../../services/update/platform';
 import { DialogFrame } from '../../shared/dialog';
+import { currentVersionPlatform, type VersionPlatform } from './platform';
 import './update.css';
 
 export interface UpdateConfirmDialogProps {
