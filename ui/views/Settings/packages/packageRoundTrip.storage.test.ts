@@ -7,7 +7,7 @@
 
 import { beforeAll, beforeEach, describe, expect, it } from 'vitest';
 
-import { assetInput, freshDatabase, portfolioInput, storageHostForFile } from '../../../../tests/page/state/support';
+import { assetInput, freshDatabase, portfolioInput, storeHostForFile } from '../../../../tests/page/state/support';
 import {
   exportBulkBackup,
   exportEncryptedPackage,
@@ -25,21 +25,19 @@ import {
   LIABILITY_CATEGORIES,
   type Portfolio,
 } from '../../../shared/domain';
-import { getStore, getTaxSettingsStore, initializeStore, initializeTaxSettingsStorage } from '../../../shared/store';
+import { getStore, getTaxSettingsStore, initializeTaxSettingsStorage } from '../../../shared/store';
 import { importSinglePackage, restoredText, storeBackupBundles } from './importRoutines';
 
-const host = storageHostForFile();
+const host = storeHostForFile();
 const PASSWORD = 'Harbor-Lights-2026';
 const DAY_MS = 86_400_000;
 const store = () => getStore().getState();
 
 beforeAll(() => {
-  initializeStore(databaseService);
   initializeTaxSettingsStorage(appSettingsService);
 });
 
 beforeEach(() => {
-  getStore().setState({ portfolios: [], currentPortfolio: null, assets: [], liabilities: [], incomes: [], expenses: [] });
   getTaxSettingsStore().getState().resetAllTaxRateOverrides();
 });
 
