@@ -23,7 +23,7 @@ export interface FormModalProps {
 
 export function FormModal({ titleId, title, narrow = false, saveLabel, isSaving, saveError, onSubmit, onClose, children }: FormModalProps) {
   return (
-    <div className="form-modal-overlay" onClick={onClose}>
+    <div className="form-modal-overlay dialog-backdrop" onClick={onClose}>
       <DialogFrame
         className={narrow ? 'form-modal-dialog form-modal-dialog-sm' : 'form-modal-dialog'}
         labelledBy={titleId}

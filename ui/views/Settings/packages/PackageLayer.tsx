@@ -17,7 +17,7 @@ export interface PackageLayerProps {
 
 export function PackageLayer({ label, onCancel, onSubmit, children }: PackageLayerProps) {
   return (
-    <div className="package-layer">
+    <div className="package-layer dialog-backdrop">
       <DialogFrame className="card package-dialog" label={label} onCancel={onCancel} onSubmit={onSubmit}>
         {children}
       </DialogFrame>
