@@ -101,11 +101,7 @@ async function everyWayOfStoring(): Promise<void> {
 
   const shared = await bundleOf(await store().createPortfolio(portfolioInput('Shared with me')));
   await databaseService.deletePortfolio(shared.portfolio.id);
-  const { portfolio, assets, liabilities, incomes, expenses } = shared;
-  const opened = await importEncryptedPackage(
-    await exportEncryptedPackage(portfolio, assets, liabilities, incomes, expenses, PASSWORD, 30),
-    PASSWORD,
-  );
+  const opened = await importEncryptedPackage(await exportEncryptedPackage(shared, PASSWORD, 30), PASSWORD);
   await importSinglePackage(asImported(opened.package!), () => {});
 }
 
@@ -129,9 +125,7 @@ describe('a round trip through packages', () => {
     const before = (await storedBundles()).filter((bundle) => !bundle.portfolio.expiresAt);
     expect(before).toHaveLength(2);
     const archives = await Promise.all(
-      before.map(({ portfolio, assets, liabilities, incomes, expenses }) =>
-        exportEncryptedPackage(portfolio, assets, liabilities, incomes, expenses, PASSWORD),
-      ),
+      before.map((bundle) => exportEncryptedPackage(bundle, PASSWORD)),
     );
 
     await freshInstallation();

@@ -208,16 +208,11 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
       if (!portfolio || passwordsRefused()) return;
       const days = noExpiry ? undefined : expiryDays;
       await runExport('Encrypting package...', async () => {
-        const result = await exportPackageToFile(
-          portfolio,
-          state.assets,
-          state.liabilities,
-          state.incomes,
-          state.expenses,
-          password,
-          days,
-          { taxRateOverrides: getTaxSettingsStore().getState().taxRateOverrides, appVersion },
-        );
+        const { assets, liabilities, incomes, expenses } = state;
+        const result = await exportPackageToFile({ portfolio, assets, liabilities, incomes, expenses }, password, days, {
+          taxRateOverrides: getTaxSettingsStore().getState().taxRateOverrides,
+          appVersion,
+        });
         return exportOutcome(result, 'Package exported successfully', 'Failed to export package');
       });
     } else if (dialogMode === 'backup') {
