@@ -42,7 +42,7 @@ const comparison: ComparisonReportData = {
 
 const exports = {
   pdf: async () => (await buildPdfReportDocument({ portfolio: owner, assets, liabilities: [], incomes: [], expenses: [], summary, exchangeRates: rates, comparison })).output('arraybuffer').byteLength,
-  deck: async () => (await generatePptxPresentation(owner, assets, [], [], [], summary, { exchangeRates: rates, comparison })).byteLength,
+  deck: async () => (await generatePptxPresentation({ portfolio: owner, assets, liabilities: [], incomes: [], expenses: [], summary }, { exchangeRates: rates, comparison })).byteLength,
 };
 
 /** The whole time of `work` and the longest stretch in it during which a queued task could not run. */

@@ -19,6 +19,8 @@ export interface Timed {
 }
 
 const input: PdfReportInput = reportInput();
+// The deck takes the rates among its options, not beside the records.
+const { exchangeRates, ...deckSource } = input;
 
 /** The whole time of `work` and the longest gap between two turns of a task that queues itself again and again. */
 async function timed(work: () => Promise<Uint8Array>): Promise<Timed> {
@@ -39,12 +41,7 @@ async function timed(work: () => Promise<Uint8Array>): Promise<Timed> {
   return { ms: end - start, frozenMs: Math.max(longest, end - last), bytes: bytes.byteLength };
 }
 
-export const deck = () =>
-  timed(() =>
-    generatePptxPresentation(input.portfolio, input.assets, input.liabilities, input.incomes, input.expenses, input.summary, {
-      exchangeRates: input.exchangeRates,
-    }),
-  );
+export const deck = () => timed(() => generatePptxPresentation(deckSource, { exchangeRates }));
 
 export const report = () => timed(() => renderPdfReport(input));
 

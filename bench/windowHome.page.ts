@@ -27,8 +27,7 @@ const fixture = {
 
   /** A package of one portfolio of `items` items, without expiry, as Base64 text of the file's bytes. */
   async packageFile(items: number, name: string, password: string): Promise<string> {
-    const { portfolio, assets, liabilities, incomes, expenses } = benchPortfolio(items, name);
-    return exportEncryptedPackage(portfolio, assets, liabilities, incomes, expenses, password, undefined, { appVersion: '1.14.0' });
+    return exportEncryptedPackage(benchPortfolio(items, name), password, undefined, { appVersion: '1.14.0' });
   },
 };
 

@@ -9,7 +9,7 @@ import type { Locator } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
 import { testEndpoint } from '../tests/page/devhost';
-import { createPortfolio, setUpPin, showsAppLoadError, startAppSession, type AppSession } from './support/appSession';
+import { addFirstAsset, createPortfolio, unlockedSessionForFile } from './support/appSession';
 import { startUpdateStub, type UpdateStub } from './support/updateStub';
 
 const PIN = '4826';
@@ -22,28 +22,26 @@ const SIZES = [
 // WCAG 2.1 A and AA: contrast, names, focus order and the rest of the two levels.
 const WCAG_TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'];
 
-let session: AppSession;
 let stub: UpdateStub;
 
 beforeAll(async () => {
   stub = await startUpdateStub({ version: '9.0.0', platform: 'default', updateUrl: 'https://updates.example.test/get' });
-  session = await startAppSession();
-  const { page } = session;
+});
+
+afterAll(async () => {
+  await stub?.close();
+});
+
+// After the stub: the session closes before it.
+const session = unlockedSessionForFile(PIN, async ({ page }) => {
   // Dialogs fade in; without motion they are checked as they stand.
   await page.emulateMedia({ reducedMotion: 'reduce' });
-  await session.open('/');
-  await setUpPin(page, PIN);
   await createPortfolio(page, 'Household');
   await createPortfolio(page, 'Holiday home');
 
   // One record of each kind; the euro asset cannot be converted (no rates), which shows the warning lines.
   await nav('Assets');
-  await page.getByRole('button', { name: 'Add First Asset' }).click();
-  await page.locator('#asset-description').fill('Checking');
-  await page.locator('#asset-market-value').pressSequentially('12500');
-  await page.locator('#asset-currency').selectOption('EUR');
-  await page.getByRole('dialog').getByRole('button', { name: 'Create Asset' }).click();
-  await page.getByRole('dialog').waitFor({ state: 'detached' });
+  await addFirstAsset(page, 'Checking', '12500', { currency: 'EUR' });
   for (const [label, kind, amount] of [
     ['Liabilities', 'liability', 'Add Liability'],
     ['Income', 'income', 'Add Income'],
@@ -57,12 +55,6 @@ beforeAll(async () => {
     await page.getByRole('dialog').getByRole('button', { name: amount }).click();
     await page.getByRole('dialog').waitFor({ state: 'detached' });
   }
-});
-
-afterAll(async () => {
-  expect(await showsAppLoadError(session.page)).toBe(false);
-  await session?.close();
-  await stub?.close();
 });
 
 async function nav(label: string): Promise<void> {

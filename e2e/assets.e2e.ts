@@ -3,26 +3,15 @@
 // totals that leave out what cannot be converted, persistence across an
 // unlock, and deleting from the keyboard.
 
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 
-import { countRows, createPortfolio, pathOf, setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
+import { countRows, createPortfolio, pathOf, typePin, unlockedSessionForFile } from './support/appSession';
 
 const PIN = '4826';
-let session: AppSession;
-
-beforeAll(async () => {
-  session = await startAppSession();
-  await session.open('/');
-  await setUpPin(session.page, PIN);
-  const { page } = session;
+const session = unlockedSessionForFile(PIN, async ({ page }) => {
   await createPortfolio(page, 'Home');
   await page.locator('.nav-link', { hasText: 'Assets' }).click();
   expect(pathOf(page)).toBe('/assets');
-});
-
-afterAll(async () => {
-  expect(await showsAppLoadError(session.page)).toBe(false);
-  await session.close();
 });
 
 const totalAssets = () => session.page.locator('.assets-total-value').textContent();

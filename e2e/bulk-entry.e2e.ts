@@ -4,24 +4,12 @@
 // stored with its flag.
 
 import type { Locator } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 
-import { countRows, createPortfolio, setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
+import { addFirstAsset, countRows, createPortfolio, typePin, unlockedSessionForFile } from './support/appSession';
 
 const PIN = '3917';
-let session: AppSession;
-
-beforeAll(async () => {
-  session = await startAppSession();
-  await session.open('/');
-  await setUpPin(session.page, PIN);
-  await createPortfolio(session.page, 'Home');
-});
-
-afterAll(async () => {
-  expect(await showsAppLoadError(session.page)).toBe(false);
-  await session.close();
-});
+const session = unlockedSessionForFile(PIN, ({ page }) => createPortfolio(page, 'Home'));
 
 const grid = () => session.page.locator('.bulk-entry-grid');
 /** A body cell by its row (from 0) and column header. */
@@ -56,11 +44,7 @@ describe('bulk entry', () => {
   it('creates real estate assets typed into the grid and reports them after it closes, above the grid while it is open', async () => {
     const { page } = session;
     await page.locator('.nav-link', { hasText: 'Assets' }).click();
-    await page.getByRole('button', { name: 'Add First Asset' }).click();
-    await page.locator('#asset-description').fill('Wallet');
-    await page.locator('#asset-market-value').pressSequentially('100');
-    await page.getByRole('dialog').getByRole('button', { name: 'Create Asset' }).click();
-    await page.getByRole('dialog').waitFor({ state: 'detached' });
+    await addFirstAsset(page, 'Wallet', '100');
 
     await page.locator('[data-category="REAL_ESTATE"]').getByRole('button', { name: 'Bulk Edit' }).click();
     await page.getByRole('heading', { name: 'Bulk Asset Entry - Real Estate' }).waitFor();

@@ -1,36 +1,20 @@
 // The comparison page in a real browser against the real services: two
 // portfolios side by side with the asset changes table, then three as a trend.
 
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 
-import { createPortfolio, pathOf, setUpPin, showsAppLoadError, startAppSession, type AppSession } from './support/appSession';
+import { addFirstAsset, createPortfolio, pathOf, unlockedSessionForFile } from './support/appSession';
 
 const PIN = '7319';
-let session: AppSession;
-
-beforeAll(async () => {
-  session = await startAppSession();
-  await session.open('/');
-  await setUpPin(session.page, PIN);
-  const { page } = session;
+const session = unlockedSessionForFile(PIN, async ({ page }) => {
   // The only portfolio is the current one, so the asset lands in it.
-  await createPortfolio(session.page, 'Savings Plan');
+  await createPortfolio(page, 'Savings Plan');
   await page.locator('.nav-link', { hasText: 'Assets' }).click();
-  await page.getByRole('button', { name: 'Add First Asset' }).click();
-  await page.locator('#asset-category').selectOption('CASH');
-  await page.locator('#asset-description').fill('Rainy day');
-  await page.locator('#asset-market-value').pressSequentially('12000');
-  await page.getByRole('dialog').getByRole('button', { name: 'Create Asset' }).click();
-  await page.getByRole('dialog').waitFor({ state: 'detached' });
-  await createPortfolio(session.page, 'Fresh Start');
-  await createPortfolio(session.page, 'Third Book');
+  await addFirstAsset(page, 'Rainy day', '12000', { category: 'CASH' });
+  await createPortfolio(page, 'Fresh Start');
+  await createPortfolio(page, 'Third Book');
   await page.locator('.nav-link', { hasText: 'Compare' }).click();
   expect(pathOf(page)).toBe('/comparison');
-});
-
-afterAll(async () => {
-  expect(await showsAppLoadError(session.page)).toBe(false);
-  await session.close();
 });
 
 const option = (name: string) => session.page.locator('.portfolio-option', { hasText: name });

@@ -6,24 +6,13 @@
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 
 import { testEndpoint } from '../tests/page/devhost';
 import { pdfPages } from '../ui/export/pdf/__fixtures__/reportFixtures';
-import { givenPortfolio, pathOf, setUpPin, showsAppLoadError, startAppSession, type AppSession } from './support/appSession';
+import { addFirstAsset, givenPortfolio, pathOf, unlockedSessionForFile } from './support/appSession';
 
-let session: AppSession;
-
-beforeAll(async () => {
-  session = await startAppSession();
-  await session.open('/');
-  await setUpPin(session.page, '7391');
-});
-
-afterAll(async () => {
-  expect(await showsAppLoadError(session.page)).toBe(false);
-  await session.close();
-});
+const session = unlockedSessionForFile('7391');
 
 const notice = () => session.page.getByRole('status');
 
@@ -60,11 +49,7 @@ describe('dashboard', () => {
     const { page } = session;
     await givenPortfolio(session, 'Household');
     await page.locator('.nav-link', { hasText: 'Assets' }).click();
-    await page.getByRole('button', { name: 'Add First Asset' }).click();
-    await page.locator('#asset-description').fill('Checking');
-    await page.locator('#asset-market-value').pressSequentially('12500');
-    await page.getByRole('dialog').getByRole('button', { name: 'Create Asset' }).click();
-    await page.getByRole('dialog').waitFor({ state: 'detached' });
+    await addFirstAsset(page, 'Checking', '12500');
     await addCashAsset('Euro account', '900', 'EUR');
 
     await page.locator('.nav-link', { hasText: 'Dashboard' }).click();

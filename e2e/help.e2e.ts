@@ -2,23 +2,12 @@
 // sidebar and from the Help menu's event, searched, followed through a
 // cross-reference, and laid out as a sidebar beside a scrolling reading area.
 
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 
 import { testEndpoint } from '../tests/page/devhost';
-import { pathOf, setUpPin, showsAppLoadError, startAppSession, type AppSession } from './support/appSession';
+import { pathOf, unlockedSessionForFile } from './support/appSession';
 
-let session: AppSession;
-
-beforeAll(async () => {
-  session = await startAppSession();
-  await session.open('/');
-  await setUpPin(session.page, '2580');
-});
-
-afterAll(async () => {
-  expect(await showsAppLoadError(session.page)).toBe(false);
-  await session.close();
-});
+const session = unlockedSessionForFile('2580');
 
 /** On the guide, from the sidebar, unless it is shown already. */
 async function openGuide() {

@@ -2,24 +2,13 @@
 // state, creating and switching portfolios, the dialog's rules, the Help
 // menu's event and a dropped package file.
 
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 
 import { databaseService } from '../ui/services/database';
 import { testEndpoint } from '../tests/page/devhost';
-import { createPortfolio, givenPortfolio, pathOf, recordNavigations, setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
+import { addFirstAsset, createPortfolio, givenPortfolio, pathOf, recordNavigations, typePin, unlockedSessionForFile } from './support/appSession';
 
-let session: AppSession;
-
-beforeAll(async () => {
-  session = await startAppSession();
-  await session.open('/');
-  await setUpPin(session.page, '2580');
-});
-
-afterAll(async () => {
-  expect(await showsAppLoadError(session.page)).toBe(false);
-  await session.close();
-});
+const session = unlockedSessionForFile('2580');
 
 const header = () => session.page.locator('.ridgeward-name').textContent();
 const navLink = (label: string) => session.page.locator('.nav-link', { hasText: label });
@@ -241,11 +230,7 @@ describe('long names', () => {
     await page.getByRole('dialog').waitFor({ state: 'detached' });
 
     await navLink('Assets').click();
-    await page.getByRole('button', { name: 'Add First Asset' }).click();
-    await page.locator('#asset-description').fill(LONG_NAME);
-    await page.locator('#asset-market-value').pressSequentially('5');
-    await page.getByRole('dialog').getByRole('button', { name: 'Create Asset' }).click();
-    await page.getByRole('dialog').waitFor({ state: 'detached' });
+    await addFirstAsset(page, LONG_NAME, '5');
     await page.locator('[data-category="CASH"] .asset-category-heading').click();
     await page.locator('.asset-card-name').waitFor();
 

@@ -7,35 +7,21 @@ import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 import { unzipSync } from 'fflate';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 
 import { testEndpoint } from '../tests/page/devhost';
-import { pathOf, setUpPin, showsAppLoadError, startAppSession, type AppSession } from './support/appSession';
+import { addFirstAsset, pathOf, unlockedSessionForFile } from './support/appSession';
 
-let session: AppSession;
 const PASSWORD = 'Harbor-Lights-2026';
 
-beforeAll(async () => {
-  session = await startAppSession();
-  await session.open('/');
-  await setUpPin(session.page, '7391');
-  const { page } = session;
+const session = unlockedSessionForFile('7391', async ({ page }) => {
   await page.getByRole('button', { name: 'Create Portfolio' }).click();
   await page.locator('#portfolio-name').fill('Household');
   await page.getByRole('dialog').getByRole('button', { name: 'Create Portfolio' }).click();
   await page.getByRole('heading', { name: 'Household' }).waitFor();
   await page.locator('.nav-link', { hasText: 'Assets' }).click();
-  await page.getByRole('button', { name: 'Add First Asset' }).click();
-  await page.locator('#asset-description').fill('Checking');
-  await page.locator('#asset-market-value').pressSequentially('12500');
-  await page.getByRole('dialog').getByRole('button', { name: 'Create Asset' }).click();
-  await page.getByRole('dialog').waitFor({ state: 'detached' });
+  await addFirstAsset(page, 'Checking', '12500');
   await page.locator('.nav-link', { hasText: 'Settings' }).click();
-});
-
-afterAll(async () => {
-  expect(await showsAppLoadError(session.page)).toBe(false);
-  await session?.close();
 });
 
 const notice = () => session.page.getByRole('status').filter({ hasNotText: /\.\.\.$/ });

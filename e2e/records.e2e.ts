@@ -2,24 +2,12 @@
 // real services: adding from each empty state, the totals that follow, the
 // charitable share, persistence across an unlock, and deleting.
 
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 
-import { countRows, createPortfolio, pathOf, setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
+import { countRows, createPortfolio, pathOf, typePin, unlockedSessionForFile } from './support/appSession';
 
 const PIN = '5173';
-let session: AppSession;
-
-beforeAll(async () => {
-  session = await startAppSession();
-  await session.open('/');
-  await setUpPin(session.page, PIN);
-  await createPortfolio(session.page, 'Home');
-});
-
-afterAll(async () => {
-  expect(await showsAppLoadError(session.page)).toBe(false);
-  await session.close();
-});
+const session = unlockedSessionForFile(PIN, ({ page }) => createPortfolio(page, 'Home'));
 
 async function openPage(label: string, path: string) {
   await session.page.locator('.nav-link', { hasText: label }).click();

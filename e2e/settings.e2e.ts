@@ -5,27 +5,23 @@
 
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
-import { createPortfolio, pathOf, setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
+import { createPortfolio, pathOf, typePin, unlockedSessionForFile } from './support/appSession';
 import { startUpdateStub, type UpdateStub } from './support/updateStub';
 
 const FIRST_PIN = '5173';
 const NEW_PIN = '8024';
-let session: AppSession;
 let stub: UpdateStub;
 
 beforeAll(async () => {
   stub = await startUpdateStub(null);
-  session = await startAppSession();
-  await session.open('/');
-  await setUpPin(session.page, FIRST_PIN);
-  await createPortfolio(session.page, 'Home');
 });
 
 afterAll(async () => {
-  expect(await showsAppLoadError(session.page)).toBe(false);
-  await session.close();
-  await stub.close();
+  await stub?.close();
 });
+
+// After the stub: the session closes before it.
+const session = unlockedSessionForFile(FIRST_PIN, ({ page }) => createPortfolio(page, 'Home'));
 
 async function openSettings() {
   await session.page.locator('.nav-link', { hasText: 'Settings' }).click();

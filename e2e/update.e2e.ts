@@ -6,25 +6,23 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
 import { testEndpoint } from '../tests/page/devhost';
-import { setUpPin, showsAppLoadError, startAppSession, type AppSession } from './support/appSession';
+import { unlockedSessionForFile } from './support/appSession';
 import { startUpdateStub, type UpdateStub } from './support/updateStub';
 
 let stub: UpdateStub;
-let session: AppSession;
 
 beforeAll(async () => {
   stub = await startUpdateStub({ version: '9.0.0', platform: 'default', updateUrl: 'https://updates.example.test/get' });
-  session = await startAppSession();
-  await session.open('/');
-  await setUpPin(session.page, '2580');
-  await session.page.reload();
-  await session.page.getByText('Enter your PIN to unlock').waitFor();
 });
 
 afterAll(async () => {
-  expect(await showsAppLoadError(session.page)).toBe(false);
-  await session.close();
-  await stub.close();
+  await stub?.close();
+});
+
+// After the stub: the session closes before it.
+const session = unlockedSessionForFile('2580', async ({ page }) => {
+  await page.reload();
+  await page.getByText('Enter your PIN to unlock').waitFor();
 });
 
 /**

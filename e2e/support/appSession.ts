@@ -3,7 +3,7 @@
 // as a user would.
 
 import type { Page } from 'playwright-core';
-import { expect } from 'vitest';
+import { afterAll, beforeAll, expect } from 'vitest';
 
 import { startDevhost, type Devhost, type DevhostOptions } from '../../tests/page/devhost';
 import { launchChromium, type Browser } from '../chromium';
@@ -45,6 +45,50 @@ export async function startAppSession(options: DevhostOptions = {}): Promise<App
   };
 }
 
+/**
+ * The session of the calling test file: started before its tests, opened on
+ * "/" with `pin` set up, then handed to `prepare`; after them, it must not
+ * show the load-error overlay, and it is closed. Its members can be read once
+ * the file's tests run.
+ */
+export function unlockedSessionForFile(pin: string, prepare?: (session: AppSession) => Promise<void>): AppSession {
+  let started: AppSession | undefined;
+  const running = (): AppSession => {
+    if (!started) throw new Error('The session has not started');
+    return started;
+  };
+  beforeAll(async () => {
+    started = await startAppSession();
+    await started.open('/');
+    await setUpPin(started.page, pin);
+    await prepare?.(started);
+  });
+  afterAll(async () => {
+    if (!started) return;
+    try {
+      expect(await showsAppLoadError(started.page)).toBe(false);
+    } finally {
+      await started.close();
+    }
+  });
+  return {
+    get host() {
+      return running().host;
+    },
+    get browser() {
+      return running().browser;
+    },
+    get page() {
+      return running().page;
+    },
+    get console() {
+      return running().console;
+    },
+    open: (path) => running().open(path),
+    close: () => running().close(),
+  };
+}
+
 export const pathOf = (page: Page) => new URL(page.url()).pathname;
 
 /** The lock screens' invisible PIN field. */
@@ -82,6 +126,25 @@ export async function createPortfolio(page: Page, name: string): Promise<void> {
   await page.getByRole('menuitem', { name: '+ Create New Portfolio' }).click();
   await page.locator('#portfolio-name').fill(name);
   await page.getByRole('dialog').getByRole('button', { name: 'Create Portfolio' }).click();
+  await page.getByRole('dialog').waitFor({ state: 'detached' });
+}
+
+/**
+ * Adds an asset through the empty assets page's "Add First Asset" dialog (of
+ * `category` and in `currency` when given) and waits for the dialog to close.
+ */
+export async function addFirstAsset(
+  page: Page,
+  description: string,
+  marketValue: string,
+  choices: { category?: string; currency?: string } = {},
+): Promise<void> {
+  await page.getByRole('button', { name: 'Add First Asset' }).click();
+  if (choices.category) await page.locator('#asset-category').selectOption(choices.category);
+  await page.locator('#asset-description').fill(description);
+  await page.locator('#asset-market-value').pressSequentially(marketValue);
+  if (choices.currency) await page.locator('#asset-currency').selectOption(choices.currency);
+  await page.getByRole('dialog').getByRole('button', { name: 'Create Asset' }).click();
   await page.getByRole('dialog').waitFor({ state: 'detached' });
 }
 

@@ -18,7 +18,7 @@ import { getSupportedCurrencies } from '../shared/format';
 import { useToast } from '../shared/notice/notices';
 import { BulkEntryEditor, type BulkEntryNotices } from './BulkEntryEditor';
 import { amountColumn, codeOptions, createDropdownColumn, labelledOptions, leadingColumns, percentColumn, textColumn, type BulkColumn } from './cells';
-import { touchStartingRows, type BulkEntryKind, type BulkEntryRow } from './rowModel';
+import { blankRow, touchStartingRows, type BulkEntryKind, type BulkEntryRow } from './rowModel';
 
 const ASSET_KIND: BulkEntryKind<Asset> = {
   entityType: 'ASSET',
@@ -36,17 +36,13 @@ const withCustomTypeCut = (entry: BulkSaveEntry<Asset>): BulkSaveEntry<Asset> =>
     : entry;
 
 export function createEmptyAssetRow(category: AssetCategory, currency: CurrencyCode): BulkEntryRow<Asset> {
-  return {
-    rowId: crypto.randomUUID(),
-    validationErrors: [],
-    isDirty: false,
-    isTouched: false,
+  return blankRow<Asset>({
     description: '',
     category,
     liquidity: DefaultLiquidityByCategory[category],
     marketValue: 0,
     currency,
-  };
+  });
 }
 
 export function categoryLabel(category: AssetCategory): string {

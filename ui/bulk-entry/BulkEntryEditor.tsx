@@ -225,7 +225,7 @@ export function BulkEntryEditor<T>(props: BulkEntryEditorProps<T>) {
  */
 export function BulkEntryBox({ children }: { children: React.ReactNode }) {
   return (
-    <div className="bulk-entry-modal-overlay">
+    <div className="bulk-entry-modal-overlay dialog-backdrop">
       <DialogFrame className="bulk-entry-modal-dialog" labelledBy={BULK_ENTRY_TITLE_ID} initialFocus='[role="grid"]'>
         {children}
       </DialogFrame>

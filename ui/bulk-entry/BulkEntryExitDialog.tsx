@@ -14,7 +14,7 @@ export function BulkEntryExitDialog({ isOpen, hasUnsavedChanges, rowCount, onCon
   if (!isOpen) return null;
   const one = rowCount === 1;
   return (
-    <div className="bulk-entry-modal-overlay" onClick={onCancel}>
+    <div className="bulk-entry-modal-overlay dialog-backdrop" onClick={onCancel}>
       <DialogFrame
         className="bulk-entry-modal bulk-entry-cancel-confirmation"
         labelledBy="bulk-entry-exit-title"

@@ -2,6 +2,7 @@
 
 import {
   EXPENSE_CATEGORIES,
+  ExpenseFrequencyLabels,
   getExpenseCategoryLabel,
   validateExpenseRow,
   type Liability,
@@ -12,7 +13,7 @@ import { useLiabilities } from '../shared/store';
 import { categoryOptions, createDropdownColumn, labelledOptions, textColumn, type BulkColumn } from './cells';
 import { linkedLiabilityColumn } from './linkColumns';
 import { itemColumns, linkingColumns, type ItemGridKind } from './ItemGrid';
-import type { BulkEntryKind, BulkEntryRow } from './rowModel';
+import { blankRow, type BulkEntryKind, type BulkEntryRow } from './rowModel';
 
 const EXPENSE_KIND: BulkEntryKind<Expense> = {
   entityType: 'EXPENSE',
@@ -23,14 +24,7 @@ const EXPENSE_KIND: BulkEntryKind<Expense> = {
 
 const CATEGORIES = categoryOptions(EXPENSE_CATEGORIES, getExpenseCategoryLabel);
 
-const FREQUENCIES = labelledOptions([
-  ['ONE_TIME', 'One Time'],
-  ['MONTHLY', 'Monthly'],
-  ['QUARTERLY', 'Quarterly'],
-  ['SEMI_ANNUAL', 'Semi-Annual'],
-  ['ANNUAL', 'Annual'],
-  ['VARIABLE', 'Variable'],
-]);
+const FREQUENCIES = labelledOptions(Object.entries(ExpenseFrequencyLabels));
 
 const YES_NO = labelledOptions([
   ['true', 'Yes'],
@@ -43,17 +37,13 @@ function flagColumn(key: 'isDiscretionary' | 'isDeductible', name: string): Bulk
 }
 
 export function createEmptyExpenseRow(currency: CurrencyCode): BulkEntryRow<Expense> {
-  return {
-    rowId: crypto.randomUUID(),
-    validationErrors: [],
-    isDirty: false,
-    isTouched: false,
+  return blankRow<Expense>({
     name: '',
     category: 'HOUSING',
     amount: 0,
     currency,
     frequency: 'MONTHLY',
-  };
+  });
 }
 
 export function expenseColumns(liabilities: readonly Liability[]): BulkColumn<Expense>[] {

@@ -3,6 +3,7 @@
 import {
   getIncomeCategoryLabel,
   INCOME_CATEGORIES,
+  IncomeFrequencyLabels,
   validateIncomeRow,
   type Asset,
   type CurrencyCode,
@@ -12,7 +13,7 @@ import { useAssets } from '../shared/store';
 import { categoryOptions, createDropdownColumn, labelledOptions, percentColumn, textColumn, type BulkColumn } from './cells';
 import { linkedAssetColumn } from './linkColumns';
 import { itemColumns, linkingColumns, type ItemGridKind } from './ItemGrid';
-import type { BulkEntryKind, BulkEntryRow } from './rowModel';
+import { blankRow, type BulkEntryKind, type BulkEntryRow } from './rowModel';
 
 const INCOME_KIND: BulkEntryKind<Income> = {
   entityType: 'INCOME',
@@ -23,28 +24,17 @@ const INCOME_KIND: BulkEntryKind<Income> = {
 
 const CATEGORIES = categoryOptions(INCOME_CATEGORIES, getIncomeCategoryLabel);
 
-const FREQUENCIES = labelledOptions([
-  ['ONE_TIME', 'One Time'],
-  ['MONTHLY', 'Monthly'],
-  ['QUARTERLY', 'Quarterly'],
-  ['SEMI_ANNUAL', 'Semi-Annual'],
-  ['ANNUAL', 'Annual'],
-  ['IRREGULAR', 'Irregular'],
-]);
+const FREQUENCIES = labelledOptions(Object.entries(IncomeFrequencyLabels));
 
 export function createEmptyIncomeRow(currency: CurrencyCode): BulkEntryRow<Income> {
-  return {
-    rowId: crypto.randomUUID(),
-    validationErrors: [],
-    isDirty: false,
-    isTouched: false,
+  return blankRow<Income>({
     name: '',
     category: 'SALARY',
     amount: 0,
     currency,
     frequency: 'ANNUAL',
     isTaxable: true,
-  };
+  });
 }
 
 export function incomeColumns(assets: readonly Asset[]): BulkColumn<Income>[] {

@@ -12,7 +12,7 @@ import { useAssets } from '../shared/store';
 import { categoryOptions, percentColumn, textColumn, type BulkColumn } from './cells';
 import { linkedAssetColumn } from './linkColumns';
 import { itemColumns, linkingColumns, type ItemGridKind } from './ItemGrid';
-import type { BulkEntryKind, BulkEntryRow } from './rowModel';
+import { blankRow, type BulkEntryKind, type BulkEntryRow } from './rowModel';
 
 const LIABILITY_KIND: BulkEntryKind<Liability> = {
   entityType: 'LIABILITY',
@@ -24,17 +24,13 @@ const LIABILITY_KIND: BulkEntryKind<Liability> = {
 const CATEGORIES = categoryOptions(LIABILITY_CATEGORIES, getLiabilityCategoryLabel);
 
 export function createEmptyLiabilityRow(currency: CurrencyCode): BulkEntryRow<Liability> {
-  return {
-    rowId: crypto.randomUUID(),
-    validationErrors: [],
-    isDirty: false,
-    isTouched: false,
+  return blankRow<Liability>({
     name: '',
     category: 'LOANS',
     currentBalance: 0,
     currency,
     interestType: 'NONE',
-  };
+  });
 }
 
 export function liabilityColumns(assets: readonly Asset[]): BulkColumn<Liability>[] {

@@ -7,9 +7,9 @@ import { cleanup, render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 
-import { liabilityInput, portfolioInput, storageHostForFile } from '../../tests/page/state/support';
+import { liabilityInput, selectNewPortfolio, storeHostForFile } from '../../tests/page/state/support';
 import { invoke } from '../services/bridge';
-import { DATABASE_URL, databaseService } from '../services/database';
+import { DATABASE_URL } from '../services/database';
 import type { RenderCellProps } from 'react-data-grid';
 import {
   EXPENSE_CATEGORIES,
@@ -21,7 +21,7 @@ import {
   type Asset,
   type Liability,
 } from '../shared/domain';
-import { getStore, initializeStore } from '../shared/store';
+import { getStore } from '../shared/store';
 import { Liabilities } from '../views/Liabilities/Liabilities';
 import { createEmptyExpenseRow, expenseColumns } from './BulkExpenseEntry';
 import { createEmptyIncomeRow, incomeColumns } from './BulkIncomeEntry';
@@ -29,7 +29,7 @@ import { createEmptyLiabilityRow, liabilityColumns } from './BulkLiabilityEntry'
 import type { BulkColumn } from './cells';
 import type { BulkEntryRow } from './rowModel';
 
-storageHostForFile();
+storeHostForFile();
 
 const house = { id: 'a1', description: 'House', category: 'REAL_ESTATE' } as Asset;
 const loan = { id: 'l1', name: 'Car loan', category: 'LOANS' } as Liability;
@@ -84,9 +84,7 @@ describe('cells show labels, never codes', () => {
 
 describe('liability grid over the page', () => {
   beforeEach(async () => {
-    initializeStore(databaseService);
-    const portfolio = await getStore().getState().createPortfolio(portfolioInput('Main', 'USD'));
-    await getStore().getState().selectPortfolio(portfolio.id);
+    const portfolio = await selectNewPortfolio('Main');
     await getStore().getState().addLiability(liabilityInput(portfolio.id, 'Car loan', 9000));
   });
   afterEach(cleanup);

@@ -53,6 +53,11 @@ export interface BulkEntrySummary {
   deletedRows: number;
 }
 
+/** A new row of the grid: untouched, unchecked, holding only `fields`. */
+export function blankRow<T>(fields: RowDraft<T>): BulkEntryRow<T> {
+  return { rowId: crypto.randomUUID(), validationErrors: [], isDirty: false, isTouched: false, ...fields };
+}
+
 const field = <T>(row: BulkEntryRow<T>, key: string): unknown => (row as Record<string, unknown>)[key];
 
 export const hasErrors = (findings: readonly ValidationResult[]) => findings.some((f) => f.severity === 'error');

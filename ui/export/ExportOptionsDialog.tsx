@@ -154,7 +154,7 @@ export function ExportOptionsDialog({
   };
 
   return (
-    <div className="form-modal-overlay" onClick={closeFromBackdrop}>
+    <div className="form-modal-overlay dialog-backdrop" onClick={closeFromBackdrop}>
       <DialogFrame
         className="form-modal-dialog export-options-dialog"
         labelledBy="export-dialog-title"

@@ -34,9 +34,8 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-function exportSingle(bundle: Bundle, expiryDays?: number, options?: Parameters<typeof exportEncryptedPackage>[7]) {
-  const { portfolio, assets, liabilities, incomes, expenses } = bundle;
-  return exportEncryptedPackage(portfolio, assets, liabilities, incomes, expenses, PASSWORD, expiryDays, options);
+function exportSingle(bundle: Bundle, expiryDays?: number, options?: Parameters<typeof exportEncryptedPackage>[3]) {
+  return exportEncryptedPackage(bundle, PASSWORD, expiryDays, options);
 }
 
 /** Walks the local file headers: entry names and compression methods in file order. */

@@ -39,7 +39,7 @@ interface LogEntry {
 
 async function exportTo(answer: string | null) {
   await testEndpoint(host, '/__test/dialogs', [answer]);
-  return exportPowerPoint(owner, assets, [], [], [], summary, {});
+  return exportPowerPoint({ portfolio: owner, assets, liabilities: [], incomes: [], expenses: [], summary }, {});
 }
 
 describe('exportPowerPoint', () => {

@@ -47,8 +47,7 @@ const family = makeBundle('Family 2026', 3);
 /** Without a path no dialog answer is queued: the export is expected to stop before asking. */
 async function exportFamily(path: string | null | undefined, password = PASSWORD, expiryDays: number | undefined = 30) {
   if (path !== undefined) await answerDialogs(path);
-  const { portfolio, assets, liabilities, incomes, expenses } = family;
-  return exportPackageToFile(portfolio, assets, liabilities, incomes, expenses, password, expiryDays, {
+  return exportPackageToFile(family, password, expiryDays, {
     appVersion: '1.14.0',
     taxRateOverrides: { EUR: 0.2 },
   });

@@ -2,7 +2,6 @@
 // the package format. Every action answers with a result record and never
 // raises (only a failing open dialog in selectPackageFile does).
 
-import type { Asset, Expense, Income, Liability, Portfolio } from '../shared/domain';
 import type { TaxRateOverrides } from '../shared/store/taxSettingsStore';
 import { logger } from '../shared/logger';
 import { invoke, invokeForBytes } from '../services/bridge';
@@ -78,11 +77,7 @@ async function readPackageText(path: string): Promise<string> {
 }
 
 export async function exportPackageToFile(
-  portfolio: Portfolio,
-  assets: Asset[],
-  liabilities: Liability[],
-  incomes: Income[],
-  expenses: Expense[],
+  bundle: PortfolioBundle,
   password: string,
   expiryDays: number | undefined,
   options: PackageExportOptions = {},
@@ -90,9 +85,9 @@ export async function exportPackageToFile(
   try {
     const strength = validatePackagePassword(password);
     if (!strength.valid) return { success: false, error: strength.errors.join('\n') };
-    const archive = await exportEncryptedPackage(portfolio, assets, liabilities, incomes, expenses, password, expiryDays, options);
+    const archive = await exportEncryptedPackage(bundle, password, expiryDays, options);
     const path = await askSavePath({
-      defaultPath: getPackageFilename(portfolio),
+      defaultPath: getPackageFilename(bundle.portfolio),
       filters: PACKAGE_FILTERS,
       title: 'Save Encrypted Package',
     });

@@ -2,17 +2,17 @@
 // protected, then saved where the user chooses. `exportPdfReport` never
 // throws; it answers an `ExportResult` for the calling page to show.
 
-import type { ExchangeRateMap, PortfolioSummary } from '../shared/analytics';
-import type { Asset, Expense, Income, Liability, Portfolio } from '../shared/domain';
+import type { ExchangeRateMap } from '../shared/analytics';
+import type { Portfolio } from '../shared/domain';
 import { logger } from '../shared/logger';
 import { toUint8Array } from './bytes';
 import { askSavePath, writeFileBytes } from './hostFiles';
 import { buildPdfReportDocument, type PdfReportInput } from './pdf/reportDocument';
 import { addPasswordProtection } from './pdfProtection';
 import { yieldToPage } from './yieldToPage';
-import type { ComparisonReportData, ExportResult, PasswordProtectionSettings } from './reportTypes';
+import type { ComparisonReportData, ExportResult, PasswordProtectionSettings, ReportSource } from './reportTypes';
 
-export type { ComparisonReportData, ExportResult, PasswordProtectionSettings } from './reportTypes';
+export type { ComparisonReportData, ExportResult, PasswordProtectionSettings, ReportSource } from './reportTypes';
 export { toUint8Array } from './bytes';
 export { buildAllocationEntries, drawAllocationPieChart, type AllocationEntry } from './pdf/allocationPage';
 export { PDF_COLORS } from './pdf/reportLayout';
@@ -53,33 +53,19 @@ export async function renderPdfReport(input: PdfReportInput): Promise<Uint8Array
 }
 
 export async function exportPdfReport(
-  portfolio: Portfolio,
-  assets: readonly Asset[],
-  liabilities: readonly Liability[],
-  incomes: readonly Income[],
-  expenses: readonly Expense[],
-  summary: PortfolioSummary,
+  source: ReportSource,
   protection: PasswordProtectionSettings,
   exchangeRates: ExchangeRateMap | null | undefined,
   comparison?: ComparisonReportData | null,
 ): Promise<ExportResult> {
   try {
-    let bytes = await renderPdfReport({
-      portfolio,
-      assets,
-      liabilities,
-      incomes,
-      expenses,
-      summary,
-      exchangeRates,
-      comparison,
-    });
+    let bytes = await renderPdfReport({ ...source, exchangeRates, comparison });
     // The success message claims protection only when it was applied.
     const protectedFile = protection.enabled && !!protection.password;
     if (protectedFile) bytes = await protect(bytes, protection);
 
     const path = await askSavePath({
-      defaultPath: getPdfReportFilename(portfolio),
+      defaultPath: getPdfReportFilename(source.portfolio),
       filters: [{ name: 'PDF Document', extensions: ['pdf'] }],
       title: 'Save PDF Report',
     });

@@ -85,7 +85,7 @@ function pdfFigure(text: string, label: string): string {
 
 /** Every table row of every slide, its cells' texts, through an XML parser. */
 async function deckRows(items: Items, summary: PortfolioSummary): Promise<string[][]> {
-  const bytes = await generatePptxPresentation(portfolio(), items.assets, items.liabilities, items.incomes, items.expenses, summary);
+  const bytes = await generatePptxPresentation({ portfolio: portfolio(), ...items, summary });
   const parts = unzipSync(bytes);
   const rows: string[][] = [];
   for (const [name, data] of Object.entries(parts)) {

@@ -1,8 +1,31 @@
-// What the export options dialog hands to the report exports.
+// What the report exports are made from, what the export options dialog
+// hands to them, and what they answer.
 
-import type { PortfolioSummary } from '../shared/analytics';
+import type { ExchangeRateMap, PortfolioSummary } from '../shared/analytics';
 import type { AssetDiff, PortfolioComparison } from '../shared/comparison';
-import type { Portfolio } from '../shared/domain';
+import type { Asset, Expense, Income, Liability, Portfolio } from '../shared/domain';
+
+/** One portfolio as a report or deck shows it: its four record lists and its summary. */
+export interface ReportSource {
+  portfolio: Portfolio;
+  assets: readonly Asset[];
+  liabilities: readonly Liability[];
+  incomes: readonly Income[];
+  expenses: readonly Expense[];
+  summary: PortfolioSummary;
+}
+
+/**
+ * What a page hands to its export hooks: the store's current portfolio (null
+ * while there is none) and its records, every portfolio for a comparison,
+ * and the page's rates.
+ */
+export interface ExportSources extends Omit<ReportSource, 'portfolio' | 'summary'> {
+  portfolio: Portfolio | null;
+  summary: PortfolioSummary | null;
+  portfolios: readonly Portfolio[];
+  rates: ExchangeRateMap;
+}
 
 export interface PasswordProtectionSettings {
   enabled: boolean;

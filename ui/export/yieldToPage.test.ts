@@ -44,7 +44,7 @@ describe('long exports', () => {
       return write.apply(this, args);
     });
     try {
-      const build = () => generatePptxPresentation(owner, assets, liabilities, incomes, expenses, summary);
+      const build = () => generatePptxPresentation({ portfolio: owner, assets, liabilities, incomes, expenses, summary });
       expect(await pageTurnsDuring(build, laidOut)).toBeGreaterThanOrEqual(6);
     } finally {
       spy.mockRestore();

@@ -32,6 +32,7 @@ const assets = [
 const earlierAssets = [asset({ portfolioId: earlier.id, category: 'CASH', description: 'Checking', marketValue: 8000, liquidity: 'LIQUID' })];
 const incomes = [income({ portfolioId: current.id, name: 'Salary', amount: 9000, frequency: 'MONTHLY' })];
 const summary = computeSummary(assets, [], incomes, []);
+const source = { portfolio: current, assets, liabilities: [], incomes, expenses: [], summary };
 
 type Kind = 'pdf' | 'deck';
 
@@ -46,8 +47,8 @@ function ExportHarness() {
       : undefined;
     setResult(
       kind === 'pdf'
-        ? await exportPdfReport(current, assets, [], incomes, [], summary, protection, {}, comparison)
-        : await exportPowerPoint(current, assets, [], incomes, [], summary, {}, comparison),
+        ? await exportPdfReport(source, protection, {}, comparison)
+        : await exportPowerPoint(source, {}, comparison),
     );
   };
 

@@ -54,7 +54,7 @@ const summary = computeSummary(assets, liabilities, incomes, expenses, undefined
 const earlierSummary = computeSummary(earlierAssets, [], [], []);
 
 window.runPdfExport = (protection) =>
-  exportPdfReport(current, assets, liabilities, incomes, expenses, summary, protection, rates, {
+  exportPdfReport({ portfolio: current, assets, liabilities, incomes, expenses, summary }, protection, rates, {
     result: comparePortfolios(
       buildPortfolioMetrics(current.id, summary, current),
       buildPortfolioMetrics(earlier.id, earlierSummary, earlier),

@@ -7,33 +7,24 @@
 import { cleanup, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { MemoryRouter } from 'react-router-dom';
-import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 
 // The grid's iterator helpers, which this Node's jsdom lacks.
 import '../../../ui/bulk-entry/testing/iteratorHelpers';
 import { AppLayout } from '../../../ui/app/layout/AppLayout';
 import { APP_ROUTES } from '../../../ui/app/layout/appRoutes';
-import { databaseService, exchangeRateCache } from '../../../ui/services/database';
 import { ASSET_CATEGORIES, EXPENSE_CATEGORIES, INCOME_CATEGORIES, LIABILITY_CATEGORIES, type Asset } from '../../../ui/shared/domain';
-import { initializeExchangeRateStorage } from '../../../ui/shared/rates';
-import { getStore, initializeStore, installStoreExchangeRates } from '../../../ui/shared/store';
-import { assetInput, expenseInput, incomeInput, liabilityInput, portfolioInput, storageHostForFile } from '../state/support';
+import { getStore } from '../../../ui/shared/store';
+import { assetInput, expenseInput, incomeInput, liabilityInput, portfolioInput, storeHostForFile } from '../state/support';
 
-storageHostForFile();
+storeHostForFile();
 
 beforeAll(async () => {
-  initializeStore(databaseService);
   // The pages' code in ahead, as the unlock does for the dashboard: a first transform can take seconds here.
   for (const route of APP_ROUTES) route.page.preload();
   await Promise.all(
     ['Dashboard', 'Assets', 'Liabilities', 'Income', 'Expenses', 'Comparison', 'Settings'].map((view) => import(`../../../ui/views/${view}/${view}.tsx`)),
   );
-});
-
-beforeEach(async () => {
-  getStore().setState({ portfolios: [], currentPortfolio: null, assets: [], computedSummary: null, error: null });
-  installStoreExchangeRates({});
-  await initializeExchangeRateStorage(exchangeRateCache);
 });
 
 afterEach(cleanup);

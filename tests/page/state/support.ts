@@ -6,8 +6,10 @@ import { join } from 'node:path';
 
 import { afterAll, beforeAll, beforeEach } from 'vitest';
 
-import { closeDatabase, databaseService, getDatabase, setEncryptionKey } from '../../../ui/services/database';
-import type { Asset, CreatePortfolioInput, Expense, Income, Liability } from '../../../ui/shared/domain';
+import { closeDatabase, databaseService, exchangeRateCache, getDatabase, setEncryptionKey } from '../../../ui/services/database';
+import type { Asset, CreatePortfolioInput, Expense, Income, Liability, Portfolio } from '../../../ui/shared/domain';
+import { initializeExchangeRateStorage } from '../../../ui/shared/rates';
+import { getStore, initializeStore, installStoreExchangeRates } from '../../../ui/shared/store';
 import { startDevhost, testEndpoint, type Devhost } from '../devhost';
 
 const DATABASE_FILES = ['ridgeward.db', 'ridgeward.db-journal', 'ridgeward.db-wal', 'ridgeward.db-shm'];
@@ -40,6 +42,47 @@ export function storageHostForFile(): () => Devhost {
     return host;
   }
   return running;
+}
+
+/**
+ * storageHostForFile with the portfolio store over the real database: before
+ * each test the store holds no portfolio and the rate cache's rates (none in
+ * a fresh database), as after a first start.
+ */
+export function storeHostForFile(): () => Devhost {
+  const host = storageHostForFile();
+  beforeAll(() => {
+    initializeStore(databaseService);
+  });
+  beforeEach(async () => {
+    emptyStore();
+    installStoreExchangeRates({});
+    await initializeExchangeRateStorage(exchangeRateCache);
+  });
+  return host;
+}
+
+/** The store as before any portfolio was read: no portfolio, no records, nothing loading, no error. */
+export function emptyStore(): void {
+  getStore().setState({
+    portfolios: [],
+    currentPortfolio: null,
+    assets: [],
+    liabilities: [],
+    incomes: [],
+    expenses: [],
+    computedSummary: null,
+    isLoading: false,
+    error: null,
+  });
+}
+
+/** Creates a portfolio through the store and makes it the current one, as the switcher does. */
+export async function selectNewPortfolio(name: string, baseCurrency: CreatePortfolioInput['baseCurrency'] = 'USD'): Promise<Portfolio> {
+  const store = getStore().getState();
+  const portfolio = await store.createPortfolio(portfolioInput(name, baseCurrency));
+  await store.selectPortfolio(portfolio.id);
+  return portfolio;
 }
 
 /**

@@ -44,8 +44,7 @@ describe('validateExpiryDate across daylight-saving changes', () => {
   ])('a package made with %i day(s) expires at the same local clock time', async (days, expiresAt) => {
     vi.useFakeTimers({ toFake: ['Date'] });
     vi.setSystemTime(springFrom);
-    const { portfolio, assets, liabilities, incomes, expenses } = makeBundle('Zoned');
-    const archive = await exportEncryptedPackage(portfolio, assets, liabilities, incomes, expenses, PASSWORD, days);
+    const archive = await exportEncryptedPackage(makeBundle('Zoned'), PASSWORD, days);
     expect(readPackageMetadataRaw(archive)).toMatchObject({ createdAt: springFrom.toISOString(), expiresAt });
   });
 });

@@ -1,7 +1,6 @@
 // A single package: one portfolio with its items and the user's tax-rate
 // overrides, optionally limited by an expiry date.
 
-import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/domain';
 import type { TaxRateOverrides } from '../../shared/store/taxSettingsStore';
 import { decodeBase64Entry, readArchive, type PackageEntries } from './archive';
 import { computePackageChecksum, isSingleChecksumValid } from './checksum';
@@ -11,7 +10,7 @@ import { PACKAGE_FORMAT_VERSION } from './constants';
 import { addCalendarDays, formatExpiryDate, isPackageExpired, validateExpiryDate } from './expiry';
 import { parseMetadataEntry, type PackageMetadata, type RawPackageMetadata } from './metadata';
 import { parseSinglePayload, type OpenedSinglePayload } from './packageRecords';
-import { serializeSinglePayload } from './payload';
+import { serializeSinglePayload, type PortfolioBundle } from './payload';
 import { failureText, PackageRefusal } from './refusal';
 import { parsePayloadJson, sealPayload, unsealPayload, writePackageArchive } from './sealing';
 
@@ -36,15 +35,12 @@ const TAMPERED = 'Package integrity check failed: metadata has been tampered wit
  * validation message when the expiry is out of range.
  */
 export async function exportEncryptedPackage(
-  portfolio: Portfolio,
-  assets: Asset[],
-  liabilities: Liability[],
-  incomes: Income[],
-  expenses: Expense[],
+  bundle: PortfolioBundle,
   password: string,
   expiryDays?: number | null,
   options: SinglePackageOptions = {},
 ): Promise<string> {
+  const { portfolio, assets, liabilities, incomes, expenses } = bundle;
   const created = new Date();
   const createdAt = created.toISOString();
   let expiresAt: string | undefined;

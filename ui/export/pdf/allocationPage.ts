@@ -4,17 +4,11 @@
 
 import type { jsPDF } from 'jspdf';
 
-import {
-  assetInBaseCurrency,
-  convertCurrency,
-  getAssetValue,
-  netWorthPercentInUseAssets,
-  type ExchangeRateMap,
-} from '../../shared/analytics';
+import { assetInBaseCurrency, investedAssetsByCategory, netWorthPercentInUseAssets, type ExchangeRateMap } from '../../shared/analytics';
 import { AssetCategory, getAssetCategoryLabel, type Asset, type CurrencyCode } from '../../shared/domain';
 import { NOT_APPLICABLE } from '../../shared/format';
 import { getChartColor } from '../../shared/theme';
-import { hasRates, type ReportContext } from './reportContext';
+import type { ReportContext } from './reportContext';
 import {
   drawHeading,
   ensureRoom,
@@ -64,35 +58,15 @@ export function buildAllocationEntries(
   base: CurrencyCode,
   rates: ExchangeRateMap | null | undefined,
 ): AllocationEntries {
-  const withRates = hasRates(rates);
-  const sums = new Map<string, number>();
-  let total = 0;
-  let conversionComplete = true;
-  for (const asset of assets) {
-    if (asset.category === AssetCategory.USE_ASSETS) continue;
-    const stored = getAssetValue(asset);
-    let value: number | undefined = stored;
-    if (asset.currency && asset.currency !== base) {
-      value = withRates ? convertCurrency(stored, asset.currency, base, rates) : undefined;
-    }
-    if (value === undefined) {
-      conversionComplete = false;
-      continue;
-    }
-    sums.set(asset.category, (sums.get(asset.category) ?? 0) + value);
-    total += value;
-  }
-  const entries = [...sums]
-    .filter(([, sum]) => sum > 0)
-    .sort(([, a], [, b]) => b - a)
-    .map(([category, sum]) => ({
-      category,
-      label: getAssetCategoryLabel(category),
-      value: sum,
-      percentage: total === 0 ? 0 : sum / total,
-      color: hexToRgb(getChartColor(category)),
-    }));
-  return { entries, total, conversionComplete };
+  const { sums, total, leftOut } = investedAssetsByCategory(assets, base, rates ?? {});
+  const entries = sums.map(({ category, value }) => ({
+    category,
+    label: getAssetCategoryLabel(category),
+    value,
+    percentage: total === 0 ? 0 : value / total,
+    color: hexToRgb(getChartColor(category)),
+  }));
+  return { entries, total, conversionComplete: leftOut === 0 };
 }
 
 const PIE_RADIUS = 35;

@@ -1,17 +1,12 @@
 // What every page of the report reads: the portfolio's records, its summary,
 // the report currency and the page's rates.
 
-import type { ExchangeRateMap, PortfolioSummary } from '../../shared/analytics';
-import type { Asset, CurrencyCode, Expense, Income, Liability, Portfolio } from '../../shared/domain';
+import type { ExchangeRateMap } from '../../shared/analytics';
+import type { CurrencyCode, Portfolio } from '../../shared/domain';
+import type { ReportSource } from '../reportTypes';
 import type { ReportText } from './reportText';
 
-export interface ReportContext {
-  portfolio: Portfolio;
-  assets: readonly Asset[];
-  liabilities: readonly Liability[];
-  incomes: readonly Income[];
-  expenses: readonly Expense[];
-  summary: PortfolioSummary;
+export interface ReportContext extends ReportSource {
   /** The portfolio's base currency, or USD when it has none. */
   base: CurrencyCode;
   rates: ExchangeRateMap;

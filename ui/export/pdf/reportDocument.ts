@@ -3,9 +3,8 @@
 
 import { jsPDF } from 'jspdf';
 
-import type { ExchangeRateMap, PortfolioSummary } from '../../shared/analytics';
-import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/domain';
-import type { ComparisonReportData } from '../reportTypes';
+import type { ExchangeRateMap } from '../../shared/analytics';
+import type { ComparisonReportData, ReportSource } from '../reportTypes';
 import { yieldToPage } from '../yieldToPage';
 import { drawAllocationPage } from './allocationPage';
 import { drawAssetsSection, drawLiabilitiesSection } from './balanceSections';
@@ -18,13 +17,7 @@ import { embedReportFont } from './reportFonts';
 import { PAGE_CENTER_X, PDF_COLORS, setFont } from './reportLayout';
 import { drawSummaryPage } from './summaryPage';
 
-export interface PdfReportInput {
-  portfolio: Portfolio;
-  assets: readonly Asset[];
-  liabilities: readonly Liability[];
-  incomes: readonly Income[];
-  expenses: readonly Expense[];
-  summary: PortfolioSummary;
+export interface PdfReportInput extends ReportSource {
   exchangeRates: ExchangeRateMap | null | undefined;
   comparison?: ComparisonReportData | null;
 }
@@ -57,16 +50,12 @@ export async function buildPdfReportDocument(input: PdfReportInput): Promise<jsP
   cacheTextMeasures(doc);
   if (font.rightToLeft) reorderFromLogicalOrder(doc);
   else dropRightToLeftPasses(doc);
+  const { exchangeRates, comparison, ...source } = input;
   const context: ReportContext = {
-    portfolio: input.portfolio,
-    assets: input.assets,
-    liabilities: input.liabilities,
-    incomes: input.incomes,
-    expenses: input.expenses,
-    summary: input.summary,
+    ...source,
     base: reportBaseCurrency(input.portfolio),
-    rates: input.exchangeRates ?? {},
-    withRates: hasRates(input.exchangeRates),
+    rates: exchangeRates ?? {},
+    withRates: hasRates(exchangeRates),
     text: font.text,
   };
   drawSummaryPage(doc, context);
@@ -76,7 +65,6 @@ export async function buildPdfReportDocument(input: PdfReportInput): Promise<jsP
   if (context.liabilities.length > 0) y = await drawLiabilitiesSection(doc, context);
   y = await drawIncomeSections(doc, y, context);
   await drawExpenseSections(doc, y, context);
-  const comparison = input.comparison;
   if (comparison) drawComparisonPage(doc, context, comparison);
   drawFooters(doc);
   return doc;

@@ -4,8 +4,7 @@
 
 import PptxGenJS from 'pptxgenjs';
 
-import type { PortfolioSummary } from '../../shared/analytics';
-import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/domain';
+import type { ReportSource } from '../reportTypes';
 import {
   addAllocationChangesSlide,
   addAssetChangesSlides,
@@ -21,13 +20,7 @@ import { addAssetSlides, addExpenseSlides, addIncomeSlides, addLiabilitySlides }
 import { addAllocationSlide, addSummarySlides, addTitleSlide } from './overviewSlides';
 
 /** One deck to build: the portfolio, its four lists, its summary and the export's options. */
-export interface DeckRequest {
-  portfolio: Portfolio;
-  assets: readonly Asset[];
-  liabilities: readonly Liability[];
-  incomes: readonly Income[];
-  expenses: readonly Expense[];
-  summary: PortfolioSummary;
+export interface DeckRequest extends ReportSource {
   options: PptxExportOptions;
 }
 
@@ -36,7 +29,8 @@ export interface DeckRequest {
  * sections: a turn for the page when it runs in the page's own thread.
  */
 export async function buildDeck(request: DeckRequest, pause: () => Promise<void>): Promise<Uint8Array> {
-  const { portfolio, assets, liabilities, incomes, expenses, summary, options } = request;
+  const { options, ...source } = request;
+  const { portfolio, assets, liabilities, incomes, expenses, summary } = source;
   // Each given switch overrides its default; one left undefined keeps it.
   const chosen: SectionSwitches = { ...DEFAULT_PPTX_OPTIONS };
   for (const key of Object.keys(DEFAULT_PPTX_OPTIONS) as (keyof SectionSwitches)[]) {
@@ -44,12 +38,7 @@ export async function buildDeck(request: DeckRequest, pause: () => Promise<void>
     if (given !== undefined) chosen[key] = given;
   }
   const input: DeckInput = {
-    portfolio,
-    assets,
-    liabilities,
-    incomes,
-    expenses,
-    summary,
+    ...source,
     base: portfolio.baseCurrency || 'USD',
     rates: usableRates(options.exchangeRates),
   };

@@ -1,15 +1,10 @@
 // What every slide builder of the deck reads, decided once per deck.
 
-import type { ExchangeRateMap, PortfolioSummary } from '../../shared/analytics';
-import type { Asset, CurrencyCode, Expense, Income, Liability, Portfolio } from '../../shared/domain';
+import type { ExchangeRateMap } from '../../shared/analytics';
+import type { CurrencyCode } from '../../shared/domain';
+import type { ReportSource } from '../reportTypes';
 
-export interface DeckInput {
-  portfolio: Portfolio;
-  assets: readonly Asset[];
-  liabilities: readonly Liability[];
-  incomes: readonly Income[];
-  expenses: readonly Expense[];
-  summary: PortfolioSummary;
+export interface DeckInput extends ReportSource {
   base: CurrencyCode;
   /** The page's rate map when it holds at least one entry; tables then add converted columns. */
   rates: ExchangeRateMap | undefined;

@@ -70,7 +70,7 @@ async function workerWith(count: number): Promise<InstanceType<typeof StandInWor
 const owner = portfolio();
 const deckOf = (description: string) => {
   const assets = [asset({ category: 'CASH', description, marketValue: 100 })];
-  return generatePptxPresentation(owner, assets, [], [], [], computeSummary(assets, [], [], []));
+  return generatePptxPresentation({ portfolio: owner, assets, liabilities: [], incomes: [], expenses: [], summary: computeSummary(assets, [], [], []) });
 };
 const texts = (bytes: Uint8Array) => readDeck(bytes).slides.flatMap((slide) => slide.texts);
 
@@ -90,7 +90,7 @@ describe('the deck worker', () => {
   it('fails the exports of a worker that stops, and starts another for the next export', async () => {
     vi.spyOn(logger, 'error').mockImplementation(() => {});
     const assets = [asset({ category: 'CASH', description: 'Lost', marketValue: 100 })];
-    const failing = exportPowerPoint(owner, assets, [], [], [], computeSummary(assets, [], [], []), {});
+    const failing = exportPowerPoint({ portfolio: owner, assets, liabilities: [], incomes: [], expenses: [], summary: computeSummary(assets, [], [], []) }, {});
     const stopping = await workerWith(1);
     stopping.stop('out of memory');
     expect(await failing).toEqual({ success: false, error: 'Failed to export PowerPoint: out of memory' });

@@ -2,12 +2,12 @@
 // where the user chooses. The deck is not encrypted; the pages that start it
 // warn first.
 
-import type { ExchangeRateMap, PortfolioSummary } from '../../shared/analytics';
-import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/domain';
+import type { ExchangeRateMap } from '../../shared/analytics';
+import type { Portfolio } from '../../shared/domain';
 import { formatDate } from '../../shared/format';
 import { logger } from '../../shared/logger';
 import { askSavePath, writeFileBytes } from '../hostFiles';
-import type { ComparisonReportData, ExportResult } from '../reportTypes';
+import type { ComparisonReportData, ExportResult, ReportSource } from '../reportTypes';
 import { yieldToPage } from '../yieldToPage';
 import type { DeckRequest } from './deckBuild';
 import type { PptxExportOptions } from './deckOptions';
@@ -16,16 +16,8 @@ import type { DeckOrder, DeckReply } from './deckWorker';
 export { DEFAULT_PPTX_OPTIONS, type PptxExportOptions } from './deckOptions';
 
 /** The deck's bytes; rejects when the writer fails. */
-export async function generatePptxPresentation(
-  portfolio: Portfolio,
-  assets: readonly Asset[],
-  liabilities: readonly Liability[],
-  incomes: readonly Income[],
-  expenses: readonly Expense[],
-  summary: PortfolioSummary,
-  options: PptxExportOptions = {},
-): Promise<Uint8Array> {
-  const request: DeckRequest = { portfolio, assets, liabilities, incomes, expenses, summary, options };
+export async function generatePptxPresentation(source: ReportSource, options: PptxExportOptions = {}): Promise<Uint8Array> {
+  const request: DeckRequest = { ...source, options };
   // The builder and its writer are large and only needed here, so they load
   // on the first export. Without workers (the tests in Node) the deck is
   // built here, with a turn for the page between its sections.
@@ -95,22 +87,14 @@ export function getPptxFilename(portfolio: Pick<Portfolio, 'name'>, today: Date 
 }
 
 export async function exportPowerPoint(
-  portfolio: Portfolio,
-  assets: readonly Asset[],
-  liabilities: readonly Liability[],
-  incomes: readonly Income[],
-  expenses: readonly Expense[],
-  summary: PortfolioSummary,
+  source: ReportSource,
   exchangeRates: ExchangeRateMap | null | undefined,
   comparison?: ComparisonReportData | null,
 ): Promise<ExportResult> {
   try {
-    const bytes = await generatePptxPresentation(portfolio, assets, liabilities, incomes, expenses, summary, {
-      exchangeRates,
-      comparison,
-    });
+    const bytes = await generatePptxPresentation(source, { exchangeRates, comparison });
     const path = await askSavePath({
-      defaultPath: getPptxFilename(portfolio),
+      defaultPath: getPptxFilename(source.portfolio),
       filters: [{ name: 'PowerPoint Files', extensions: ['pptx'] }],
       title: 'Save PowerPoint File',
     });

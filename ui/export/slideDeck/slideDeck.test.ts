@@ -27,7 +27,7 @@ async function deckOf(items: Items, options: { rates?: ExchangeRateMap; comparis
   const { assets = [], liabilities = [], incomes = [], expenses = [] } = items;
   const owner = options.owner ?? portfolio();
   const summary = computeSummary(assets, liabilities, incomes, expenses);
-  const bytes = await generatePptxPresentation(owner, assets, liabilities, incomes, expenses, summary, {
+  const bytes = await generatePptxPresentation({ portfolio: owner, assets, liabilities, incomes, expenses, summary }, {
     exchangeRates: options.rates,
     comparison: options.comparison,
   });
@@ -99,7 +99,7 @@ describe('generatePptxPresentation', () => {
 
   it('a switched-off section is left out; a switch given as undefined keeps its default', async () => {
     const assets = [asset({ category: 'CASH', marketValue: 10 })];
-    const bytes = await generatePptxPresentation(portfolio(), assets, [], [], [], computeSummary(assets, [], [], []), {
+    const bytes = await generatePptxPresentation({ portfolio: portfolio(), assets, liabilities: [], incomes: [], expenses: [], summary: computeSummary(assets, [], [], []) }, {
       includeSummary: false,
       includeAssets: undefined,
       includeAllocation: false,
@@ -213,7 +213,7 @@ describe('generatePptxPresentation', () => {
   it('every part of the archive is deflated', async () => {
     const assets = Array.from({ length: 40 }, (_, i) => asset({ category: 'STOCKS', description: `Stock ${i}`, marketValue: 100 }));
     const summary = computeSummary(assets, [], [], []);
-    const bytes = await generatePptxPresentation(portfolio(), assets, [], [], [], summary);
+    const bytes = await generatePptxPresentation({ portfolio: portfolio(), assets, liabilities: [], incomes: [], expenses: [], summary });
     const dir = mkdtempSync(join(tmpdir(), 'rw-deck-'));
     try {
       writeFileSync(join(dir, 'deck.pptx'), bytes);

@@ -23,8 +23,7 @@ describe('the embedded guide', () => {
 
 // Regression: the guide named a wrong-password message the program never shows.
 it('the troubleshooting section quotes the message a wrong package password gets', async () => {
-  const { portfolio, assets, liabilities, incomes, expenses } = makeBundle('Guide', 1);
-  const archive = await exportEncryptedPackage(portfolio, assets, liabilities, incomes, expenses, PASSWORD);
+  const archive = await exportEncryptedPackage(makeBundle('Guide', 1), PASSWORD);
   const { error } = await importEncryptedPackage(archive, `${PASSWORD}x`);
   const troubleshooting = HELP_CONTENT.sections.find((s) => s.id === 'troubleshooting')?.content ?? '';
   expect(troubleshooting).toContain(`**"${error}"**: the password is wrong.`);

@@ -92,3 +92,41 @@ export function calculateAssetsByCategoryInCurrency(
 ): ConvertedCategoryTotals {
   return convertedByCategory(assets, (asset) => getAssetValueInCurrency(asset, target, rates));
 }
+
+export interface InvestedCategorySums {
+  /** Categories with a positive sum, largest first; equal sums in the order their categories first occur. */
+  sums: { category: Asset['category']; value: number }[];
+  total: number;
+  /** Assets left out for want of a rate. */
+  leftOut: number;
+}
+
+/**
+ * The invested assets (all but use assets) by category in `target`, each
+ * asset converted on its own; one without a currency counts as it stands.
+ */
+export function investedAssetsByCategory(assets: readonly Asset[], target: CurrencyCode, rates: ExchangeRateMap): InvestedCategorySums {
+  // A Map keeps the order in which categories first occur, and the sort below
+  // is stable, so equal sums stay in that order.
+  const sums = new Map<Asset['category'], number>();
+  let total = 0;
+  let leftOut = 0;
+  for (const asset of assets) {
+    if (asset.category === 'USE_ASSETS') continue;
+    const value = asset.currency ? getAssetValueInCurrency(asset, target, rates) : getAssetValue(asset);
+    if (value === undefined) {
+      leftOut += 1;
+      continue;
+    }
+    sums.set(asset.category, (sums.get(asset.category) ?? 0) + value);
+    total += value;
+  }
+  return {
+    sums: [...sums]
+      .filter(([, sum]) => sum > 0)
+      .sort(([, a], [, b]) => b - a)
+      .map(([category, value]) => ({ category, value })),
+    total,
+    leftOut,
+  };
+}

@@ -66,7 +66,7 @@ export function DeleteConfirmDialog({
   if (!isOpen) return null;
 
   return (
-    <div className="delete-confirm-overlay" onClick={onCancel}>
+    <div className="delete-confirm-overlay dialog-backdrop" onClick={onCancel}>
       <DialogFrame
         className="delete-confirm-dialog"
         role="alertdialog"

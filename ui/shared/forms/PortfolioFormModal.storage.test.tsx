@@ -3,26 +3,17 @@
 // save leaves in the portfolios table.
 import { cleanup, render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 
-import { startDevhost, type Devhost } from '../../../tests/page/devhost';
+import { storeHostForFile } from '../../../tests/page/state/support';
 import { invoke } from '../../services/bridge';
-import { DATABASE_URL, databaseService } from '../../services/database';
-import { getStore, initializeStore } from '../store';
+import { DATABASE_URL } from '../../services/database';
+import { getStore } from '../store';
 import { PortfolioFormModal } from './PortfolioFormModal';
 
-let host: Devhost;
+storeHostForFile();
 
-beforeAll(async () => {
-  host = await startDevhost();
-  await databaseService.initialize();
-  initializeStore(databaseService);
-});
-
-afterAll(async () => {
-  cleanup();
-  await host.stop();
-});
+afterEach(cleanup);
 
 async function storedRow(id: string) {
   const rows = await invoke('plugin:sql|select', {

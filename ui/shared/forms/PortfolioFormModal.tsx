@@ -1,12 +1,13 @@
 // Creates a portfolio or edits the name, description and base currency of an
 // existing one, saving through the portfolio store.
 
-import { useEffect, useRef, useState, type FormEvent } from 'react';
+import { useEffect, useState, type FormEvent } from 'react';
 
-import { DialogFrame } from '../dialog';
 import type { CurrencyCode, Portfolio } from '../domain';
 import { getCurrencySymbol, getSupportedCurrencies } from '../format';
 import { usePortfolios } from '../store';
+import { FormField, FormModal, inputClass, required } from './FormModal';
+import { useDialogSave } from './useDialogSave';
 
 export interface PortfolioFormModalProps {
   isOpen: boolean;
@@ -18,28 +19,13 @@ export interface PortfolioFormModalProps {
 export const NAME_MAX_LENGTH = 100;
 export const DESCRIPTION_MAX_LENGTH = 500;
 
-function failureMessage(failure: unknown): string {
-  const message = failure instanceof Error ? failure.message : '';
-  return message || 'Failed to save portfolio';
-}
-
 export function PortfolioFormModal({ isOpen, portfolio, onClose }: PortfolioFormModalProps) {
   const { createPortfolio, updatePortfolio } = usePortfolios();
   const [name, setName] = useState('');
   const [description, setDescription] = useState('');
   const [baseCurrency, setBaseCurrency] = useState<CurrencyCode>('USD');
-  const [isSaving, setIsSaving] = useState(false);
   const [nameError, setNameError] = useState<string | null>(null);
-  const [submitError, setSubmitError] = useState('');
-  const onCloseRef = useRef(onClose);
-  onCloseRef.current = onClose;
-  // Each opening is its own session: a save that a backdrop click left running
-  // must not close, re-enable or mark the dialog once it has been opened again.
-  const openings = useRef(0);
-
-  useEffect(() => {
-    if (isOpen) openings.current += 1;
-  }, [isOpen]);
+  const { isSaving, saveError, save, reset } = useDialogSave(isOpen, onClose, 'Failed to save portfolio');
 
   useEffect(() => {
     if (!isOpen) return;
@@ -47,9 +33,8 @@ export function PortfolioFormModal({ isOpen, portfolio, onClose }: PortfolioForm
     setDescription(portfolio?.description ?? '');
     setBaseCurrency(portfolio?.baseCurrency ?? 'USD');
     setNameError(null);
-    setSubmitError('');
-    setIsSaving(false);
-  }, [isOpen, portfolio]);
+    reset();
+  }, [isOpen, portfolio, reset]);
 
   if (!isOpen) return null;
 
@@ -64,121 +49,77 @@ export function PortfolioFormModal({ isOpen, portfolio, onClose }: PortfolioForm
       return;
     }
     setNameError(null);
-    setSubmitError('');
-    setIsSaving(true);
     // An emptied description is sent as the key without a value, so that the
     // store's merge replaces the stored text instead of keeping it.
     const trimmedDescription = description.trim() || undefined;
-    const opening = openings.current;
-    const sameOpening = () => openings.current === opening;
-    try {
-      if (portfolio) {
-        await updatePortfolio(portfolio.id, { name: trimmedName, description: trimmedDescription, baseCurrency });
-      } else {
-        await createPortfolio({
-          name: trimmedName,
-          description: trimmedDescription,
-          baseCurrency,
-          isActive: true,
-          isLocked: false,
-          asOfDate: new Date(),
-        });
-      }
-      if (sameOpening()) onClose();
-    } catch (failure) {
-      if (sameOpening()) setSubmitError(failureMessage(failure));
-    } finally {
-      if (sameOpening()) setIsSaving(false);
-    }
+    await save(() =>
+      portfolio
+        ? updatePortfolio(portfolio.id, { name: trimmedName, description: trimmedDescription, baseCurrency })
+        : createPortfolio({
+            name: trimmedName,
+            description: trimmedDescription,
+            baseCurrency,
+            isActive: true,
+            isLocked: false,
+            asOfDate: new Date(),
+          }),
+    );
   };
 
   return (
-    <div className="form-modal-overlay" onClick={onClose}>
-      <DialogFrame
-        className="form-modal-dialog form-modal-dialog-sm"
-        labelledBy="portfolio-form-title"
-        onCancel={onClose}
-        busy={isSaving}
-      >
-        <form onSubmit={(event) => void submit(event)} noValidate>
-          <div className="form-modal-header">
-            <h2 id="portfolio-form-title" className="form-modal-title">
-              {editing ? 'Edit Portfolio' : 'Create Portfolio'}
-            </h2>
-            <button type="button" className="form-modal-close" aria-label="Close" disabled={isSaving} onClick={onClose}>
-              ×
-            </button>
-          </div>
-          <div className="form-modal-body">
-            <div className="form-modal-field">
-              <label className="form-modal-label" htmlFor="portfolio-name">
-                Name <span className="form-modal-required">*</span>
-              </label>
-              <input
-                id="portfolio-name"
-                className={nameError ? 'form-modal-input form-modal-input--error' : 'form-modal-input'}
-                type="text"
-                placeholder="e.g., 2025 Portfolio"
-                maxLength={NAME_MAX_LENGTH}
-                autoFocus
-                disabled={isSaving}
-                value={name}
-                onChange={(event) => {
-                  setName(event.target.value);
-                  if (nameError) setNameError(null);
-                }}
-              />
-              {nameError && <div className="form-modal-field-error">{nameError}</div>}
-            </div>
-            <div className="form-modal-field">
-              <label className="form-modal-label" htmlFor="portfolio-description">
-                Description
-              </label>
-              <textarea
-                id="portfolio-description"
-                className="form-modal-textarea"
-                rows={3}
-                placeholder="Optional description"
-                maxLength={DESCRIPTION_MAX_LENGTH}
-                disabled={isSaving}
-                value={description}
-                onChange={(event) => setDescription(event.target.value)}
-              />
-            </div>
-            <div className="form-modal-field">
-              <label className="form-modal-label" htmlFor="portfolio-currency">
-                Currency <span className="form-modal-required">*</span>
-              </label>
-              <select
-                id="portfolio-currency"
-                className="form-modal-select"
-                disabled={isSaving}
-                value={baseCurrency}
-                onChange={(event) => setBaseCurrency(event.target.value as CurrencyCode)}
-              >
-                {getSupportedCurrencies().map((code) => (
-                  <option key={code} value={code}>
-                    {code} - {getCurrencySymbol(code)}
-                  </option>
-                ))}
-              </select>
-            </div>
-            {submitError && (
-              <div className="form-modal-error" role="alert">
-                {submitError}
-              </div>
-            )}
-          </div>
-          <div className="form-modal-footer">
-            <button type="button" className="form-modal-cancel" disabled={isSaving} onClick={onClose}>
-              Cancel
-            </button>
-            <button type="submit" className="form-modal-save" disabled={isSaving}>
-              {isSaving ? 'Saving...' : editing ? 'Save Changes' : 'Create Portfolio'}
-            </button>
-          </div>
-        </form>
-      </DialogFrame>
-    </div>
+    <FormModal
+      titleId="portfolio-form-title"
+      title={editing ? 'Edit Portfolio' : 'Create Portfolio'}
+      narrow
+      saveLabel={editing ? 'Save Changes' : 'Create Portfolio'}
+      isSaving={isSaving}
+      saveError={saveError}
+      onSubmit={(event) => void submit(event)}
+      onClose={onClose}
+    >
+      <FormField id="portfolio-name" caption={required('Name')} error={nameError}>
+        <input
+          id="portfolio-name"
+          className={inputClass(nameError)}
+          type="text"
+          placeholder="e.g., 2025 Portfolio"
+          maxLength={NAME_MAX_LENGTH}
+          autoFocus
+          disabled={isSaving}
+          value={name}
+          onChange={(event) => {
+            setName(event.target.value);
+            if (nameError) setNameError(null);
+          }}
+        />
+      </FormField>
+      <FormField id="portfolio-description" caption="Description">
+        <textarea
+          id="portfolio-description"
+          className="form-modal-textarea"
+          rows={3}
+          placeholder="Optional description"
+          maxLength={DESCRIPTION_MAX_LENGTH}
+          disabled={isSaving}
+          value={description}
+          onChange={(event) => setDescription(event.target.value)}
+        />
+      </FormField>
+      <FormField id="portfolio-currency" caption={required('Currency')}>
+        <select
+          id="portfolio-currency"
+          className="form-modal-select"
+          disabled={isSaving}
+          value={baseCurrency}
+          onChange={(event) => setBaseCurrency(event.target.value as CurrencyCode)}
+        >
+          {getSupportedCurrencies().map((code) => (
+            <option key={code} value={code}>
+              {code} - {getCurrencySymbol(code)}
+            </option>
+          ))}
+        </select>
+      </FormField>
+    </FormModal>
   );
 }

@@ -70,7 +70,7 @@ function RecordCard({ name, detail, amount, tone, deleteTitle, onEdit, onDelete 
       </button>
       <div className="record-card-side">
         <div className={`record-card-amount record-amount--${tone}`}>{amount}</div>
-        <button type="button" className="record-delete-button" title={deleteTitle} onClick={remove}>
+        <button type="button" className="card-delete-button record-delete-button" title={deleteTitle} onClick={remove}>
           Delete
         </button>
       </div>

@@ -5,26 +5,22 @@
 import { cleanup, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import type { ReactElement } from 'react';
-import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 
-import { execute, portfolioInput, storageHostForFile } from '../../../tests/page/state/support';
+import { execute, selectNewPortfolio, storeHostForFile } from '../../../tests/page/state/support';
 import { invoke } from '../../services/bridge';
-import { DATABASE_URL, databaseService, exchangeRateCache } from '../../services/database';
+import { DATABASE_URL, exchangeRateCache } from '../../services/database';
 import { Expenses } from '../../views/Expenses/Expenses';
 import { Income } from '../../views/Income/Income';
 import { Liabilities } from '../../views/Liabilities/Liabilities';
 import type { CurrencyCode } from '../domain';
 import { initializeExchangeRateStorage } from '../rates';
-import { getStore, initializeStore, installStoreExchangeRates } from '../store';
+import { getStore } from '../store';
 
+storeHostForFile();
 let portfolioId: string;
 
-storageHostForFile();
-
-beforeAll(() => initializeStore(databaseService));
-
 beforeEach(async () => {
-  installStoreExchangeRates({});
   const fetchedAt = new Date('2026-01-01T00:00:00Z');
   await exchangeRateCache.saveExchangeRates([
     { currencyCode: 'USD', rateToUsd: 1, fetchedAt },
@@ -33,9 +29,7 @@ beforeEach(async () => {
   ]);
   // As at start-up: the cached rates reach the store, whose summary converts with them.
   await initializeExchangeRateStorage(exchangeRateCache);
-  const portfolio = await store().createPortfolio(portfolioInput('Main', 'USD'));
-  await store().selectPortfolio(portfolio.id);
-  portfolioId = portfolio.id;
+  portfolioId = (await selectNewPortfolio('Main')).id;
 });
 
 afterEach(cleanup);

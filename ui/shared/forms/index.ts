@@ -13,8 +13,17 @@ export {
 } from './bulkSave';
 export { bulkRequestOf, bulkStartingRows, type BulkRequest, type BulkStartingRow } from './bulkRows';
 export { ItemFormModal, type ItemFormModalProps } from './ItemFormModal';
-export { useDialogVisit } from './useDialogVisit';
-export { itemFormValues, validateItemForm, type ItemFieldErrors, type ItemFormState, type ItemFormValues } from './itemForm';
+export { FormField, FormModal, inputClass, required, type FormFieldProps, type FormModalProps } from './FormModal';
+export { useDialogSave, type DialogSave } from './useDialogSave';
+export {
+  itemFormOf,
+  itemFormValues,
+  newItemForm,
+  validateItemForm,
+  type ItemFieldErrors,
+  type ItemFormState,
+  type ItemFormValues,
+} from './itemForm';
 export {
   ClosingTotal,
   RecordCards,

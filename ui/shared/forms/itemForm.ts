@@ -24,6 +24,24 @@ export interface ItemFormValues<C extends string> {
   notes: string | undefined;
 }
 
+/** What the form shows of a stored record: its own fields, `amount` as the dialog enters it. */
+export interface StoredItem<C extends string> {
+  name: string;
+  category: C;
+  currency?: CurrencyCode;
+  notes?: string;
+}
+
+/** An edit's form; a record without a currency shows the portfolio's, then USD. */
+export function itemFormOf<C extends string>(item: StoredItem<C>, amount: number, baseCurrency: CurrencyCode | undefined): ItemFormState<C> {
+  return { name: item.name, category: item.category, amount, currency: item.currency ?? baseCurrency ?? 'USD', notes: item.notes ?? '' };
+}
+
+/** A new record's form: only the type chosen at first and the portfolio's currency (USD without one). */
+export function newItemForm<C extends string>(category: C | '', baseCurrency: CurrencyCode | undefined): ItemFormState<C> {
+  return { name: '', category, amount: null, currency: baseCurrency ?? 'USD', notes: '' };
+}
+
 export function validateItemForm<C extends string>(form: ItemFormState<C>): ItemFieldErrors {
   const errors: ItemFieldErrors = {};
   if (form.name.trim() === '') errors.name = 'Description is required';

@@ -58,7 +58,7 @@ function AssetCard({ asset, onEdit, onDelete }: AssetCardProps) {
         <div className="asset-card-value">{money(getAssetValue(asset), asset.currency)}</div>
         {debt > 0 && <div className="asset-card-debt">Debt: {money(debt, asset.currency)}</div>}
         {gain !== undefined && <Gain gain={gain} currency={asset.currency} />}
-        <button type="button" className="asset-delete-button" title="Delete asset" onClick={stopThen(() => onDelete(asset))}>
+        <button type="button" className="card-delete-button asset-delete-button" title="Delete asset" onClick={stopThen(() => onDelete(asset))}>
           Delete
         </button>
       </div>

@@ -3,16 +3,14 @@
 // (ridgeward-devhost): what the user sees and what the database keeps.
 import { act, cleanup, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import { startDevhost, type Devhost } from '../../../tests/page/devhost';
-import { execute, freshDatabase, portfolioInput } from '../../../tests/page/state/support';
+import { execute, selectNewPortfolio, storeHostForFile } from '../../../tests/page/state/support';
 import { invoke } from '../../services/bridge';
 import { DATABASE_URL, databaseService, exchangeRateCache } from '../../services/database';
 import type { Asset } from '../../shared/domain';
 import type { BulkSaveEntry } from '../../shared/forms';
-import { initializeExchangeRateStorage } from '../../shared/rates';
-import { getStore, initializeStore, installStoreExchangeRates } from '../../shared/store';
+import { getStore } from '../../shared/store';
 import type { AssetBulkEditorProps } from './AssetBulkEditor';
 import { Assets } from './Assets';
 
@@ -26,26 +24,11 @@ vi.mock('./AssetBulkEditor', async (importOriginal) => ({
   },
 }));
 
-let host: Devhost;
+storeHostForFile();
 let portfolioId: string;
 
-beforeAll(async () => {
-  host = await startDevhost();
-  await databaseService.initialize();
-  initializeStore(databaseService);
-});
-
-afterAll(async () => {
-  await host?.stop();
-});
-
 beforeEach(async () => {
-  await freshDatabase(host);
-  installStoreExchangeRates({});
-  await initializeExchangeRateStorage(exchangeRateCache);
-  const portfolio = await getStore().getState().createPortfolio(portfolioInput('Main', 'USD'));
-  await getStore().getState().selectPortfolio(portfolio.id);
-  portfolioId = portfolio.id;
+  portfolioId = (await selectNewPortfolio('Main')).id;
   bulkEditor = null;
 });
 

@@ -7,7 +7,7 @@ import { Area, AreaChart, CartesianGrid, Tooltip, XAxis, YAxis, type TooltipCont
 import type { PortfolioSnapshot } from '../../shared/comparison';
 import { getAssetCategoryLabel } from '../../shared/domain';
 import { getChartColor } from '../../shared/theme';
-import { pointName, portfolioTick, positions, TOO_FEW_PORTFOLIOS, TREND_MINIMUM } from './TrendChart';
+import { pointName, portfolioAxis, TOO_FEW_PORTFOLIOS, TREND_MINIMUM } from './TrendChart';
 
 export interface AllocationTrendChartProps {
   data: readonly PortfolioSnapshot[];
@@ -69,15 +69,7 @@ export function AllocationTrendChart({
       <h3>{title}</h3>
       <AreaChart width={width} height={height} data={points} margin={{ top: 20, right: 40, bottom: 30, left: 40 }}>
         <CartesianGrid strokeDasharray="3 3" />
-        <XAxis
-          dataKey="x"
-          type="number"
-          domain={[1, points.length]}
-          ticks={positions(points.length)}
-          tickFormatter={portfolioTick}
-          tick={{ fontSize: 12 }}
-          label={{ value: 'Portfolio', position: 'insideBottom', offset: -20, fontSize: 14 }}
-        />
+        <XAxis {...portfolioAxis(points.length)} />
         {/* Shares that add up to a hair over 100 would otherwise widen the axis. */}
         <YAxis
           domain={[0, 100]}

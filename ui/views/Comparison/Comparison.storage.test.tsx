@@ -4,27 +4,16 @@
 
 import { cleanup, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 
-import { assetInput, execute, liabilityInput, portfolioInput, storageHostForFile } from '../../../tests/page/state/support';
+import { assetInput, execute, liabilityInput, portfolioInput, storeHostForFile } from '../../../tests/page/state/support';
 import { databaseService, exchangeRateCache } from '../../services/database';
 import type { Asset, CurrencyCode, Portfolio } from '../../shared/domain';
 import { logger } from '../../shared/logger';
-import { initializeExchangeRateStorage } from '../../shared/rates';
-import { getStore, initializeStore, installStoreExchangeRates } from '../../shared/store';
+import { getStore } from '../../shared/store';
 import { Comparison } from './Comparison';
 
-storageHostForFile();
-
-beforeAll(() => {
-  initializeStore(databaseService);
-});
-
-beforeEach(async () => {
-  getStore().setState({ portfolios: [], currentPortfolio: null, isLoading: false, error: null });
-  installStoreExchangeRates({});
-  await initializeExchangeRateStorage(exchangeRateCache);
-});
+storeHostForFile();
 
 afterEach(() => {
   cleanup();

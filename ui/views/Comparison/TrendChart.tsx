@@ -2,7 +2,7 @@
 // Hovering the line shows every point's label at once.
 
 import { useState } from 'react';
-import { CartesianGrid, LabelList, Line, LineChart, XAxis, YAxis, type LabelProps } from 'recharts';
+import { CartesianGrid, LabelList, Line, LineChart, XAxis, YAxis, type LabelProps, type XAxisProps } from 'recharts';
 
 import type { PortfolioSnapshot } from '../../shared/comparison';
 import { formatAxisMoney, formatMillions, formatDay } from './comparisonFormat';
@@ -25,9 +25,18 @@ export interface TrendChartProps {
 export const pointName = (snapshot: PortfolioSnapshot, position: number): string =>
   snapshot.portfolioName || `Portfolio ${position}`;
 
-export const portfolioTick = (x: number): string => `P${x}`;
-
-export const positions = (count: number): number[] => Array.from({ length: count }, (_, i) => i + 1);
+/** The props of both trend charts' x axis: the positions 1 to `count`, labelled P1, P2, ... */
+export function portfolioAxis(count: number): XAxisProps {
+  return {
+    dataKey: 'x',
+    type: 'number',
+    domain: [1, count],
+    ticks: Array.from({ length: count }, (_, i) => i + 1),
+    tickFormatter: (x: number) => `P${x}`,
+    tick: { fontSize: 12 },
+    label: { value: 'Portfolio', position: 'insideBottom', offset: -20, fontSize: 14 },
+  };
+}
 
 interface TrendPoint {
   x: number;
@@ -77,15 +86,7 @@ export function TrendChart({ data, metric = 'netWorth', title = 'Net Worth Trend
       <h3>{title}</h3>
       <LineChart width={width} height={height} data={points} margin={{ top: 70, right: 70, bottom: 30, left: 40 }}>
         <CartesianGrid strokeDasharray="3 3" />
-        <XAxis
-          dataKey="x"
-          type="number"
-          domain={[1, points.length]}
-          ticks={positions(points.length)}
-          tickFormatter={portfolioTick}
-          tick={{ fontSize: 12 }}
-          label={{ value: 'Portfolio', position: 'insideBottom', offset: -20, fontSize: 14 }}
-        />
+        <XAxis {...portfolioAxis(points.length)} />
         <YAxis
           tickFormatter={formatAxisMoney}
           tick={{ fontSize: 12 }}

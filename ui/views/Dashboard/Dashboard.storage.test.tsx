@@ -7,50 +7,24 @@ import { join } from 'node:path';
 import { act, cleanup, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { MemoryRouter } from 'react-router-dom';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import { startDevhost, testEndpoint, type Devhost } from '../../../tests/page/devhost';
-import { execute, freshDatabase, portfolioInput } from '../../../tests/page/state/support';
+import { testEndpoint } from '../../../tests/page/devhost';
+import { execute, portfolioInput, selectNewPortfolio, storeHostForFile } from '../../../tests/page/state/support';
 import { requestAddress } from '../../../tests/page/requestAddress';
 import { EXCHANGE_RATE_API_URL } from '../../build-settings';
 import { pdfPages } from '../../export/pdf/__fixtures__/reportFixtures';
 import { invoke } from '../../services/bridge';
-import { databaseService, exchangeRateCache } from '../../services/database';
 import { logger } from '../../shared/logger';
 import type { Asset } from '../../shared/domain';
-import { initializeExchangeRateStorage } from '../../shared/rates';
-import { getStore, initializeStore, installStoreExchangeRates } from '../../shared/store';
+import { getStore } from '../../shared/store';
 import { Dashboard } from './Dashboard';
 import { SLIDE_DECK_WARNING } from './useDashboardExports';
 
-let host: Devhost;
+const host = storeHostForFile();
 const realFetch = globalThis.fetch;
 
-beforeAll(async () => {
-  host = await startDevhost();
-  await databaseService.initialize();
-  initializeStore(databaseService);
-});
-
-afterAll(async () => {
-  await host?.stop();
-});
-
-beforeEach(async () => {
-  await freshDatabase(host);
-  getStore().setState({
-    portfolios: [],
-    currentPortfolio: null,
-    assets: [],
-    liabilities: [],
-    incomes: [],
-    expenses: [],
-    computedSummary: null,
-    isLoading: false,
-    error: null,
-  });
-  installStoreExchangeRates({});
-  await initializeExchangeRateStorage(exchangeRateCache);
+beforeEach(() => {
   // The page's confirm goes to the host's confirmation box, as the host's page script routes it.
   vi.stubGlobal('confirm', (message: string) => invoke('plugin:dialog|confirm', { message }));
 });
@@ -63,12 +37,6 @@ afterEach(() => {
 });
 
 const store = () => getStore().getState();
-
-async function portfolioNamed(name: string) {
-  const portfolio = await store().createPortfolio(portfolioInput(name, 'USD'));
-  await store().selectPortfolio(portfolio.id);
-  return portfolio;
-}
 
 type NewAsset = Omit<Asset, 'id' | 'createdAt' | 'updatedAt' | 'portfolioId'>;
 const addAsset = (fields: Partial<NewAsset> & Pick<NewAsset, 'category' | 'marketValue'>) =>
@@ -106,7 +74,7 @@ interface LogEntry {
   command: string;
   args: Record<string, unknown>;
 }
-const hostLog = async () => (await testEndpoint(host, '/__test/log')) as LogEntry[];
+const hostLog = async () => (await testEndpoint(host(), '/__test/log')) as LogEntry[];
 
 // An export loads its writer on first use; in a full run every worker's
 // modules come from one transform server, so on a busy machine that load alone
@@ -141,7 +109,7 @@ describe('dashboard views', () => {
     { name: 'a store error replaces the overview', state: { error: 'disk full' }, text: 'Error: disk full' },
     { name: 'loading without a summary', state: { isLoading: true }, text: 'Loading...' },
   ])('$name', async ({ state, text }) => {
-    await portfolioNamed('Main');
+    await selectNewPortfolio('Main');
     renderDashboard();
     await screen.findByRole('heading', { name: 'Main' });
     act(() => getStore().setState({ ...state, computedSummary: null }));
@@ -153,7 +121,7 @@ describe('dashboard views', () => {
     { name: 'keeps the summary the store holds instead of computing it again', held: true },
     { name: 'computes a summary when the store holds none', held: false },
   ])('on opening $name', async ({ held }) => {
-    await portfolioNamed('Main');
+    await selectNewPortfolio('Main');
     await addAsset({ category: 'CASH', marketValue: 1000 });
     if (!held) getStore().setState({ computedSummary: null });
     const before = store().computedSummary;
@@ -167,7 +135,7 @@ describe('dashboard views', () => {
   it('shows the figures of a mixed portfolio, its allocation, use assets and philanthropy', async () => {
     await store().createPortfolio(portfolioInput('Older', 'USD'));
     await store().createPortfolio(portfolioInput('Oldest', 'USD'));
-    const main = await portfolioNamed('Main');
+    const main = await selectNewPortfolio('Main');
     await addAsset({ category: 'CASH', marketValue: 1000, cost: 800 });
     await addAsset({ category: 'STOCKS', marketValue: 3000, cost: 2000 });
     await addAsset({ category: 'REAL_ESTATE', marketValue: 5000, currency: 'EUR', liquidity: 'ILLIQUID' });
@@ -226,7 +194,7 @@ describe('damaged stored figures', () => {
       '⚠ 2 items not included in totals (exchange rates unavailable)',
     ],
   ])('%s', async (_case, damage, totalAssets, warning) => {
-    const portfolio = await portfolioNamed('Main');
+    const portfolio = await selectNewPortfolio('Main');
     await addAsset({ category: 'CASH', marketValue: 1000 });
     await addAsset({ category: 'STOCKS', marketValue: 1000 });
     await execute(damage);
@@ -241,7 +209,7 @@ describe('damaged stored figures', () => {
 
 describe('rate refresh', () => {
   it('shows the update for 5 s and the time of the new rates', async () => {
-    await portfolioNamed('Main');
+    await selectNewPortfolio('Main');
     scriptRateService(() =>
       Promise.resolve(new Response(JSON.stringify({ rates: { USD: 1, EUR: 0.9 }, time_last_updated: 1_780_000_000 }))),
     );
@@ -258,7 +226,7 @@ describe('rate refresh', () => {
   });
 
   it('a failed first refresh shows the rate hook message', async () => {
-    await portfolioNamed('Main');
+    await selectNewPortfolio('Main');
     scriptRateService(() => Promise.reject(new TypeError('Failed to fetch')));
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'], shouldAdvanceTime: true });
     renderDashboard();
@@ -283,12 +251,12 @@ const exportButtonsEnabled = () =>
 
 describe('slide-deck export', EXPORT_TESTS, () => {
   it('asks first; a declined warning or a dismissed save dialog shows nothing', async () => {
-    await portfolioNamed('Main');
+    await selectNewPortfolio('Main');
     renderDashboard();
     const slides = await screen.findByRole('button', { name: 'Export to PowerPoint' });
 
     const from = (await hostLog()).length;
-    await testEndpoint(host, '/__test/dialogs', [false, true, null]);
+    await testEndpoint(host(), '/__test/dialogs', [false, true, null]);
     await userEvent.click(slides);
     await waitFor(async () => expect(await commandsSince(from, 'plugin:dialog|confirm')).toHaveLength(1));
     expect((await commandsSince(from, 'plugin:dialog|confirm'))[0]!.args.message).toBe(SLIDE_DECK_WARNING);
@@ -307,18 +275,18 @@ describe('slide-deck export', EXPORT_TESTS, () => {
 
   it('writes the deck and says where; a failed write shows the export error', async () => {
     vi.spyOn(logger, 'error').mockImplementation(() => undefined);
-    await portfolioNamed('Main');
+    await selectNewPortfolio('Main');
     await addAsset({ category: 'CASH', marketValue: 1000 });
     renderDashboard();
     const slides = await screen.findByRole('button', { name: 'Export to PowerPoint' });
 
-    const target = join(host.home, 'deck.pptx');
-    await testEndpoint(host, '/__test/dialogs', [true, target]);
+    const target = join(host().home, 'deck.pptx');
+    await testEndpoint(host(), '/__test/dialogs', [true, target]);
     await userEvent.click(slides);
     await screen.findByText(`PowerPoint file saved to ${target}`, undefined, EXPORT_WAIT);
     expect(readFileSync(target).subarray(0, 2).toString()).toBe('PK');
 
-    await testEndpoint(host, '/__test/dialogs', [true, join(host.home, 'no-such-folder', 'deck.pptx')]);
+    await testEndpoint(host(), '/__test/dialogs', [true, join(host().home, 'no-such-folder', 'deck.pptx')]);
     await userEvent.click(slides);
     await waitFor(() => expect(notices()[0]).toMatch(/^Failed to export PowerPoint: /), EXPORT_WAIT);
     expect(screen.getByRole('status').className).toBe('page-toast page-toast-error');
@@ -333,7 +301,7 @@ describe('PDF export', EXPORT_TESTS, () => {
 
   it('offers only the other portfolios and writes the protected report with the comparison', async () => {
     await store().createPortfolio(portfolioInput('Older', 'USD'));
-    await portfolioNamed('Main');
+    await selectNewPortfolio('Main');
     await addAsset({ category: 'CASH', marketValue: 1000 });
     renderDashboard();
     const dialog = await openOptions();
@@ -344,8 +312,8 @@ describe('PDF export', EXPORT_TESTS, () => {
     await userEvent.type(dialog.getByLabelText('Password'), 'secret1');
     await userEvent.type(dialog.getByLabelText('Confirm Password'), 'secret1');
 
-    const target = join(host.home, 'Main_Report.pdf');
-    await testEndpoint(host, '/__test/dialogs', [target]);
+    const target = join(host().home, 'Main_Report.pdf');
+    await testEndpoint(host(), '/__test/dialogs', [target]);
     await userEvent.click(dialog.getByRole('button', { name: 'Export PDF' }));
     expect(screen.queryByRole('dialog')).toBeNull();
     await screen.findByText(`PDF report saved to ${target} (password protected)`, {}, EXPORT_WAIT);
@@ -358,7 +326,7 @@ describe('PDF export', EXPORT_TESTS, () => {
   ])('$name', async ({ fault, notice }) => {
     vi.spyOn(logger, 'error').mockImplementation(() => undefined);
     await store().createPortfolio(portfolioInput('Older', 'USD'));
-    await portfolioNamed('Main');
+    await selectNewPortfolio('Main');
     renderDashboard();
     const dialog = await openOptions();
     await userEvent.click(dialog.getByRole('switch', { name: 'Password Protection' }));
@@ -367,7 +335,7 @@ describe('PDF export', EXPORT_TESTS, () => {
     if (fault) await execute('DROP TABLE incomes');
 
     const from = (await hostLog()).length;
-    await testEndpoint(host, '/__test/dialogs', [null]);
+    await testEndpoint(host(), '/__test/dialogs', [null]);
     const shown = noticesShown();
     await userEvent.click(dialog.getByRole('button', { name: 'Export PDF' }));
     // The buttons are disabled while the export runs, which asks for a path or fails before it.

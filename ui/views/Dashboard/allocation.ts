@@ -2,8 +2,8 @@
 // than use assets. Unlike the store's summary it is built per asset, each
 // value converted into the base currency.
 
-import { convertCurrency, getAssetValue, type ExchangeRateMap } from '../../shared/analytics';
-import { AssetCategory, getAssetCategoryLabel, type Asset, type CurrencyCode } from '../../shared/domain';
+import { investedAssetsByCategory, type ExchangeRateMap } from '../../shared/analytics';
+import { getAssetCategoryLabel, type Asset, type AssetCategory, type CurrencyCode } from '../../shared/domain';
 import { getChartColor } from '../../shared/theme';
 
 export interface AllocationEntry {
@@ -24,44 +24,15 @@ export interface Allocation {
   leftOut: number;
 }
 
-/**
- * The asset's value in the base currency, or nothing when it cannot be
- * converted. An asset in the base currency, or without one, counts as it is;
- * an empty rate map converts nothing.
- */
-function valueInBase(asset: Asset, base: CurrencyCode, rates: ExchangeRateMap): number | undefined {
-  const value = getAssetValue(asset);
-  if (!asset.currency || asset.currency === base) return value;
-  if (Object.keys(rates).length === 0) return undefined;
-  return convertCurrency(value, asset.currency, base, rates);
-}
-
 export function buildAllocation(assets: readonly Asset[], base: CurrencyCode, rates: ExchangeRateMap): Allocation {
-  // A Map keeps the order in which categories first occur, and the sort below
-  // is stable, so equal sums stay in that order.
-  const sums = new Map<AssetCategory, number>();
-  let total = 0;
-  let leftOut = 0;
-  for (const asset of assets) {
-    if (asset.category === AssetCategory.USE_ASSETS) continue;
-    const value = valueInBase(asset, base, rates);
-    if (value === undefined) {
-      leftOut += 1;
-      continue;
-    }
-    sums.set(asset.category, (sums.get(asset.category) ?? 0) + value);
-    total += value;
-  }
-  const entries = [...sums]
-    .filter(([, sum]) => sum > 0)
-    .sort(([, a], [, b]) => b - a)
-    .map(([category, sum]) => ({
-      category,
-      label: getAssetCategoryLabel(category),
-      value: sum,
-      percentage: total > 0 ? (sum / total) * 100 : 0,
-      color: getChartColor(category),
-    }));
+  const { sums, total, leftOut } = investedAssetsByCategory(assets, base, rates);
+  const entries = sums.map(({ category, value }) => ({
+    category,
+    label: getAssetCategoryLabel(category),
+    value,
+    percentage: total > 0 ? (value / total) * 100 : 0,
+    color: getChartColor(category),
+  }));
   return { entries, total, leftOut };
 }
 

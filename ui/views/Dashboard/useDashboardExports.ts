@@ -8,8 +8,7 @@
 import { useCallback, useState } from 'react';
 
 import type { ExportResult, PasswordProtectionSettings } from '../../export/pdfReport';
-import type { ExchangeRateMap, PortfolioSummary } from '../../shared/analytics';
-import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/domain';
+import type { ExportSources } from '../../export/reportTypes';
 import { logger } from '../../shared/logger';
 import { nativeConfirm } from './nativeConfirm';
 import { usePageToast, type PageToastSlot } from '../../shared/notice/usePageToast';
@@ -17,17 +16,6 @@ import { usePageToast, type PageToastSlot } from '../../shared/notice/usePageToa
 export const SLIDE_DECK_WARNING =
   'This PowerPoint file is NOT encrypted and NOT secure. It will contain your full portfolio data in plain text. ' +
   'Do not share over unsecured channels.\n\nProceed with export?';
-
-export interface ExportSources {
-  portfolio: Portfolio | null;
-  portfolios: readonly Portfolio[];
-  summary: PortfolioSummary | null;
-  assets: readonly Asset[];
-  liabilities: readonly Liability[];
-  incomes: readonly Income[];
-  expenses: readonly Expense[];
-  rates: ExchangeRateMap;
-}
 
 export interface DashboardExports {
   notice: PageToastSlot;
@@ -92,17 +80,8 @@ export function useDashboardExports(sources: ExportSources): DashboardExports {
         const comparison = comparisonPortfolioId
           ? await loadComparisonData(comparisonPortfolioId, portfolio, assets, summary, portfolios, rates)
           : null;
-        const result = await exportPdfReport(
-          portfolio,
-          assets,
-          liabilities,
-          incomes,
-          expenses,
-          summary,
-          protection,
-          rates,
-          comparison ?? null,
-        );
+        const source = { portfolio, assets, liabilities, incomes, expenses, summary };
+        const result = await exportPdfReport(source, protection, rates, comparison ?? null);
         report(result, 'Report exported');
       });
     },
@@ -114,7 +93,7 @@ export function useDashboardExports(sources: ExportSources): DashboardExports {
     if (!(await nativeConfirm(SLIDE_DECK_WARNING))) return;
     await run(async () => {
       const { exportPowerPoint } = await import('../../export/slideDeck');
-      const result = await exportPowerPoint(portfolio, assets, liabilities, incomes, expenses, summary, rates);
+      const result = await exportPowerPoint({ portfolio, assets, liabilities, incomes, expenses, summary }, rates);
       report(result, 'PowerPoint exported');
     });
   }, [portfolio, summary, assets, liabilities, incomes, expenses, rates, run, report]);

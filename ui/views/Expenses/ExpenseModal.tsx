@@ -5,7 +5,7 @@ import { useCallback, useMemo } from 'react';
 
 import { annualizeAmount } from '../../shared/analytics';
 import { getExpenseCategoryOptions, type Expense, type ExpenseCategory } from '../../shared/domain';
-import { ItemFormModal, type ItemFormState, type ItemFormValues } from '../../shared/forms';
+import { ItemFormModal, itemFormOf, newItemForm, type ItemFormState, type ItemFormValues } from '../../shared/forms';
 import { useExpenses, usePortfolios } from '../../shared/store';
 
 export interface ExpenseModalProps {
@@ -29,28 +29,14 @@ export function ExpenseModal({ isOpen, portfolioId, expense, initialCategory, on
   const initial = useMemo<ItemFormState<ExpenseCategory>>(
     () =>
       expense
-        ? {
-            name: expense.name,
-            category: expense.category,
-            amount: annualizeAmount(expense.amount, expense.frequency),
-            currency: expense.currency ?? baseCurrency ?? 'USD',
-            notes: expense.notes ?? '',
-          }
-        : { name: '', category: initialCategory ?? '', amount: null, currency: baseCurrency ?? 'USD', notes: '' },
+        ? itemFormOf(expense, annualizeAmount(expense.amount, expense.frequency), baseCurrency)
+        : newItemForm(initialCategory ?? '', baseCurrency),
     [expense, initialCategory, baseCurrency],
   );
 
   const save = useCallback(
     (values: ItemFormValues<ExpenseCategory>) => {
-      const record = {
-        portfolioId,
-        name: values.name,
-        category: values.category,
-        amount: values.amount,
-        currency: values.currency,
-        frequency: 'ANNUAL' as const,
-        notes: values.notes,
-      };
+      const record = { portfolioId, ...values, frequency: 'ANNUAL' as const };
       // The dialog has no discretionary or deductible choice: an edit keeps the stored flags.
       return expense
         ? updateExpense(expense.id, record)

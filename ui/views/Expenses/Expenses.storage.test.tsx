@@ -4,37 +4,20 @@
 // charitable share written back to the portfolio.
 import { cleanup, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 
-import { startDevhost, type Devhost } from '../../../tests/page/devhost';
-import { freshDatabase, portfolioInput } from '../../../tests/page/state/support';
+import { selectNewPortfolio, storeHostForFile } from '../../../tests/page/state/support';
 import { invoke } from '../../services/bridge';
-import { DATABASE_URL, databaseService, exchangeRateCache } from '../../services/database';
+import { DATABASE_URL, exchangeRateCache } from '../../services/database';
 import type { Expense } from '../../shared/domain';
-import { initializeExchangeRateStorage } from '../../shared/rates';
-import { getStore, initializeStore, installStoreExchangeRates } from '../../shared/store';
+import { getStore } from '../../shared/store';
 import { Expenses } from './Expenses';
 
-let host: Devhost;
+storeHostForFile();
 let portfolioId: string;
 
-beforeAll(async () => {
-  host = await startDevhost();
-  await databaseService.initialize();
-  initializeStore(databaseService);
-});
-
-afterAll(async () => {
-  await host?.stop();
-});
-
 beforeEach(async () => {
-  await freshDatabase(host);
-  installStoreExchangeRates({});
-  await initializeExchangeRateStorage(exchangeRateCache);
-  const portfolio = await getStore().getState().createPortfolio(portfolioInput('Main', 'USD'));
-  await getStore().getState().selectPortfolio(portfolio.id);
-  portfolioId = portfolio.id;
+  portfolioId = (await selectNewPortfolio('Main')).id;
 });
 
 afterEach(cleanup);

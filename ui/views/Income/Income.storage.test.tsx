@@ -3,34 +3,20 @@
 // what the user sees and what the database keeps.
 import { cleanup, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import { startDevhost, type Devhost } from '../../../tests/page/devhost';
-import { execute, freshDatabase, portfolioInput } from '../../../tests/page/state/support';
+import { execute, selectNewPortfolio, storeHostForFile } from '../../../tests/page/state/support';
 import { invoke } from '../../services/bridge';
-import { DATABASE_URL, databaseService } from '../../services/database';
+import { DATABASE_URL } from '../../services/database';
 import type { Asset, Income as IncomeRecord } from '../../shared/domain';
-import { getStore, initializeStore } from '../../shared/store';
+import { getStore } from '../../shared/store';
 import { Income } from './Income';
 
-let host: Devhost;
+storeHostForFile();
 let portfolioId: string;
 
-beforeAll(async () => {
-  host = await startDevhost();
-  await databaseService.initialize();
-  initializeStore(databaseService);
-});
-
-afterAll(async () => {
-  await host?.stop();
-});
-
 beforeEach(async () => {
-  await freshDatabase(host);
-  const portfolio = await getStore().getState().createPortfolio(portfolioInput('Main', 'USD'));
-  await getStore().getState().selectPortfolio(portfolio.id);
-  portfolioId = portfolio.id;
+  portfolioId = (await selectNewPortfolio('Main')).id;
 });
 
 afterEach(cleanup);

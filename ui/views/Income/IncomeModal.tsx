@@ -5,7 +5,7 @@ import { useCallback, useMemo } from 'react';
 
 import { annualizeAmount } from '../../shared/analytics';
 import { getIncomeCategoryOptions, type Income, type IncomeCategory } from '../../shared/domain';
-import { ItemFormModal, type ItemFormState, type ItemFormValues } from '../../shared/forms';
+import { ItemFormModal, itemFormOf, newItemForm, type ItemFormState, type ItemFormValues } from '../../shared/forms';
 import { useIncomes, usePortfolios } from '../../shared/store';
 
 export interface IncomeModalProps {
@@ -26,29 +26,13 @@ export function IncomeModal({ isOpen, portfolioId, income, onClose }: IncomeModa
   // yearly amount, so that saving it as annual keeps its value.
   const initial = useMemo<ItemFormState<IncomeCategory>>(
     () =>
-      income
-        ? {
-            name: income.name,
-            category: income.category,
-            amount: annualizeAmount(income.amount, income.frequency),
-            currency: income.currency ?? baseCurrency ?? 'USD',
-            notes: income.notes ?? '',
-          }
-        : { name: '', category: 'SALARY', amount: null, currency: baseCurrency ?? 'USD', notes: '' },
+      income ? itemFormOf(income, annualizeAmount(income.amount, income.frequency), baseCurrency) : newItemForm('SALARY', baseCurrency),
     [income, baseCurrency],
   );
 
   const save = useCallback(
     (values: ItemFormValues<IncomeCategory>) => {
-      const record = {
-        portfolioId,
-        name: values.name,
-        category: values.category,
-        amount: values.amount,
-        currency: values.currency,
-        frequency: 'ANNUAL' as const,
-        notes: values.notes,
-      };
+      const record = { portfolioId, ...values, frequency: 'ANNUAL' as const };
       // The dialog has no taxable choice: an edit keeps the stored one.
       return income ? updateIncome(income.id, record) : addIncome({ ...record, isTaxable: true });
     },

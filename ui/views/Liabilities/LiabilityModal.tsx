@@ -5,7 +5,7 @@
 import { useCallback, useMemo } from 'react';
 
 import { getLiabilityCategoryOptions, type Liability, type LiabilityCategory } from '../../shared/domain';
-import { ItemFormModal, type ItemFormState, type ItemFormValues } from '../../shared/forms';
+import { ItemFormModal, itemFormOf, newItemForm, type ItemFormState, type ItemFormValues } from '../../shared/forms';
 import { useLiabilities, usePortfolios } from '../../shared/store';
 
 export interface LiabilityModalProps {
@@ -24,15 +24,7 @@ export function LiabilityModal({ isOpen, portfolioId, liability, onClose }: Liab
 
   const initial = useMemo<ItemFormState<LiabilityCategory>>(
     () =>
-      liability
-        ? {
-            name: liability.name,
-            category: liability.category,
-            amount: liability.currentBalance,
-            currency: liability.currency ?? baseCurrency ?? 'USD',
-            notes: liability.notes ?? '',
-          }
-        : { name: '', category: 'DEBT', amount: null, currency: baseCurrency ?? 'USD', notes: '' },
+      liability ? itemFormOf(liability, liability.currentBalance, baseCurrency) : newItemForm('DEBT', baseCurrency),
     [liability, baseCurrency],
   );
 

@@ -7,25 +7,22 @@ import { join } from 'node:path';
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { MemoryRouter } from 'react-router-dom';
-import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { testEndpoint } from '../../../tests/page/devhost';
-import { assetInput, portfolioInput, storageHostForFile } from '../../../tests/page/state/support';
+import { assetInput, portfolioInput, selectNewPortfolio, storeHostForFile } from '../../../tests/page/state/support';
 import { requestAddress } from '../../../tests/page/requestAddress';
 import { EXCHANGE_RATE_API_URL } from '../../build-settings';
 import { configureBridge } from '../../services/bridge';
-import { databaseService, exchangeRateCache } from '../../services/database';
+import { databaseService } from '../../services/database';
 import { authService } from '../../services/lock';
 import { logger } from '../../shared/logger';
 import { longOperationStore } from '../../shared/notice/longOperation';
 import { noticeStore } from '../../shared/notice/notices';
-import { initializeExchangeRateStorage } from '../../shared/rates';
-import { getStore, initializeStore, installStoreExchangeRates } from '../../shared/store';
+import { getStore } from '../../shared/store';
 import { Settings } from './Settings';
 
-const host = storageHostForFile();
-
-beforeAll(() => initializeStore(databaseService));
+const host = storeHostForFile();
 
 beforeEach(async () => {
   // The notice slot outlives the page, and each posting's timer empties it: with the
@@ -35,9 +32,6 @@ beforeEach(async () => {
   longOperationStore.setState({ busyText: null });
   noticeStore.setState({ slot: null });
   localStorage.clear();
-  getStore().setState({ portfolios: [], currentPortfolio: null, assets: [], computedSummary: null, error: null });
-  installStoreExchangeRates({});
-  await initializeExchangeRateStorage(exchangeRateCache);
 });
 
 afterEach(() => {
@@ -59,12 +53,6 @@ const store = () => getStore().getState();
 const notice = () => screen.queryByRole('status')?.textContent ?? null;
 const dialog = (name: string) => screen.getByRole('dialog', { name });
 const card = (title: string) => screen.getByText(title).closest('.settings-action') as HTMLElement;
-
-async function current(name: string) {
-  const portfolio = await store().createPortfolio(portfolioInput(name, 'USD'));
-  await store().selectPortfolio(portfolio.id);
-  return portfolio;
-}
 
 function renderSettings() {
   return render(
@@ -124,7 +112,7 @@ describe('settings page', { timeout: 180_000 }, () => {
   });
 
   it('duplicates the current portfolio without selecting the copy', async () => {
-    const main = await current('Main');
+    const main = await selectNewPortfolio('Main');
     renderSettings();
     await userEvent.click(card('Duplicate Portfolio'));
     expect(within(dialog('Duplicate Portfolio')).getByText('Create a copy of "Main"?')).toBeTruthy();
@@ -137,7 +125,7 @@ describe('settings page', { timeout: 180_000 }, () => {
 
   it('deletes only after the exact name is typed', async () => {
     await store().createPortfolio(portfolioInput('Other', 'EUR'));
-    await current('Main');
+    await selectNewPortfolio('Main');
     renderSettings();
     await userEvent.click(card('Delete Portfolio'));
     const panel = dialog('Delete Portfolio');
@@ -283,7 +271,7 @@ describe('settings page', { timeout: 180_000 }, () => {
   it('writes the slide deck with a comparison chosen in the options dialog; a dismissed save says nothing', async () => {
     vi.spyOn(logger, 'error').mockImplementation(() => undefined);
     await store().createPortfolio(portfolioInput('Older', 'USD'));
-    const main = await current('Main');
+    const main = await selectNewPortfolio('Main');
     await store().addAsset({ ...assetInput(main.id, 'Savings', 1000), category: 'CASH' });
     renderSettings();
 
@@ -323,7 +311,7 @@ describe('settings page', { timeout: 180_000 }, () => {
   });
 
   it('refuses the exports of an imported portfolio with an expiry', async () => {
-    const main = await current('Main');
+    const main = await selectNewPortfolio('Main');
     act(() => getStore().setState({ currentPortfolio: { ...main, isImported: true, expiresAt: new Date('2030-01-01') } }));
     renderSettings();
     for (const title of ['Print Quantitative Package', 'Export Encrypted Package', 'Export to PowerPoint']) {

@@ -18,7 +18,7 @@ export interface SettingsLayerProps {
 
 export function SettingsLayer({ label, onCancel, onSubmit, panelClassName, panelStyle, children }: SettingsLayerProps) {
   return (
-    <div className="settings-layer" onClick={onCancel}>
+    <div className="settings-layer dialog-backdrop" onClick={onCancel}>
       <DialogFrame
         className={`card settings-panel ${panelClassName ?? ''}`}
         style={panelStyle}
@@ -38,7 +38,7 @@ export function BusyOverlay({ text }: { text: string }) {
   // (or goes on to the next dialog of the flow) when the operation ends.
   useFocusLayer(layer, { initialFocus: ':scope' });
   return (
-    <div ref={layer} className="settings-layer" role="alert" aria-busy="true" tabIndex={-1}>
+    <div ref={layer} className="settings-layer dialog-backdrop" role="alert" aria-busy="true" tabIndex={-1}>
       <div className="card settings-busy">
         <div className="spinner" />
         <div className="settings-busy-text">{text}</div>

@@ -5,27 +5,24 @@ import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/re
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import { assetInput, portfolioInput, storageHostForFile } from '../../../tests/page/state/support';
+import { assetInput, selectNewPortfolio, storeHostForFile } from '../../../tests/page/state/support';
 import { invoke } from '../../services/bridge';
-import { appSettingsService, databaseService } from '../../services/database';
+import { appSettingsService } from '../../services/database';
 import { logger } from '../../shared/logger';
-import { getStore, getTaxSettingsStore, initializeStore, initializeTaxSettingsStorage } from '../../shared/store';
+import { getStore, getTaxSettingsStore, initializeTaxSettingsStorage } from '../../shared/store';
 import { TaxRatesModal } from './TaxRatesModal';
 
-storageHostForFile();
+storeHostForFile();
 
 beforeAll(() => {
-  initializeStore(databaseService);
   initializeTaxSettingsStorage(appSettingsService);
 });
 
 beforeEach(async () => {
   getTaxSettingsStore().getState().resetAllTaxRateOverrides();
-  const store = getStore().getState();
-  const portfolio = await store.createPortfolio(portfolioInput('Main', 'USD'));
-  await store.selectPortfolio(portfolio.id);
+  const portfolio = await selectNewPortfolio('Main');
   // A gain of 1000 in USD: the embedded tax is the USD rate times 1000.
-  await store.addAsset({ ...assetInput(portfolio.id, 'Shares', 3000), category: 'STOCKS', cost: 2000 });
+  await getStore().getState().addAsset({ ...assetInput(portfolio.id, 'Shares', 3000), category: 'STOCKS', cost: 2000 });
 });
 
 afterEach(cleanup);

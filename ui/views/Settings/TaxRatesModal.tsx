@@ -77,7 +77,7 @@ export function TaxRatesModal({ isOpen, onClose }: TaxRatesModalProps) {
   };
 
   return (
-    <div className="tax-rates-backdrop" onClick={onClose}>
+    <div className="tax-rates-backdrop dialog-backdrop" onClick={onClose}>
       <DialogFrame className="tax-rates-dialog" labelledBy="tax-rates-title" onCancel={onClose}>
         <div className="tax-rates-header">
           <h2 id="tax-rates-title" className="tax-rates-title">

@@ -6,10 +6,8 @@ import { useCallback, useState } from 'react';
 
 import { loadComparisonData } from '../../export/comparisonData';
 import { exportPdfReport } from '../../export/pdfReport';
-import type { ComparisonReportData, ExportResult, PasswordProtectionSettings } from '../../export/reportTypes';
+import type { ComparisonReportData, ExportResult, ExportSources, PasswordProtectionSettings } from '../../export/reportTypes';
 import { exportPowerPoint } from '../../export/slideDeck';
-import type { ExchangeRateMap, PortfolioSummary } from '../../shared/analytics';
-import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/domain';
 import { logger } from '../../shared/logger';
 import type { PageToast } from '../../shared/notice/usePageToast';
 import { isExpiringImport } from './settingsFormat';
@@ -19,17 +17,6 @@ export const NO_PORTFOLIO = 'No portfolio selected';
 export const UNEXPECTED = 'An unexpected error occurred';
 
 export type ExportKind = 'pdf' | 'deck';
-
-export interface SettingsExportSources {
-  portfolio: Portfolio | null;
-  portfolios: readonly Portfolio[];
-  summary: PortfolioSummary | null;
-  assets: readonly Asset[];
-  liabilities: readonly Liability[];
-  incomes: readonly Income[];
-  expenses: readonly Expense[];
-  rates: ExchangeRateMap;
-}
 
 export interface BusyControl {
   setBusy: (text: string | null) => void;
@@ -49,7 +36,7 @@ const TEXTS: Record<ExportKind, { generating: string; success: string; failure: 
   },
 };
 
-export function useSettingsExports(sources: SettingsExportSources, { setBusy, post }: BusyControl) {
+export function useSettingsExports(sources: ExportSources, { setBusy, post }: BusyControl) {
   const [openDialog, setOpenDialog] = useState<ExportKind | null>(null);
   const { portfolio, portfolios, summary, assets, liabilities, incomes, expenses, rates } = sources;
 
@@ -80,10 +67,11 @@ export function useSettingsExports(sources: SettingsExportSources, { setBusy, po
           comparison = await loadComparisonData(comparisonId, portfolio, assets, summary, portfolios, rates);
           setBusy(texts.generating);
         }
+        const source = { portfolio, assets, liabilities, incomes, expenses, summary };
         const result: ExportResult =
           kind === 'pdf'
-            ? await exportPdfReport(portfolio, assets, liabilities, incomes, expenses, summary, protection, rates, comparison)
-            : await exportPowerPoint(portfolio, assets, liabilities, incomes, expenses, summary, rates, comparison);
+            ? await exportPdfReport(source, protection, rates, comparison)
+            : await exportPowerPoint(source, rates, comparison);
         if (result.success) post({ type: 'success', text: result.message || texts.success });
         else if (!result.cancelled) post({ type: 'error', text: result.error || texts.failure });
       } catch (failure) {

@@ -8,49 +8,25 @@ import { cleanup, render, screen, waitFor, within } from '@testing-library/react
 import userEvent from '@testing-library/user-event';
 import { useCallback, useState } from 'react';
 import { MemoryRouter } from 'react-router-dom';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import { startDevhost, testEndpoint, type Devhost } from '../../../../tests/page/devhost';
-import { assetInput, execute, freshDatabase, liabilityInput, portfolioInput } from '../../../../tests/page/state/support';
+import { testEndpoint } from '../../../../tests/page/devhost';
+import { assetInput, execute, freshDatabase, liabilityInput, selectNewPortfolio, storeHostForFile } from '../../../../tests/page/state/support';
 import { appSettingsService, databaseService } from '../../../services/database';
 import { formatDate } from '../../../shared/format';
 import { logger } from '../../../shared/logger';
 import type { PageToast } from '../../../shared/notice/usePageToast';
-import {
-  getStore,
-  getTaxSettingsStore,
-  initializeStore,
-  initializeTaxSettingsStorage,
-  installStoreExchangeRates,
-} from '../../../shared/store';
+import { getStore, getTaxSettingsStore, initializeTaxSettingsStorage } from '../../../shared/store';
 import { PackageFlowDialogs, useDroppedPackageFile, usePackageFlows } from '.';
 import { daysFrom } from './packageDates';
 
-let host: Devhost;
+const host = storeHostForFile();
 
-beforeAll(async () => {
-  host = await startDevhost();
-  await databaseService.initialize();
-  initializeStore(databaseService);
+beforeAll(() => {
   initializeTaxSettingsStorage(appSettingsService);
 });
 
-afterAll(async () => {
-  await host?.stop();
-});
-
-beforeEach(async () => {
-  await freshDatabase(host);
-  getStore().setState({
-    portfolios: [],
-    currentPortfolio: null,
-    assets: [],
-    liabilities: [],
-    incomes: [],
-    expenses: [],
-    computedSummary: null,
-  });
-  installStoreExchangeRates({});
+beforeEach(() => {
   getTaxSettingsStore().getState().resetAllTaxRateOverrides();
 });
 
@@ -91,12 +67,11 @@ function renderFlows(options: { appVersion?: string; droppedFilePath?: string } 
 }
 
 async function answerDialogs(...answers: unknown[]) {
-  await testEndpoint(host, '/__test/dialogs', answers);
+  await testEndpoint(host(), '/__test/dialogs', answers);
 }
 
 async function portfolioWithItems(name: string) {
-  const portfolio = await store().createPortfolio(portfolioInput(name, 'USD'));
-  await store().selectPortfolio(portfolio.id);
+  const portfolio = await selectNewPortfolio(name);
   await store().addAsset(assetInput(portfolio.id, `${name} checking`, 1500));
   await store().addLiability(liabilityInput(portfolio.id, `${name} card`, 300));
   return portfolio;
@@ -130,12 +105,12 @@ describe('single packages', () => {
     const family = await portfolioWithItems('Family 2026');
     getTaxSettingsStore().getState().setTaxRateOverride('EUR', 0.2);
     const { user, notices } = renderFlows();
-    const target = join(host.home, 'family.rwpx');
+    const target = join(host().home, 'family.rwpx');
     await exportCurrent(user, target, notices);
     expect(screen.queryByRole('dialog')).toBeNull();
 
     // A fresh installation: no portfolios and no overrides; the package's overrides are taken.
-    await freshDatabase(host);
+    await freshDatabase(host());
     getStore().setState({ portfolios: [], currentPortfolio: null });
     getTaxSettingsStore().getState().resetAllTaxRateOverrides();
 
@@ -163,7 +138,7 @@ describe('single packages', () => {
   it('an already imported portfolio asks before replacing; Replace stores the package, Cancel stores nothing', async () => {
     const family = await portfolioWithItems('Family 2026');
     const { user, notices } = renderFlows();
-    const target = join(host.home, 'again.rwpx');
+    const target = join(host().home, 'again.rwpx');
     await exportCurrent(user, target, notices);
     await store().updatePortfolio(family.id, { name: 'Renamed here' });
 
@@ -183,12 +158,12 @@ describe('single packages', () => {
   it('a wrong password is refused; a newer writer is named in a confirmation before anything is stored; a local override stays', async () => {
     await portfolioWithItems('Travel');
     getTaxSettingsStore().getState().setTaxRateOverride('EUR', 0.2);
-    const target = join(host.home, 'travel.rwpx');
+    const target = join(host().home, 'travel.rwpx');
     const writer = renderFlows({ appVersion: '1.14.0' });
     await exportCurrent(writer.user, target, writer.notices);
     cleanup();
 
-    await freshDatabase(host);
+    await freshDatabase(host());
     getStore().setState({ portfolios: [], currentPortfolio: null });
     getTaxSettingsStore().getState().resetAllTaxRateOverrides();
     getTaxSettingsStore().getState().setTaxRateOverride('GBP', 0.3);
@@ -284,7 +259,7 @@ describe('backups', () => {
     await portfolioWithItems('Alpha');
     await portfolioWithItems('Beta');
     await store().loadPortfolios();
-    const target = join(host.home, 'all.rwpx');
+    const target = join(host().home, 'all.rwpx');
     await user.click(screen.getByText('Backup All Portfolios'));
     expect(screen.queryByText('Package Expiry')).toBeNull();
     await typePasswords(user, 'backup-pw');
@@ -298,7 +273,7 @@ describe('backups', () => {
     const { user, notices } = renderFlows();
     const target = await backupOfTwo(user, notices);
     const before = await databaseService.getAllPortfolios();
-    await freshDatabase(host);
+    await freshDatabase(host());
     await store().loadPortfolios();
 
     await importFile(user, target, 'backup-pw');
@@ -352,7 +327,7 @@ describe('backups', () => {
     const target = await backupOfTwo(user, notices);
     const before = (await databaseService.getAllPortfolios()).map((p) => p.id).sort();
     // Existing names under new ids, so that overwriting means deleting them.
-    await freshDatabase(host);
+    await freshDatabase(host());
     await portfolioWithItems('Alpha');
     await store().loadPortfolios();
     const kept = store().portfolios[0]!.id;
@@ -378,7 +353,7 @@ describe('backups', () => {
     const target = await backupOfTwo(user, notices);
     const backedUp = store().currentPortfolio!;
     if (newIds) {
-      await freshDatabase(host);
+      await freshDatabase(host());
       await portfolioWithItems(backedUp.name);
     }
     await store().addAsset(assetInput(store().currentPortfolio!.id, 'Added after the backup', 90));
@@ -406,7 +381,7 @@ describe('backups', () => {
 describe('a dropped file', () => {
   it('opens the password dialog with the dropped package described', async () => {
     await portfolioWithItems('Dropped');
-    const target = join(host.home, 'dropped.RWPX');
+    const target = join(host().home, 'dropped.RWPX');
     const writer = renderFlows();
     await exportCurrent(writer.user, target, writer.notices);
     cleanup();
@@ -418,7 +393,7 @@ describe('a dropped file', () => {
   });
 
   it('refuses a file that is not a package', async () => {
-    const { notices } = renderFlows({ droppedFilePath: join(host.home, 'photos.zip') });
+    const { notices } = renderFlows({ droppedFilePath: join(host().home, 'photos.zip') });
     await waitFor(() => expect(notices).toEqual([{ type: 'error', text: 'Not a Ridgeward Package (.rwpx) file' }]));
     expect(screen.queryByRole('dialog')).toBeNull();
   });

@@ -7,7 +7,7 @@
 
 import { beforeAll, beforeEach, describe, expect, it } from 'vitest';
 
-import { assetInput, freshDatabase, portfolioInput, storageHostForFile } from '../../../../tests/page/state/support';
+import { assetInput, freshDatabase, portfolioInput, storeHostForFile } from '../../../../tests/page/state/support';
 import {
   exportBulkBackup,
   exportEncryptedPackage,
@@ -25,21 +25,19 @@ import {
   LIABILITY_CATEGORIES,
   type Portfolio,
 } from '../../../shared/domain';
-import { getStore, getTaxSettingsStore, initializeStore, initializeTaxSettingsStorage } from '../../../shared/store';
+import { getStore, getTaxSettingsStore, initializeTaxSettingsStorage } from '../../../shared/store';
 import { importSinglePackage, restoredText, storeBackupBundles } from './importRoutines';
 
-const host = storageHostForFile();
+const host = storeHostForFile();
 const PASSWORD = 'Harbor-Lights-2026';
 const DAY_MS = 86_400_000;
 const store = () => getStore().getState();
 
 beforeAll(() => {
-  initializeStore(databaseService);
   initializeTaxSettingsStorage(appSettingsService);
 });
 
 beforeEach(() => {
-  getStore().setState({ portfolios: [], currentPortfolio: null, assets: [], liabilities: [], incomes: [], expenses: [] });
   getTaxSettingsStore().getState().resetAllTaxRateOverrides();
 });
 
@@ -103,11 +101,7 @@ async function everyWayOfStoring(): Promise<void> {
 
   const shared = await bundleOf(await store().createPortfolio(portfolioInput('Shared with me')));
   await databaseService.deletePortfolio(shared.portfolio.id);
-  const { portfolio, assets, liabilities, incomes, expenses } = shared;
-  const opened = await importEncryptedPackage(
-    await exportEncryptedPackage(portfolio, assets, liabilities, incomes, expenses, PASSWORD, 30),
-    PASSWORD,
-  );
+  const opened = await importEncryptedPackage(await exportEncryptedPackage(shared, PASSWORD, 30), PASSWORD);
   await importSinglePackage(asImported(opened.package!), () => {});
 }
 
@@ -131,9 +125,7 @@ describe('a round trip through packages', () => {
     const before = (await storedBundles()).filter((bundle) => !bundle.portfolio.expiresAt);
     expect(before).toHaveLength(2);
     const archives = await Promise.all(
-      before.map(({ portfolio, assets, liabilities, incomes, expenses }) =>
-        exportEncryptedPackage(portfolio, assets, liabilities, incomes, expenses, PASSWORD),
-      ),
+      before.map((bundle) => exportEncryptedPackage(bundle, PASSWORD)),
     );
 
     await freshInstallation();

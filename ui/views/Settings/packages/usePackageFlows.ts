@@ -3,7 +3,7 @@
 // with its replace and merge decisions. The page owns the busy overlay and
 // the notice slot and hands both in.
 
-import { useCallback, useMemo, useRef, useState } from 'react';
+import { useCallback, useRef, useState } from 'react';
 
 import { compareAppVersions, type BulkPackageMetadata, type OpenedBundle, type PortfolioBundle } from '../../../export/encryptedPackage';
 import {
@@ -104,6 +104,21 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
 
   const postError = useCallback((text: string) => post({ type: 'error', text }), [post]);
 
+  /** Shows `busyText` while `work` runs; a failure of `work` becomes the notice `failureText`. */
+  const whileBusy = useCallback(
+    async (busyText: string, failureText: string, work: () => Promise<void>) => {
+      setBusy(busyText);
+      try {
+        await work();
+      } catch {
+        postError(failureText);
+      } finally {
+        setBusy(null);
+      }
+    },
+    [setBusy, postError],
+  );
+
   const clearPasswords = useCallback(() => {
     setPassword('');
     setConfirmPassword('');
@@ -156,29 +171,14 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
     [postError],
   );
 
-  const chooseFileToImport = useCallback(async () => {
-    setBusy('Selecting file...');
-    try {
-      openPeeked(await selectPackageFile());
-    } catch {
-      postError(UNEXPECTED);
-    } finally {
-      setBusy(null);
-    }
-  }, [setBusy, openPeeked, postError]);
+  const chooseFileToImport = useCallback(
+    () => whileBusy('Selecting file...', UNEXPECTED, async () => openPeeked(await selectPackageFile())),
+    [whileBusy, openPeeked],
+  );
 
   const takeDroppedFile = useCallback(
-    async (path: string) => {
-      setBusy('Reading package...');
-      try {
-        openPeeked(await peekPackageFile(path));
-      } catch {
-        postError('Failed to read dropped file');
-      } finally {
-        setBusy(null);
-      }
-    },
-    [setBusy, openPeeked, postError],
+    (path: string) => whileBusy('Reading package...', 'Failed to read dropped file', async () => openPeeked(await peekPackageFile(path))),
+    [whileBusy, openPeeked],
   );
 
   /** The page's own check; the package export adds the remaining strength rules. */
@@ -192,18 +192,13 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
   const runExport = useCallback(
     async (busyText: string, work: () => Promise<PageToast | null>) => {
       setDialogMode(null);
-      setBusy(busyText);
-      try {
+      await whileBusy(busyText, UNEXPECTED, async () => {
         const outcome = await work();
         if (outcome) post(outcome);
-      } catch {
-        postError(UNEXPECTED);
-      } finally {
-        setBusy(null);
-        clearPasswords();
-      }
+      });
+      clearPasswords();
     },
-    [setBusy, post, postError, clearPasswords],
+    [whileBusy, post, clearPasswords],
   );
 
   const confirmExport = useCallback(async () => {
@@ -213,16 +208,11 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
       if (!portfolio || passwordsRefused()) return;
       const days = noExpiry ? undefined : expiryDays;
       await runExport('Encrypting package...', async () => {
-        const result = await exportPackageToFile(
-          portfolio,
-          state.assets,
-          state.liabilities,
-          state.incomes,
-          state.expenses,
-          password,
-          days,
-          { taxRateOverrides: getTaxSettingsStore().getState().taxRateOverrides, appVersion },
-        );
+        const { assets, liabilities, incomes, expenses } = state;
+        const result = await exportPackageToFile({ portfolio, assets, liabilities, incomes, expenses }, password, days, {
+          taxRateOverrides: getTaxSettingsStore().getState().taxRateOverrides,
+          appVersion,
+        });
         return exportOutcome(result, 'Package exported successfully', 'Failed to export package');
       });
     } else if (dialogMode === 'backup') {
@@ -255,8 +245,7 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
   const importSingle = useCallback(
     async (path: string) => {
       setDialogMode(null);
-      setBusy('Decrypting package...');
-      try {
+      await whileBusy('Decrypting package...', UNEXPECTED, async () => {
         const opened = await decryptPackageFile(path, password);
         if (!opened.success || !opened.data) {
           postError(opened.error || 'Failed to decrypt package. Check your password.');
@@ -272,30 +261,19 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
           return;
         }
         await storeSingle(pkg);
-      } catch {
-        postError(UNEXPECTED);
-      } finally {
-        // A parked package keeps nothing of the file: the path and password go all the same.
-        setBusy(null);
-        forgetFile();
-      }
+      });
+      // A parked package keeps nothing of the file: the path and password go all the same.
+      forgetFile();
     },
-    [setBusy, password, postError, appVersion, storeSingle, forgetFile],
+    [whileBusy, password, postError, appVersion, storeSingle, forgetFile],
   );
 
   const importNewerPackage = useCallback(async () => {
     const pending = pendingNewer;
     setPendingNewer(null);
     if (!pending) return;
-    setBusy('Importing package...');
-    try {
-      await storeSingle(pending.pkg);
-    } catch {
-      postError(UNEXPECTED);
-    } finally {
-      setBusy(null);
-    }
-  }, [pendingNewer, setBusy, storeSingle, postError]);
+    await whileBusy('Importing package...', UNEXPECTED, () => storeSingle(pending.pkg));
+  }, [pendingNewer, whileBusy, storeSingle]);
 
   const cancelNewerPackage = useCallback(() => setPendingNewer(null), []);
 
@@ -328,8 +306,7 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
   const importBulk = useCallback(
     async (path: string) => {
       setDialogMode(null);
-      setBusy('Decrypting backup...');
-      try {
+      await whileBusy('Decrypting backup...', UNEXPECTED, async () => {
         const opened = await decryptBulkBackupFile(path, password);
         if (!opened.success || !opened.packages) {
           postError(opened.error || 'Failed to decrypt backup');
@@ -343,13 +320,9 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
         } else {
           await importBackupBundles(opened.packages, 'duplicate');
         }
-      } catch {
-        postError(UNEXPECTED);
-      } finally {
-        setBusy(null);
-      }
+      });
     },
-    [setBusy, password, postError, importBackupBundles],
+    [whileBusy, password, postError, importBackupBundles],
   );
 
   const confirmImport = useCallback(async () => {
@@ -371,73 +344,40 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
     const pkg = pendingReplace;
     setPendingReplace(null);
     if (!pkg) return;
-    setBusy('Replacing portfolio...');
-    try {
-      post({ type: 'success', text: await importSinglePackage(pkg, postError) });
-    } catch {
-      postError('Failed to replace portfolio');
-    } finally {
-      setBusy(null);
-      forgetFile();
-    }
-  }, [pendingReplace, setBusy, post, postError, forgetFile]);
+    await whileBusy('Replacing portfolio...', 'Failed to replace portfolio', async () =>
+      post({ type: 'success', text: await importSinglePackage(pkg, postError) }),
+    );
+    forgetFile();
+  }, [pendingReplace, whileBusy, post, postError, forgetFile]);
 
-  return useMemo(
-    () => ({
-      dialogMode,
-      password,
-      confirmPassword,
-      setPassword,
-      setConfirmPassword,
-      metadata,
-      bulkMetadata,
-      isBulkFile,
-      expiryDays,
-      setExpiryDays,
-      noExpiry,
-      setNoExpiry,
-      pendingReplace,
-      pendingNewer,
-      clashingNames,
-      openExportDialog,
-      openBackupDialog,
-      chooseFileToImport,
-      takeDroppedFile,
-      confirmExport,
-      confirmImport,
-      cancelPasswordDialog,
-      replacePortfolio,
-      cancelReplace,
-      importNewerPackage,
-      cancelNewerPackage,
-      importBackup,
-      cancelBulkImport: finishBulk,
-    }),
-    [
-      dialogMode,
-      password,
-      confirmPassword,
-      metadata,
-      bulkMetadata,
-      isBulkFile,
-      expiryDays,
-      noExpiry,
-      pendingReplace,
-      pendingNewer,
-      clashingNames,
-      openExportDialog,
-      openBackupDialog,
-      chooseFileToImport,
-      takeDroppedFile,
-      confirmExport,
-      confirmImport,
-      cancelPasswordDialog,
-      replacePortfolio,
-      cancelReplace,
-      importNewerPackage,
-      cancelNewerPackage,
-      importBackup,
-      finishBulk,
-    ],
-  );
+  return {
+    dialogMode,
+    password,
+    confirmPassword,
+    setPassword,
+    setConfirmPassword,
+    metadata,
+    bulkMetadata,
+    isBulkFile,
+    expiryDays,
+    setExpiryDays,
+    noExpiry,
+    setNoExpiry,
+    pendingReplace,
+    pendingNewer,
+    clashingNames,
+    openExportDialog,
+    openBackupDialog,
+    chooseFileToImport,
+    takeDroppedFile,
+    confirmExport,
+    confirmImport,
+    cancelPasswordDialog,
+    replacePortfolio,
+    cancelReplace,
+    importNewerPackage,
+    cancelNewerPackage,
+    importBackup,
+    cancelBulkImport: finishBulk,
+  };
 }
