@@ -107,7 +107,8 @@ describe('application layout', () => {
     await page.getByRole('heading', { name: 'Alpha', level: 1 }).waitFor();
     expect(pathOf(page)).toBe('/');
     expect(await page.evaluate(() => (window as unknown as { drawnOnListPage?: boolean }).drawnOnListPage)).toBe(false);
-    expect(await navLink('Dashboard').getAttribute('class')).toContain('active');
+    // The router lands after the main area has drawn ahead, so the highlight follows.
+    await expect.poll(() => navLink('Dashboard').getAttribute('class')).toContain('active');
   });
 
   it('opens the guide for the Help menu\'s "user-guide" and ignores "about"', async () => {
