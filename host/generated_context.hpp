@@ -44,8 +44,6 @@ struct app_config {
     // The page's origin, fixed for every version: its local storage lives here.
     std::string page_scheme;
     std::string page_host;
-    // Empty: the shell adds no content security policy to the served page.
-    std::string content_security_policy;
     std::vector<window_config> windows;
 };
 

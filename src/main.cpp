@@ -151,7 +151,7 @@ int main() {
     });
     if (auto ready = host::setup_hook(backend); !ready) fatal("Failed to setup app: " + ready.err().message);
     // Without a session bus a later start only says that this copy runs.
-    (void)gtk::serve_activations(bus_id, [&backend] { backend.present(); });
+    gtk::serve_activations(bus_id, [&backend] { backend.present(); });
 
     backend.run();
     return 0;

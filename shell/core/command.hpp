@@ -8,6 +8,7 @@
 // has made plain bytes (X-Ridgeward-Body, with a value only that script
 // knows); the page itself sends nothing more.
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -21,6 +22,9 @@
 namespace ridgeward::shell {
 
 using json = nlohmann::json;
+
+// The largest command body either host reads: larger than any file the page writes.
+inline constexpr std::size_t max_command_body = 64U << 20;
 
 struct request {
     std::string command;                         // decoded, e.g. "plugin:sql|load"

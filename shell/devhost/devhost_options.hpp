@@ -11,11 +11,12 @@
 #include <string>
 #include <string_view>
 
+#include "shell/core/command.hpp"
 #include "shell/core/result.hpp"
 
 namespace ridgeward::devhost {
 
-inline constexpr std::size_t default_max_body = 64U << 20;  // the window's limit
+inline constexpr std::size_t default_max_body = shell::max_command_body;  // the window's limit
 inline constexpr std::size_t largest_max_body = 1U << 30;
 
 struct devhost_options {

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "shell/core/command.hpp"
 #include "shell/core/result.hpp"
 
 namespace ridgeward::devhost {
@@ -64,7 +65,7 @@ using http_screen = std::function<std::optional<http_response>(const http_reques
 
 struct http_server_options {
     // Bodies above this many bytes are answered 413 without reading them.
-    std::size_t max_body = 64U << 20;
+    std::size_t max_body = shell::max_command_body;
     // Connections served at once; one more is answered 503 and closed.
     std::size_t max_connections = 64;
     // Sent with every answer, after the headers that every host sends.

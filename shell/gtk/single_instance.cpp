@@ -17,15 +17,14 @@ std::string instance_bus_id(std::string_view identifier, const std::filesystem::
     return std::string(identifier) + ".folder_" + std::string(digest.get(), 16);
 }
 
-bool serve_activations(const std::string& bus_id, std::function<void()> present) {
+void serve_activations(const std::string& bus_id, std::function<void()> present) {
     static std::function<void()> on_activate;
     on_activate = std::move(present);
     gobject_ptr<GtkApplication> app(gtk_application_new(bus_id.c_str(), G_APPLICATION_DEFAULT_FLAGS));
     g_signal_connect(app.get(), "activate", G_CALLBACK(+[](GApplication*, gpointer) { on_activate(); }), nullptr);
-    if (!g_application_register(G_APPLICATION(app.get()), nullptr, nullptr)) return false;
-    if (g_application_get_is_remote(G_APPLICATION(app.get()))) return false;
+    if (!g_application_register(G_APPLICATION(app.get()), nullptr, nullptr)) return;
+    if (g_application_get_is_remote(G_APPLICATION(app.get()))) return;
     (void)app.release();
-    return true;
 }
 
 bool activate_running_copy(const std::string& bus_id) {

@@ -17,10 +17,10 @@ namespace ridgeward::gtk {
 [[nodiscard]] std::string instance_bus_id(std::string_view identifier, const std::filesystem::path& data_folder);
 
 // The running copy's side, called once: `present` runs on the main loop at
-// every later start until the process ends. False when nothing could be
-// registered (no session bus, or the id is taken on it); later starts are
-// then told that the window cannot be brought to the front.
-bool serve_activations(const std::string& bus_id, std::function<void()> present);
+// every later start until the process ends. Without a session bus (or with
+// the id taken on it) nothing is registered, and later starts are told that
+// the window cannot be brought to the front.
+void serve_activations(const std::string& bus_id, std::function<void()> present);
 
 // A later start's side: asks the running copy to bring its window to the
 // front; false when no copy registered under the id answers on a session bus.

@@ -7,14 +7,14 @@
 #include "gtk_compat.hpp"
 #include "main_thread.hpp"
 #include "reply_stream.hpp"
+#include "shell/core/command.hpp"
 #include "shell/core/content_policy.hpp"
 #include "shell/core/secrets.hpp"
 
 namespace ridgeward::gtk {
 namespace {
 
-// The same limit as ridgeward-devhost: larger than any file the page writes.
-constexpr gsize max_body = 64U << 20;
+constexpr gsize max_body = shell::max_command_body;
 
 void answer(WebKitURISchemeRequest* request, const std::string& policy, int status, const std::string& content_type,
             std::string body) {

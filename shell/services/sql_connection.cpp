@@ -57,6 +57,9 @@ bool is_refused_function(const char* name) {
     return std::find(std::begin(refused_functions), std::end(refused_functions), lower) != std::end(refused_functions);
 }
 
+constexpr const char* other_files_refused =
+    "ATTACH, DETACH and VACUUM INTO are refused: the database may not reach other files";
+
 // Runs while a statement is prepared. ATTACH names any file the user can
 // write, and VACUUM INTO attaches its target, so both would reach past the
 // app folder (DETACH goes with them); virtual tables are how the modules of
@@ -92,9 +95,6 @@ bool set_defensive_options(sqlite3* db) {
     return failures == 0 && sqlite3_enable_load_extension(db, 0) == SQLITE_OK;
 }
 }  // namespace
-
-const char* const other_files_refused =
-    "ATTACH, DETACH and VACUUM INTO are refused: the database may not reach other files";
 
 std::string sql_handle::last_error() const {
     return db_ ? sqlite3_errmsg(db_) : "database is not open";

@@ -38,8 +38,6 @@ struct sql_limits {
 // Runs on the connection's thread with the open handle, or with the error
 // that kept it from opening.
 class sql_handle;
-// The answer to a statement that would open, create or copy another database file.
-extern const char* const other_files_refused;
 using sql_task = std::function<void(result<sql_handle*>)>;
 
 // The open database as the connection's thread sees it. Not thread-safe: only
