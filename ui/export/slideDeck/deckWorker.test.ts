@@ -1,6 +1,6 @@
 // The page's side of the deck worker, against a stand-in worker that builds
 // each order it is given with the deck builder when the test says so: every
-// export gets the deck of its own order, and a worker that stops fails the
+// export gets the deck of its own order, and a worker that stops or cannot start fails the
 // exports it holds and is replaced at the next export.
 
 import { afterAll, beforeEach, describe, expect, it, vi } from 'vitest';
@@ -12,8 +12,10 @@ import { readDeck } from './__fixtures__/deckReader';
 import type { DeckOrder, DeckReply } from './deckWorker';
 import { exportPowerPoint, generatePptxPresentation } from './presentation';
 
-const { StandInWorker, started } = vi.hoisted(() => {
+const { StandInWorker, started, refusals } = vi.hoisted(() => {
   const started: InstanceType<typeof StandInWorker>[] = [];
+  /** How many of the next starts throw, as a worker whose script cannot load. */
+  const refusals = { left: 0 };
   class StandInWorker {
     onmessage: ((event: MessageEvent<DeckReply>) => void) | null = null;
     onerror: ((event: ErrorEvent) => void) | null = null;
@@ -22,6 +24,10 @@ const { StandInWorker, started } = vi.hoisted(() => {
     terminated = false;
 
     constructor() {
+      if (refusals.left > 0) {
+        refusals.left -= 1;
+        throw new Error('the worker script did not load');
+      }
       started.push(this);
     }
 
@@ -45,7 +51,7 @@ const { StandInWorker, started } = vi.hoisted(() => {
       this.onerror?.({ message, preventDefault: () => {} } as ErrorEvent);
     }
   }
-  return { StandInWorker, started };
+  return { StandInWorker, started, refusals };
 });
 
 vi.mock('./deckWorker?worker', () => ({ default: StandInWorker }));
@@ -101,5 +107,21 @@ describe('the deck worker', () => {
     const replacement = await workerWith(1);
     await replacement.answer(0);
     expect(texts(await next)).toContain('After the restart');
+  });
+
+  it('fails the export whose worker cannot start, and tries again at the next export', async () => {
+    vi.spyOn(logger, 'error').mockImplementation(() => {});
+    const before = started.length;
+    refusals.left = 1;
+    const assets = [asset({ category: 'CASH', description: 'Unstarted', marketValue: 100 })];
+    const refused = exportPowerPoint({ portfolio: owner, assets, liabilities: [], incomes: [], expenses: [], summary: computeSummary(assets, [], [], []) }, {});
+    expect(await refused).toEqual({ success: false, error: 'Failed to export PowerPoint: the worker script did not load' });
+
+    expect(started).toHaveLength(before);
+
+    const next = deckOf('After the refusal');
+    await vi.waitFor(() => expect(started).toHaveLength(before + 1));
+    await (await workerWith(1)).answer(0);
+    expect(texts(await next)).toContain('After the refusal');
   });
 });

@@ -37,11 +37,11 @@ let builder: Promise<DeckBuilder> | null = null;
 /**
  * The worker that builds decks, started on the first export and kept for the
  * next ones, which then find its code loaded and compiled. A worker that
- * fails is ended, its requests fail with it, and the next export starts
- * another.
+ * fails, or that cannot be started, is dropped: its requests fail with it,
+ * and the next export starts another.
  */
 function deckBuilder(): Promise<DeckBuilder> {
-  builder ??= import('./deckWorker?worker').then(({ default: DeckWorker }) => {
+  builder ??= import('./deckWorker?worker').then(({ default: DeckWorker }): DeckBuilder => {
     const worker = new DeckWorker();
     const pending = new Map<number, { resolve: (bytes: Uint8Array) => void; reject: (cause: Error) => void }>();
     let nextId = 0;
@@ -77,6 +77,9 @@ function deckBuilder(): Promise<DeckBuilder> {
           }
         }),
     };
+  }).catch((cause: unknown) => {
+    builder = null;
+    throw cause;
   });
   return builder;
 }
