@@ -2,12 +2,12 @@
 
 import { useMemo } from 'react';
 import {
-  AssetCategoryInfo,
   AssetTypeOptions,
   AssetSchema,
   CategoryFieldMatrix,
   cutToLimit,
   DefaultLiquidityByCategory,
+  getAssetCategoryLabel,
   validateAssetRow,
   type Asset,
   type AssetCategory,
@@ -45,10 +45,6 @@ export function createEmptyAssetRow(category: AssetCategory, currency: CurrencyC
   });
 }
 
-export function categoryLabel(category: AssetCategory): string {
-  return AssetCategoryInfo[category]?.label ?? category.replace(/_/g, ' ');
-}
-
 export function assetColumns(category: AssetCategory): BulkColumn<Asset>[] {
   const flags = CategoryFieldMatrix[category];
   const types = AssetTypeOptions[category] ?? [];
@@ -60,7 +56,7 @@ export function assetColumns(category: AssetCategory): BulkColumn<Asset>[] {
     [flags.annualExpense, amountColumn('annualExpense', 'Annual Expense', 140)],
     [flags.equityMarketValue, amountColumn('equityMarketValue', 'Equity Market Value', 170)],
   ];
-  const customType = textColumn<Asset>('assetTypeDescription', `Custom Asset Type (${categoryLabel(category)})`, 180, ({ row }) =>
+  const customType = textColumn<Asset>('assetTypeDescription', `Custom Asset Type (${getAssetCategoryLabel(category)})`, 180, ({ row }) =>
     row.assetType === 'Other' ? (row.assetTypeDescription ?? '') : <span className="bulk-entry-cell-blank">—</span>,
   );
   return [
@@ -111,7 +107,7 @@ export function BulkAssetEntry({ existingAssets = [], isEditMode = false, ...pro
       {...props}
       onSave={(entries) => props.onSave(entries.map(withCustomTypeCut))}
       kind={ASSET_KIND}
-      title={`Bulk Asset Entry - ${categoryLabel(category)}`}
+      title={`Bulk Asset Entry - ${getAssetCategoryLabel(category)}`}
       columns={columns}
       assetCategory={category}
       isEditMode={isEditMode}

@@ -11,7 +11,8 @@ export interface FileFilter {
 export interface SaveDialogOptions {
   defaultPath: string;
   filters: FileFilter[];
-  title: string;
+  /** Left out, the dialog carries the platform's own title. */
+  title?: string;
 }
 
 /** The chosen path, or nothing when the user dismissed the dialog. */

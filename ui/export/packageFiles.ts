@@ -112,11 +112,8 @@ export async function exportBulkBackupToFile(
   try {
     const archive = await exportBulkBackup(bundles, password, options);
     // The backup dialog carries no title.
-    const chosen = await invoke('plugin:dialog|save', {
-      defaultPath: backupFilename(new Date()),
-      filters: BACKUP_FILTERS,
-    });
-    if (typeof chosen !== 'string' || chosen === '') return { success: false, cancelled: true };
+    const chosen = await askSavePath({ defaultPath: backupFilename(new Date()), filters: BACKUP_FILTERS });
+    if (!chosen) return { success: false, cancelled: true };
     await writeFileBytes(chosen, paddedBase64ToBytes(archive));
     return { success: true, message: 'Backup exported successfully' };
   } catch (cause) {

@@ -12,7 +12,7 @@ import { addPasswordProtection } from './pdfProtection';
 import { yieldToPage } from './yieldToPage';
 import type { ComparisonReportData, ExportResult, PasswordProtectionSettings, ReportSource } from './reportTypes';
 
-export type { ComparisonReportData, ExportResult, PasswordProtectionSettings, ReportSource } from './reportTypes';
+export type { ComparisonReportData, ExportResult, PasswordProtectionSettings } from './reportTypes';
 export { toUint8Array } from './bytes';
 export { buildAllocationEntries, drawAllocationPieChart, type AllocationEntry } from './pdf/allocationPage';
 export { PDF_COLORS } from './pdf/reportLayout';

@@ -3,6 +3,7 @@
 
 import type { jsPDF } from 'jspdf';
 
+import { totalDebtOf } from '../../shared/analytics';
 import { countUnconvertedAssets } from '../../shared/comparison';
 import { getAssetCategoryLabel, type CurrencyCode } from '../../shared/domain';
 import { NOT_APPLICABLE } from '../../shared/format';
@@ -72,8 +73,8 @@ function metricRows(
     ],
     [
       'Total Liabilities',
-      `(${current(a.totalLiabilities + a.totalAssociatedDebt)})`,
-      `(${other(b.totalLiabilities + b.totalAssociatedDebt)})`,
+      `(${current(totalDebtOf(a))})`,
+      `(${other(totalDebtOf(b))})`,
       change(r.totalLiabilitiesDelta),
       formatPercentChange(r.totalLiabilitiesPercentChange),
     ],

@@ -20,7 +20,7 @@ export interface ReportFont {
 
 const STANDARD_FAMILY = 'helvetica';
 
-export const STANDARD_FONT: ReportFont = { rightToLeft: false, text: STANDARD_REPORT_TEXT };
+const STANDARD_FONT: ReportFont = { rightToLeft: false, text: STANDARD_REPORT_TEXT };
 
 const WIDE_FAMILY = 'DejaVuSans';
 

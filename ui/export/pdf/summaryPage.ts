@@ -3,6 +3,7 @@
 
 import type { jsPDF } from 'jspdf';
 
+import { totalDebtOf } from '../../shared/analytics';
 import type { ReportContext } from './reportContext';
 import {
   BOLD,
@@ -44,7 +45,7 @@ function summaryTables({ portfolio, summary, base }: ReportContext): SummaryTabl
       head: ['Item', 'Value'],
       rows: [
         ['Total Assets', money(summary.totalAssets)],
-        ['Total Liabilities', inParentheses(summary.totalLiabilities + summary.totalAssociatedDebt)],
+        ['Total Liabilities', inParentheses(totalDebtOf(summary))],
         ['Net Worth', money(summary.netWorth)],
       ],
     },

@@ -4,7 +4,7 @@
 
 import type PptxGenJS from 'pptxgenjs';
 
-import type { PortfolioSummary } from '../../shared/analytics';
+import { totalDebtOf, type PortfolioSummary } from '../../shared/analytics';
 import { countUnconvertedAssets, type AssetDiff, type PortfolioComparison } from '../../shared/comparison';
 import { getAssetCategoryLabel, type Portfolio } from '../../shared/domain';
 import { formatDate } from '../../shared/format';
@@ -70,8 +70,8 @@ export function addKeyMetricsSlides(
     moneyRow('Total Assets', a.totalAssets, b.totalAssets, r.totalAssetsDelta, r.totalAssetsPercentChange),
     moneyRow(
       'Total Liabilities',
-      a.totalLiabilities + a.totalAssociatedDebt,
-      b.totalLiabilities + b.totalAssociatedDebt,
+      totalDebtOf(a),
+      totalDebtOf(b),
       r.totalLiabilitiesDelta,
       r.totalLiabilitiesPercentChange,
     ),

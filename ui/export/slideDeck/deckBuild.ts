@@ -4,6 +4,7 @@
 
 import PptxGenJS from 'pptxgenjs';
 
+import { toUint8Array } from '../bytes';
 import type { ReportSource } from '../reportTypes';
 import {
   addAllocationChangesSlide,
@@ -78,5 +79,5 @@ export async function buildDeck(request: DeckRequest, pause: () => Promise<void>
     throw new Error('The slide-deck writer produced no bytes');
   }
   await pause();
-  return deflateParts(written instanceof Uint8Array ? written : new Uint8Array(written));
+  return deflateParts(toUint8Array(written));
 }

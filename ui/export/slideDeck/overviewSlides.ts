@@ -9,6 +9,7 @@ import {
   getAssetValue,
   liabilityInBaseCurrency,
   netWorthPercentInUseAssets,
+  totalDebtOf,
 } from '../../shared/analytics';
 import { getAssetCategoryLabel } from '../../shared/domain';
 import { formatDate } from '../../shared/format';
@@ -64,7 +65,7 @@ export function addSummarySlides(presentation: PptxGenJS, input: DeckInput): voi
   );
   const body: DeckRow[] = [
     labelled('Total Assets', numberCell(s.totalAssets)),
-    labelled('Total Liabilities', numberCell(s.totalLiabilities + s.totalAssociatedDebt)),
+    labelled('Total Liabilities', numberCell(totalDebtOf(s))),
     [totalCell('Net Worth'), totalCell(formatDeckNumber(s.netWorth), right)],
     sectionRow('LIQUIDITY', 2),
     labelled('Liquid Assets', numberCell(s.liquidAssets)),
@@ -102,7 +103,7 @@ export function addAllocationSlide(presentation: PptxGenJS, input: DeckInput): v
     if (inBase) byCategory[asset.category] = (byCategory[asset.category] ?? 0) + getAssetValue(inBase);
     else complete = false;
   }
-  const useAssets = byCategory.USE_ASSETS ?? 0;
+  const useAssets = summary.useAssetsValue;
   const others = Object.entries(byCategory).filter(([category]) => category !== 'USE_ASSETS');
   const investable = others.reduce((total, [, value]) => total + value, 0);
   const shareOf = (value: number): number => (investable === 0 ? 0 : (value / investable) * 100);
@@ -114,7 +115,7 @@ export function addAllocationSlide(presentation: PptxGenJS, input: DeckInput): v
   }
   rows.push([totalCell('Total'), totalCell(formatDeckNumber(investable), right), totalCell('100.0%', right)]);
   if (useAssets > 0) {
-    const ofNetWorth = netWorthPercentInUseAssets({ useAssetsValue: useAssets, netWorth: summary.netWorth });
+    const ofNetWorth = netWorthPercentInUseAssets(summary);
     rows.push(sectionRow('USE ASSETS (% OF NET WORTH)', 3), [textCell('Use Assets'), numberCell(useAssets), percentCell(ofNetWorth)]);
   }
   if (!complete) rows.push(noteRow('Note: Some assets excluded due to missing exchange rates', 3));

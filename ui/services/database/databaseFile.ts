@@ -6,7 +6,7 @@ import { invoke } from '../bridge';
 import { closeDatabase } from './connection';
 
 /** The platform's code for the per-user application-data folder. */
-export const APP_DATA_DIRECTORY = 14;
+const APP_DATA_DIRECTORY = 14;
 export const DATABASE_FILE = 'ridgeward.db';
 // The journal files go first: one left behind beside a later new database
 // would be taken for its own and rolled into it.

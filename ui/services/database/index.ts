@@ -5,18 +5,16 @@ export {
   setEncryptionKey,
   closeDatabase,
   type Connection,
-  type ExecuteResult,
   type Statements,
   type SqlRow,
   type SqlValue,
 } from './connection';
-export { initializeDatabase, migrateNumericFieldEncryption, type KeyedMigration } from './migrations';
+export { initializeDatabase, migrateNumericFieldEncryption } from './migrations';
 export { DATABASE_FILE, DATABASE_FILE_NAMES, dataFolder, isMissingFile, isWriteRefusal, moveDatabaseAside } from './databaseFile';
 export { readKeyMaterial, saveKeyMaterial, writeKeyMaterial, type KeyMaterial } from './keyMaterial';
 export {
   KEY_MATERIAL_CHANGED,
   KeyMaterialChangedError,
-  assertActiveKeyMaterial,
   assertStoredPinCheck,
   onKeyMaterialChanged,
   reportKeyMaterialChanged,

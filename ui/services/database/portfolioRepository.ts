@@ -9,7 +9,7 @@ import type { ItemChanges, StoredChanges, StoreRepository } from '../../shared/s
 import type { EncryptionKey } from '../crypto/config';
 import { decryptRecords, encryptRecords } from '../crypto/encryptedRecord';
 import { selectCompact } from './compactSelect';
-import { getDatabase, getEncryptionKey, inTransaction, type Connection, type SqlValue } from './connection';
+import { getDatabase, getEncryptionKey, inTransaction, type Connection } from './connection';
 import { assertActiveKeyMaterial, executeUnderKey, keyedWrite, type KeyedStatement } from './keyGuard';
 import { initializeDatabase } from './migrations';
 import type { AssetRow, ExpenseRow, IncomeRow, LiabilityRow, PortfolioRow } from './rows';
@@ -41,6 +41,7 @@ import {
   REPLACE_LIABILITY,
   UPSERT_PORTFOLIO,
   valuesOf,
+  type BatchStatement,
 } from './statements';
 
 /** The store's repository, with the start-up's schema set-up. */
@@ -141,13 +142,8 @@ function readPortfolioRows(rows: PortfolioRow[], key: EncryptionKey | null): Por
   return decryptRecords('portfolios', rows, key).map(rowToPortfolio);
 }
 
-interface PreparedStatement {
-  query: string;
-  values: SqlValue[];
-}
-
 /** The statements in one transaction under the active key, all or nothing. */
-function writeAllUnderKey(db: Connection, statements: readonly PreparedStatement[]): Promise<void> {
+function writeAllUnderKey(db: Connection, statements: readonly BatchStatement[]): Promise<void> {
   return keyedWrite(() =>
     inTransaction(db, async (tx) => {
       await assertActiveKeyMaterial(tx);
@@ -166,7 +162,7 @@ function requireValues(table: PortfolioDataTable, row: object, index: number): v
 }
 
 /** The rows as batched INSERTs (or INSERT OR REPLACEs), in their order. */
-function itemInserts<R extends ItemRow, T>(kind: ItemKind<R, T>, rows: readonly R[], verb?: InsertVerb): PreparedStatement[] {
+function itemInserts<R extends ItemRow, T>(kind: ItemKind<R, T>, rows: readonly R[], verb?: InsertVerb): BatchStatement[] {
   return insertStatements(
     kind.table,
     kind.columns,
@@ -180,7 +176,7 @@ function prepareItems<R extends ItemRow, T extends { portfolioId: string }>(
   records: readonly T[],
   portfolioId: string,
   key: EncryptionKey | null,
-): PreparedStatement[] {
+): BatchStatement[] {
   const rows = records.map((record, index) => {
     const row = kind.toRow({ ...record, portfolioId });
     requireValues(kind.table, row, index);
@@ -260,7 +256,7 @@ export const databaseService: DatabaseService = {
     // date or a missing value fails while the stored portfolio is intact.
     const portfolioRow = portfolioToRow(portfolio);
     requireValues('portfolios', portfolioRow, 0);
-    const statements: PreparedStatement[] = [
+    const statements: BatchStatement[] = [
       { query: 'DELETE FROM portfolios WHERE id = $1', values: [portfolio.id] },
       {
         query: UPSERT_PORTFOLIO.plain,

@@ -28,12 +28,7 @@ export function UpdateConfirmDialog({ visible, onConfirm, onCancel }: UpdateConf
   if (!visible) return null;
 
   return (
-    <div
-      className="update-confirm-backdrop"
-      onClick={(event) => {
-        if (event.target === event.currentTarget) onCancel();
-      }}
-    >
+    <div className="update-confirm-backdrop dialog-backdrop" onClick={onCancel}>
       <DialogFrame
         className="update-confirm-card"
         labelledBy={titleId}

@@ -56,12 +56,20 @@ export function liquidityRatioOf(t: BalanceSheetTotals): number | null {
   return ratioOf(t.liquidAssets, t.totalAssets);
 }
 
+/**
+ * The debt of the balance sheet: the liabilities and the debt entered on the
+ * assets, the amount every "Total Liabilities" shows.
+ */
+export function totalDebtOf(t: Pick<BalanceSheetTotals, 'totalLiabilities' | 'totalAssociatedDebt'>): number {
+  return t.totalLiabilities + t.totalAssociatedDebt;
+}
+
 export function debtToAssetRatioOf(t: BalanceSheetTotals): number | null {
-  return ratioOf(t.totalLiabilities + t.totalAssociatedDebt, t.totalAssets);
+  return ratioOf(totalDebtOf(t), t.totalAssets);
 }
 
 export function debtToEquityRatioOf(t: BalanceSheetTotals): number | null {
-  return ratioOf(t.totalLiabilities + t.totalAssociatedDebt, netWorthOf(t));
+  return ratioOf(totalDebtOf(t), netWorthOf(t));
 }
 
 export function balanceSheetTotals(assets: readonly Asset[], liabilities: readonly Liability[]): BalanceSheetTotals {

@@ -8,6 +8,7 @@ import {
   ExchangeRateMap,
   getAssetValue,
   PortfolioSummary,
+  totalDebtOf,
 } from '../analytics';
 import { addToCategory, emptyCategoryMap, finiteOrUndefined, finiteOrZero } from '../analytics/numbers';
 
@@ -341,14 +342,6 @@ export function countUnconvertedAssets(diffs: readonly AssetDiff[]): number {
   return count;
 }
 
-/**
- * The debt of the balance sheet: the liabilities and the debt entered on the
- * assets, as every "Total Liabilities" amount shows it, so that its change is
- * the difference of the two amounts beside it.
- */
-function totalDebt(summary: PortfolioSummary): number {
-  return summary.totalLiabilities + summary.totalAssociatedDebt;
-}
 
 export function buildPortfolioMetrics(
   portfolioId: string,
@@ -358,7 +351,7 @@ export function buildPortfolioMetrics(
   const metrics: PortfolioMetrics = {
     portfolioId,
     totalAssets: summary.totalAssets,
-    totalLiabilities: totalDebt(summary),
+    totalLiabilities: totalDebtOf(summary),
     netWorth: summary.netWorth,
     liquidAssets: summary.liquidAssets,
     illiquidAssets: summary.illiquidAssets,
@@ -421,7 +414,7 @@ export function buildPortfolioSnapshot(
     portfolioName: portfolio.name,
     netWorth: summary.netWorth,
     totalAssets: summary.totalAssets,
-    totalLiabilities: totalDebt(summary),
+    totalLiabilities: totalDebtOf(summary),
     liquidAssets: summary.liquidAssets,
     illiquidAssets: summary.illiquidAssets,
     liquidityRatio: summary.liquidityRatio,

@@ -4,6 +4,7 @@
 import { useEffect, useState, type FormEvent } from 'react';
 
 import type { CurrencyCode, Portfolio } from '../domain';
+import { PORTFOLIO_NAME_MAX_LENGTH } from '../domain/textLimits';
 import { getCurrencySymbol, getSupportedCurrencies } from '../format';
 import { usePortfolios } from '../store';
 import { FormField, FormModal, inputClass, required } from './FormModal';
@@ -16,8 +17,7 @@ export interface PortfolioFormModalProps {
   onClose: () => void;
 }
 
-export const NAME_MAX_LENGTH = 100;
-export const DESCRIPTION_MAX_LENGTH = 500;
+const DESCRIPTION_MAX_LENGTH = 500;
 
 export function PortfolioFormModal({ isOpen, portfolio, onClose }: PortfolioFormModalProps) {
   const { createPortfolio, updatePortfolio } = usePortfolios();
@@ -83,7 +83,7 @@ export function PortfolioFormModal({ isOpen, portfolio, onClose }: PortfolioForm
           className={inputClass(nameError)}
           type="text"
           placeholder="e.g., 2025 Portfolio"
-          maxLength={NAME_MAX_LENGTH}
+          maxLength={PORTFOLIO_NAME_MAX_LENGTH}
           autoFocus
           disabled={isSaving}
           value={name}

@@ -3,7 +3,7 @@
 
 import type { ReactNode } from 'react';
 
-import type { PortfolioSummary } from '../../shared/analytics';
+import { totalDebtOf, type PortfolioSummary } from '../../shared/analytics';
 import { UnconvertedWarning } from '../../shared/forms';
 import { formatMoney, formatRatio } from './dashboardFormat';
 
@@ -55,7 +55,7 @@ export function SummaryCards({ summary: s, currency }: SummaryCardsProps) {
           <Row label={`Total Assets (${s.assetCount})`} value={money(s.totalAssets)} tone="positive" />
           <Row
             label={`Total Liabilities (${s.liabilityCount})`}
-            value={inParentheses(s.totalLiabilities + s.totalAssociatedDebt)}
+            value={inParentheses(totalDebtOf(s))}
             tone="negative"
           />
           <TotalRow label="Net Worth" value={money(s.netWorth)} />
