@@ -11,6 +11,7 @@ function stats(values) {
   return { median, min: sorted[0], max: sorted[sorted.length - 1] };
 }
 
+/** A figure's median with its minimum and maximum, to `digits` decimals and followed by `unit`. */
 const shown = (s, digits, unit) =>
   `${s.median.toFixed(digits)}${unit} (min ${s.min.toFixed(digits)}, max ${s.max.toFixed(digits)})`;
 
@@ -41,4 +42,4 @@ export async function pairedRuns({ title, pairs, ours, floor, figures }) {
   return { ours: mine, floor: base };
 }
 
-export { stats };
+export { shown, stats };

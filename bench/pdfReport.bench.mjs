@@ -17,7 +17,7 @@ import { join, relative, resolve } from 'node:path';
 import { runnerImport } from 'vite';
 
 import { launchBrowser, numberOption, pageBundle, root, textOption } from './benchHost.mjs';
-import { stats } from './paired.mjs';
+import { shown, stats } from './paired.mjs';
 import { pageWindow, windowAnswer } from './windowRun.mjs';
 
 const pairs = Math.max(5, numberOption('pairs', 7));
@@ -25,8 +25,6 @@ const PAGE = 'bench/pdfReport.bench.page.ts';
 const placesAt = process.argv.indexOf('--in');
 const places = (placesAt > 0 ? process.argv[placesAt + 1] : 'node,chromium,window').split(',');
 const otherTree = textOption('vs', undefined);
-
-const shown = (s, digits, unit) => `${s.median.toFixed(digits)}${unit} (min ${s.min.toFixed(digits)}, max ${s.max.toFixed(digits)})`;
 
 function report(where, { ours, floor, calls, other }) {
   const a = stats(ours.map((run) => run.ms));

@@ -18,7 +18,7 @@
 import { join, resolve } from 'node:path';
 
 import { numberOption, onHostPage, pageBundleWithStyles, root, textOption } from './benchHost.mjs';
-import { stats } from './paired.mjs';
+import { shown, stats } from './paired.mjs';
 import { pageWindow, windowAnswer } from './windowRun.mjs';
 
 const roundCount = Math.max(3, numberOption('rounds', 4));
@@ -34,8 +34,6 @@ const FIGURES = {
   scrollMedian: 'one scroll frame in CASH (median of the scroll)',
   scrollLongest: 'longest scroll frame in CASH',
 };
-
-const shown = (s, digits, unit) => `${s.median.toFixed(digits)}${unit} (min ${s.min.toFixed(digits)}, max ${s.max.toFixed(digits)})`;
 
 function report(where, result) {
   console.log(`${where}, ${result.length} rounds of ${sizes.join(', ')} items, floor: the same at ${sizes[0]} items${tree === root ? '' : `; page of ${tree}`}:`);

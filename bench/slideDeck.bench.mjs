@@ -16,15 +16,13 @@
 import { join, resolve } from 'node:path';
 
 import { numberOption, onHostPage, pageBundleWithStyles, root, textOption } from './benchHost.mjs';
-import { stats } from './paired.mjs';
+import { shown, stats } from './paired.mjs';
 import { pageWindow, windowAnswer } from './windowRun.mjs';
 
 const pairs = Math.max(5, numberOption('pairs', 7));
 const places = textOption('in', 'chromium,window').split(',');
 const tree = resolve(textOption('tree', root));
 const entry = join(tree, 'bench', 'slideDeck.bench.page.ts');
-
-const shown = (s, digits, unit) => `${s.median.toFixed(digits)}${unit} (min ${s.min.toFixed(digits)}, max ${s.max.toFixed(digits)})`;
 
 function report(where, { first, deck, report: floor }) {
   console.log(`${where}, ${pairs} interleaved pairs${tree === root ? '' : `, page of ${tree}`}; deck ${(deck[0].bytes / 1024).toFixed(0)} KiB, report ${(floor[0].bytes / 1024).toFixed(0)} KiB:`);

@@ -9,7 +9,7 @@ import type { Locator } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
 import { testEndpoint } from '../tests/page/devhost';
-import { addFirstAsset, createPortfolio, unlockedSessionForFile } from './support/appSession';
+import { addFirstAsset, addFirstRecord, createPortfolio, unlockedSessionForFile } from './support/appSession';
 import { startUpdateStub, type UpdateStub } from './support/updateStub';
 
 const PIN = '4826';
@@ -42,18 +42,9 @@ const session = unlockedSessionForFile(PIN, async ({ page }) => {
   // One record of each kind; the euro asset cannot be converted (no rates), which shows the warning lines.
   await nav('Assets');
   await addFirstAsset(page, 'Checking', '12500', { currency: 'EUR' });
-  for (const [label, kind, amount] of [
-    ['Liabilities', 'liability', 'Add Liability'],
-    ['Income', 'income', 'Add Income'],
-    ['Expenses', 'expense', 'Add Expense'],
-  ] as const) {
+  for (const [label, kind] of [['Liabilities', 'liability'], ['Income', 'income'], ['Expenses', 'expense']] as const) {
     await nav(label);
-    await page.getByRole('button', { name: /^Add First/ }).click();
-    await page.locator(`#${kind}-description`).fill(`First ${kind}`);
-    await page.locator(`#${kind}-category`).selectOption({ index: 1 });
-    await page.locator(`#${kind}-amount`).pressSequentially('1000');
-    await page.getByRole('dialog').getByRole('button', { name: amount }).click();
-    await page.getByRole('dialog').waitFor({ state: 'detached' });
+    await addFirstRecord(page, kind, `First ${kind}`, '1000', { category: { index: 1 } });
   }
 });
 

@@ -6,7 +6,7 @@
 import type { Locator } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 
-import { addFirstAsset, countRows, createPortfolio, typePin, unlockedSessionForFile } from './support/appSession';
+import { addFirstAsset, addFirstRecord, countRows, createPortfolio, typePin, unlockedSessionForFile } from './support/appSession';
 
 const PIN = '3917';
 const session = unlockedSessionForFile(PIN, ({ page }) => createPortfolio(page, 'Home'));
@@ -32,12 +32,7 @@ async function typeInto(row: number, header: string, text: string) {
 async function addRent() {
   const { page } = session;
   await page.locator('.nav-link', { hasText: 'Expenses' }).click();
-  await page.getByRole('button', { name: 'Add First Expense' }).click();
-  await page.locator('#expense-description').fill('Rent');
-  await page.locator('#expense-category').selectOption('HOUSING');
-  await page.locator('#expense-amount').pressSequentially('1000');
-  await page.getByRole('dialog').getByRole('button', { name: 'Add Expense' }).click();
-  await page.getByRole('dialog').waitFor({ state: 'detached' });
+  await addFirstRecord(page, 'expense', 'Rent', '1000', { category: 'HOUSING' });
 }
 
 describe('bulk entry', () => {

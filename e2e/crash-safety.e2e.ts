@@ -6,7 +6,6 @@
 // exactly one PIN opens the program and every row reads back as it was.
 
 import { execFileSync, spawn, type ChildProcess } from 'node:child_process';
-import { createDecipheriv, pbkdf2Sync } from 'node:crypto';
 import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -20,6 +19,7 @@ import { CHROMIUM_ARGS } from './chromium';
 import { OFFLINE_ENV } from './support/offline.mjs';
 import { killGroup, leaderExited } from './support/processGroup.mjs';
 import { choosePin, typePin } from './support/appSession';
+import { database, decryptStored, pinKey, sqlite } from './support/storedData';
 import { testPageDir } from './support/testPage';
 
 const OLD_PIN = '2580';
@@ -131,13 +131,6 @@ async function stop(program: Program): Promise<void> {
   await kill(program);
 }
 
-const database = (place: Place) => join(place.home, '.local', 'share', 'com.kelvane.ridgeward', 'ridgeward.db');
-
-function sqlite<T>(place: Place, query: string): T[] {
-  const output = execFileSync('sqlite3', ['-json', database(place), query], { encoding: 'utf8' });
-  return output.trim() ? (JSON.parse(output) as T[]) : [];
-}
-
 /** Rows as an older version stored them before any PIN: every value plain. */
 function storePlainRows(place: Place): void {
   const now = '2026-01-01T00:00:00.000Z';
@@ -147,7 +140,7 @@ function storePlainRows(place: Place): void {
       `INSERT INTO assets (id, portfolio_id, description, category, asset_type_description, liquidity, market_value, cost, currency, notes, created_at, updated_at) VALUES ('a${i}', 'p1', 'Holding ${i}', 'CASH', 'Boat ${i}', 'LIQUID', ${1000 + i + 0.25}, ${i}, 'USD', 'note ${i}', '${now}', '${now}');`,
     );
   }
-  execFileSync('sqlite3', [database(place)], { input: `BEGIN;${statements.join('')}COMMIT;` });
+  execFileSync('sqlite3', [database(place.home)], { input: `BEGIN;${statements.join('')}COMMIT;` });
 }
 
 const EXPECTED = {
@@ -159,19 +152,17 @@ const derivedKeys = new Map<string, Buffer>();
 
 function decrypt(stored: string, pin: string, salt: string): string {
   const id = `${pin}:${salt}`;
-  const key = derivedKeys.get(id) ?? pbkdf2Sync(pin, Buffer.from(salt, 'base64'), 100000, 32, 'sha256');
+  const key = derivedKeys.get(id) ?? pinKey(pin, salt);
   derivedKeys.set(id, key);
-  const [iv = '', cipher = ''] = stored.split(':');
-  const decipher = createDecipheriv('aes-256-cbc', key, Buffer.concat([Buffer.from(iv, 'base64'), Buffer.alloc(4)]));
-  return Buffer.concat([decipher.update(Buffer.from(cipher, 'base64')), decipher.final()]).toString('utf8');
+  return decryptStored(stored, key);
 }
 
 /** Every stored value, read plain or through the PIN and salt, as text. */
 function storedValues(place: Place, pin: string | null, salt: string | null) {
   const read = (value: string | number) => (pin && salt ? decrypt(String(value), pin, salt) : String(value));
-  const portfolios = sqlite<{ id: string; name: string; description: string }>(place, 'SELECT id, name, description FROM portfolios');
+  const portfolios = sqlite<{ id: string; name: string; description: string }>(place.home, 'SELECT id, name, description FROM portfolios');
   const assets = sqlite<Record<string, string | number>>(
-    place,
+    place.home,
     'SELECT id, description, asset_type_description, market_value, cost, notes FROM assets ORDER BY rowid',
   );
   return {

@@ -217,13 +217,16 @@ describe('ridgeward-devhost limits and lifetime', () => {
     expect(output).toContain(`another copy of Ridgeward is already running with the data folder ${host.appData}`);
 
     const killedHome = mkdtempSync(join(tmpdir(), 'rw-killed-'));
-    const killed = await startDevhost({ home: killedHome });
-    const ended = new Promise((done) => killed.process.once('exit', done));
-    killed.process.kill('SIGKILL');
-    await ended;
-    const next = await startDevhost({ home: killedHome });
-    await next.stop();
-    rmSync(killedHome, { recursive: true, force: true });
+    try {
+      const killed = await startDevhost({ home: killedHome });
+      const ended = new Promise((done) => killed.process.once('exit', done));
+      killed.process.kill('SIGKILL');
+      await ended;
+      const next = await startDevhost({ home: killedHome });
+      await next.stop();
+    } finally {
+      rmSync(killedHome, { recursive: true, force: true });
+    }
   });
 
   it.each(['SIGTERM', 'SIGINT'] as const)('exits 0 on %s', async (signal) => {

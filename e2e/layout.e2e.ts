@@ -6,7 +6,17 @@ import { describe, expect, it } from 'vitest';
 
 import { databaseService } from '../ui/services/database';
 import { testEndpoint } from '../tests/page/devhost';
-import { addFirstAsset, createPortfolio, givenPortfolio, pathOf, recordNavigations, typePin, unlockedSessionForFile } from './support/appSession';
+import {
+  addFirstAsset,
+  addFirstRecord,
+  createPortfolio,
+  givenPortfolio,
+  pathOf,
+  recordNavigations,
+  switcherButton,
+  typePin,
+  unlockedSessionForFile,
+} from './support/appSession';
 
 const session = unlockedSessionForFile('2580');
 
@@ -27,15 +37,15 @@ describe('application layout', () => {
     for (const label of ['Dashboard', 'Settings', 'Help']) {
       expect(await navLink(label).getAttribute('class')).not.toContain('disabled');
     }
-    await page.locator('.sidebar').getByRole('button', { name: 'Switch Portfolio' }).click();
+    await switcherButton(page).click();
     expect(await page.getByRole('menuitem').allTextContents()).toEqual(['+ Create New Portfolio']);
-    await page.locator('.sidebar').getByRole('button', { name: 'Switch Portfolio' }).click();
+    await switcherButton(page).click();
     expect(await page.getByRole('menuitem').count()).toBe(0);
   });
 
   it('refuses an empty name, keeps the limits, and saves the name trimmed', async () => {
     const { page } = session;
-    await page.locator('.sidebar').getByRole('button', { name: 'Switch Portfolio' }).click();
+    await switcherButton(page).click();
     await page.getByRole('menuitem', { name: '+ Create New Portfolio' }).click();
     const dialog = page.getByRole('dialog');
     await dialog.getByRole('button', { name: 'Create Portfolio' }).click();
@@ -58,7 +68,7 @@ describe('application layout', () => {
     const { page } = session;
     await givenPortfolio(session, 'Alpha');
     await createPortfolio(session.page, 'Beta');
-    await page.locator('.sidebar').getByRole('button', { name: 'Switch Portfolio' }).click();
+    await switcherButton(page).click();
     await expect.poll(() => page.locator('.switcher-item-name').allTextContents()).toEqual(['Beta', 'Alpha']);
     expect(await header()).toMatch(PORTFOLIO_LINE('Alpha'));
     expect(await page.locator('.switcher-item-current .switcher-item-name').textContent()).toBe('Alpha');
@@ -101,7 +111,7 @@ describe('application layout', () => {
       }).observe(main, { subtree: true, childList: true, characterData: true });
     });
 
-    await page.getByRole('button', { name: 'Switch Portfolio' }).click();
+    await switcherButton(page).click();
     await page.getByRole('menuitem', { name: /^Alpha/ }).click();
     await expect.poll(header).toMatch(PORTFOLIO_LINE('Alpha'));
     await page.getByRole('heading', { name: 'Alpha', level: 1 }).waitFor();
@@ -181,7 +191,7 @@ describe('application layout', () => {
     await page.locator('.sidebar').waitFor();
     expect(session.console).toContain('[KLV-DIAG] [App] Cleaned up 1 expired portfolio(s)');
 
-    await page.locator('.sidebar').getByRole('button', { name: 'Switch Portfolio' }).click();
+    await switcherButton(page).click();
     const soon = page.getByRole('menuitem', { name: /^Soon/ });
     await soon.waitFor();
     expect(await soon.locator('.switcher-badge').textContent()).toBe('IMPORTED');
@@ -216,19 +226,15 @@ describe('long names', () => {
     const { page } = session;
     await page.setViewportSize({ width: 900, height: 600 });
     const menu = page.getByRole('menu', { name: 'Portfolios' });
-    if (await menu.isVisible()) await page.locator('.sidebar').getByRole('button', { name: 'Switch Portfolio' }).click();
+    if (await menu.isVisible()) await switcherButton(page).click();
     await createPortfolio(page, LONG_PORTFOLIO);
-    await page.locator('.sidebar').getByRole('button', { name: 'Switch Portfolio' }).click();
+    await switcherButton(page).click();
     expect(await namesThatSpill()).toEqual([]);
     await page.getByRole('menuitem').filter({ hasText: LONG_PORTFOLIO }).click();
     await expect.poll(header).toContain(LONG_PORTFOLIO);
 
     await navLink('Liabilities').click();
-    await page.getByRole('button', { name: 'Add First Liability' }).click();
-    await page.locator('#liability-description').fill(LONG_NAME);
-    await page.locator('#liability-amount').pressSequentially('5');
-    await page.getByRole('dialog').getByRole('button', { name: 'Add Liability' }).click();
-    await page.getByRole('dialog').waitFor({ state: 'detached' });
+    await addFirstRecord(page, 'liability', LONG_NAME, '5');
 
     await navLink('Assets').click();
     await addFirstAsset(page, LONG_NAME, '5');

@@ -4,7 +4,7 @@
 
 import { describe, expect, it } from 'vitest';
 
-import { countRows, createPortfolio, pathOf, typePin, unlockedSessionForFile } from './support/appSession';
+import { addFirstRecord, countRows, createPortfolio, pathOf, typePin, unlockedSessionForFile, type RecordKind } from './support/appSession';
 
 const PIN = '5173';
 const session = unlockedSessionForFile(PIN, ({ page }) => createPortfolio(page, 'Home'));
@@ -17,19 +17,18 @@ async function openPage(label: string, path: string) {
 const totalOf = (label: string) => session.page.locator('.record-total', { hasText: label }).locator('.record-total-value').textContent();
 const percent = () => session.page.locator('.philanthropy-percent').textContent();
 
+const PAGES: Record<RecordKind, { table: string; label: string; path: string }> = {
+  liability: { table: 'liabilities', label: 'Liabilities', path: '/liabilities' },
+  income: { table: 'incomes', label: 'Income', path: '/income' },
+  expense: { table: 'expenses', label: 'Expenses', path: '/expenses' },
+};
+
 /** Adds a record through its page's dialog when the database holds none of its kind. */
-async function givenRecord(table: string, label: string, path: string, fields: Record<string, string>, save: string) {
+async function givenRecord(kind: RecordKind, description: string, amount: string, category?: string) {
+  const { table, label, path } = PAGES[kind];
   if ((await countRows(session, table)) > 0) return;
-  const { page } = session;
   await openPage(label, path);
-  await page.getByRole('button', { name: /^Add First / }).click();
-  for (const [field, value] of Object.entries(fields)) {
-    const input = page.locator(field);
-    if ((await input.evaluate((element) => element.tagName)) === 'SELECT') await input.selectOption(value);
-    else await input.pressSequentially(value);
-  }
-  await page.getByRole('dialog').getByRole('button', { name: save }).click();
-  await page.getByRole('dialog').waitFor({ state: 'detached' });
+  await addFirstRecord(session.page, kind, description, amount, { category });
 }
 
 describe('record pages', () => {
@@ -83,11 +82,9 @@ describe('record pages', () => {
   it('keeps the records across a reload and unlock, and deletes an expense with Enter', async () => {
     const { page } = session;
     // What the tests before add, for a run without them.
-    const liability = { '#liability-description': 'Home loan', '#liability-category': 'MORTGAGES', '#liability-amount': '250000' };
-    await givenRecord('liabilities', 'Liabilities', '/liabilities', liability, 'Add Liability');
-    await givenRecord('incomes', 'Income', '/income', { '#income-description': 'Day job', '#income-amount': '200000' }, 'Add Income');
-    const gift = { '#expense-description': 'Food bank', '#expense-category': 'CHARITABLE', '#expense-amount': '12345' };
-    await givenRecord('expenses', 'Expenses', '/expenses', gift, 'Add Expense');
+    await givenRecord('liability', 'Home loan', '250000', 'MORTGAGES');
+    await givenRecord('income', 'Day job', '200000');
+    await givenRecord('expense', 'Food bank', '12345', 'CHARITABLE');
     await page.reload();
     await expect.poll(() => page.locator('.pin-dot').count()).toBe(4);
     await typePin(page, PIN);

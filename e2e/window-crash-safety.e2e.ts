@@ -15,7 +15,16 @@ import { promisify } from 'node:util';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
 import { assetValues as storedAssetValues, database, expectedRows, pinsOfDatabase, storePlainRows as storeRows } from './support/storedData';
-import { endWindowProcess, pollUntil, windowOf, windowProcessEnded, windowSet, xdotoolOver, type WindowProcess } from './support/windowProcess';
+import {
+  endWindowProcess,
+  pollUntil,
+  typePinInto,
+  windowOf,
+  windowProcessEnded,
+  windowSet,
+  xdotoolOver,
+  type WindowProcess,
+} from './support/windowProcess';
 
 const run = promisify(execFile);
 const WINDOW_PROGRAM = resolve(__dirname, '../build/ridgeward');
@@ -37,16 +46,6 @@ const until = <T>(what: string, probe: () => Promise<T | undefined> | T | undefi
 const line = (app: WindowProcess, text: string) => until(`"${text}"`, () => (app.console().includes(text) ? true : undefined), app);
 const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
-async function enterPin(id: string, pin = PIN): Promise<void> {
-  await sleep(1_000);
-  await typeDigits(id, pin);
-}
-
-async function typeDigits(id: string, pin: string): Promise<void> {
-  await xdotoolOver(id, 'type', '--delay', '80', pin);
-  await xdotoolOver(id, 'key', 'Return');
-}
-
 const EXPECTED = expectedRows(ROWS);
 const storePlainRows = (home: string, rows = ROWS) => storeRows(home, rows);
 const assetValues = (home: string, encrypted: boolean, pin = PIN) => storedAssetValues(home, encrypted, pin);
@@ -67,8 +66,8 @@ describe.skipIf(!process.env.DISPLAY)('the real window killed during the first P
     await line(first, '[KLV-DIAG] [App] Component mounted, authStatus=needs-setup');
     storePlainRows(home);
     const id = await windowOf(first, BOUND.ms);
-    await enterPin(id);
-    await enterPin(id);
+    await typePinInto(id, PIN);
+    await typePinInto(id, PIN);
     if ('afterLine' in moment) await line(first, moment.afterLine);
     else await sleep(moment.afterConfirmMs);
     // With its WebKit processes, so that none of them writes after the kill.
@@ -80,7 +79,7 @@ describe.skipIf(!process.env.DISPLAY)('the real window killed during the first P
     if (status === 'needs-setup') {
       expect(assetValues(home, false)).toEqual(EXPECTED);
     } else {
-      await enterPin(await windowOf(second, BOUND.ms));
+      await typePinInto(await windowOf(second, BOUND.ms), PIN);
       await line(second, '[KLV-DIAG] [App] Component mounted, authStatus=authenticated');
       expect(assetValues(home, true)).toEqual(EXPECTED);
     }
@@ -244,7 +243,7 @@ async function unlock(app: WindowProcess, pin: string): Promise<string> {
   await line(app, '[KLV-DIAG] [App] Setting authStatus to needs-unlock');
   const id = await windowOf(app, BOUND.ms);
   await line(app, '[KLV-DIAG] [App] First screen painted');
-  await typeDigits(id, pin);
+  await typePinInto(id, pin, { settleMs: 0 });
   return id;
 }
 
@@ -258,8 +257,8 @@ describe.skipIf(!process.env.DISPLAY)('the real window killed during a PIN chang
     await line(first, '[KLV-DIAG] [App] Component mounted, authStatus=needs-setup');
     storePlainRows(template, CHANGE_ROWS);
     const id = await windowOf(first, BOUND.ms);
-    await enterPin(id);
-    await enterPin(id);
+    await typePinInto(id, PIN);
+    await typePinInto(id, PIN);
     await line(first, SET_UP_DONE);
     // Closed as a user closes it, and copied only once its WebKit processes
     // have ended, so local storage is on disk whole.
@@ -301,7 +300,7 @@ describe.skipIf(!process.env.DISPLAY)('the real window killed during a PIN chang
     const after = startWindow(home);
     const afterId = await unlock(after, pin === PIN ? NEW_PIN : PIN);
     await showing('"Incorrect PIN"', afterId, home, ERROR_RED, PIN_AREA);
-    await typeDigits(afterId, pin);
+    await typePinInto(afterId, pin, { settleMs: 0 });
     await line(after, SET_UP_DONE);
     await endWindowProcess(after);
   });

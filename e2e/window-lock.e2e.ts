@@ -9,12 +9,13 @@ import { promisify } from 'node:util';
 
 import { afterAll, describe, expect, it } from 'vitest';
 
-import { pollUntil, windowOf, windowProcessEnded, windowSet, xdotoolOver, type WindowProcess } from './support/windowProcess';
+import { pollUntil, typePinInto, windowOf, windowProcessEnded, windowSet, xdotoolOver, type WindowProcess } from './support/windowProcess';
 
 const run = promisify(execFile);
 const WINDOW_PROGRAM = resolve(__dirname, '../build/ridgeward');
 const CLOSE_WINDOW = resolve(__dirname, '../build/close_window');
 const GOLD = [184, 149, 106];
+const PIN = '2580';
 
 const windows = windowSet();
 const home = windows.home('rw-window-lock-');
@@ -60,12 +61,8 @@ describe.skipIf(!process.env.DISPLAY)('lock screens in the real window', () => {
     await waitForLine(first, '[KLV-DIAG] [App] Setting authStatus to needs-setup');
     const firstId = await windowOf(first);
     await waitForLine(first, '[KLV-DIAG] [App] Component mounted, authStatus=needs-setup');
-    await new Promise((done) => setTimeout(done, 1_000));
-    await xdotoolOver(firstId, 'type', '--delay', '80', '2580');
-    await xdotoolOver(firstId, 'key', 'Return');
-    await new Promise((done) => setTimeout(done, 1_000));
-    await xdotoolOver(firstId, 'type', '--delay', '80', '2580');
-    await xdotoolOver(firstId, 'key', 'Return');
+    await typePinInto(firstId, PIN);
+    await typePinInto(firstId, PIN);
     await waitForLine(first, '[KLV-DIAG] [App] Component mounted, authStatus=authenticated', 60_000);
     await run(CLOSE_WINDOW, [firstId]);
     expect(await first.exited).toBe(0);
@@ -74,11 +71,9 @@ describe.skipIf(!process.env.DISPLAY)('lock screens in the real window', () => {
     const second = startWindow();
     await waitForLine(second, '[KLV-DIAG] [App] Setting authStatus to needs-unlock');
     const id = await windowOf(second);
-    await new Promise((done) => setTimeout(done, 1_000));
-    await xdotoolOver(id, 'type', '--delay', '80', '2580');
     // The four digits submit by themselves once the stored PIN length is read;
     // on a busy machine that read may come later, and Return submits them.
-    await xdotoolOver(id, 'key', 'Return');
+    await typePinInto(id, PIN);
     await waitForLine(second, '[KLV-DIAG] [App] Component mounted, authStatus=authenticated', 60_000);
 
     const onDashboard = await pollUntil('the active entry', () => activeEntryAt(id));

@@ -10,7 +10,7 @@ import { promisify } from 'node:util';
 
 import { afterAll, describe, expect, it } from 'vitest';
 
-import { pollUntil, windowOf, windowSet, xdotoolOver, type WindowProcess } from './support/windowProcess';
+import { pollUntil, typePinInto, windowOf, windowSet, xdotoolOver, type WindowProcess } from './support/windowProcess';
 
 const run = promisify(execFile);
 const WINDOW_PROGRAM = resolve(__dirname, '../build/ridgeward');
@@ -22,6 +22,7 @@ const BUTTON_GOLDS = [
   [184, 149, 106],
 ];
 const SIDEBAR_WIDTH = 260;
+const PIN = '1357';
 
 const windows = windowSet();
 const home = windows.home('rw-window-select-');
@@ -29,32 +30,52 @@ const home = windows.home('rw-window-select-');
 const waitForLine = (app: WindowProcess, line: string, ms?: number) =>
   pollUntil(`"${line}"`, () => (app.console().includes(line) ? true : undefined), { ms, from: app });
 
-type Pixels = Map<string, [number, number, number]>;
+type Rgb = [number, number, number];
 
-async function readShot(id: string): Promise<{ pixels: Pixels; width: number; height: number }> {
-  const shot = join(home, 'shot.png');
-  await run('import', ['-window', id, shot]);
-  const { stdout } = await run('convert', [shot, 'txt:-'], { maxBuffer: 1 << 28 });
-  const pixels: Pixels = new Map();
-  let [width, height] = [0, 0];
-  for (const line of stdout.split('\n')) {
-    const match = /^(\d+),(\d+): \((\d+),(\d+),(\d+)/.exec(line);
-    if (!match) continue;
-    const [x, y] = [Number(match[1]), Number(match[2])];
-    pixels.set(`${x},${y}`, [Number(match[3]), Number(match[4]), Number(match[5])]);
-    [width, height] = [Math.max(width, x + 1), Math.max(height, y + 1)];
-  }
-  return { pixels, width, height };
+/** A screenshot of the window; `at` gives a pixel's colour, undefined outside it. */
+interface Shot {
+  width: number;
+  height: number;
+  at(x: number, y: number): Rgb | undefined;
 }
 
-/** The middle of the gold "Create Portfolio" button of the empty dashboard (right of the sidebar), or undefined. */
-function createButtonAt({ pixels }: { pixels: Pixels }): [number, number] | undefined {
+async function readShot(id: string): Promise<Shot> {
+  const shot = join(home, 'shot.png');
+  await run('import', ['-window', id, shot]);
+  // A binary PPM: "P6", the width, the height, "255", one whitespace, then three bytes a pixel, row by row.
+  const { stdout } = await run('convert', [shot, '-depth', '8', 'ppm:-'], { encoding: 'buffer', maxBuffer: 1 << 28 });
+  const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(stdout.subarray(0, 64).toString('latin1'));
+  if (!header) throw new Error('the screenshot did not convert to PPM');
+  const [width, height, start] = [Number(header[1]), Number(header[2]), header[0].length];
+  return {
+    width,
+    height,
+    at(x, y) {
+      if (x < 0 || y < 0 || x >= width || y >= height) return undefined;
+      const offset = start + 3 * (y * width + x);
+      return [stdout[offset]!, stdout[offset + 1]!, stdout[offset + 2]!];
+    },
+  };
+}
+
+/**
+ * The middle of the gold "Create Portfolio" button of the empty dashboard
+ * (right of the sidebar), or undefined before the dashboard is drawn: until
+ * then the window may still show the PIN screen, whose button is gold too but
+ * which has no sidebar with its gold title and active entry.
+ */
+function createButtonAt(shot: Shot): [number, number] | undefined {
   const found: [number, number][] = [];
-  for (const [at, rgb] of pixels) {
-    const [x, y] = at.split(',').map(Number) as [number, number];
-    if (x > SIDEBAR_WIDTH && BUTTON_GOLDS.some((gold) => rgb.every((value, i) => Math.abs(value - gold[i]!) <= 6))) found.push([x, y]);
+  let inSidebar = 0;
+  for (let y = 0; y < shot.height; y += 1) {
+    for (let x = 0; x < shot.width; x += 1) {
+      const rgb = shot.at(x, y)!;
+      if (!BUTTON_GOLDS.some((gold) => rgb.every((value, i) => Math.abs(value - gold[i]!) <= 6))) continue;
+      if (x > SIDEBAR_WIDTH) found.push([x, y]);
+      else inSidebar += 1;
+    }
   }
-  if (found.length < 500) return undefined;
+  if (found.length < 500 || inSidebar < 50) return undefined;
   const mean = (values: number[]) => Math.round(values.reduce((sum, value) => sum + value, 0) / values.length);
   return [mean(found.map(([x]) => x)), mean(found.map(([, y]) => y))];
 }
@@ -66,19 +87,31 @@ interface TextPlace {
   height: number;
 }
 
-const isGold = (rgb: [number, number, number] | undefined) => rgb !== undefined && rgb.every((value, i) => Math.abs(value - FOCUS_GOLD[i]!) <= 10);
+const isGold = (rgb: Rgb | undefined) => rgb !== undefined && rgb.every((value, i) => Math.abs(value - FOCUS_GOLD[i]!) <= 10);
+
+interface GoldLine {
+  y: number;
+  from: number;
+  to: number;
+}
+
+/** The top and bottom rows of a field's focus border. */
+interface FocusBorder {
+  top: GoldLine;
+  bottom: GoldLine;
+}
 
 /**
- * Where the text of the field with the focus border stands inside that
- * border, or undefined before it is drawn. The border's top and bottom are
- * the rows that hold a run of its gold as wide as a dialog field; nothing else on the screen has one.
+ * The focus border of the focused field, or undefined before it is drawn: its
+ * top and bottom are the rows that hold a run of its gold as wide as a dialog
+ * field; nothing else on the screen has one.
  */
-function focusedFieldText(pixels: Pixels, width: number, height: number): TextPlace | undefined {
-  const lines: { y: number; from: number; to: number }[] = [];
-  for (let y = 0; y < height; y += 1) {
+function focusBorder(shot: Shot): FocusBorder | undefined {
+  const lines: GoldLine[] = [];
+  for (let y = 0; y < shot.height; y += 1) {
     let start = -1;
-    for (let x = 0; x <= width; x += 1) {
-      if (x < width && isGold(pixels.get(`${x},${y}`))) {
+    for (let x = 0; x <= shot.width; x += 1) {
+      if (x < shot.width && isGold(shot.at(x, y))) {
         if (start < 0) start = x;
       } else if (start >= 0) {
         if (x - start >= 300) lines.push({ y, from: start, to: x - 1 });
@@ -90,11 +123,16 @@ function focusedFieldText(pixels: Pixels, width: number, height: number): TextPl
   const top = lines[0]!;
   const bottom = lines[lines.length - 1]!;
   if (bottom.y - top.y < 20 || bottom.y - top.y > 60) return undefined;
+  return { top, bottom };
+}
+
+/** Where the text stands inside the focus border, or undefined before it is drawn. */
+function textInside(shot: Shot, { top, bottom }: FocusBorder): TextPlace | undefined {
   // The text: dark pixels left of the chevron, inside the border.
   const rows: number[] = [];
   for (let y = top.y + 1; y < bottom.y; y += 1) {
     for (let x = top.from + 4; x < top.to - 34; x += 1) {
-      const rgb = pixels.get(`${x},${y}`);
+      const rgb = shot.at(x, y);
       if (rgb && rgb[0] + rgb[1] + rgb[2] < 300) {
         rows.push(y);
         break;
@@ -113,26 +151,22 @@ describe.skipIf(!process.env.DISPLAY)('drop-downs in the real window', () => {
     const app = windows.start(WINDOW_PROGRAM, home);
     await waitForLine(app, '[KLV-DIAG] [App] Component mounted, authStatus=needs-setup');
     const id = await windowOf(app);
-    await new Promise((done) => setTimeout(done, 1_000));
-    for (const pin of ['1357', '1357']) {
-      await xdotoolOver(id, 'type', '--delay', '80', pin);
-      await xdotoolOver(id, 'key', 'Return');
-      await new Promise((done) => setTimeout(done, 1_000));
-    }
+    await typePinInto(id, PIN);
+    await typePinInto(id, PIN);
     await waitForLine(app, '[KLV-DIAG] [App] Component mounted, authStatus=authenticated', 60_000);
-    await new Promise((done) => setTimeout(done, 1_000));
     // The empty dashboard's "Create Portfolio" opens the dialog with the focus on the name field;
-    // two Tabs bring it to the currency drop-down.
+    // two Tabs bring it to the currency drop-down, below it.
     const [x, y] = await pollUntil('the create button', async () => createButtonAt(await readShot(id)), { from: app });
     await run('xdotool', ['windowraise', id, 'mousemove', '--window', id, String(x), String(y), 'click', '1']);
-    await new Promise((done) => setTimeout(done, 1_000));
+    const nameField = await pollUntil('the name field focused', async () => focusBorder(await readShot(id)), { from: app });
     await xdotoolOver(id, 'key', 'Tab', 'Tab');
 
     const place = await pollUntil(
       'the focused drop-down',
       async () => {
-        const { pixels, width, height } = await readShot(id);
-        return focusedFieldText(pixels, width, height);
+        const shot = await readShot(id);
+        const border = focusBorder(shot);
+        return border && border.top.y > nameField.bottom.y ? textInside(shot, border) : undefined;
       },
       { from: app },
     );

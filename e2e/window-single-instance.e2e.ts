@@ -10,7 +10,7 @@ import { resolve } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
 import { assetValues, dataFolder, expectedRows, lockValue, pinsOfDatabase, storePlainRows } from './support/storedData';
-import { pollUntil, windowOf, windowSet, xdotoolOver, type WindowProcess } from './support/windowProcess';
+import { pollUntil, typePinInto, windowOf, windowSet, type WindowProcess } from './support/windowProcess';
 
 const WINDOW_PROGRAM = resolve(__dirname, '../build/ridgeward');
 const PIN = '2580';
@@ -22,14 +22,7 @@ const windows = windowSet();
 
 const line = (app: WindowProcess, text: string) =>
   pollUntil(`"${text}"`, () => (app.console().includes(text) ? true : undefined), { ...BOUND, from: app });
-const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
 const ended = (app: WindowProcess) => pollUntil('the start to end', () => (app.child.exitCode ?? undefined), BOUND);
-
-async function enterPin(id: string): Promise<void> {
-  await sleep(1_000);
-  await xdotoolOver(id, 'type', '--delay', '80', PIN);
-  await xdotoolOver(id, 'key', 'Return');
-}
 
 /** A private session bus for this file's windows. */
 let bus: ChildProcess | undefined;
@@ -55,8 +48,8 @@ describe.skipIf(!process.env.DISPLAY)('one running window per data folder', () =
     await line(first, '[KLV-DIAG] [App] Component mounted, authStatus=needs-setup');
     storePlainRows(home, ROWS);
     const id = await windowOf(first, BOUND.ms);
-    await enterPin(id);
-    await enterPin(id);
+    await typePinInto(id, PIN);
+    await typePinInto(id, PIN);
     await line(first, '[KLV-DIAG] [App] Component mounted, authStatus=authenticated');
     const check = lockValue(home, 'ridgeward_pin_hash');
 

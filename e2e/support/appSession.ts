@@ -120,9 +120,12 @@ export async function showsAppLoadError(page: Page): Promise<boolean> {
   return page.locator('#klv-diag-overlay').filter({ hasText: 'App Load Error' }).isVisible();
 }
 
+/** The sidebar's portfolio switcher (Settings has a "Switch Portfolio" button of its own). */
+export const switcherButton = (page: Page) => page.locator('.sidebar').getByRole('button', { name: 'Switch Portfolio' });
+
 /** Creates a portfolio through the sidebar's switcher and waits for the dialog to close. */
 export async function createPortfolio(page: Page, name: string): Promise<void> {
-  await page.getByRole('button', { name: 'Switch Portfolio' }).click();
+  await switcherButton(page).click();
   await page.getByRole('menuitem', { name: '+ Create New Portfolio' }).click();
   await page.locator('#portfolio-name').fill(name);
   await page.getByRole('dialog').getByRole('button', { name: 'Create Portfolio' }).click();
@@ -145,6 +148,28 @@ export async function addFirstAsset(
   await page.locator('#asset-market-value').pressSequentially(marketValue);
   if (choices.currency) await page.locator('#asset-currency').selectOption(choices.currency);
   await page.getByRole('dialog').getByRole('button', { name: 'Create Asset' }).click();
+  await page.getByRole('dialog').waitFor({ state: 'detached' });
+}
+
+export type RecordKind = 'liability' | 'income' | 'expense';
+
+/**
+ * Adds a record through its empty page's "Add First ..." dialog (of
+ * `category` when given, else the dialog's own) and waits for the dialog to close.
+ */
+export async function addFirstRecord(
+  page: Page,
+  kind: RecordKind,
+  description: string,
+  amount: string,
+  { category }: { category?: string | { index: number } } = {},
+): Promise<void> {
+  const name = `${kind[0]!.toUpperCase()}${kind.slice(1)}`;
+  await page.getByRole('button', { name: `Add First ${name}` }).click();
+  await page.locator(`#${kind}-description`).fill(description);
+  if (category !== undefined) await page.locator(`#${kind}-category`).selectOption(category);
+  await page.locator(`#${kind}-amount`).pressSequentially(amount);
+  await page.getByRole('dialog').getByRole('button', { name: `Add ${name}` }).click();
   await page.getByRole('dialog').waitFor({ state: 'detached' });
 }
 

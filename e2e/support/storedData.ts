@@ -33,7 +33,17 @@ export const expectedRows = (rows: number) => Array.from({ length: rows }, (_, i
 export const lockValue = (home: string, name: string) =>
   sqlite<{ value: string }>(home, `SELECT value FROM lock_material WHERE key = '${name}'`)[0]?.value;
 
-const keyOf = (home: string, pin: string) => pbkdf2Sync(pin, Buffer.from(lockValue(home, 'ridgeward_encryption_salt')!, 'base64'), 100000, 32, 'sha256');
+/** The key of a PIN with a salt (base64), as the lock derives it. */
+export const pinKey = (pin: string, salt: string) => pbkdf2Sync(pin, Buffer.from(salt, 'base64'), 100000, 32, 'sha256');
+
+const keyOf = (home: string, pin: string) => pinKey(pin, lockValue(home, 'ridgeward_encryption_salt')!);
+
+/** A value as stored encrypted under the key ("iv:cipher", both base64), as plain text. */
+export function decryptStored(stored: string, key: Buffer): string {
+  const [iv = '', cipher = ''] = stored.split(':');
+  const decipher = createDecipheriv('aes-256-cbc', key, Buffer.concat([Buffer.from(iv, 'base64'), Buffer.alloc(4)]));
+  return Buffer.concat([decipher.update(Buffer.from(cipher, 'base64')), decipher.final()]).toString('utf8');
+}
 
 /** The PINs whose key the database copy of the lock data names (its PIN check is an HMAC under the key). */
 export function pinsOfDatabase(home: string, candidates: readonly string[]): string[] {
@@ -46,11 +56,7 @@ export function assetValues(home: string, encrypted: boolean, pin: string): stri
   let read = (value: string | number) => String(value);
   if (encrypted) {
     const key = keyOf(home, pin);
-    read = (value) => {
-      const [iv = '', cipher = ''] = String(value).split(':');
-      const decipher = createDecipheriv('aes-256-cbc', key, Buffer.concat([Buffer.from(iv, 'base64'), Buffer.alloc(4)]));
-      return Buffer.concat([decipher.update(Buffer.from(cipher, 'base64')), decipher.final()]).toString('utf8');
-    };
+    read = (value) => decryptStored(String(value), key);
   }
   const rows = sqlite<Record<string, string | number>>(home, 'SELECT description, market_value, notes FROM assets ORDER BY rowid');
   return rows.map((row) => [read(row.description!), read(row.market_value!), read(row.notes!)]);

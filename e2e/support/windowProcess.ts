@@ -104,3 +104,14 @@ export async function xdotoolOver(id: string, ...args: string[]): Promise<void> 
   await run('xdotool', ['windowraise', id, 'mousemove', '--window', id, '700', '450']);
   await run('xdotool', args);
 }
+
+/**
+ * Types a PIN into the window's lock screen and submits it with Return. By
+ * default it first gives the screen a second to take the keys; `settleMs: 0`
+ * types at once, where the caller has waited for the screen itself.
+ */
+export async function typePinInto(id: string, pin: string, { settleMs = 1_000 }: { settleMs?: number } = {}): Promise<void> {
+  if (settleMs > 0) await new Promise((done) => setTimeout(done, settleMs));
+  await xdotoolOver(id, 'type', '--delay', '80', pin);
+  await xdotoolOver(id, 'key', 'Return');
+}

@@ -3,6 +3,8 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import { appSettingsService, databaseService, getDatabase, setEncryptionKey } from '../../../ui/services/database';
 import { inTransaction } from '../../../ui/services/database/connection';
 import { ASSET_COLUMNS } from '../../../ui/services/database/statements';
+import type { Asset } from '../../../ui/shared/domain';
+import { sortItems } from '../../../ui/shared/domain/itemOrder';
 import { sqlLogMark, sqlSentSince, storageHostForFile } from '../state/support';
 import {
   KEY,
@@ -30,11 +32,8 @@ async function snapshot() {
 
 const id = (n: number) => `99999999-9999-4999-8999-${String(n).padStart(12, '0')}`;
 
-
-/** In the repository's order: by category, then description, ties in list order. */
-function sortedByDescription<T extends { category: string; description: string }>(items: T[]): T[] {
-  return [...items].sort((a, b) => (a.category < b.category ? -1 : a.category > b.category ? 1 : a.description < b.description ? -1 : a.description > b.description ? 1 : 0));
-}
+/** Assets in the order the repository reads them back. */
+const inReadOrder = (assets: readonly Asset[]) => sortItems([...assets], (asset) => asset.description);
 
 function replacementBundle() {
   const portfolio = samplePortfolio({ name: 'From package' });
@@ -74,9 +73,9 @@ describe('importPortfolioBundle', () => {
 
     // BEGIN, the deletion, the portfolio, one per item table, COMMIT.
     expect(await sqlSentSince(host(), mark)).toHaveLength(6);
-    expect(await databaseService.getAssets(samplePortfolio().id)).toEqual(sortedByDescription(assets));
+    expect(await databaseService.getAssets(samplePortfolio().id)).toEqual(inReadOrder(assets));
     expect((await databaseService.getLiabilities(samplePortfolio().id)).map((loan) => loan.id)).toEqual(
-      sortedByDescription(liabilities.map((loan) => ({ ...loan, description: loan.name }))).map((loan) => loan.id),
+      sortItems([...liabilities], (loan) => loan.name).map((loan) => loan.id),
     );
   });
 
@@ -99,7 +98,7 @@ describe('importPortfolioBundle', () => {
 
     const [, , , inserts] = await sqlSentSince(host(), mark);
     expect(inserts).toContain(`INSERT INTO assets (${ASSET_COLUMNS.join(', ')}${statement}`);
-    expect(await databaseService.getAssets(samplePortfolio().id)).toEqual(sortedByDescription(assets));
+    expect(await databaseService.getAssets(samplePortfolio().id)).toEqual(inReadOrder(assets));
   });
 
   it('writes every item under the bundle portfolio, whatever portfolio id the item names', async () => {

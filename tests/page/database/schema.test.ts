@@ -3,7 +3,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import {
   ALLOWED_COLUMNS,
@@ -15,7 +15,7 @@ import {
 } from '../../../ui/services/database';
 import { invoke } from '../../../ui/services/bridge';
 import { startDevhost, testEndpoint, type Devhost } from '../devhost';
-import { freshDatabase } from '../state/support';
+import { freshDatabase, sqlLogMark, sqlSentSince } from '../state/support';
 import { rawExecute, rawRows, sqliteCli } from './fixtures';
 import { requestAddress } from '../requestAddress';
 
@@ -166,16 +166,21 @@ describe('initializeDatabase', () => {
 
   // Guards against a start that meets another program's write lock ending on "database is locked" at once.
   it('waits for a write lock that another program holds, and sets up once it is let go', async () => {
+    const mark = await sqlLogMark();
     await closeDatabase();
     const holder = spawn('sqlite3', [join(host.appData, 'ridgeward.db')], { stdio: ['pipe', 'pipe', 'inherit'] });
     const held = new Promise((done) => holder.stdout.once('data', done));
     const ended = new Promise((done) => holder.once('exit', done));
     holder.stdin.write(".timeout 5000\nBEGIN IMMEDIATE; INSERT INTO app_settings (key, value) VALUES ('held', 'by another program'); SELECT 'held';\n");
     await held;
-    const setUp = initializeDatabase();
-    // Long enough for the set-up to reach the lock, well within the wait for it.
-    setTimeout(() => holder.stdin.end('COMMIT;\n'), 500);
-    await expect(setUp).resolves.toBeUndefined();
+    const setUp = expect(initializeDatabase()).resolves.toBeUndefined();
+    try {
+      // Let go only once the set-up's transaction has reached the host, which then waits for the lock.
+      await vi.waitFor(async () => expect(await sqlSentSince(host, mark)).toContain('BEGIN IMMEDIATE'), { timeout: 20_000, interval: 20 });
+    } finally {
+      holder.stdin.end('COMMIT;\n');
+    }
+    await setUp;
     await ended;
     expect(sqliteCli(host, "SELECT value FROM app_settings WHERE key = 'held'")).toEqual([{ value: 'by another program' }]);
   });

@@ -63,7 +63,7 @@ export function storeHostForFile(): () => Devhost {
 }
 
 /** The store as before any portfolio was read: no portfolio, no records, nothing loading, no error. */
-export function emptyStore(): void {
+function emptyStore(): void {
   getStore().setState({
     portfolios: [],
     currentPortfolio: null,
