@@ -56,7 +56,6 @@ struct application_context {
     shell::capability_check_fn capability_check;
 
     [[nodiscard]] const window_config* window(std::string_view label) const;
-    [[nodiscard]] std::string page_origin() const { return config.page_scheme + "://" + config.page_host; }
 };
 
 // Names the per-user application folder. The services need it before the

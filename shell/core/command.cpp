@@ -42,13 +42,6 @@ handler_fn sync_json_handler(std::function<result<json>(const json& args)> fn) {
     };
 }
 
-handler_fn sync_request_handler(std::function<result<reply>(const request& req)> fn) {
-    return [fn = std::move(fn)](const request& req, const respond_fn& respond) {
-        auto answer = fn(req);
-        respond(answer ? std::move(*answer) : reply::of_error(answer.err()));
-    };
-}
-
 handler_fn json_args_handler(std::function<void(const json& args, respond_fn respond)> fn) {
     return [fn = std::move(fn)](const request& req, respond_fn respond) {
         auto args = req.json_args();

@@ -69,7 +69,6 @@ using handler_fn = std::function<void(request, respond_fn)>;
 // Adapters for the common shapes: a synchronous handler that returns a value
 // or an error, answered immediately on the calling thread.
 handler_fn sync_json_handler(std::function<result<json>(const json& args)> fn);
-handler_fn sync_request_handler(std::function<result<reply>(const request& req)> fn);
 // A handler of the JSON arguments that answers when it is done; a body that
 // is no JSON object is refused at once.
 handler_fn json_args_handler(std::function<void(const json& args, respond_fn respond)> fn);

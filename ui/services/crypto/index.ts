@@ -19,4 +19,3 @@ export {
   type EncryptionState,
 } from './encryptionState';
 export { reEncryptDatabase, UndecryptableValuesError } from './reEncryption';
-export { ALLOWED_TABLES, ALLOWED_COLUMNS } from '../database/schema';

@@ -35,5 +35,3 @@ export type {
   MigrationMetadataRow,
   CapitalGainsTaxRateRow,
 } from './rows';
-// The lock service reaches the cipher and the encryption state through here too.
-export { deriveKey, generateSalt, reEncryptDatabase, getEncryptionState, saveEncryptionState, encryptedStateFor } from '../crypto';

@@ -35,7 +35,6 @@ export const InterestType = {
   NONE: 'NONE',
 } as const;
 export type InterestType = (typeof InterestType)[keyof typeof InterestType];
-export const INTEREST_TYPES: readonly InterestType[] = Object.freeze(Object.values(InterestType));
 export const InterestTypeSchema = z.enum(InterestType);
 
 export const LiabilitySchema = z.object({
@@ -72,7 +71,6 @@ export const IncomeFrequency = {
   IRREGULAR: 'IRREGULAR',
 } as const;
 export type IncomeFrequency = (typeof IncomeFrequency)[keyof typeof IncomeFrequency];
-export const INCOME_FREQUENCIES: readonly IncomeFrequency[] = Object.freeze(Object.values(IncomeFrequency));
 export const IncomeFrequencySchema = z.enum(IncomeFrequency);
 
 export const ExpenseFrequency = {
@@ -84,7 +82,6 @@ export const ExpenseFrequency = {
   VARIABLE: 'VARIABLE',
 } as const;
 export type ExpenseFrequency = (typeof ExpenseFrequency)[keyof typeof ExpenseFrequency];
-export const EXPENSE_FREQUENCIES: readonly ExpenseFrequency[] = Object.freeze(Object.values(ExpenseFrequency));
 export const ExpenseFrequencySchema = z.enum(ExpenseFrequency);
 
 /** Texts of the frequency choices, in choice order. */
