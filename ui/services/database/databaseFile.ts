@@ -23,12 +23,35 @@ export function dataFolder(): Promise<string> {
 }
 
 /**
- * Whether SQLite's text says the file or its folder may not be written
- * (a new file that cannot be made, a journal that cannot be), rather than
- * that the file itself is damaged.
+ * Why the database would not open, as the way on depends on it: only a
+ * damaged file (not a database, a malformed image, tables that are not ours)
+ * is worth moving aside; a lock that another program holds and a full disk
+ * pass, and a folder that may not be written must be made writable.
  */
-export function isWriteRefusal(text: string): boolean {
-  return /readonly database|unable to open database file/i.test(text);
+export type DatabaseFailure = 'damaged' | 'locked' | 'disk-full' | 'write-refused' | 'unreadable';
+
+// The host ends SQLite's failures with the name of its result code.
+const SQLITE_CODE = /\(SQLITE_([A-Z]+)\)$/;
+
+const FAILURE_OF_CODE: Partial<Record<string, DatabaseFailure>> = {
+  NOTADB: 'damaged',
+  CORRUPT: 'damaged',
+  // The file opened as a database, but its tables are not ours: another program's file of that name.
+  ERROR: 'damaged',
+  CONSTRAINT: 'damaged',
+  MISMATCH: 'damaged',
+  BUSY: 'locked',
+  LOCKED: 'locked',
+  FULL: 'disk-full',
+  READONLY: 'write-refused',
+  CANTOPEN: 'write-refused',
+  PERM: 'write-refused',
+};
+
+/** The failure of opening the database and setting up its tables, from the host's text. */
+export function databaseFailureOf(text: string): DatabaseFailure {
+  const code = SQLITE_CODE.exec(text.trim())?.[1];
+  return (code === undefined ? undefined : FAILURE_OF_CODE[code]) ?? 'unreadable';
 }
 
 function twoDigits(value: number): string {
