@@ -1,10 +1,11 @@
 // Start-up and routing by lock state in a real browser against the real
 // services: first start, set-up, reload into the unlock screen, unlock
-// without a reload, a damaged database file moved aside, a read-only data
-// folder, and stored data too old for this version.
+// without a reload, a damaged database file moved aside, a file held by
+// another program and a full disk retried instead, a read-only data folder,
+// and stored data too old for this version.
 
-import { execFileSync, spawnSync } from 'node:child_process';
-import { chmodSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
+import { chmodSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 import { afterEach, describe, expect, it } from 'vitest';
@@ -28,6 +29,42 @@ function makeReadOnly(folder: string): boolean {
 function makeWritable(folder: string): void {
   if (process.getuid?.() === 0) spawnSync('chattr', ['-i', folder]);
   else chmodSync(folder, 0o700);
+}
+
+/** A passing condition on the data folder, and how it passes and is undone. */
+interface Held {
+  release(): Promise<void>;
+  undo(): Promise<void>;
+}
+
+/** Another program holds the database file in an exclusive transaction. */
+async function holdLock(folder: string): Promise<Held> {
+  const holder = spawn('sqlite3', [join(folder, 'ridgeward.db')], { stdio: ['pipe', 'pipe', 'inherit'] });
+  const ended = new Promise((done) => holder.once('exit', done));
+  const held = new Promise((done) => holder.stdout.once('data', done));
+  holder.stdin.write("CREATE TABLE held (n INTEGER);\nBEGIN EXCLUSIVE;\nINSERT INTO held VALUES (1);\nSELECT 'held';\n");
+  await held;
+  const release = async () => {
+    if (holder.exitCode === null) holder.stdin.end('COMMIT;\n');
+    await ended;
+  };
+  return { release, undo: release };
+}
+
+/** The data folder on a small file system that a filler fills; undefined where mounting is not allowed. */
+async function fillDisk(folder: string): Promise<Held | undefined> {
+  if (spawnSync('mount', ['-t', 'tmpfs', '-o', 'size=1m', 'tmpfs', folder]).status !== 0) return undefined;
+  const filler = join(folder, 'filler');
+  try {
+    writeFileSync(filler, Buffer.alloc(2 * 1024 * 1024));
+  } catch {
+    // Written up to the last free byte.
+  }
+  return {
+    release: async () => rmSync(filler, { force: true }),
+    // The host still holds the file open.
+    undo: async () => void spawnSync('umount', ['-l', folder]),
+  };
 }
 
 afterEach(async () => {
@@ -82,6 +119,19 @@ describe('start-up', () => {
       readable: null,
     },
     {
+      kind: 'a malformed image',
+      make: (file: string) => {
+        execFileSync('sqlite3', [file, 'CREATE TABLE portfolios (id TEXT PRIMARY KEY); CREATE TABLE kept (n INTEGER);']);
+        // The first page's b-tree header, which lists the tables, overwritten.
+        const bytes = readFileSync(file);
+        bytes.fill(0xff, 100, 112);
+        writeFileSync(file, bytes);
+      },
+      journal: null,
+      error: /database disk image is malformed/,
+      readable: null,
+    },
+    {
       kind: "another program's database of that name",
       make: (file: string) => execFileSync('sqlite3', [file, "CREATE TABLE assets (id TEXT, kept TEXT); INSERT INTO assets VALUES ('1', 'its own row');"]),
       journal: null,
@@ -116,6 +166,33 @@ describe('start-up', () => {
     }
     if (readable) expect(execFileSync('sqlite3', [join(host.appData, moved!), 'SELECT kept FROM assets'], { encoding: 'utf8' }).trim()).toBe(readable);
     expect(execFileSync('sqlite3', [file, 'SELECT count(*) FROM lock_material'], { encoding: 'utf8' }).trim()).not.toBe('0');
+  });
+
+  // Guards against a healthy file that another program holds, or a full disk, being offered the move (the program then started empty).
+  it.for([
+    { kind: "another program's lock on the file", hold: holdLock, error: /^database is locked/, advice: 'Another program holds the database file open' },
+    { kind: 'a full disk', hold: fillDisk, error: /^database or disk is full/, advice: 'The disk that holds the database is full' },
+  ])('says what to do about $kind, moves nothing, and starts on the same file once it has passed', async ({ hold, error, advice }, context) => {
+    session = await startAppSession();
+    const { page, host } = session;
+    mkdirSync(host.appData, { recursive: true });
+    const held = await hold(host.appData);
+    if (!held) return context.skip();
+    try {
+      await session.open('/');
+      await page.getByRole('heading', { name: 'Initialization Error' }).waitFor();
+      expect(await page.locator('.startup-error-text').textContent()).toMatch(error);
+      await expect.poll(() => page.locator('.startup-error-advice').textContent()).toContain(advice);
+      expect(await page.getByRole('button', { name: 'Move the damaged file aside and start again' }).count()).toBe(0);
+
+      await held.release();
+      await page.getByRole('button', { name: 'Try Again' }).click();
+      await page.getByRole('heading', { name: 'Create PIN' }).waitFor();
+      expect(readdirSync(host.appData).filter((name) => name.startsWith('ridgeward.db.'))).toEqual([]);
+      if (hold === holdLock) expect(execFileSync('sqlite3', [join(host.appData, 'ridgeward.db'), 'SELECT n FROM held'], { encoding: 'utf8' }).trim()).toBe('1');
+    } finally {
+      await held.undo();
+    }
   });
 
   // Guards against a read-only data folder being offered a move that cannot work, without saying what to do.

@@ -1,11 +1,13 @@
 // One running copy of the real window per data folder, under Xvfb: a second
 // start brings the running window to the front over the desktop session bus
-// and ends; without a bus it says so and ends; the first copy keeps its PIN
-// and its rows. Two copies started at the same moment leave exactly one.
+// and ends, also when it reaches the folder by another path; without a bus it
+// says so and ends; the first copy keeps its PIN and its rows. Two copies
+// started at the same moment leave exactly one.
 
-import { spawn, type ChildProcess } from 'node:child_process';
+import { spawn, spawnSync, type ChildProcess } from 'node:child_process';
+import { mkdirSync, symlinkSync } from 'node:fs';
 import { createInterface } from 'node:readline';
-import { resolve } from 'node:path';
+import { join, resolve } from 'node:path';
 
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
@@ -67,6 +69,45 @@ describe.skipIf(!process.env.DISPLAY)('one running window per data folder', () =
     expect(lockValue(home, 'ridgeward_pin_hash')).toBe(check);
     expect(pinsOfDatabase(home, [PIN])).toEqual([PIN]);
     expect(assetValues(home, true, PIN)).toEqual(expectedRows(ROWS));
+  });
+
+  // Guards against a second start through another path to the folder being refused without raising the first window.
+  it.for([
+    {
+      path: 'a symlinked home',
+      reach: (home: string) => {
+        const link = join(home, 'via-link');
+        symlinkSync(home, link);
+        return { env: { HOME: link, XDG_DATA_HOME: join(link, '.local', 'share') }, folder: dataFolder(link), undo: () => undefined };
+      },
+    },
+    {
+      path: 'a bind mount of the data folder',
+      reach: (home: string) => {
+        const share = join(home, 'elsewhere', 'share');
+        const mounted = join(share, 'com.kelvane.ridgeward');
+        mkdirSync(mounted, { recursive: true });
+        const bound = spawnSync('mount', ['--bind', dataFolder(home), mounted]).status === 0;
+        return bound ? { env: { XDG_DATA_HOME: share }, folder: mounted, undo: () => spawnSync('umount', [mounted]) } : undefined;
+      },
+    },
+  ])('brings the running window to the front when the second start reaches its folder through $path', async ({ reach }, context) => {
+    const home = windows.home('rw-window-other-path-');
+    const onBus = { DBUS_SESSION_BUS_ADDRESS: busAddress };
+    const first = windows.start(WINDOW_PROGRAM, home, onBus);
+    await line(first, '[KLV-DIAG] [App] Component mounted, authStatus=needs-setup');
+    const other = reach(home);
+    // A bind mount needs the right to mount.
+    if (!other) return context.skip();
+    try {
+      const second = windows.start(WINDOW_PROGRAM, home, { ...onBus, ...other.env });
+      expect(await ended(second)).toBe(0);
+      expect(second.console()).toContain(`${RUNNING} ${other.folder}; its window was brought to the front.`);
+      await line(first, '[host] window presented');
+      expect(first.child.exitCode).toBeNull();
+    } finally {
+      other.undo();
+    }
   });
 
   // Guards against the later of two starts in the same second ending on "database is locked".

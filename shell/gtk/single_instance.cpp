@@ -1,6 +1,9 @@
 #include "single_instance.hpp"
 
 #include <gtk/gtk.h>
+#include <sys/stat.h>
+
+#include <string>
 
 #include "glib_handles.hpp"
 
@@ -12,7 +15,15 @@
 namespace ridgeward::gtk {
 
 std::string instance_bus_id(std::string_view identifier, const std::filesystem::path& data_folder) {
-    gchar_ptr digest(g_compute_checksum_for_string(G_CHECKSUM_SHA256, data_folder.c_str(), -1));
+    // The folder itself, not the path to it: through a symlinked home or a
+    // bind mount of the folder the same device and inode are reached, so
+    // every path to one folder finds the copy that runs on it. The folder
+    // exists by now; the path as given is only a last resort.
+    struct stat folder {};
+    std::string key = ::stat(data_folder.c_str(), &folder) == 0
+                          ? std::to_string(folder.st_dev) + ":" + std::to_string(folder.st_ino)
+                          : data_folder.string();
+    gchar_ptr digest(g_compute_checksum_for_string(G_CHECKSUM_SHA256, key.c_str(), -1));
     // An element of a bus name may not begin with a digit.
     return std::string(identifier) + ".folder_" + std::string(digest.get(), 16);
 }

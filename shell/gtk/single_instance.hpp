@@ -12,8 +12,9 @@
 
 namespace ridgeward::gtk {
 
-// The application id on the bus: one per data folder, so that a copy running
-// on another folder (another XDG_DATA_HOME) never answers for this one.
+// The application id on the bus: one per data folder (its device and inode,
+// whatever path leads to it), so that a copy running on another folder
+// (another XDG_DATA_HOME) never answers for this one.
 [[nodiscard]] std::string instance_bus_id(std::string_view identifier, const std::filesystem::path& data_folder);
 
 // The running copy's side, called once: `present` runs on the main loop at

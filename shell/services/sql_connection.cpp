@@ -96,8 +96,25 @@ bool set_defensive_options(sqlite3* db) {
 }
 }  // namespace
 
+std::string with_sqlite_code(std::string_view message, int code) {
+    // SQLite's primary result codes by number; their texts alone do not tell
+    // a locked or full database from a damaged one reliably.
+    static constexpr std::string_view names[] = {
+        "SQLITE_OK",       "SQLITE_ERROR",   "SQLITE_INTERNAL", "SQLITE_PERM",     "SQLITE_ABORT",
+        "SQLITE_BUSY",     "SQLITE_LOCKED",  "SQLITE_NOMEM",    "SQLITE_READONLY", "SQLITE_INTERRUPT",
+        "SQLITE_IOERR",    "SQLITE_CORRUPT", "SQLITE_NOTFOUND", "SQLITE_FULL",     "SQLITE_CANTOPEN",
+        "SQLITE_PROTOCOL", "SQLITE_EMPTY",   "SQLITE_SCHEMA",   "SQLITE_TOOBIG",   "SQLITE_CONSTRAINT",
+        "SQLITE_MISMATCH", "SQLITE_MISUSE",  "SQLITE_NOLFS",    "SQLITE_AUTH",     "SQLITE_FORMAT",
+        "SQLITE_RANGE",    "SQLITE_NOTADB",  "SQLITE_NOTICE",   "SQLITE_WARNING",
+    };
+    auto primary = static_cast<std::size_t>(code & 0xff);
+    std::string text(message);
+    if (primary > 0 && primary < std::size(names)) text.append(" (").append(names[primary]).append(")");
+    return text;
+}
+
 std::string sql_handle::last_error() const {
-    return db_ ? sqlite3_errmsg(db_) : "database is not open";
+    return db_ ? with_sqlite_code(sqlite3_errmsg(db_), sqlite3_errcode(db_)) : "database is not open";
 }
 
 void sql_handle::note_refusal(std::string why) {
@@ -147,7 +164,7 @@ status sql_handle::open(const std::filesystem::path& file, int busy_timeout_ms) 
     int rc =
         sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        std::string message = with_sqlite_code(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), rc);
         sqlite3_close_v2(db);
         return error::failed("Could not open the database: " + message, where);
     }

@@ -20,6 +20,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 
@@ -34,6 +35,11 @@ struct sql_limits {
     int busy_timeout_ms = 5'000;
     std::size_t statement_cache = 100;
 };
+
+// SQLite's message followed by the name of its primary result code, as in
+// "database is locked (SQLITE_BUSY)", so that the page can tell another
+// program's lock or a full disk from a damaged file.
+[[nodiscard]] std::string with_sqlite_code(std::string_view message, int code);
 
 // Runs on the connection's thread with the open handle, or with the error
 // that kept it from opening.

@@ -7,8 +7,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "service_harness.hpp"
 
@@ -198,6 +201,50 @@ TEST_F(sql_fixture, ErrorsCarrySqliteTextButNeverTheBoundValues) {
     EXPECT_EQ(exec("INSERT INTO t VALUES ('y'); -- trailing comment\n").status, 200);
 }
 
+// Guards against a locked database reading like a damaged file: the page
+// offers to move only a damaged one aside.
+TEST_F(sql_fixture, FailuresNameSqlitesResultCode) {
+    shell::command_router fresh;
+    router = std::move(fresh);
+    start({.busy_timeout_ms = 20});
+    const auto file = home.paths.app_data / "ridgeward.db";
+    sqlite3* other = nullptr;
+    struct {
+        const char* what;
+        std::function<void()> before_load;
+        std::vector<std::string> statements;  // the last one fails
+        std::string body;
+    } cases[] = {
+        {"a file that is not a database",
+         [&] { std::ofstream(file) << std::string(4096, 'x'); },
+         {"SELECT count(*) FROM sqlite_master"},
+         "file is not a database (SQLITE_NOTADB)"},
+        {"another program's write lock",
+         [&] {
+             ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+         },
+         {"BEGIN IMMEDIATE"},
+         "database is locked (SQLITE_BUSY)"},
+        {"a statement that breaks a constraint",
+         [] {},
+         {"CREATE TABLE t (n INTEGER PRIMARY KEY)", "INSERT INTO t VALUES (1)", "INSERT INTO t VALUES (1)"},
+         "UNIQUE constraint failed: t.n (SQLITE_CONSTRAINT)"},
+    };
+    for (const auto& c : cases) {
+        close_all();
+        std::filesystem::create_directories(home.paths.app_data);
+        std::filesystem::remove(file);
+        c.before_load();
+        load();
+        for (std::size_t i = 0; i + 1 < c.statements.size(); ++i) ASSERT_EQ(exec(c.statements[i]).status, 200);
+        auto answer = exec(c.statements.back());
+        EXPECT_NE(answer.status, 200) << c.what;
+        EXPECT_EQ(answer.body, c.body) << c.what;
+        if (other) sqlite3_close(std::exchange(other, nullptr));
+    }
+}
+
 TEST_F(sql_fixture, ExecuteAnswersRowsAffectedAndLastInsertId) {
     load();
     exec("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)");
@@ -304,7 +351,7 @@ TEST_F(sql_fixture, RefusesFunctionsAndModulesThatReachOutsideTheData) {
         {"SELECT FTS3_Tokenizer('simple')", 403, refused("fts3_tokenizer")},
         {"INSERT INTO t VALUES (1)", 403, refused("fts3_tokenizer")},
         // Schema code may call only functions SQLite marks harmless.
-        {"SELECT p FROM pointer_view", 400, "unsafe use of fts3_tokenizer()"},
+        {"SELECT p FROM pointer_view", 400, "unsafe use of fts3_tokenizer() (SQLITE_ERROR)"},
         {"CREATE VIRTUAL TABLE v USING fts3(a, tokenize=evil)", 403, no_virtual_tables},
         {"CREATE VIRTUAL TABLE v USING fts5(a)", 403, no_virtual_tables},
         {"CREATE VIRTUAL TABLE r USING rtree(id, x0, x1)", 403, no_virtual_tables},
@@ -314,7 +361,7 @@ TEST_F(sql_fixture, RefusesFunctionsAndModulesThatReachOutsideTheData) {
         {"SELECT sqlite_compileoption_get(0)", 403, refused("sqlite_compileoption_get")},
         {"SELECT sqlite_log(1, 'note')", 403, refused("sqlite_log")},
         {"SELECT 1 AS ok; SELECT fts3_tokenizer('simple')", 400, "The query must hold exactly one SQL statement"},
-        {"SELECT 1 FROM no_such_table", 400, "no such table: no_such_table"},  // no refusal left over
+        {"SELECT 1 FROM no_such_table", 400, "no such table: no_such_table (SQLITE_ERROR)"},  // no refusal left over
     };
     for (const auto& c : cases) {
         auto answer = exec(c.query);

@@ -3,7 +3,7 @@
 
 import { useEffect, useState } from 'react';
 
-import { DATABASE_FILE, dataFolder, isWriteRefusal, moveDatabaseAside } from '../../services/database';
+import { DATABASE_FILE, dataFolder, databaseFailureOf, moveDatabaseAside, type DatabaseFailure } from '../../services/database';
 import { logger } from '../../shared/logger';
 import { reloadPage } from '../../views/Lock/reloadPage';
 import { failureText } from './startupSequence';
@@ -30,19 +30,28 @@ export function InitErrorScreen({ message, databaseFailed = false }: InitErrorSc
       <div className="startup-error-box" role="alert">
         <h2 className="startup-error-title">Initialization Error</h2>
         <pre className="startup-error-text">{message}</pre>
-        {databaseFailed && <DatabaseFileHelp writeRefused={isWriteRefusal(message)} />}
+        {databaseFailed && <DatabaseFileHelp failure={databaseFailureOf(message)} />}
       </div>
     </div>
   );
 }
 
+/** What to do when the file is sound but cannot be used just now; nothing is moved. */
+const PASSING_FAILURE_ADVICE: Partial<Record<DatabaseFailure, string>> = {
+  locked:
+    'Another program holds the database file open (an SQLite browser or a sync tool, for example), so Ridgeward cannot use it. Close that program, then try again.',
+  'disk-full': 'The disk that holds the database is full. Free some space on it, then try again.',
+  unreadable: 'The database file could not be read just now. Try again in a moment.',
+};
+
 /**
  * Where the file is, and the way on: a folder that may not be written is
- * named, for the user to make writable; a damaged file can be moved aside,
- * after which the start-up runs again on a new file (set up anew, or restore
- * a backup) and the old one stays beside it as it was.
+ * named, for the user to make writable; a lock that another program holds,
+ * a full disk or a failed read pass, so they are retried; only a damaged file
+ * can be moved aside, after which the start-up runs again on a new file (set
+ * up anew, or restore a backup) and the old one stays beside it as it was.
  */
-function DatabaseFileHelp({ writeRefused }: { writeRefused: boolean }) {
+function DatabaseFileHelp({ failure }: { failure: DatabaseFailure }) {
   const [folder, setFolder] = useState<string | null>(null);
   const [moving, setMoving] = useState(false);
   const [moveError, setMoveError] = useState<string | null>(null);
@@ -68,17 +77,27 @@ function DatabaseFileHelp({ writeRefused }: { writeRefused: boolean }) {
     }
   };
 
+  const passing = PASSING_FAILURE_ADVICE[failure];
   return (
     <div className="startup-error-help">
       <p className="startup-error-file">
         Database file: <code>{file}</code>
       </p>
-      {writeRefused ? (
+      {failure === 'write-refused' && (
         <p className="startup-error-advice">
           Ridgeward may not write in its data folder. Make this folder (and the file {DATABASE_FILE} in it) writable,
           then start Ridgeward again: <code>{folder}</code>
         </p>
-      ) : (
+      )}
+      {passing !== undefined && (
+        <>
+          <p className="startup-error-advice">{passing}</p>
+          <button type="button" className="btn btn-primary startup-error-action" onClick={reloadPage}>
+            Try Again
+          </button>
+        </>
+      )}
+      {failure === 'damaged' && (
         <>
           <button type="button" className="btn btn-primary startup-error-action" onClick={() => void moveAside()} disabled={moving}>
             {moving ? 'Moving...' : 'Move the damaged file aside and start again'}

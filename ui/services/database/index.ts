@@ -10,7 +10,7 @@ export {
   type SqlValue,
 } from './connection';
 export { initializeDatabase, migrateNumericFieldEncryption } from './migrations';
-export { DATABASE_FILE, DATABASE_FILE_NAMES, dataFolder, isMissingFile, isWriteRefusal, moveDatabaseAside } from './databaseFile';
+export { DATABASE_FILE, DATABASE_FILE_NAMES, dataFolder, databaseFailureOf, finishInterruptedMove, isMissingFile, moveDatabaseAside, type DatabaseFailure } from './databaseFile';
 export { readKeyMaterial, saveKeyMaterial, writeKeyMaterial, type KeyMaterial } from './keyMaterial';
 export {
   KEY_MATERIAL_CHANGED,

@@ -5,11 +5,13 @@
 
 import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/domain';
 import { sortItems } from '../../shared/domain/itemOrder';
+import { logger } from '../../shared/logger';
 import type { ItemChanges, StoredChanges, StoreRepository } from '../../shared/storage';
 import type { EncryptionKey } from '../crypto/config';
 import { decryptRecords, encryptRecords } from '../crypto/encryptedRecord';
 import { selectCompact } from './compactSelect';
 import { getDatabase, getEncryptionKey, inTransaction, type Connection } from './connection';
+import { finishInterruptedMove } from './databaseFile';
 import { assertActiveKeyMaterial, executeUnderKey, keyedWrite, type KeyedStatement } from './keyGuard';
 import { initializeDatabase } from './migrations';
 import type { AssetRow, ExpenseRow, IncomeRow, LiabilityRow, PortfolioRow } from './rows';
@@ -46,7 +48,10 @@ import {
 
 /** The store's repository, with the start-up's schema set-up. */
 export interface DatabaseService extends StoreRepository {
-  /** Schema set-up and migrations without a key; awaited at start-up before any other use. */
+  /**
+   * Finishes a move of a damaged file that was cut short, then the schema
+   * set-up and migrations without a key; awaited at start-up before any other use.
+   */
   initialize(): Promise<void>;
 }
 
@@ -208,7 +213,12 @@ async function saveItemChanges<R extends ItemRow, T>(
 }
 
 export const databaseService: DatabaseService = {
-  initialize: () => initializeDatabase(),
+  async initialize() {
+    // Before the file is opened: a journal left at its name would be taken for its own.
+    const moved = await finishInterruptedMove();
+    if (moved !== undefined) logger.log(`[Database] Finished moving the damaged database to ${moved}`);
+    await initializeDatabase();
+  },
 
   async getAllPortfolios() {
     const db = await getDatabase();

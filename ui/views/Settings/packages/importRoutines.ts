@@ -86,6 +86,16 @@ function duplicated(bundle: OpenedBundle, record: Portfolio) {
   };
 }
 
+/** The first portfolio of that name that an overwrite may replace: one the backup does not hold by id and none replaced before. */
+function replaceableNamesake(
+  existing: readonly Portfolio[],
+  name: string,
+  heldByBackup: ReadonlySet<string>,
+  replaced: ReadonlySet<string>,
+): Portfolio | undefined {
+  return existing.find((portfolio) => portfolio.name === name && !heldByBackup.has(portfolio.id) && !replaced.has(portfolio.id));
+}
+
 /** What a backup restore stored, and the names of the portfolios refused because their expiry had passed. */
 export interface RestoredBackup {
   stored: number;
@@ -98,8 +108,12 @@ export interface RestoredBackup {
  * whose expiry has passed is not restored.
  *
  * "duplicate" never replaces anything: a bundle whose name or id is already
- * taken is stored under new ids. "overwrite" removes the first namesake only
- * after the bundle is stored, so a failed write loses nothing.
+ * taken is stored under new ids. "overwrite" replaces the portfolio of the
+ * bundle's id; only when there is none does it replace a namesake, and never
+ * one that the backup itself holds by id or that an earlier bundle already
+ * replaced, so nothing is deleted that the backup does not put back. The
+ * namesake is removed only after the bundle is stored, so a failed write
+ * loses nothing.
  *
  * When the current portfolio was replaced or overwritten, the portfolio now
  * standing in its place is selected, so no screen keeps showing a record that
@@ -112,6 +126,8 @@ export async function storeBackupBundles(
 ): Promise<RestoredBackup> {
   const { portfolios: existing, currentPortfolio } = getStore().getState();
   const restored: RestoredBackup = { stored: 0, expired: [] };
+  const heldByBackup = new Set(bundles.map((bundle) => bundle.portfolio.id));
+  const replaced = new Set<string>();
   let successorOfCurrent: string | undefined;
   for (const [index, bundle] of bundles.entries()) {
     progress(`Importing ${index + 1} of ${bundles.length}...`);
@@ -120,16 +136,19 @@ export async function storeBackupBundles(
       restored.expired.push(bundle.portfolio.name);
       continue;
     }
-    const namesake = existing.find((portfolio) => portfolio.name === bundle.portfolio.name);
+    const nameTaken = existing.some((portfolio) => portfolio.name === record.name);
     const idTaken = existing.some((portfolio) => portfolio.id === record.id);
     const stored =
-      mode === 'duplicate' && (namesake || idTaken)
+      mode === 'duplicate' && (nameTaken || idTaken)
         ? duplicated(bundle, record)
         : { record, assets: bundle.assets, liabilities: bundle.liabilities, incomes: bundle.incomes, expenses: bundle.expenses };
     await databaseService.importPortfolioBundle(stored.record, stored.assets, stored.liabilities, stored.incomes, stored.expenses);
     restored.stored++;
-    const overwritten = mode === 'overwrite' ? namesake : undefined;
-    if (overwritten && overwritten.id !== record.id) await databaseService.deletePortfolio(overwritten.id);
+    const overwritten = mode === 'overwrite' && !idTaken ? replaceableNamesake(existing, record.name, heldByBackup, replaced) : undefined;
+    if (overwritten) {
+      replaced.add(overwritten.id);
+      await databaseService.deletePortfolio(overwritten.id);
+    }
     if (currentPortfolio && (stored.record.id === currentPortfolio.id || overwritten?.id === currentPortfolio.id)) {
       successorOfCurrent = stored.record.id;
     }

@@ -367,6 +367,49 @@ describe('backups', () => {
     expect(store().assets.map((asset) => asset.description)).toEqual([`${backedUp.name} checking`]);
   });
 
+  // Guards against an overwrite deleting a namesake that the backup does not hold, or one it has just restored.
+  it.each([
+    ['holds one of two portfolios of that name', { backedUp: 1, removedSince: 0, addedSince: 1 }],
+    ['holds two of that name, only one of them still here', { backedUp: 2, removedSince: 1, addedSince: 0 }],
+  ])('"Overwrite Existing" from a backup that %s replaces by id and deletes nothing else', async (_case, { backedUp, removedSince, addedSince }) => {
+    const { user, notices } = renderFlows();
+    const inBackup = [];
+    for (let i = 0; i < backedUp; i++) inBackup.push(await portfolioWithItems('Family'));
+    // The first one most recently updated, so that the backup holds it first.
+    await store().updatePortfolio(inBackup[0]!.id, { description: 'edited' });
+    await store().loadPortfolios();
+    const target = join(host().home, 'family.rwpx');
+    await user.click(screen.getByText('Backup All Portfolios'));
+    await typePasswords(user, 'backup-pw');
+    await answerDialogs(target);
+    await user.click(screen.getByRole('button', { name: 'Export' }));
+    await waitFor(() => expect(notices.at(-1)).toEqual({ type: 'success', text: 'Backup exported successfully' }));
+
+    const kept = inBackup.slice(0, backedUp - removedSince);
+    for (const gone of inBackup.slice(kept.length)) await store().deletePortfolio(gone.id);
+    for (const portfolio of kept) {
+      await store().selectPortfolio(portfolio.id);
+      await store().addAsset(assetInput(portfolio.id, 'Changed since the backup', 5));
+    }
+    const added = [];
+    for (let i = 0; i < addedSince; i++) {
+      const later = await portfolioWithItems('Family');
+      await store().addAsset(assetInput(later.id, 'Added since the backup', 90));
+      added.push(later);
+    }
+    await store().loadPortfolios();
+
+    await importFile(user, target, 'backup-pw');
+    const ask = await screen.findByRole('dialog', { name: 'Bulk Backup Import' });
+    await user.click(within(ask).getByRole('button', { name: 'Overwrite Existing' }));
+    await waitFor(() => expect(notices.at(-1)).toEqual({ type: 'success', text: `Successfully imported ${backedUp} portfolios` }));
+    const stored = await databaseService.getAllPortfolios();
+    expect(stored.map((p) => p.id).sort()).toEqual([...inBackup, ...added].map((p) => p.id).sort());
+    const assetsOf = async (id: string) => (await databaseService.getAssets(id)).map((asset) => asset.description).sort();
+    for (const portfolio of inBackup) expect(await assetsOf(portfolio.id)).toEqual(['Family checking']);
+    for (const portfolio of added) expect(await assetsOf(portfolio.id)).toEqual(['Added since the backup', 'Family checking']);
+  });
+
   it('Cancel in the merge dialog stores nothing', async () => {
     const { user, notices } = renderFlows();
     const target = await backupOfTwo(user, notices);
