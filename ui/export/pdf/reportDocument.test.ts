@@ -5,7 +5,7 @@ import { compareAssets, comparePortfolios, buildPortfolioMetrics } from '../../s
 import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/domain';
 import { buildPdfReportDocument, toUint8Array } from '../pdfReport';
 import type { ComparisonReportData } from '../reportTypes';
-import { asset, expense, income, liability, pdfFonts, pdfPages, pdfWords, portfolio, type PdfWord } from './__fixtures__/reportFixtures';
+import { asset, expense, income, liability, pdfFonts, pdfPages, pdfTitle, pdfWords, portfolio, type PdfWord } from './__fixtures__/reportFixtures';
 
 interface Case {
   owner?: Partial<Portfolio>;
@@ -40,6 +40,18 @@ async function render(c: Case): Promise<string[]> {
 }
 
 const pageWith = (pages: string[], text: string): string => pages.find((page) => page.includes(text)) ?? '';
+
+describe('document title', () => {
+  it.each([
+    ['Family 2026', 'Quantitative Package Report - Family 2026'],
+    ['上海浦东公寓 \u{1F680}', 'Quantitative Package Report - 上海浦东公寓 \u{1F680}'],
+    ['שקל (ראשי)', 'Quantitative Package Report - שקל (ראשי)'],
+    ['Tab\tName\u0001', 'Quantitative Package Report - Tab Name'],
+    ['', 'Quantitative Package Report'],
+  ])('a portfolio named %j', async (name, title) => {
+    expect(pdfTitle(await renderBytes({ owner: { name } }))).toBe(title);
+  });
+});
 
 describe('report pages', () => {
   it('an empty portfolio has the summary page and the allocation heading only', async () => {
