@@ -360,6 +360,24 @@ describe('names in other scripts', () => {
     expect(bytes.length).toBeLessThan(400_000);
   });
 
+  // Regression: a cut right-to-left name had its "..." beside its first word, and its cut end unmarked.
+  it.each([
+    ['Hebrew', 'left', 'בנק הפועלים חשבון חיסכון משפחתי ארוך מאוד'],
+    ['Arabic', 'left', 'محفظة العائلة الاستثمارية في دبي الجديدة جدا'],
+    ['Latin', 'right', 'Family savings account that is very long'],
+  ])('a cut %s name has its "..." on the %s, where it was cut', async (_, side, description) => {
+    const assets = [asset({ category: 'CASH', description, marketValue: 10 }), asset({ category: 'CASH', description: 'שקל', marketValue: 5 })];
+    const page = pdfWords(await renderBytes({ assets }))[2]!;
+    const mark = page.find((word) => word.text.includes('...'))!;
+    // The name's words: those of its line left of the type column.
+    const line = page.filter((word) => Math.abs(word.yMin - mark.yMin) < 1 && word.xMin < 300).sort((a, b) => a.xMin - b.xMin);
+    expect(line.length).toBeGreaterThan(3);
+    expect(side === 'left' ? line[0] : line.at(-1)).toBe(mark);
+    const firstWord = description.split(' ')[0]!;
+    const typedFirst = side === 'left' ? line.at(-1)! : line[0]!;
+    expect(typedFirst.text.normalize('NFKC').replace(/[\u200e\u200f\u202a-\u202e]/g, '')).toMatch(new RegExp(`^(${firstWord}|${[...firstWord].reverse().join('')})$`));
+  });
+
   it('a Latin report keeps its standard fonts and embeds none', async () => {
     const bytes = await renderBytes({ owner: { name: 'Café Müller' }, assets: [asset({ category: 'CASH', description: 'Épargne', marketValue: 10 })] });
     expect(pdfPages(bytes)[0]).toContain('Portfolio: Café Müller');
