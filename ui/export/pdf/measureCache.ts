@@ -7,6 +7,8 @@
 
 import type { jsPDF } from 'jspdf';
 
+import { breakParagraph, needsOwnLineBreaking } from './lineBreaks';
+
 type UnitWidth = jsPDF['getStringUnitWidth'];
 type SplitText = jsPDF['splitTextToSize'];
 
@@ -72,8 +74,18 @@ export function cacheTextMeasures(doc: jsPDF): void {
     }
     return [...(paragraphs as string[])];
   };
+  // Text in other scripts breaks between its words, each measured as drawn.
+  const ownLines = (text: unknown, maxLength: number, options?: { fontSize?: number }): string[] | undefined => {
+    const given: unknown[] = Array.isArray(text) ? text : [text];
+    if (hasOptionsBut(options, 'fontSize') || !given.every((each) => typeof each === 'string')) return undefined;
+    const paragraphs = (given).flatMap((each) => each.split(/\r?\n/));
+    if (!paragraphs.some(needsOwnLineBreaking)) return undefined;
+    const fontSize = options?.fontSize || doc.getFontSize();
+    const limit = (1.0 * doc.internal.scaleFactor * maxLength) / fontSize;
+    return paragraphs.flatMap((paragraph) => breakParagraph(paragraph, limit, (piece) => doc.getStringUnitWidth(piece)));
+  };
   doc.splitTextToSize = (text: string, maxLength: number, options?: { fontSize?: number }): string[] =>
-    singleLines(text, maxLength, options) ?? (split(text, maxLength, options) as string[]);
+    ownLines(text, maxLength, options) ?? singleLines(text, maxLength, options) ?? (split(text, maxLength, options) as string[]);
 
   const fonts = doc.getFontList();
   doc.getFontList = () => fonts;

@@ -378,6 +378,30 @@ describe('names in other scripts', () => {
     expect(typedFirst.text.normalize('NFKC').replace(/[\u200e\u200f\u202a-\u202e]/g, '')).toMatch(new RegExp(`^(${firstWord}|${[...firstWord].reverse().join('')})$`));
   });
 
+  // Regression: an Arabic name that wrapped in a table cell was cut mid-word.
+  it('an Arabic name that wraps in a table cell wraps between its words', async () => {
+    const name = 'محفظة العائلة الاستثمارية';
+    const other = portfolio({ id: '00000000-0000-4000-8000-0000000000bb', name: 'Family investment portfolio of the Holdings Trust Company Limited Partnership' });
+    const owner = portfolio({ name });
+    const summary = computeSummary([], [], [], []);
+    const comparison: ComparisonReportData = {
+      result: comparePortfolios(buildPortfolioMetrics('a', summary, owner), buildPortfolioMetrics('b', summary, other)),
+      assetDiffs: [],
+      comparisonPortfolio: other,
+      comparisonSummary: summary,
+    };
+    const page = pdfWords(await renderBytes({ owner: { name }, comparison })).at(-1)!;
+    const metric = page.find((word) => word.text === 'Metric')!;
+    // The head cell's words: right of "Metric", left of the other name, on its lines.
+    const family = page.find((word) => word.text === 'Family' && word.yMin < metric.yMin + 1)!;
+    const headWords = page
+      .filter((word) => word.xMin > metric.xMax && word.xMax < family.xMin && word.yMin > metric.yMin - 1 && word.yMin < metric.yMin + 30)
+      .map((word) => word.text.normalize('NFKC').replace(/[\u200e\u200f\u202a-\u202e]/g, ''));
+    expect(new Set(headWords).size).toBeGreaterThan(0);
+    const typed = name.split(' ');
+    for (const word of headWords) expect(typed.some((each) => each === word || each === [...word].reverse().join(''))).toBe(true);
+  });
+
   it('a Latin report keeps its standard fonts and embeds none', async () => {
     const bytes = await renderBytes({ owner: { name: 'Café Müller' }, assets: [asset({ category: 'CASH', description: 'Épargne', marketValue: 10 })] });
     expect(pdfPages(bytes)[0]).toContain('Portfolio: Café Müller');
