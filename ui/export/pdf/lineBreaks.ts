@@ -5,8 +5,8 @@
 // without spaces (Chinese, Japanese, Thai) had no break at all but mid-word.
 // Here lines break between words as the platform's word segmentation finds
 // them (dictionary-based for Thai), each word measured as drawn; only a word
-// wider than a whole line is split, and then between its graspable
-// characters (grapheme clusters), never inside one.
+// wider than a whole line is split, and then between the characters a
+// reader sees (grapheme clusters), never inside one.
 
 /** Text beyond Latin, Greek, Cyrillic and Armenian: the writer's own breaking stays for those. */
 const COMPLEX = /[^\p{Script=Common}\p{Script=Inherited}\p{Script=Latin}\p{Script=Greek}\p{Script=Cyrillic}\p{Script=Armenian}]/u;

@@ -347,8 +347,8 @@ describe('names in other scripts', () => {
     ['CJK, which the font lacks, keeps its placeholder', '東京 Bank', '? Bank'],
   ])('%s prints as typed, in an embedded font', async (_, name, shown = name) => {
     const bytes = await renderBytes({ owner: { name, ownerName: name }, assets: [asset({ category: 'CASH', description: name, marketValue: 10 })] });
-    // Read back in logical order: the reader marks right-to-left runs, and Arabic comes back in its presentation forms.
-    const text = pdfPages(bytes).join('\n').replace(/[\u200e\u200f\u202a-\u202e]/g, '').normalize('NFKC');
+    // Read back as typed, in logical order (the reader marks right-to-left runs).
+    const text = pdfPages(bytes).join('\n').replace(/[\u200e\u200f\u202a-\u202e]/g, '');
     expect(text).toContain(`Portfolio: ${shown}`);
     expect(text).toContain(`Owner: ${shown}`);
     expect(text).toMatch(new RegExp(`${shown.replace('?', '\\?')}\\s+-\\s+ILLIQUID`));
@@ -400,6 +400,16 @@ describe('names in other scripts', () => {
     expect(new Set(headWords).size).toBeGreaterThan(0);
     const typed = name.split(' ');
     for (const word of headWords) expect(typed.some((each) => each === word || each === [...word].reverse().join(''))).toBe(true);
+  });
+
+  // Regression: the text layer held the shaped presentation forms, so "دبي" was not found in "شقة في دبي".
+  it('Arabic extracts as typed, ligatures included, so a search for a typed word finds it', async () => {
+    const names = ['شقة في دبي', 'محفظة العائلة الاستثمارية', 'لا إله'];
+    const assets = names.map((description, i) => asset({ category: 'CASH', description, marketValue: 10 + i }));
+    const text = pdfPages(await renderBytes({ assets })).join('\n');
+    expect(text).not.toMatch(/[\uFB50-\uFDFF\uFE70-\uFEFF]/);
+    for (const name of names) expect(text).toContain(name);
+    expect(text).toContain('دبي');
   });
 
   it('a Latin report keeps its standard fonts and embeds none', async () => {
