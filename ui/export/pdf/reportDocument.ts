@@ -8,7 +8,7 @@ import type { ComparisonReportData, ReportSource } from '../reportTypes';
 import { yieldToPage } from '../yieldToPage';
 import { drawAllocationPage } from './allocationPage';
 import { drawAssetsSection, drawLiabilitiesSection } from './balanceSections';
-import { dropRightToLeftPasses, reorderFromLogicalOrder } from './rightToLeftPasses';
+import { dropRightToLeftPasses, keepRightToLeftPasses } from './rightToLeftPasses';
 import { drawExpenseSections, drawIncomeSections } from './cashFlowSections';
 import { drawComparisonPage } from './comparisonPage';
 import { cacheTextMeasures } from './measureCache';
@@ -60,7 +60,7 @@ export async function buildPdfReportDocument(input: PdfReportInput): Promise<jsP
   // Before the measures are cached: they keep the document's font list.
   const font = await embedReportFont(doc, userTexts(input));
   cacheTextMeasures(doc);
-  if (font.rightToLeft) reorderFromLogicalOrder(doc);
+  if (font.rightToLeft) keepRightToLeftPasses(doc);
   else dropRightToLeftPasses(doc);
   const { exchangeRates, comparison, ...source } = input;
   const context: ReportContext = {

@@ -48,13 +48,36 @@ const firstLine = (text: TextLines): string => {
   return typeof line === 'string' ? line : (line?.[0] ?? '');
 };
 
-export function reorderFromLogicalOrder(doc: jsPDF): void {
-  wrapHandlers(doc, 'postProcessText', bidiHandlers(doc), (reorder) => (payload) => {
-    const text = payload as { text: TextLines; options?: Record<string, unknown> };
-    // The lines of one text are one paragraph: its first line sets the direction.
-    text.options = { ...text.options, ...LOGICAL_ORDER, isInputRtl: startsRightToLeft(firstLine(text.text)) };
-    reorder(text);
-  });
+const RIGHT_TO_LEFT_TEXT = /[\u0590-\u08FF\uFB1D-\uFDFF\uFE70-\uFEFF]/;
+
+/** Whether the text holds a letter (or a form) of a right-to-left script. */
+export function hasRightToLeft(text: string): boolean {
+  return RIGHT_TO_LEFT_TEXT.test(text);
+}
+
+const linesOf = (text: TextLines): string[] =>
+  typeof text === 'string' ? [text] : text.map((line) => (typeof line === 'string' ? line : line[0]));
+
+/**
+ * Keeps the writer's passes for the texts that need them: the reordering, from
+ * logical order, and the Arabic shaping run on a text with right-to-left
+ * letters only; any other text they would give back unchanged, at a cost
+ * that doubled the time of a report in Cyrillic.
+ */
+export function keepRightToLeftPasses(doc: jsPDF): void {
+  const onlyForRightToLeft = (pass: (...args: unknown[]) => unknown) => (payload: unknown) => {
+    const text = payload as { text: TextLines };
+    if (linesOf(text.text).some(hasRightToLeft)) pass(payload);
+  };
+  wrapHandlers(doc, 'preProcessText', arabicHandlers(doc), onlyForRightToLeft);
+  wrapHandlers(doc, 'postProcessText', bidiHandlers(doc), (reorder) =>
+    onlyForRightToLeft((payload) => {
+      const text = payload as { text: TextLines; options?: Record<string, unknown> };
+      // The lines of one text are one paragraph: its first line sets the direction.
+      text.options = { ...text.options, ...LOGICAL_ORDER, isInputRtl: startsRightToLeft(firstLine(text.text)) };
+      reorder(text);
+    }),
+  );
 }
 
 export function dropRightToLeftPasses(doc: jsPDF): void {
