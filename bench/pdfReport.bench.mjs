@@ -69,8 +69,21 @@ export async function pairs(count: number) {
   return relative(root, entry);
 }
 
+/** In Node the module runner closes once the entry is loaded: the report's font is loaded while it is open. */
+function nodeEntry() {
+  const dir = join(root, 'build', 'pdf-bench');
+  mkdirSync(dir, { recursive: true });
+  const entry = join(dir, 'node.page.ts');
+  const page = JSON.stringify(join(root, benchEntry()).replace(/\.ts$/, ''));
+  writeFileSync(entry, `import { oursCyrillic } from ${JSON.stringify(join(root, PAGE).replace(/\.ts$/, ''))};
+export * from ${page};
+await oursCyrillic();
+`);
+  return entry;
+}
+
 async function inNode() {
-  const { module } = await runnerImport(join(root, benchEntry()));
+  const { module } = await runnerImport(nodeEntry());
   report('Node', await module.pairs(pairs));
 }
 

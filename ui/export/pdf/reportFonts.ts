@@ -33,6 +33,19 @@ const FACES: Record<WideStyle, () => Promise<{ default: string }>> = {
   bold: () => import('dejavu-fonts-ttf/ttf/DejaVuSans-Bold.ttf?inline'),
 };
 
+let faceFiles: Promise<string[]> | undefined;
+
+/** Each face's file in Base64, as the writer takes it: loaded once, kept for the next reports. */
+function wideFaceFiles(styles: readonly WideStyle[]): Promise<string[]> {
+  faceFiles ??= Promise.all(styles.map((style) => FACES[style]()))
+    .then((files) => files.map(({ default: dataUrl }) => dataUrl.slice(dataUrl.indexOf(',') + 1)))
+    .catch((cause: unknown) => {
+      faceFiles = undefined;
+      throw cause;
+    });
+  return faceFiles;
+}
+
 /** The writer's reading of an embedded TrueType font (its `metadata`). */
 interface TrueTypeFont {
   characterToGlyph(codeUnit: number): number;
@@ -60,12 +73,10 @@ export async function embedReportFont(doc: jsPDF, texts: Iterable<string | null 
   }
   if (!wide) return STANDARD_FONT;
   const styles = Object.keys(FACES) as WideStyle[];
-  const files = await Promise.all(styles.map((style) => FACES[style]()));
+  const files = await wideFaceFiles(styles);
   styles.forEach((style, index) => {
     const fileName = `${WIDE_FAMILY}-${style}.ttf`;
-    // The writer takes the file as Base64: the data URL's part after its comma.
-    const dataUrl = files[index]!.default;
-    doc.addFileToVFS(fileName, dataUrl.slice(dataUrl.indexOf(',') + 1));
+    doc.addFileToVFS(fileName, files[index]!);
     doc.addFont(fileName, WIDE_FAMILY, style, undefined, 'Identity-H');
   });
   wideDocuments.add(doc);
