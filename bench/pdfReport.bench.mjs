@@ -26,12 +26,19 @@ const placesAt = process.argv.indexOf('--in');
 const places = (placesAt > 0 ? process.argv[placesAt + 1] : 'node,chromium,window').split(',');
 const otherTree = textOption('vs', undefined);
 
-function report(where, { ours, floor, calls, other }) {
+function report(where, { ours, floor, cyrillic, firstCyrillic, idleGap, calls, other }) {
   const a = stats(ours.map((run) => run.ms));
   const b = stats(floor.map((run) => run.ms));
   const ratio = stats(ours.map((run, i) => run.ms / floor[i].ms));
   console.log(`${where}, ${pairs} interleaved pairs; ${(ours[0].bytes / 1024).toFixed(0)} KiB, floor replays ${calls} drawing calls:`);
   console.log(`  report ${shown(a, 0, ' ms')}, floor ${shown(b, 0, ' ms')}, ratio ${shown(ratio, 2, 'x')}`);
+  const cy = stats(cyrillic.map((run) => run.ms));
+  const byLatin = stats(cyrillic.map((run, i) => run.ms / ours[i].ms));
+  console.log(`  Cyrillic names ${shown(cy, 0, ' ms')} (${(cyrillic[0].bytes / 1024).toFixed(0)} KiB), against the Latin report ${shown(byLatin, 2, 'x')}; the first ${firstCyrillic.ms.toFixed(0)} ms`);
+  if (idleGap !== null) {
+    const gaps = (runs) => shown(stats(runs.map((run) => run.longestFrameGap)), 0, ' ms');
+    console.log(`  longest gap between frames: Latin ${gaps(ours)}, Cyrillic ${gaps(cyrillic)}, idle page ${idleGap.toFixed(0)} ms`);
+  }
   if (!other) return;
   const c = stats(other.map((run) => run.ms));
   const gain = stats(ours.map((run, i) => run.ms / other[i].ms));
@@ -54,6 +61,7 @@ export async function pairs(count: number) {
     result.other.push(await other.ours());
     result.ours.push(await now.ours());
     result.floor.push(await now.floor());
+    result.cyrillic.push(await now.oursCyrillic());
   }
   return result;
 }
@@ -61,8 +69,21 @@ export async function pairs(count: number) {
   return relative(root, entry);
 }
 
+/** In Node the module runner closes once the entry is loaded: the report's font is loaded while it is open. */
+function nodeEntry() {
+  const dir = join(root, 'build', 'pdf-bench');
+  mkdirSync(dir, { recursive: true });
+  const entry = join(dir, 'node.page.ts');
+  const page = JSON.stringify(join(root, benchEntry()).replace(/\.ts$/, ''));
+  writeFileSync(entry, `import { oursCyrillic } from ${JSON.stringify(join(root, PAGE).replace(/\.ts$/, ''))};
+export * from ${page};
+await oursCyrillic();
+`);
+  return entry;
+}
+
 async function inNode() {
-  const { module } = await runnerImport(join(root, benchEntry()));
+  const { module } = await runnerImport(nodeEntry());
   report('Node', await module.pairs(pairs));
 }
 

@@ -5,7 +5,9 @@
 // polygons, fonts, colours, pages), recorded once from our own build and
 // replayed into a fresh document set up as the report sets up its own, then
 // rendered with the same compression. The floor thus has no layout, no
-// measuring of cells and no yields.
+// measuring of cells and no yields. The same report with Cyrillic names is
+// timed against the Latin one of the same round, and where the page draws
+// frames, the longest gap between two frames during each report is taken.
 
 import { jsPDF } from 'jspdf';
 
@@ -19,21 +21,31 @@ const CURRENCIES: CurrencyCode[] = ['USD', 'EUR', 'GBP'];
 const rates = { USD: 1, EUR: 0.9, GBP: 0.8 };
 const currencyOf = (i: number): CurrencyCode => CURRENCIES[i % CURRENCIES.length]!;
 
+/** Names of the report's items: Latin, or Cyrillic, which embeds a font and runs its text passes. */
+export type NameScript = 'latin' | 'cyrillic';
+
+const NAMES: Record<NameScript, { holding: string; loan: string; income: string; expense: string }> = {
+  latin: { holding: 'Holding number # with a longer description', loan: 'Loan #', income: 'Income #', expense: 'Expense #' },
+  cyrillic: { holding: 'Вклад номер # с более длинным описанием', loan: 'Кредит #', income: 'Доход #', expense: 'Расход #' },
+};
+
 /** 2,000 items: 1,400 assets in every category, 200 each of liabilities, incomes and expenses. */
-export function reportInput(): PdfReportInput {
+export function reportInput(script: NameScript = 'latin'): PdfReportInput {
+  const names = NAMES[script];
+  const named = (pattern: string, i: number) => pattern.replace('#', String(i + 1));
   const assets = holdings(1400, {
     categories: ASSET_CATEGORIES,
     currencies: CURRENCIES,
-    describe: (i) => `Holding number ${i + 1} with a longer description`,
+    describe: (i) => named(names.holding, i),
   });
   const liabilities = Array.from({ length: 200 }, (_, i) =>
-    liability({ name: `Loan ${i + 1}`, currentBalance: 5000 + i, interestRate: 3.5, monthlyPayment: 90, currency: currencyOf(i) }),
+    liability({ name: named(names.loan, i), currentBalance: 5000 + i, interestRate: 3.5, monthlyPayment: 90, currency: currencyOf(i) }),
   );
   const incomes = Array.from({ length: 200 }, (_, i) =>
-    income({ name: `Income ${i + 1}`, amount: 100 + i, frequency: 'MONTHLY', currency: currencyOf(i) }),
+    income({ name: named(names.income, i), amount: 100 + i, frequency: 'MONTHLY', currency: currencyOf(i) }),
   );
   const expenses = Array.from({ length: 200 }, (_, i) =>
-    expense({ name: `Expense ${i + 1}`, amount: 50 + i, currency: currencyOf(i) }),
+    expense({ name: named(names.expense, i), amount: 50 + i, currency: currencyOf(i) }),
   );
   const owner = portfolio({ philanthropyPercent: 3 });
   const summary = computeSummary(assets, liabilities, incomes, expenses, undefined, 'USD', rates);
@@ -41,6 +53,7 @@ export function reportInput(): PdfReportInput {
 }
 
 const input = reportInput();
+const cyrillicInput = reportInput('cyrillic');
 
 // The calls that put something on a page or set how it looks; whatever the
 // writer calls inside one of them is its own work and is not recorded twice.
@@ -104,32 +117,69 @@ function replay(calls: readonly Call[]): Uint8Array {
 export interface Timed {
   ms: number;
   bytes: number;
+  /** The longest time between two frames meanwhile, where the page draws frames (null elsewhere). */
+  longestFrameGap: number | null;
+}
+
+/** Watches the frames from now until the returned stop is called, which answers the longest gap between two. */
+function watchFrames(): () => number | null {
+  if (typeof requestAnimationFrame !== 'function') return () => null;
+  let last = performance.now();
+  let longest = 0;
+  let watching = true;
+  const frame = (now: number) => {
+    longest = Math.max(longest, now - last);
+    last = now;
+    if (watching) requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+  return () => {
+    watching = false;
+    return Math.max(longest, performance.now() - last);
+  };
 }
 
 function timed(run: () => Promise<Uint8Array> | Uint8Array): () => Promise<Timed> {
   return async () => {
+    const stop = watchFrames();
     const start = performance.now();
     const bytes = await run();
-    return { ms: performance.now() - start, bytes: bytes.byteLength };
+    const ms = performance.now() - start;
+    return { ms, bytes: bytes.byteLength, longestFrameGap: stop() };
   };
 }
 
 export const ours = timed(() => renderPdfReport(input));
 
+/** The same report with every item name in Cyrillic: its floor is the Latin report of the same run. */
+export const oursCyrillic = timed(() => renderPdfReport(cyrillicInput));
+
 export const floor = timed(async () => replay((tape ??= await recordTape())));
+
+/** The longest gap between two frames over a second of an idle page: the frame floor. */
+export async function idleFrameGap(): Promise<number | null> {
+  const stop = watchFrames();
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  return stop();
+}
 
 /** The report's bytes, for checking that a change left them as they were. */
 export const reportBytes = (): Promise<Uint8Array> => renderPdfReport(input);
 
-/** Pairs of ours then the floor, after one warm-up run of each, in this page. */
-export async function pairs(count: number): Promise<{ ours: Timed[]; floor: Timed[]; calls: number }> {
+/**
+ * Rounds of ours, the floor and the Cyrillic report, after one warm-up run
+ * of each (the first Cyrillic one, which loads its font, is kept apart), in this page.
+ */
+export async function pairs(count: number): Promise<{ ours: Timed[]; floor: Timed[]; cyrillic: Timed[]; firstCyrillic: Timed; idleGap: number | null; calls: number }> {
+  const firstCyrillic = await oursCyrillic();
   await ours();
   await floor();
-  const result = { ours: [] as Timed[], floor: [] as Timed[], calls: tape!.length };
+  const idleGap = await idleFrameGap();
+  const result = { ours: [] as Timed[], floor: [] as Timed[], cyrillic: [] as Timed[], firstCyrillic, idleGap, calls: tape!.length };
   for (let i = 0; i < count; i++) {
     result.ours.push(await ours());
     result.floor.push(await floor());
+    result.cyrillic.push(await oursCyrillic());
   }
   return result;
 }
-

@@ -10,7 +10,7 @@ import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { startDevhost, testEndpoint, type Devhost } from '../../tests/page/devhost';
 import { computeSummary } from '../shared/analytics';
 import { logger } from '../shared/logger';
-import { asset, pdfPages, portfolio } from './pdf/__fixtures__/reportFixtures';
+import { asset, pdfPages, pdfTitle, portfolio } from './pdf/__fixtures__/reportFixtures';
 import { addPasswordProtection } from './pdfProtection';
 import { exportPdfReport } from './pdfReport';
 import type { PasswordProtectionSettings } from './reportTypes';
@@ -76,6 +76,9 @@ describe('exportPdfReport', () => {
     expect(encryption).toMatch(/AESv3/);
     expect(pdfPages(readFileSync(target), password)[0]).toContain('Quantitative Package Report');
     expect(spawnSync('pdftotext', [target, '-']).status).not.toBe(0);
+    // The title is encrypted with the rest: readable with the password only, never in the file as text.
+    expect(pdfTitle(readFileSync(target), password)).toBe('Quantitative Package Report - Smith & Co. 2026');
+    expect(readFileSync(target).includes('Smith')).toBe(false);
   });
 
   it('protection switched on without a password leaves the file open and claims nothing', async () => {

@@ -7,6 +7,9 @@
 
 import type { jsPDF } from 'jspdf';
 
+import { breakParagraph, needsOwnLineBreaking } from './lineBreaks';
+import { hasRightToLeft } from './rightToLeftPasses';
+
 type UnitWidth = jsPDF['getStringUnitWidth'];
 type SplitText = jsPDF['splitTextToSize'];
 
@@ -32,18 +35,21 @@ export function cacheTextMeasures(doc: jsPDF): void {
   const unitWidth: UnitWidth = doc.getStringUnitWidth.bind(doc);
   const unitWidths = widthTable();
   // The writer's sum of the character widths, without the Arabic shaping it
-  // runs on every text first: an identity for the report's Latin-1 text.
+  // runs on every text first: an identity for text without right-to-left
+  // letters, in the standard faces as in an embedded font (whose widths are
+  // its glyphs', summed the same way).
   const charWidthSum = (text: string): number =>
     (doc.getCharWidthsArray(text) as number[]).reduce((sum, each) => sum + each, 0);
   const hasMetrics = (font: ReturnType<jsPDF['getFont']>): boolean => {
     const metadata = font.metadata as { Unicode?: unknown; widthOfString?: unknown };
     return !!metadata.Unicode && typeof metadata.widthOfString !== 'function';
   };
+  const summable = (font: ReturnType<jsPDF['getFont']>, text: string): boolean => hasMetrics(font) || !hasRightToLeft(text);
   doc.getStringUnitWidth = (text: string, options?: Record<string, unknown>) => {
     // Measures in another font, or with spaced-out characters, are rare: not kept.
     if (typeof text !== 'string' || hasOptionsBut(options, '') || doc.getCharSpace()) return unitWidth(text, options);
     const font = doc.getFont();
-    return unitWidths(font, text, () => (hasMetrics(font) ? charWidthSum(text) : unitWidth(text)));
+    return unitWidths(font, text, () => (summable(font, text) ? charWidthSum(text) : unitWidth(text)));
   };
 
   const split: SplitText = doc.splitTextToSize.bind(doc);
@@ -53,8 +59,8 @@ export function cacheTextMeasures(doc: jsPDF): void {
   const singleLines = (text: unknown, maxLength: number, options?: { fontSize?: number }): string[] | undefined => {
     if (hasOptionsBut(options, 'fontSize')) return undefined;
     const font = doc.getFont();
-    if (!hasMetrics(font)) return undefined;
     const paragraphs: unknown[] = Array.isArray(text) ? text : String(text).split(/\r?\n/);
+    if (paragraphs.some((paragraph) => typeof paragraph !== 'string' || !summable(font, paragraph))) return undefined;
     const fontSize = options?.fontSize || doc.getFontSize();
     const limit = (1.0 * doc.internal.scaleFactor * maxLength) / fontSize;
     const width = (word: string): number => wordWidths(font, word, () => charWidthSum(word));
@@ -72,8 +78,18 @@ export function cacheTextMeasures(doc: jsPDF): void {
     }
     return [...(paragraphs as string[])];
   };
+  // Text in other scripts breaks between its words, each measured as drawn.
+  const ownLines = (text: unknown, maxLength: number, options?: { fontSize?: number }): string[] | undefined => {
+    const given: unknown[] = Array.isArray(text) ? text : [text];
+    if (hasOptionsBut(options, 'fontSize') || !given.every((each) => typeof each === 'string')) return undefined;
+    const paragraphs = (given).flatMap((each) => each.split(/\r?\n/));
+    if (!paragraphs.some(needsOwnLineBreaking)) return undefined;
+    const fontSize = options?.fontSize || doc.getFontSize();
+    const limit = (1.0 * doc.internal.scaleFactor * maxLength) / fontSize;
+    return paragraphs.flatMap((paragraph) => breakParagraph(paragraph, limit, (piece) => doc.getStringUnitWidth(piece)));
+  };
   doc.splitTextToSize = (text: string, maxLength: number, options?: { fontSize?: number }): string[] =>
-    singleLines(text, maxLength, options) ?? (split(text, maxLength, options) as string[]);
+    ownLines(text, maxLength, options) ?? singleLines(text, maxLength, options) ?? (split(text, maxLength, options) as string[]);
 
   const fonts = doc.getFontList();
   doc.getFontList = () => fonts;

@@ -5,7 +5,7 @@ import { compareAssets, comparePortfolios, buildPortfolioMetrics } from '../../s
 import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/domain';
 import { buildPdfReportDocument, toUint8Array } from '../pdfReport';
 import type { ComparisonReportData } from '../reportTypes';
-import { asset, expense, income, liability, pdfFonts, pdfPages, pdfWords, portfolio, type PdfWord } from './__fixtures__/reportFixtures';
+import { asset, expense, income, liability, pdfFonts, pdfPages, pdfTitle, pdfWords, portfolio, type PdfWord } from './__fixtures__/reportFixtures';
 
 interface Case {
   owner?: Partial<Portfolio>;
@@ -40,6 +40,18 @@ async function render(c: Case): Promise<string[]> {
 }
 
 const pageWith = (pages: string[], text: string): string => pages.find((page) => page.includes(text)) ?? '';
+
+describe('document title', () => {
+  it.each([
+    ['Family 2026', 'Quantitative Package Report - Family 2026'],
+    ['上海浦东公寓 \u{1F680}', 'Quantitative Package Report - 上海浦东公寓 \u{1F680}'],
+    ['שקל (ראשי)', 'Quantitative Package Report - שקל (ראשי)'],
+    ['Tab\tName\u0001', 'Quantitative Package Report - Tab Name'],
+    ['', 'Quantitative Package Report'],
+  ])('a portfolio named %j', async (name, title) => {
+    expect(pdfTitle(await renderBytes({ owner: { name } }))).toBe(title);
+  });
+});
 
 describe('report pages', () => {
   it('an empty portfolio has the summary page and the allocation heading only', async () => {
@@ -335,8 +347,8 @@ describe('names in other scripts', () => {
     ['CJK, which the font lacks, keeps its placeholder', '東京 Bank', '? Bank'],
   ])('%s prints as typed, in an embedded font', async (_, name, shown = name) => {
     const bytes = await renderBytes({ owner: { name, ownerName: name }, assets: [asset({ category: 'CASH', description: name, marketValue: 10 })] });
-    // Read back in logical order: the reader marks right-to-left runs, and Arabic comes back in its presentation forms.
-    const text = pdfPages(bytes).join('\n').replace(/[\u200e\u200f\u202a-\u202e]/g, '').normalize('NFKC');
+    // Read back as typed, in logical order (the reader marks right-to-left runs).
+    const text = pdfPages(bytes).join('\n').replace(/[\u200e\u200f\u202a-\u202e]/g, '');
     expect(text).toContain(`Portfolio: ${shown}`);
     expect(text).toContain(`Owner: ${shown}`);
     expect(text).toMatch(new RegExp(`${shown.replace('?', '\\?')}\\s+-\\s+ILLIQUID`));
@@ -346,6 +358,58 @@ describe('names in other scripts', () => {
     expect(fonts).not.toMatch(/Error/i);
     // Only the glyphs the report uses are embedded, not the three faces whole (2 MB).
     expect(bytes.length).toBeLessThan(400_000);
+  });
+
+  // Regression: a cut right-to-left name had its "..." beside its first word, and its cut end unmarked.
+  it.each([
+    ['Hebrew', 'left', 'בנק הפועלים חשבון חיסכון משפחתי ארוך מאוד'],
+    ['Arabic', 'left', 'محفظة العائلة الاستثمارية في دبي الجديدة جدا'],
+    ['Latin', 'right', 'Family savings account that is very long'],
+  ])('a cut %s name has its "..." on the %s, where it was cut', async (_, side, description) => {
+    const assets = [asset({ category: 'CASH', description, marketValue: 10 }), asset({ category: 'CASH', description: 'שקל', marketValue: 5 })];
+    const page = pdfWords(await renderBytes({ assets }))[2]!;
+    const mark = page.find((word) => word.text.includes('...'))!;
+    // The name's words: those of its line left of the type column.
+    const line = page.filter((word) => Math.abs(word.yMin - mark.yMin) < 1 && word.xMin < 300).sort((a, b) => a.xMin - b.xMin);
+    expect(line.length).toBeGreaterThan(3);
+    expect(side === 'left' ? line[0] : line.at(-1)).toBe(mark);
+    const firstWord = description.split(' ')[0]!;
+    const typedFirst = side === 'left' ? line.at(-1)! : line[0]!;
+    expect(typedFirst.text.normalize('NFKC').replace(/[\u200e\u200f\u202a-\u202e]/g, '')).toMatch(new RegExp(`^(${firstWord}|${[...firstWord].reverse().join('')})$`));
+  });
+
+  // Regression: an Arabic name that wrapped in a table cell was cut mid-word.
+  it('an Arabic name that wraps in a table cell wraps between its words', async () => {
+    const name = 'محفظة العائلة الاستثمارية';
+    const other = portfolio({ id: '00000000-0000-4000-8000-0000000000bb', name: 'Family investment portfolio of the Holdings Trust Company Limited Partnership' });
+    const owner = portfolio({ name });
+    const summary = computeSummary([], [], [], []);
+    const comparison: ComparisonReportData = {
+      result: comparePortfolios(buildPortfolioMetrics('a', summary, owner), buildPortfolioMetrics('b', summary, other)),
+      assetDiffs: [],
+      comparisonPortfolio: other,
+      comparisonSummary: summary,
+    };
+    const page = pdfWords(await renderBytes({ owner: { name }, comparison })).at(-1)!;
+    const metric = page.find((word) => word.text === 'Metric')!;
+    // The head cell's words: right of "Metric", left of the other name, on its lines.
+    const family = page.find((word) => word.text === 'Family' && word.yMin < metric.yMin + 1)!;
+    const headWords = page
+      .filter((word) => word.xMin > metric.xMax && word.xMax < family.xMin && word.yMin > metric.yMin - 1 && word.yMin < metric.yMin + 30)
+      .map((word) => word.text.normalize('NFKC').replace(/[\u200e\u200f\u202a-\u202e]/g, ''));
+    expect(new Set(headWords).size).toBeGreaterThan(0);
+    const typed = name.split(' ');
+    for (const word of headWords) expect(typed.some((each) => each === word || each === [...word].reverse().join(''))).toBe(true);
+  });
+
+  // Regression: the text layer held the shaped presentation forms, so "دبي" was not found in "شقة في دبي".
+  it('Arabic extracts as typed, ligatures included, so a search for a typed word finds it', async () => {
+    const names = ['شقة في دبي', 'محفظة العائلة الاستثمارية', 'لا إله'];
+    const assets = names.map((description, i) => asset({ category: 'CASH', description, marketValue: 10 + i }));
+    const text = pdfPages(await renderBytes({ assets })).join('\n');
+    expect(text).not.toMatch(/[\uFB50-\uFDFF\uFE70-\uFEFF]/);
+    for (const name of names) expect(text).toContain(name);
+    expect(text).toContain('دبي');
   });
 
   it('a Latin report keeps its standard fonts and embeds none', async () => {

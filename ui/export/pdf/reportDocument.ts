@@ -8,13 +8,13 @@ import type { ComparisonReportData, ReportSource } from '../reportTypes';
 import { yieldToPage } from '../yieldToPage';
 import { drawAllocationPage } from './allocationPage';
 import { drawAssetsSection, drawLiabilitiesSection } from './balanceSections';
-import { dropRightToLeftPasses, reorderFromLogicalOrder } from './rightToLeftPasses';
+import { dropRightToLeftPasses, keepRightToLeftPasses } from './rightToLeftPasses';
 import { drawExpenseSections, drawIncomeSections } from './cashFlowSections';
 import { drawComparisonPage } from './comparisonPage';
 import { cacheTextMeasures } from './measureCache';
 import { hasRates, reportBaseCurrency, type ReportContext } from './reportContext';
 import { embedReportFont } from './reportFonts';
-import { PAGE_CENTER_X, PDF_COLORS, setFont } from './reportLayout';
+import { PAGE_CENTER_X, PDF_COLORS, REPORT_TITLE, setFont } from './reportLayout';
 import { drawSummaryPage } from './summaryPage';
 
 export interface PdfReportInput extends ReportSource {
@@ -42,13 +42,25 @@ function* userTexts({ portfolio, assets, liabilities, incomes, expenses, compari
   for (const diff of comparison.assetDiffs) yield diff.description;
 }
 
+// Readers show the document's title in their window and lists instead of the
+// file name. It is written as typed (the writer stores text of any script in
+// UTF-16), without the control characters a reader would show as boxes.
+const NOT_IN_TITLE = /\p{Cc}+/gu;
+
+export function reportDocumentTitle(portfolioName: string): string {
+  const name = portfolioName.replace(NOT_IN_TITLE, ' ').trim();
+  return name ? `${REPORT_TITLE} - ${name}` : REPORT_TITLE;
+}
+
 /** Lays out every page, yielding to the page between sections. */
 export async function buildPdfReportDocument(input: PdfReportInput): Promise<jsPDF> {
   const doc = new jsPDF({ orientation: 'portrait', unit: 'mm', format: 'a4', compress: true });
+  doc.setDocumentProperties({ title: reportDocumentTitle(input.portfolio.name), creator: 'Ridgeward' });
+  doc.viewerPreferences({ DisplayDocTitle: true });
   // Before the measures are cached: they keep the document's font list.
   const font = await embedReportFont(doc, userTexts(input));
   cacheTextMeasures(doc);
-  if (font.rightToLeft) reorderFromLogicalOrder(doc);
+  if (font.rightToLeft) keepRightToLeftPasses(doc);
   else dropRightToLeftPasses(doc);
   const { exchangeRates, comparison, ...source } = input;
   const context: ReportContext = {

@@ -10,6 +10,7 @@ import type { jsPDF } from 'jspdf';
 
 import type { FontStyle } from './reportLayout';
 import { reportTextFor, STANDARD_REPORT_TEXT, needsWideFont, type ReportText } from './reportText';
+import { startsRightToLeft } from './rightToLeftPasses';
 import { handlersCalling, wrapHandlers } from './writerEvents';
 
 export interface ReportFont {
@@ -31,6 +32,19 @@ const FACES: Record<WideStyle, () => Promise<{ default: string }>> = {
   normal: () => import('dejavu-fonts-ttf/ttf/DejaVuSans.ttf?inline'),
   bold: () => import('dejavu-fonts-ttf/ttf/DejaVuSans-Bold.ttf?inline'),
 };
+
+let faceFiles: Promise<string[]> | undefined;
+
+/** Each face's file in Base64, as the writer takes it: loaded once, kept for the next reports. */
+function wideFaceFiles(styles: readonly WideStyle[]): Promise<string[]> {
+  faceFiles ??= Promise.all(styles.map((style) => FACES[style]()))
+    .then((files) => files.map(({ default: dataUrl }) => dataUrl.slice(dataUrl.indexOf(',') + 1)))
+    .catch((cause: unknown) => {
+      faceFiles = undefined;
+      throw cause;
+    });
+  return faceFiles;
+}
 
 /** The writer's reading of an embedded TrueType font (its `metadata`). */
 interface TrueTypeFont {
@@ -59,16 +73,14 @@ export async function embedReportFont(doc: jsPDF, texts: Iterable<string | null 
   }
   if (!wide) return STANDARD_FONT;
   const styles = Object.keys(FACES) as WideStyle[];
-  const files = await Promise.all(styles.map((style) => FACES[style]()));
+  const files = await wideFaceFiles(styles);
   styles.forEach((style, index) => {
     const fileName = `${WIDE_FAMILY}-${style}.ttf`;
-    // The writer takes the file as Base64: the data URL's part after its comma.
-    const dataUrl = files[index]!.default;
-    doc.addFileToVFS(fileName, dataUrl.slice(dataUrl.indexOf(',') + 1));
+    doc.addFileToVFS(fileName, files[index]!);
     doc.addFont(fileName, WIDE_FAMILY, style, undefined, 'Identity-H');
   });
   wideDocuments.add(doc);
-  nameIdentityOrdering(doc);
+  writeFontObjectsForReaders(doc);
   // A character counts as drawable when both faces have it: names stand in bold heads too.
   const faces = styles.map((style) => {
     doc.setFont(WIDE_FAMILY, style);
@@ -84,10 +96,38 @@ export async function embedReportFont(doc: jsPDF, texts: Iterable<string | null 
 // The writer names the character collection of an embedded font after its
 // encoding ("Identity-H"), where the collection is "Identity"; readers then
 // complain of an unknown collection ("Adobe-Identity-H") on every open.
-function nameIdentityOrdering(doc: jsPDF): void {
+// Its map from glyphs back to text also names, for each Arabic glyph, the
+// presentation form that the shaping drew (U+FExx) rather than the letter
+// typed, so a search for a typed word found nothing and copied text was not
+// what was typed: each such entry names the letters the form stands for
+// instead. A lam-alef ligature stands for two; the glyphs of a right-to-left
+// run are drawn in visual order, and readers reverse the run's text as a
+// whole, so the two are named in visual order too.
+function writeFontObjectsForReaders(doc: jsPDF): void {
   wrapHandlers(doc, 'putFont', handlersCalling(doc, 'putFont', 'CIDFontType2'), (putFont) => (payload) => {
-    const writing = payload as { out: (line: string) => void };
-    const out = writing.out;
-    putFont({ ...writing, out: (line: string) => out(line === '/Ordering (Identity-H)' ? '/Ordering (Identity)' : line) });
+    const writing = payload as { out: (line: string) => void; putStream: (stream: { data: string }) => void };
+    const { out, putStream } = writing;
+    putFont({
+      ...writing,
+      out: (line: string) => out(line === '/Ordering (Identity-H)' ? '/Ordering (Identity)' : line),
+      putStream: (stream: { data: string }) =>
+        putStream(stream.data.startsWith('/CIDInit') ? { ...stream, data: typedLettersOf(stream.data) } : stream),
+    });
+  });
+}
+
+const PRESENTATION_FORM_ENTRY = /<([0-9a-f]{4})><(f[b-e][0-9a-f]{2})>/g;
+
+const hexUnits = (text: string): string =>
+  Array.from({ length: text.length }, (_, at) => text.charCodeAt(at).toString(16).padStart(4, '0')).join('');
+
+/** The glyph map with every Arabic presentation form written as the letters it stands for. */
+export function typedLettersOf(cmap: string): string {
+  return cmap.replace(PRESENTATION_FORM_ENTRY, (entry, glyph: string, unit: string) => {
+    const form = String.fromCharCode(parseInt(unit, 16));
+    const letters = form.normalize('NFKC');
+    if (letters === form || letters.length === 0) return entry;
+    const visual = startsRightToLeft(letters) ? [...letters].reverse().join('') : letters;
+    return `<${glyph}><${hexUnits(visual)}>`;
   });
 }

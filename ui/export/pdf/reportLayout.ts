@@ -26,6 +26,9 @@ export const USE_ASSET_BOX_FILL: Rgb = [250, 250, 248];
 export const USE_ASSET_BOX_BORDER: Rgb = [200, 200, 200];
 export const WHITE: Rgb = [255, 255, 255];
 
+/** The report's name on its first page and in its document title. */
+export const REPORT_TITLE = 'Quantitative Package Report';
+
 export const PAGE_CENTER_X = 105;
 export const LEFT = 20;
 export const BAR_WIDTH = 170;

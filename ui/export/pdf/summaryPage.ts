@@ -14,6 +14,7 @@ import {
   LEFT,
   PAGE_CENTER_X,
   PDF_COLORS,
+  REPORT_TITLE,
   RIGHT,
   setFill,
   setFont,
@@ -87,7 +88,7 @@ export function drawSummaryPage(doc: jsPDF, context: ReportContext): void {
   setFont(doc, 22, 'normal', PDF_COLORS.primary);
   doc.text('Ridgeward', PAGE_CENTER_X, 20, { align: 'center' });
   setFont(doc, 16);
-  doc.text('Quantitative Package Report', PAGE_CENTER_X, 30, { align: 'center' });
+  doc.text(REPORT_TITLE, PAGE_CENTER_X, 30, { align: 'center' });
 
   setFont(doc, 12);
   const headerLine = (text: string, y: number): void => {

@@ -13,6 +13,7 @@ import {
   addKeyMetricsSlides,
   comparisonHas,
 } from './comparisonSlides';
+import { encodeTextPartsWhole } from './deckArchive';
 import { deckText } from './deckCells';
 import { usableRates, type DeckInput } from './deckInput';
 import { DEFAULT_PPTX_OPTIONS, type PptxExportOptions, type SectionSwitches } from './deckOptions';
@@ -44,6 +45,7 @@ export async function buildDeck(request: DeckRequest, pause: () => Promise<void>
     rates: usableRates(options.exchangeRates),
   };
 
+  encodeTextPartsWhole();
   const presentation = new PptxGenJS();
   presentation.layout = 'LAYOUT_16x9';
   presentation.author = 'Ridgeward';

@@ -6,6 +6,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
+import { unzipSync } from 'fflate';
 import { describe, expect, it } from 'vitest';
 
 import { computeSummary, type ExchangeRateMap } from '../../shared/analytics';
@@ -146,6 +147,32 @@ describe('generatePptxPresentation', () => {
     for (const [name, xml] of Object.entries(files)) {
       expect(spawnSync('xmllint', ['--noout', '-'], { input: xml }).status, name).toBe(0);
     }
+  });
+
+  // Regression: an emoji across the archive library's 16 Ki slices of a part was written as two surrogate halves.
+  it.each([0, 1])('astral characters over the slice edges leave every part well-formed UTF-8 XML (offset %i)', async (shift) => {
+    // A name longer than a slice holds its edges; one of the two offsets puts a high surrogate last in a slice.
+    const name = `${'x'.repeat(shift)}\u{1F680}\u{1F4B0}${'\u{20BB7}'.repeat(9000)}`;
+    const assets = Array.from({ length: 30 }, (_, i) => asset({ category: 'CASH', description: `${'x'.repeat(i % 2)}Crypto \u{1F680}\u{1F4B0} wallet ${i}`, marketValue: i }));
+    const summary = computeSummary(assets, [], [], []);
+    const bytes = await generatePptxPresentation({ portfolio: portfolio({ name }), assets, liabilities: [], incomes: [], expenses: [], summary });
+    const parts = Object.entries(unzipSync(bytes)).filter(([part]) => /\.(xml|rels)$/.test(part));
+    const dir = mkdtempSync(join(tmpdir(), 'rw-deck-'));
+    try {
+      const files = parts.map(([, data], index) => {
+        const file = join(dir, `${index}.xml`);
+        writeFileSync(file, data);
+        return file;
+      });
+      const lint = spawnSync('xmllint', ['--noout', ...files], { encoding: 'utf8' });
+      expect(lint.stderr).toBe('');
+      expect(lint.status).toBe(0);
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+    const text = parts.map(([, data]) => new TextDecoder('utf-8', { fatal: true }).decode(data)).join('');
+    expect(text).toContain(`<dc:title>${name}</dc:title>`);
+    for (const i of [0, 1, 29]) expect(text).toContain(`>${'x'.repeat(i % 2)}Crypto \u{1F680}\u{1F4B0} wallet ${i}<`);
   });
 
   it('associated debt alone opens the liability slides, totalled at that debt', async () => {

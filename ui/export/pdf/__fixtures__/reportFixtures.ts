@@ -35,6 +35,14 @@ export function pdfFonts(bytes: Uint8Array): string {
   });
 }
 
+/** The document's title as pdfinfo reads it (after decrypting with the password, when given). */
+export function pdfTitle(bytes: Uint8Array, password?: string): string {
+  return withPdfFile(bytes, (file) => {
+    const info = execFileSync('pdfinfo', [...(password ? ['-upw', password] : []), file], { encoding: 'utf8' });
+    return /^Title:\s*(.*)$/m.exec(info)?.[1] ?? '';
+  });
+}
+
 export interface PdfWord {
   text: string;
   /** Points from the page's left edge and top. */

@@ -1,0 +1,28 @@
+// The deck writer hands each XML part to its archive library as a string,
+// and the library encodes a string to UTF-8 in slices of 16 Ki code units,
+// each slice on its own: a character outside the Basic Multilingual Plane (an
+// emoji) that straddles two slices comes out as two surrogate halves (bytes
+// that are not UTF-8; two U+FFFD under Node), and the part is no longer XML.
+// Handing the library each text part already encoded leaves it nothing to
+// slice but bytes.
+
+import JSZip from 'jszip';
+
+type AddFile = (this: JSZip, name: string, data?: unknown, options?: JSZip.JSZipFileOptions) => unknown;
+
+const encoder = new TextEncoder();
+let encodingWhole = false;
+
+/** Makes every text part added to an archive from now on be encoded in one piece. */
+export function encodeTextPartsWhole(): void {
+  if (encodingWhole) return;
+  encodingWhole = true;
+  const prototype = JSZip.prototype as unknown as { file: AddFile };
+  const addFile = prototype.file;
+  prototype.file = function (this: JSZip, ...args: Parameters<AddFile>) {
+    const [name, data, options] = args;
+    // Reading a part (one argument) and adding Base64 or binary data keep their own form.
+    if (args.length < 2 || typeof data !== 'string' || options?.base64 || options?.binary) return addFile.apply(this, args);
+    return addFile.call(this, name, encoder.encode(data), options);
+  };
+}
