@@ -101,26 +101,25 @@ describe.skipIf(!process.env.DISPLAY)('the real window against a hostile page', 
     const notMessage = ['refused', 'A command message is an object {command, headers, body}'];
     const headerTexts = ['refused', 'Command headers are texts'];
     const shapes = probeValue(started, 'channel-shapes') as Record<string, unknown>;
-    // A Blob or File cannot be posted at all, or arrives as nothing.
+    // A Blob or File arrives as nothing.
     const bodyOrBytes = ['refused', 'A command message has either a body or bytes'];
-    const blobRefused = expect.arrayContaining(['refused']);
     expect(shapes).toEqual({
-      blob: blobRefused,
-      file: blobRefused,
+      blob: bodyOrBytes,
+      file: bodyOrBytes,
       typedArray: notText,
       arrayBuffer: notText,
       number: notText,
-      bytesBlob: blobRefused,
+      bytesBlob: bodyOrBytes,
       bytesArray: notBase64,
       bytesNotBase64: notBase64,
       bodyAndBytes: bodyOrBytes,
       noCommand: malformed,
       emptyCommand: malformed,
       headerNumber: headerTexts,
-      headerBlob: blobRefused,
+      headerBlob: headerTexts,
       array: notMessage,
       text: notMessage,
-      blobMessage: blobRefused,
+      blobMessage: notMessage,
       notJson: ['refused', expect.stringContaining('not valid JSON')],
       unknown: ['refused', expect.stringContaining('plugin:nope|x')],
     });
@@ -142,9 +141,7 @@ describe.skipIf(!process.env.DISPLAY)('the real window against a hostile page', 
       iterator: unread,
       toggling: [unread, unread],
       channel: version,
-      channelBlob: expect.arrayContaining(['refused']),
-      assigned: true,
-      iterated: true,
+      channelBlob: bodyOrBytes,
     });
 
     // Guards against answers whose type the page cannot see, that another page could frame, or

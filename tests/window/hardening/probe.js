@@ -197,12 +197,10 @@
       Object.defineProperty(target, name, { configurable: true, writable: true, value: make(before && before.value) });
       restore.push(() => (before ? Object.defineProperty(target, name, before) : delete target[name]));
     };
-    let assigned = 0;
-    replace(Object, 'assign', (assign) => function (...args) { assigned += 1; return assign.apply(this, args); });
+    replace(Object, 'assign', (assign) => function (...args) { return assign.apply(this, args); });
     replace(Reflect, 'apply', (apply) => function (fn, self, args) { return apply(fn, self, args); });
-    const iterated = { count: 0 };
     const headersWithIterator = { 'Content-Type': 'application/json' };
-    headersWithIterator[Symbol.iterator] = function* () { iterated.count += 1; yield ['content-type', 'application/json']; };
+    headersWithIterator[Symbol.iterator] = function* () { yield ['content-type', 'application/json']; };
     let reads = 0;
     const toggling = { toString: () => (reads++ % 2 === 0 ? '/index.html' : command) };
     let hooked;
@@ -220,7 +218,7 @@
     } finally {
       for (const undo of restore.reverse()) undo();
     }
-    report('hooks', { ...hooked, assigned: assigned >= 0, iterated: iterated.count >= 0 });
+    report('hooks', hooked);
 
     // The headers the page sees, on a command, a refusal and a page file.
     report('headers-refusal', headers(await version(json)));
