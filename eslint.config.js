@@ -114,6 +114,10 @@ export default defineConfig(
           selector: 'Identifier[name="__RIDGEWARD__"]',
           message: 'The host globals belong to ui/services/bridge.ts (hostOsFacts, listen).',
         },
+        {
+          selector: 'Identifier[name="messageHandlers"]',
+          message: "The window's command channel belongs to ui/services/bridge.ts.",
+        },
       ],
       'no-restricted-imports': [
         'error',

@@ -36,7 +36,6 @@ const SCROLL_STEP_PX = 160;
 const APP_DATA_DIRECTORY = 14;
 
 const say = (text: string) => console.log(`[bench] ${text}`);
-const hostFetch = window.fetch.bind(window);
 const now = () => performance.now();
 const sleep = (ms: number) => new Promise<void>((done) => setTimeout(done, ms));
 
@@ -51,31 +50,39 @@ const DIALOG_ANSWERS: Record<string, () => unknown> = {
   'plugin:dialog|open': () => packagePath,
 };
 
-function commandOf(input: RequestInfo | URL): string | null {
-  const url = typeof input === 'string' ? input : input instanceof URL ? input.href : input.url;
-  const at = url.indexOf('/ipc/');
-  return at < 0 ? null : decodeURIComponent(url.slice(at + '/ipc/'.length));
+interface CommandMessage {
+  command: string;
+  headers: Record<string, string>;
+  body?: string;
+  bytes?: string;
+}
+interface CommandChannel {
+  postMessage(this: CommandChannel, message: CommandMessage): Promise<unknown>;
 }
 
-window.fetch = (input: RequestInfo | URL, init?: RequestInit) => {
-  const command = commandOf(input);
-  const answer = command === null ? undefined : DIALOG_ANSWERS[command];
-  if (command === null || !answer) return hostFetch(input, init);
+// The window's command channel; its prototype's postMessage is the one every
+// handler shares, so the page's own calls come through the driver.
+const channel = (window as unknown as { webkit: { messageHandlers: { ridgeward: CommandChannel } } }).webkit.messageHandlers
+  .ridgeward;
+const channelType = Object.getPrototypeOf(channel) as CommandChannel;
+const hostPost = channelType.postMessage;
+
+channelType.postMessage = function (message: CommandMessage) {
+  const answer = DIALOG_ANSWERS[message.command];
+  if (!answer) return hostPost.call(this, message);
   const at = now();
-  dialogAsks.set(command, [...(dialogAsks.get(command) ?? []), at]);
-  for (const listener of askListeners) listener(command, at);
-  return Promise.resolve(new Response(JSON.stringify(answer()), { headers: { 'Content-Type': 'application/json' } }));
+  dialogAsks.set(message.command, [...(dialogAsks.get(message.command) ?? []), at]);
+  for (const listener of askListeners) listener(message.command, at);
+  return Promise.resolve(JSON.stringify(answer()));
 };
 (window as unknown as { confirm: (message?: string) => Promise<boolean> }).confirm = () => Promise.resolve(true);
 
-async function invoke(command: string, args: object): Promise<Response> {
-  const response = await hostFetch(`/ipc/${encodeURIComponent(command)}`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify(args),
-  });
-  if (!response.ok) throw new Error(`${command}: ${response.status} ${await response.text()}`);
-  return response;
+async function invoke(command: string, args: object): Promise<unknown> {
+  try {
+    return await hostPost.call(channel, { command, headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(args) });
+  } catch (failure) {
+    throw new Error(`${command}: ${failure instanceof Error ? failure.message : String(failure)}`, { cause: failure });
+  }
 }
 
 // ---- watching the page -------------------------------------------------
@@ -415,9 +422,9 @@ async function importPackage(plan: Plan, dataFolder: string): Promise<void> {
 const PAGES = ['Liabilities', 'Income', 'Expenses', 'Compare', 'Settings', 'Help', 'Assets'];
 
 async function run(): Promise<void> {
-  const dataFolder = (await (await invoke('plugin:path|resolve_directory', { directory: APP_DATA_DIRECTORY })).json()) as string;
-  const planBytes = await (await invoke('plugin:fs|read_file', { path: `${dataFolder}/bench-plan.json` })).arrayBuffer();
-  const plan = JSON.parse(new TextDecoder().decode(planBytes)) as Plan;
+  const dataFolder = JSON.parse(String(await invoke('plugin:path|resolve_directory', { directory: APP_DATA_DIRECTORY }))) as string;
+  const planFile = (await invoke('plugin:fs|read_file', { path: `${dataFolder}/bench-plan.json` })) as { bytes: string };
+  const plan = JSON.parse(new TextDecoder().decode(Uint8Array.from(atob(planFile.bytes), (char) => char.charCodeAt(0)))) as Plan;
 
   const current = await unlock(plan);
   for (const page of PAGES) {

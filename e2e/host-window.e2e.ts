@@ -85,9 +85,9 @@ describe.skipIf(!process.env.DISPLAY)('the real window', () => {
     expect(probeValue(first, 'secure')).toBe(true);
     expect(probeValue(first, 'os')).toBe('linux');
     expect(probeValue(first, 'stored')).toBeNull();
-    expect(probeValue(first, 'version')).toEqual([200, '1.14.0']);
-    expect(probeValue(first, 'refused')).toEqual([403, expect.stringContaining('plugin:nope|x')]);
-    expect(probeValue(first, 'write')).toBe(200);
+    expect(probeValue(first, 'version')).toEqual(['ok', '1.14.0']);
+    expect(probeValue(first, 'refused')).toEqual(['refused', expect.stringContaining('plugin:nope|x')]);
+    expect(probeValue(first, 'write')).toBe('ok');
     expect(probeValue(first, 'read')).toBe(true);
     expect(probeValue(first, 'listening')).toBe(7);
 
@@ -117,7 +117,7 @@ describe.skipIf(!process.env.DISPLAY)('the real window', () => {
       for (const x of [60, 90, 150, 300, 500, 700]) await run('xdotool', ['mousemove', String(x), '400', 'sleep', '0.1']);
       await run('xdotool', ['mouseup', '1']);
       const dropped = await waitFor('the dropped file', () => probeValue(first, 'dropped'));
-      expect(dropped).toEqual([200, 'PK-dropped']);
+      expect(dropped).toEqual(['ok', 'PK-dropped']);
     } finally {
       source.kill();
       rmSync(outside, { recursive: true, force: true });

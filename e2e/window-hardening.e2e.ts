@@ -1,9 +1,9 @@
 // The real window under Xvfb against a page that sends it what a hostile or
-// careless page could: injected script, every kind of request body, Blob
-// bodies with a hand-set marker from workers and frames, page code that
-// replaces what the window's page script calls, requests for the answer
-// headers, a new window, a link and a navigation to another origin, and a
-// right click for the web view's context menu.
+// careless page could: injected script, every kind of request body from the
+// main frame, frames and workers, page code that hooks what a page script
+// would call, every kind of message to the command channel, requests for the
+// answer headers, a new window, a link and a navigation to another origin,
+// and a right click for the web view's context menu.
 
 import { execFile } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
@@ -50,11 +50,11 @@ function probeValue(started: WindowProcess, name: string): unknown {
   return line === undefined ? undefined : JSON.parse(line.slice(line.indexOf(marker) + marker.length));
 }
 
-// A refusal (4xx) or a context the page may not make at all.
-function refusedOrBlocked(value: unknown): boolean {
+// A body refused unread (405), a refused message, no channel there, or a context the page may not make at all.
+function refusedOrUnread(value: unknown): boolean {
   if (!Array.isArray(value)) return false;
   const [first] = value as unknown[];
-  return first === 'blocked' || (typeof first === 'number' && first >= 400 && first < 500);
+  return first === 'blocked' || first === 'refused' || first === 'no channel' || first === 405;
 }
 
 // The policy of a page that declares no other origin to fetch from.
@@ -80,37 +80,69 @@ describe.skipIf(!process.env.DISPLAY)('the real window against a hostile page', 
     expect(probeValue(started, 'eval')).toBe('EvalError');
     expect(probeValue(started, 'function')).toBe('EvalError');
 
-    // Guards against a Blob or form body crashing the window: each is read, or refused with a 4xx.
-    const version = [200, '"1.14.0"'];
-    for (const kind of ['string', 'arrayBuffer', 'typedArray', 'blob', 'emptyBlob', 'largeBlob']) {
-      expect(probeValue(started, `body-${kind}`), kind).toEqual(version);
+    // Guards against a request body crashing the window (WebKit's fault when
+    // a scheme handler reads a Blob): no body is read, whatever it holds.
+    const unread = [405, "Only GET is served here; commands go through the window's message handler"];
+    for (const kind of ['string', 'arrayBuffer', 'typedArray', 'blob', 'emptyBlob', 'largeBlob', 'formData', 'searchParams', 'page-file', 'xhr']) {
+      expect(probeValue(started, `body-${kind}`), kind).toEqual(unread);
     }
-    // A form with a file cannot be read in the page (the fetch fails); a form of fields is no JSON.
-    expect(probeValue(started, 'body-formData')).toEqual(['refused', expect.stringContaining('The command body could not be read')]);
-    expect(probeValue(started, 'body-searchParams')).toEqual([400, 'Request body is not valid JSON']);
-    expect(probeValue(started, 'body-xhr')).toEqual(version);
-    expect(probeValue(started, 'body-beacon')).toBe(false);
-    // A stream body is read like any other, or refused by the web view or the host, never a crash.
+    // A beacon is not sent over the window's scheme at all.
+    expect(probeValue(started, 'body-beacon')).toEqual(expect.stringContaining('Beacons can only be sent over HTTP(S)'));
+    // A stream body is refused by the web view or the host, never read.
     const [streamed] = probeValue(started, 'body-stream') as [number | string, string];
-    const streamAnswered =
-      typeof streamed === 'number' ? streamed === 200 || (streamed >= 400 && streamed < 500) : streamed === 'refused by the web view';
-    expect(streamAnswered, String(streamed)).toBe(true);
+    expect(streamed === 405 || streamed === 'refused by the web view', String(streamed)).toBe(true);
 
-    // Guards against a Blob with a hand-set marker crashing the window from
-    // code the page script does not reach: each is refused unread, or cannot run.
-    for (const source of ['marked-dedicated-worker', 'marked-shared-worker']) {
-      const value = probeValue(started, source);
-      expect(refusedOrBlocked(value), `${source}: ${JSON.stringify(value)}`).toBe(true);
+    // Guards against a message the channel cannot take crashing the window or running a command.
+    const version = ['ok', '"1.14.0"'];
+    expect(probeValue(started, 'channel-version')).toEqual(version);
+    const notText = ['refused', 'A command body is text'];
+    const notBase64 = ['refused', 'Command bytes are Base64 text'];
+    const malformed = ['refused', 'Malformed command name'];
+    const notMessage = ['refused', 'A command message is an object {command, headers, body}'];
+    const headerTexts = ['refused', 'Command headers are texts'];
+    const shapes = probeValue(started, 'channel-shapes') as Record<string, unknown>;
+    // A Blob or File arrives as nothing.
+    const bodyOrBytes = ['refused', 'A command message has either a body or bytes'];
+    expect(shapes).toEqual({
+      blob: bodyOrBytes,
+      file: bodyOrBytes,
+      typedArray: notText,
+      arrayBuffer: notText,
+      number: notText,
+      bytesBlob: bodyOrBytes,
+      bytesArray: notBase64,
+      bytesNotBase64: notBase64,
+      bodyAndBytes: bodyOrBytes,
+      noCommand: malformed,
+      emptyCommand: malformed,
+      headerNumber: headerTexts,
+      headerBlob: headerTexts,
+      array: notMessage,
+      text: notMessage,
+      blobMessage: notMessage,
+      notJson: ['refused', expect.stringContaining('not valid JSON')],
+      unknown: ['refused', expect.stringContaining('plugin:nope|x')],
+    });
+    // Every byte value there and back, as Base64 text.
+    expect(probeValue(started, 'channel-bytes')).toEqual([['ok', 'null'], 'ok', true]);
+
+    // Guards against a Blob body from code no page script reaches (workers,
+    // frames of every kind, the main frame under page hooks) crashing the window.
+    for (const source of ['worker-same-origin', 'worker-blob', 'worker-shared', 'frame-about-blank', 'frame-srcdoc', 'frame-blob', 'main-frame']) {
+      const outcomes = probeValue(started, source) as unknown[];
+      expect(Array.isArray(outcomes), `${source}: ${JSON.stringify(outcomes)}`).toBe(true);
+      for (const outcome of outcomes) {
+        expect(refusedOrUnread(outcome), `${source}: ${JSON.stringify(outcomes)}`).toBe(true);
+      }
     }
-    for (const source of ['marked-about-blank-frame', 'marked-srcdoc-frame', 'marked-blob-frame']) {
-      const [viaFetch, viaXhr] = probeValue(started, source) as [unknown, unknown];
-      expect(refusedOrBlocked(viaFetch), `${source} fetch: ${JSON.stringify(viaFetch)}`).toBe(true);
-      expect(refusedOrBlocked(viaXhr), `${source} XHR: ${JSON.stringify(viaXhr)}`).toBe(true);
-    }
-    // Guards against page code learning the window's marker by replacing what the page script calls.
-    const hooks = probeValue(started, 'hooks') as { hooked: unknown[]; candidates: number; tried: unknown[] };
-    expect(hooks.hooked).toEqual([version, version, version]);
-    expect(hooks.tried.every(refusedOrBlocked), JSON.stringify(hooks)).toBe(true);
+    const hooks = probeValue(started, 'hooks') as Record<string, unknown>;
+    expect(hooks).toEqual({
+      assign: unread,
+      iterator: unread,
+      toggling: [unread, unread],
+      channel: version,
+      channelBlob: bodyOrBytes,
+    });
 
     // Guards against answers whose type the page cannot see, that another page could frame, or
     // that would run script other than the page's own files.
@@ -119,9 +151,9 @@ describe.skipIf(!process.env.DISPLAY)('the real window against a hostile page', 
       'content-security-policy': POLICY,
       'x-content-type-options': 'nosniff',
     };
-    expect(probeValue(started, 'headers-command')).toEqual({ 'content-type': 'application/json', ...guarded });
     expect(probeValue(started, 'headers-refusal')).toEqual({ 'content-type': 'text/plain; charset=utf-8', ...guarded });
     expect(probeValue(started, 'headers-page')).toEqual({ 'content-type': 'text/html; charset=utf-8', ...guarded });
+    expect(probeValue(started, 'alive')).toEqual(version);
 
     // Guards against the page taking the window to another origin or opening windows.
     expect(probeValue(started, 'window-open')).toBe(true);

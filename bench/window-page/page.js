@@ -3,14 +3,16 @@ const report = (name, value) => console.log(`[bench] ${name} ${JSON.stringify(va
 // The frame after the first one has been handed to the compositor.
 requestAnimationFrame(() => requestAnimationFrame(() => report('painted', true)));
 
-const invoke = async (command, args) => {
-  const answer = await fetch(`/ipc/${encodeURIComponent(command)}`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify(args),
+// One command over the window's message handler, as the page's bridge sends
+// it: JSON arguments as text, bytes as Base64 text, both ways.
+const send = (command, message, headers = { 'Content-Type': 'application/json' }) =>
+  window.webkit.messageHandlers.ridgeward.postMessage({ command, headers, ...message }).catch((failure) => {
+    throw new Error(`${command}: ${failure instanceof Error ? failure.message : String(failure)}`);
   });
-  if (!answer.ok) throw new Error(`${command}: ${await answer.text()}`);
-  return answer.json();
+const invoke = async (command, args) => {
+  const answer = await send(command, { body: JSON.stringify(args) });
+  const text = typeof answer === 'string' ? answer : new TextDecoder().decode(Uint8Array.from(atob(answer.bytes), (char) => char.charCodeAt(0)));
+  return JSON.parse(text);
 };
 
 // The same work as bench/sql_inprocess.cpp: the table filled with
@@ -33,12 +35,12 @@ async function sqlBench(rows, inserts, selects) {
   // read back through one command, answered and parsed as a select is.
   const folder = await invoke('plugin:path|resolve_directory', { directory: 14 });
   const file = `${folder}/bench-answer.json`;
-  const stored = await fetch(`/ipc/${encodeURIComponent('plugin:fs|write_file')}`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/octet-stream', 'X-Ridgeward-Path': encodeURIComponent(file), 'X-Ridgeward-Options': '{}' },
-    body: new TextEncoder().encode(JSON.stringify(await select())),
+  // The answer is ASCII JSON, so its text is its own one-byte-per-character binary form.
+  await send('plugin:fs|write_file', { bytes: btoa(JSON.stringify(await select())) }, {
+    'Content-Type': 'application/octet-stream',
+    'X-Ridgeward-Path': encodeURIComponent(file),
+    'X-Ridgeward-Options': '{}',
   });
-  if (!stored.ok) throw new Error(`write_file: ${await stored.text()}`);
   const selectMs = [];
   const bridgeMs = [];
   let seen = 0;

@@ -1,12 +1,14 @@
 #pragma once
 // The command bridge's request and reply, shared by the window backend and
-// ridgeward-devhost so both speak one wire format:
-//   POST /ipc/<percent-encoded command>, body = JSON arguments ({} if none),
-//   or raw bytes with options in X-Ridgeward-* headers for byte commands.
+// ridgeward-devhost so both speak one command format: a command name, its
+// JSON arguments ({} if none) or, for byte commands, raw bytes with options
+// in X-Ridgeward-* headers; the answer JSON, bytes, or an error text.
+// The test host carries them over HTTP:
+//   POST /ipc/<percent-encoded command>, the arguments or bytes as the body;
 //   200 application/json | application/octet-stream, or non-2xx text/plain.
-// In the window a page script also marks each command request whose body it
-// has made plain bytes (X-Ridgeward-Body, with a value only that script
-// knows); the page itself sends nothing more.
+// The window carries them over a script message handler with a reply
+// (`command_channel`, see shell/gtk/command_channel.hpp) and serves no
+// request bodies at all.
 
 #include <cstddef>
 #include <functional>
@@ -22,6 +24,9 @@
 namespace ridgeward::shell {
 
 using json = nlohmann::json;
+
+// The name of the window's message handler: window.webkit.messageHandlers.<name>.
+inline constexpr const char* command_channel_name = "ridgeward";
 
 // The largest command body either host reads: larger than any file the page writes.
 inline constexpr std::size_t max_command_body = 64U << 20;

@@ -10,7 +10,6 @@
 #include "main_thread.hpp"
 #include "shell/core/host_events.hpp"
 #include "shell/core/navigation_policy.hpp"
-#include "shell/core/secrets.hpp"
 
 namespace ridgeward::gtk {
 namespace {
@@ -75,21 +74,16 @@ shell::status gtk_backend::open_window(const shell::window_options& options, con
     context_.reset(webkit_web_context_new_with_website_data_manager(data_manager.get()));
     if (!context_) return shell::error::failed("The web view's context could not be created", "gtk");
 
-    auto body_secret = shell::random_hex(16);
-    if (!body_secret) return shell::error::failed("No random bytes for the page's body marker", "gtk");
-    scheme_ = std::make_unique<page_scheme>(
-        *page_, settings_.scheme, settings_.host, [this](WebKitWebView* view) { return view == view_; },
-        std::move(*body_secret));
+    scheme_ = std::make_unique<page_scheme>(*page_, settings_.scheme, settings_.host);
     scheme_->install(context_.get());
 
     gobject_ptr<WebKitUserContentManager> content(webkit_user_content_manager_new());
+    commands_ = std::make_unique<command_channel>(page_->router, [this] { return shows_page(); });
+    if (!commands_->install(content.get())) {
+        return shell::error::failed("The window's command channel could not be registered", "gtk");
+    }
     std::string allowed = scheme_->origin() + "/*";
     const gchar* allow_list[] = {allowed.c_str(), nullptr};
-    // Every frame: a frame of the page has fetch and XHR of its own.
-    user_script_ptr plain_bodies(
-        webkit_user_script_new(scheme_->plain_body_script().c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr));
-    webkit_user_content_manager_add_script(content.get(), plain_bodies.get());
     for (const auto& source : page_->scripts) {
         user_script_ptr script(webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list,
@@ -243,10 +237,13 @@ void gtk_backend::note(const std::string& line) const {
     if (settings_.echo_console) std::cerr << "[host] " << line << std::endl;
 }
 
+bool gtk_backend::shows_page() const {
+    const char* shown = view_ != nullptr ? webkit_web_view_get_uri(view_) : nullptr;
+    return shown != nullptr && std::string_view(shown).starts_with(scheme_->origin() + "/");
+}
+
 void gtk_backend::deliver(std::uint64_t listener_id, const std::string& event, const json& payload) {
-    if (view_ == nullptr) return;
-    const char* shown = webkit_web_view_get_uri(view_);
-    if (shown == nullptr || !std::string_view(shown).starts_with(scheme_->origin() + "/")) return;
+    if (!shows_page()) return;
     auto dump = [](const json& value) { return value.dump(-1, ' ', true, json::error_handler_t::replace); };
     std::string script = "window.__RIDGEWARD__ && window.__RIDGEWARD__.deliver && window.__RIDGEWARD__.deliver(" +
                          std::to_string(listener_id) + ", " + dump(event) + ", " + dump(payload) + ");";

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "command_channel.hpp"
 #include "glib_handles.hpp"
 #include "shell/core/shell_backend.hpp"
 #include "webkit_scheme.hpp"
@@ -47,6 +48,8 @@ public:
     [[nodiscard]] GtkWindow* native_window() const { return GTK_WINDOW(window_); }
 
 private:
+    // Whether the web view shows the stored page (not a page it was taken to).
+    [[nodiscard]] bool shows_page() const;
     void deliver(std::uint64_t listener_id, const std::string& event, const shell::json& payload);
     void connect_window_signals();
     void connect_view_policies();
@@ -69,6 +72,7 @@ private:
     backend_settings settings_;
     std::unique_ptr<shell::page_setup> page_;
     std::unique_ptr<page_scheme> scheme_;
+    std::unique_ptr<command_channel> commands_;
     gobject_ptr<WebKitWebContext> context_;
     GtkWidget* window_ = nullptr;  // owned by GTK once shown; destroyed on close
     GtkWidget* layout_ = nullptr;

@@ -72,7 +72,6 @@ std::string dialog_service::page_script() const {
            "};"
            "window.confirm = (message) => send('plugin:dialog|confirm',"
            "    {message: text(message), title: title(), kind: 'warning'})"
-           "  .then((response) => (response.ok ? response.json() : false))"
            "  .then((answer) => answer === true, () => false);"
            "})();";
 }

@@ -1,13 +1,21 @@
-// The only module that talks to the host. Every host command is
-// `POST /ipc/<percent-encoded command>`: JSON arguments in, JSON out, or raw
-// bytes where a command carries a file. A refused or failed command answers a
-// non-2xx status with its error text, which becomes the rejection's message.
-// The same wire format serves the window (ridgeward://localhost) and the test
-// host (http://127.0.0.1:<port>), so this module does not know which it runs in.
+// The only module that talks to the host. Every host command is a name with
+// JSON arguments, or raw bytes where a command carries a file, and answers
+// JSON or bytes; a refused or failed command answers its error text, which
+// becomes the rejection's message. Two hosts carry the same commands:
+// - the window, through its message handler (`window.webkit.messageHandlers
+//   .ridgeward.postMessage({command, headers, body | bytes})`, whose promise
+//   answers the JSON text or {bytes}, or rejects with the error text); the
+//   handler carries texts and plain objects only, so bytes go as Base64 text;
+// - the test host (http://127.0.0.1:<port>), as `POST /ipc/<percent-encoded
+//   command>` with the arguments or bytes as the body, and a non-2xx status
+//   for an error.
+// Callers do not know which one they run in.
 //
 // `HostCommandMap` names every command with its arguments and its answer, so
 // that a wrong name, argument or use of an answer fails the build; the three
 // `invoke` functions take only the commands of their own body form.
+
+import { bytesToBase64, paddedBase64ToBytes } from '../shared/codec';
 
 /** A value the SQL service binds to a placeholder; true and false bind as 1 and 0. */
 type SqlBindValue = string | number | boolean | null;
@@ -169,9 +177,18 @@ interface HostGlobals {
   commandHeaders?: Record<string, string>;
 }
 
+/** What the window's message handler takes: the JSON arguments as `body`, or a byte command's bytes as Base64 `bytes`. */
+type ChannelMessage = { command: HostCommandName; headers: Record<string, string> } & ({ body: string } | { bytes: string });
+
+interface CommandChannel {
+  postMessage(message: ChannelMessage): Promise<unknown>;
+}
+
 declare global {
   interface Window {
     __RIDGEWARD__?: HostGlobals;
+    /** The window's message handlers; absent in a browser. */
+    webkit?: { messageHandlers?: { ridgeward?: CommandChannel } };
   }
 }
 
@@ -196,18 +213,70 @@ function hostHeaders(): Record<string, string> {
   return typeof window === 'undefined' ? {} : (window.__RIDGEWARD__?.commandHeaders ?? {});
 }
 
-async function post(command: HostCommandName, body: BodyInit, headers: Record<string, string>): Promise<Response> {
-  const response = await fetch(commandUrl(command), {
+function windowChannel(): CommandChannel | undefined {
+  return typeof window === 'undefined' ? undefined : window.webkit?.messageHandlers?.ridgeward;
+}
+
+/** A command's answer: JSON text, or bytes. */
+type HostAnswer = string | Uint8Array;
+
+function failureText(failure: unknown): string {
+  if (failure instanceof Error) return failure.message;
+  return typeof failure === 'string' ? failure : '';
+}
+
+/** A command as either host takes it. */
+interface CommandMessage {
+  command: HostCommandName;
+  headers: Record<string, string>;
+  body: string | Uint8Array;
+}
+
+function isBytesAnswer(answer: unknown): answer is { bytes: string } {
+  return typeof answer === 'object' && answer !== null && typeof (answer as { bytes?: unknown }).bytes === 'string';
+}
+
+async function overChannel(channel: CommandChannel, { command, headers, body }: CommandMessage): Promise<HostAnswer> {
+  const message: ChannelMessage = typeof body === 'string' ? { command, headers, body } : { command, headers, bytes: bytesToBase64(body) };
+  let answer: unknown;
+  try {
+    answer = await channel.postMessage(message);
+  } catch (failure) {
+    throw new Error(failureText(failure) || `${command} failed`, { cause: failure });
+  }
+  if (typeof answer === 'string') return answer;
+  if (isBytesAnswer(answer)) {
+    const bytes = paddedBase64ToBytes(answer.bytes);
+    // Callers may hand the buffer on: it holds the answer and nothing else.
+    return bytes.byteLength === bytes.buffer.byteLength ? bytes : bytes.slice();
+  }
+  throw new Error(`${command} gave an answer of an unknown form`);
+}
+
+async function overHttp(message: CommandMessage): Promise<HostAnswer> {
+  const response = await fetch(commandUrl(message.command), {
     method: 'POST',
-    headers: { ...hostHeaders(), ...config.headers, ...headers },
-    body,
+    headers: message.headers,
+    body: message.body as string | Uint8Array<ArrayBuffer>,
     credentials: 'same-origin',
   });
   if (!response.ok) {
     const text = await response.text().catch(() => '');
-    throw new Error(text || `${command} failed with status ${response.status}`);
+    throw new Error(text || `${message.command} failed with status ${response.status}`);
   }
-  return response;
+  const type = response.headers.get('Content-Type') ?? '';
+  return type.startsWith('application/json') ? await response.text() : new Uint8Array(await response.arrayBuffer());
+}
+
+function send(command: HostCommandName, body: string | Uint8Array, headers: Record<string, string>): Promise<HostAnswer> {
+  const message: CommandMessage = { command, headers: { ...hostHeaders(), ...config.headers, ...headers }, body };
+  const channel = windowChannel();
+  return channel ? overChannel(channel, message) : overHttp(message);
+}
+
+function parsed(command: HostCommandName, answer: HostAnswer): unknown {
+  if (typeof answer !== 'string') throw new Error(`${command} answered bytes where JSON was expected`);
+  return JSON.parse(answer);
 }
 
 const JSON_BODY = { 'Content-Type': 'application/json' };
@@ -217,8 +286,7 @@ export async function invoke<C extends JsonCommandName>(
   command: C,
   ...[args]: ArgsParameter<ArgsOf<C>>
 ): Promise<ResultOf<C>> {
-  const response = await post(command, JSON.stringify(args ?? {}), JSON_BODY);
-  return (await response.json()) as ResultOf<C>;
+  return parsed(command, await send(command, JSON.stringify(args ?? {}), JSON_BODY)) as ResultOf<C>;
 }
 
 /** Runs a command with JSON arguments and answers its bytes (e.g. a file read). */
@@ -226,12 +294,12 @@ export async function invokeForBytes<C extends BytesAnswerCommandName>(
   command: C,
   args: ArgsOf<C>,
 ): Promise<Uint8Array> {
-  const response = await post(command, JSON.stringify(args), JSON_BODY);
-  return new Uint8Array(await response.arrayBuffer());
+  const answer = await send(command, JSON.stringify(args), JSON_BODY);
+  return typeof answer === 'string' ? new TextEncoder().encode(answer) : answer;
 }
 
 /**
- * Sends bytes as the body, with options in request headers (file writes, PDF
+ * Sends bytes as the body, with options in headers (file writes, PDF
  * protection). Header values must be ASCII, so the caller percent-encodes paths.
  * A JSON answer is read as JSON, any other as bytes.
  */
@@ -240,15 +308,8 @@ export async function invokeWithBytes<C extends BytesBodyCommandName>(
   bytes: Uint8Array,
   headers: HeadersOf<C>,
 ): Promise<ResultOf<C>> {
-  // The bytes go as they are: WebKitGTK's scheme handler crashes the window
-  // when it reads a Blob body, while a byte-array body arrives intact.
-  const response = await post(command, bytes as Uint8Array<ArrayBuffer>, {
-    ...headers,
-    'Content-Type': 'application/octet-stream',
-  });
-  const type = response.headers.get('Content-Type') ?? '';
-  const answer: unknown = type.startsWith('application/json') ? await response.json() : new Uint8Array(await response.arrayBuffer());
-  return answer as ResultOf<C>;
+  const answer = await send(command, bytes, { ...headers, 'Content-Type': 'application/octet-stream' });
+  return (typeof answer === 'string' ? JSON.parse(answer) : answer) as ResultOf<C>;
 }
 
 export type UnlistenFn = () => Promise<void>;

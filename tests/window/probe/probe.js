@@ -1,41 +1,53 @@
 // The probe page's script, a file of its own since the window runs no inline script.
 (async () => {
   const report = (name, value) => console.log(`[probe] ${name} ${JSON.stringify(value)}`);
+  // The window's command channel (bytes go and come as Base64 text): each
+  // answer as ['ok', JSON text or bytes] or ['refused', error text].
+  const base64 = (bytes) => {
+    let binary = '';
+    for (let at = 0; at < bytes.length; at += 8192) binary += String.fromCharCode(...bytes.subarray(at, at + 8192));
+    return btoa(binary);
+  };
+  const unbase64 = (text) => Uint8Array.from(atob(text), (char) => char.charCodeAt(0));
   const post = (command, body, headers = { 'Content-Type': 'application/json' }) =>
-    fetch(`/ipc/${encodeURIComponent(command)}`, { method: 'POST', body, headers });
+    window.webkit.messageHandlers.ridgeward
+      .postMessage(typeof body === 'string' ? { command, headers, body } : { command, headers, bytes: base64(body) })
+      .then(
+        (answer) => ['ok', typeof answer === 'string' ? answer : unbase64(answer.bytes)],
+        (failure) => ['refused', failure instanceof Error ? failure.message : String(failure)],
+      );
+  const json = ([state, answer]) => [state, state === 'ok' ? JSON.parse(answer) : answer];
+  const text = ([state, answer]) => [state, answer instanceof Uint8Array ? new TextDecoder().decode(answer) : answer];
   try {
     report('secure', window.isSecureContext && typeof crypto.randomUUID() === 'string' && !!crypto.subtle);
     report('os', window.__RIDGEWARD__ && window.__RIDGEWARD__.os ? window.__RIDGEWARD__.os.platform : null);
     report('stored', localStorage.getItem('probe'));
     localStorage.setItem('probe', 'kept');
 
-    let answer = await post('plugin:app|version', '{}');
-    report('version', [answer.status, await answer.json()]);
-    answer = await post('plugin:nope|x', '{}');
-    report('refused', [answer.status, await answer.text()]);
+    report('version', json(await post('plugin:app|version', '{}')));
+    report('refused', await post('plugin:nope|x', '{}'));
 
-    const folder = await (await post('plugin:path|resolve_directory', JSON.stringify({ directory: 14 }))).json();
+    const [, folder] = json(await post('plugin:path|resolve_directory', JSON.stringify({ directory: 14 })));
     const bytes = new Uint8Array(300000).map((_, i) => i % 251);
-    answer = await post('plugin:fs|write_file', bytes, {
+    const [written] = await post('plugin:fs|write_file', bytes, {
       'Content-Type': 'application/octet-stream',
       'X-Ridgeward-Path': encodeURIComponent(`${folder}/probe.bin`),
       'X-Ridgeward-Options': '{}',
     });
-    report('write', answer.status);
-    const back = new Uint8Array(await (await post('plugin:fs|read_file', JSON.stringify({ path: `${folder}/probe.bin` }))).arrayBuffer());
-    report('read', back.length === bytes.length && back.every((b, i) => b === bytes[i]));
+    report('write', written);
+    const [, back] = await post('plugin:fs|read_file', JSON.stringify({ path: `${folder}/probe.bin` }));
+    report('read', back instanceof Uint8Array && back.length === bytes.length && back.every((b, i) => b === bytes[i]));
 
     window.__RIDGEWARD__.deliver = async (id, event, payload) => {
       report('event', [id, event, payload]);
       if (event !== 'file-drop' || payload.kind !== 'drop') return;
       // A dropped file is readable for the rest of the run.
-      const dropped = await post('plugin:fs|read_file', JSON.stringify({ path: payload.paths[0] }));
-      report('dropped', [dropped.status, await dropped.text()]);
+      report('dropped', text(await post('plugin:fs|read_file', JSON.stringify({ path: payload.paths[0] }))));
     };
     await post('plugin:event|listen', JSON.stringify({ event: 'window-focus', handler: 8 }));
     await post('plugin:event|listen', JSON.stringify({ event: 'file-drop', handler: 9 }));
-    answer = await post('plugin:event|listen', JSON.stringify({ event: 'menu-event', handler: 7 }));
-    report('listening', await answer.json());
+    const [, listening] = json(await post('plugin:event|listen', JSON.stringify({ event: 'menu-event', handler: 7 })));
+    report('listening', listening);
 
     // Round trips for the benchmark; the smoke test closes the window
     // before they end. WebKit coarsens its clock, so only the total counts.
