@@ -6,7 +6,7 @@
 import { Fragment, useCallback, useState, type ReactNode } from 'react';
 
 import type { CurrencyCode } from '../domain';
-import { formatCurrency } from '../format';
+import { formatWholeMoney } from '../format';
 import { Icon, type IconName } from '../icons';
 import { logger } from '../logger';
 import { useCurrentPortfolio } from '../store';
@@ -102,7 +102,7 @@ export function RecordPage<T extends { id: string; name: string }>({
 
   const close = useCallback(() => setView({ kind: 'list' }), []);
   const frame: RecordPageFrame<T> = {
-    money: (value, currency = baseCurrency) => formatCurrency(value, currency, { decimals: 0 }),
+    money: (value, currency = baseCurrency) => formatWholeMoney(value, currency),
     openCreate: (preset) => setView({ kind: 'create', preset }),
     openEdit: (record) => setView({ kind: 'edit', record }),
     openDelete: (record) => setView({ kind: 'delete', record }),
