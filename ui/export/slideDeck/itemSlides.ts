@@ -17,8 +17,11 @@ import {
 import {
   getAssetCategoryLabel,
   getExpenseCategoryLabel,
+  getFrequencyLabel,
   getIncomeCategoryLabel,
+  getInterestTypeLabel,
   getLiabilityCategoryLabel,
+  getLiquidityLabel,
   type Asset,
   type Expense,
   type Income,
@@ -80,7 +83,7 @@ export function addAssetSlides(presentation: PptxGenJS, input: DeckInput): void 
       body.push(
         rates
           ? [textCell(asset.description), textCell(assetTypeText(asset)), numberCell(asset.marketValue), numberCell(value ?? 'N/A'), numberCell(asset.associatedDebt ?? 0), textCell(asset.currency ?? '')]
-          : [textCell(asset.description), textCell(assetTypeText(asset)), textCell(asset.liquidity), numberCell(asset.marketValue), numberCell(asset.associatedDebt ?? 0), textCell(asset.currency ?? '')],
+          : [textCell(asset.description), textCell(assetTypeText(asset)), textCell(getLiquidityLabel(asset.liquidity)), numberCell(asset.marketValue), numberCell(asset.associatedDebt ?? 0), textCell(asset.currency ?? '')],
       );
     }
     body.push(spreadRow(subtotalCell, 6, { 0: `Subtotal: ${getAssetCategoryLabel(group.category)}`, 3: formatDeckNumber(group.total) }));
@@ -127,8 +130,8 @@ export function addLiabilitySlides(presentation: PptxGenJS, input: DeckInput): v
       const value = converted.get(l);
       body.push(
         rates
-          ? [textCell(l.name), numberCell(l.currentBalance), numberCell(value ?? 'N/A'), rate, textCell(l.interestType ?? ''), textCell(l.currency ?? '')]
-          : [textCell(l.name), numberCell(l.currentBalance), rate, textCell(l.interestType ?? ''), numberCell(l.monthlyPayment ?? 0), textCell(l.currency ?? '')],
+          ? [textCell(l.name), numberCell(l.currentBalance), numberCell(value ?? 'N/A'), rate, textCell(l.interestType ? getInterestTypeLabel(l.interestType) : ''), textCell(l.currency ?? '')]
+          : [textCell(l.name), numberCell(l.currentBalance), rate, textCell(l.interestType ? getInterestTypeLabel(l.interestType) : ''), numberCell(l.monthlyPayment ?? 0), textCell(l.currency ?? '')],
       );
     }
     body.push(spreadRow(subtotalCell, 6, { 0: `Subtotal: ${label}`, [rates ? 2 : 1]: formatDeckNumber(group.total) }));
@@ -182,7 +185,7 @@ function addPeriodicSlides<T extends Periodic>(presentation: PptxGenJS, input: D
       const lastColumns = rates
         ? [numberCell(inBase.get(item) ?? 'N/A')]
         : [textCell(table.flagColumn.flagOf(item) ? 'Yes' : 'No')];
-      body.push([textCell(item.name), numberCell(item.amount), textCell(item.frequency), numberCell(annual), ...lastColumns, textCell(item.currency ?? '')]);
+      body.push([textCell(item.name), numberCell(item.amount), textCell(getFrequencyLabel(item.frequency)), numberCell(annual), ...lastColumns, textCell(item.currency ?? '')]);
     }
     body.push(spreadRow(subtotalCell, 6, { 0: `Subtotal: ${label}`, [totalColumn]: formatDeckNumber(group.total) }));
   }

@@ -93,7 +93,13 @@ export function Comparison() {
                 {sideBySide.assetDiffs.length > 0 && (
                   <>
                     <StatusBanner visible={sideBySide.assetWarning !== null} message={sideBySide.assetWarning ?? ''} />
-                    <AssetDiffTable diffs={sideBySide.assetDiffs} currency={sideBySide.currency} title="Asset Changes" />
+                    <AssetDiffTable
+                      diffs={sideBySide.assetDiffs}
+                      currency={sideBySide.currency}
+                      title="Asset Changes"
+                      oldLabel={nameOf(sideBySide.comparison.portfolioAId, 'Portfolio A')}
+                      newLabel={nameOf(sideBySide.comparison.portfolioBId, 'Portfolio B')}
+                    />
                   </>
                 )}
               </>

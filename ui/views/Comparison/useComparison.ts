@@ -10,9 +10,10 @@ import {
   buildPortfolioMetrics,
   buildPortfolioSnapshot,
   compareAssets,
-  comparePortfolios,
+  compareInCurrency,
   computeComparisonAllocation,
   countUnconvertedAssets,
+  inDateOrder,
   validateComparisonOptions,
   type AssetDiff,
   type ComparisonViewMode,
@@ -27,8 +28,9 @@ import { pluralAssets } from './comparisonFormat';
 export const COMPARE_FAILED = 'Failed to compare portfolios. Please try again.';
 
 interface SideBySideResult {
+  /** From the earlier as-of date to the later: A is the earlier portfolio. */
   comparison: PortfolioComparison;
-  /** The reference portfolio's base currency: the asset changes are converted into it. */
+  /** The first picked portfolio's base currency, into which every amount is converted. */
   currency: CurrencyCode;
   assetDiffs: AssetDiff[];
   /** Counts the assets of the table without amounts, for want of a rate. */
@@ -66,24 +68,28 @@ async function compareSideBySide(
   [idA, idB]: readonly string[],
   rates: ExchangeRateMap,
 ): Promise<SideBySideResult> {
-  const portfolioA = portfolios.find((p) => p.id === idA);
-  const portfolioB = portfolios.find((p) => p.id === idB);
-  if (!portfolioA || !portfolioB) throw new Error('Selected portfolios not found');
-  const a = await loadItems(portfolioA, rates);
-  const b = await loadItems(portfolioB, rates);
+  const first = portfolios.find((p) => p.id === idA);
+  const second = portfolios.find((p) => p.id === idB);
+  if (!first || !second) throw new Error('Selected portfolios not found');
+  const currency = first.baseCurrency;
+  const loadedFirst = await loadItems(first, rates);
+  const loadedSecond = await loadItems(second, rates);
+  const [portfolioA, portfolioB] = inDateOrder(first, second);
+  const [a, b] = portfolioA === first ? [loadedFirst, loadedSecond] : [loadedSecond, loadedFirst];
   const allocationA = computeComparisonAllocation(a.assets, portfolioA.baseCurrency, rates);
   const allocationB = computeComparisonAllocation(b.assets, portfolioB.baseCurrency, rates);
   const unconverted = allocationA.unconvertedCount + allocationB.unconvertedCount;
   const holdsUseAssets = a.summary.useAssetsValue > 0 || b.summary.useAssetsValue > 0;
-  // Both sides in the reference portfolio's currency, in which the page shows amounts.
-  const assetDiffs = compareAssets(a.assets, b.assets, portfolioA.baseCurrency, rates);
+  const assetDiffs = compareAssets(a.assets, b.assets, currency, rates);
   const withoutAmounts = countUnconvertedAssets(assetDiffs);
   return {
-    comparison: comparePortfolios(
+    comparison: compareInCurrency(
       buildPortfolioMetrics(portfolioA.id, a.summary, portfolioA),
       buildPortfolioMetrics(portfolioB.id, b.summary, portfolioB),
+      currency,
+      rates,
     ),
-    currency: portfolioA.baseCurrency,
+    currency,
     assetDiffs,
     assetWarning:
       withoutAmounts > 0 ? `${pluralAssets(withoutAmounts)} without amounts in Asset Changes (exchange rates unavailable)` : null,
