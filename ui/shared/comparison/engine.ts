@@ -102,6 +102,8 @@ export interface PortfolioSnapshot {
   /** Converted into the base currency, over the assets other than use assets. */
   assetAllocation: Record<string, number>;
   philanthropyPercent?: number;
+  /** Set when the amounts could not be converted into the trend's currency; they are then left out of its charts. */
+  missingRate?: MissingRate;
 }
 
 export const AssetDiffStatus = {
@@ -291,6 +293,37 @@ export function compareInCurrency(
   for (const field of AMOUNT_CHANGES) comparison[field] = Number.NaN;
   comparison.missingRate = { from: convertedA ? b.baseCurrency : a.baseCurrency, to: currency };
   return comparison;
+}
+
+const SNAPSHOT_AMOUNTS = [
+  'netWorth',
+  'totalAssets',
+  'totalLiabilities',
+  'liquidAssets',
+  'illiquidAssets',
+  'annualIncome',
+  'annualExpenses',
+  'netCashFlow',
+] as const satisfies readonly (keyof PortfolioSnapshot)[];
+
+/**
+ * The snapshot with its amounts converted from `from` into `to`; nothing
+ * when a rate is missing. The allocation is in shares and stays.
+ */
+export function snapshotInCurrency(
+  snapshot: PortfolioSnapshot,
+  from: CurrencyCode,
+  to: CurrencyCode,
+  rates: ExchangeRateMap,
+): PortfolioSnapshot | undefined {
+  if (from === to) return snapshot;
+  const converted = { ...snapshot };
+  for (const field of SNAPSHOT_AMOUNTS) {
+    const amount = convertCurrency(snapshot[field], from, to, rates);
+    if (amount === undefined) return undefined;
+    converted[field] = amount;
+  }
+  return converted;
 }
 
 /** What a figure without a rate reads in place of its amount. */

@@ -238,6 +238,35 @@ describe('comparison page', () => {
     }
   });
 
+  it('charts a trend in the first pick\'s currency, warns of other currencies and names a portfolio without a rate', async () => {
+    const fetchedAt = new Date('2026-01-01T00:00:00Z');
+    await exchangeRateCache.saveExchangeRates([
+      { currencyCode: 'USD', rateToUsd: 1, fetchedAt },
+      { currencyCode: 'EUR', rateToUsd: 0.5, fetchedAt },
+    ]);
+    for (const [name, asOf, currency, value] of [
+      ['Euro book', '2023-12-31T12:00:00Z', 'EUR', 100_000],
+      ['Dollar book', '2024-12-31T12:00:00Z', 'USD', 300_000],
+      ['Tokyo', '2025-12-31T12:00:00Z', 'JPY', 197_500_000],
+    ] as const) {
+      const created = await portfolio(name, asOf, {}, currency);
+      await asset(created.id, 'Cash', value, { currency });
+    }
+    render(<Comparison />);
+    await pick('Dollar book');
+    await pick('Euro book');
+    await pick('Tokyo');
+    await userEvent.click(compareButton());
+    await screen.findByRole('heading', { name: 'Portfolio Trends' });
+    expect(screen.getByText('Portfolios have different base currencies. Comparison may not be accurate.')).toBeTruthy();
+    expect(screen.getByText('No JPY to USD exchange rate loaded: Tokyo not charted')).toBeTruthy();
+    const chart = screen.getByRole('heading', { name: 'Net Worth Over Time' }).parentElement!;
+    const ticks = [...chart.querySelectorAll('.recharts-cartesian-axis-tick-value')].map((t) => t.textContent ?? '');
+    // €100,000 are $200,000; the yen never reach the dollar axis.
+    expect(ticks.filter((t) => !/^P\d$/.test(t)).every((t) => t.startsWith('$'))).toBe(true);
+    expect(ticks).not.toContain('$200.0M');
+  });
+
   it('stops at 15 picks', async () => {
     for (let i = 1; i <= 16; i += 1) await portfolio(`P${String(i).padStart(2, '0')}`, '2025-01-01T12:00:00Z');
     render(<Comparison />);

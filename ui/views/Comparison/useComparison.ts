@@ -14,6 +14,8 @@ import {
   computeComparisonAllocation,
   countUnconvertedAssets,
   inDateOrder,
+  missingRateText,
+  snapshotInCurrency,
   validateComparisonOptions,
   type AssetDiff,
   type ComparisonViewMode,
@@ -26,6 +28,8 @@ import type { SharePair } from './ComparisonCharts';
 import { pluralAssets } from './comparisonFormat';
 
 export const COMPARE_FAILED = 'Failed to compare portfolios. Please try again.';
+
+const NO_SNAPSHOTS: readonly PortfolioSnapshot[] = [];
 
 interface SideBySideResult {
   /** From the earlier as-of date to the later: A is the earlier portfolio. */
@@ -51,16 +55,53 @@ async function loadItems(portfolio: Portfolio, rates: ExchangeRateMap) {
   return { assets, summary };
 }
 
-async function loadSnapshot(portfolios: readonly Portfolio[], id: string, rates: ExchangeRateMap) {
+interface TrendResult {
+  /** Oldest first, amounts in `currency`. */
+  snapshots: PortfolioSnapshot[];
+  /** The first picked portfolio's base currency. */
+  currency: CurrencyCode;
+  currencyMismatch: boolean;
+  /** Names the portfolios whose amounts are left out of the charts for want of a rate. */
+  rateWarning: string | null;
+}
+
+async function loadSnapshot(portfolios: readonly Portfolio[], id: string, currency: CurrencyCode, rates: ExchangeRateMap) {
   const portfolio = portfolios.find((p) => p.id === id);
   if (!portfolio) throw new Error(`Portfolio ${id} not found`);
   const { assets, summary } = await loadItems(portfolio, rates);
-  return buildPortfolioSnapshot(portfolio, summary, assets, rates);
+  const own = buildPortfolioSnapshot(portfolio, summary, assets, rates);
+  const converted = snapshotInCurrency(own, portfolio.baseCurrency, currency, rates);
+  return { portfolio, snapshot: converted ?? { ...own, missingRate: { from: portfolio.baseCurrency, to: currency } } };
 }
 
 /** Oldest first; Array.prototype.sort is stable, so equal dates keep their pick order. */
 function byDate(snapshots: PortfolioSnapshot[]): PortfolioSnapshot[] {
   return [...snapshots].sort((a, b) => new Date(a.date).getTime() - new Date(b.date).getTime());
+}
+
+function rateWarningOf(snapshots: readonly PortfolioSnapshot[]): string | null {
+  const byRate = new Map<string, { text: string; names: string[] }>();
+  for (const { missingRate, portfolioName } of snapshots) {
+    if (!missingRate) continue;
+    const text = missingRateText(missingRate);
+    const entry = byRate.get(text) ?? { text, names: [] };
+    entry.names.push(portfolioName);
+    byRate.set(text, entry);
+  }
+  if (byRate.size === 0) return null;
+  return [...byRate.values()].map(({ text, names }) => `${text}: ${names.join(', ')} not charted`).join('. ');
+}
+
+async function compareTrend(portfolios: readonly Portfolio[], ids: readonly string[], rates: ExchangeRateMap): Promise<TrendResult> {
+  const currency = portfolios.find((p) => p.id === ids[0])?.baseCurrency ?? 'USD';
+  const loaded = await Promise.all(ids.map((id) => loadSnapshot(portfolios, id, currency, rates)));
+  const snapshots = byDate(loaded.map(({ snapshot }) => snapshot));
+  return {
+    snapshots,
+    currency,
+    currencyMismatch: loaded.some(({ portfolio }) => portfolio.baseCurrency !== currency),
+    rateWarning: rateWarningOf(snapshots),
+  };
 }
 
 async function compareSideBySide(
@@ -109,7 +150,7 @@ export function useComparison(portfolios: readonly Portfolio[], rates: ExchangeR
   const [viewMode, setViewMode] = useState<ComparisonViewMode>('side-by-side');
   const [error, setError] = useState<string | null>(null);
   const [sideBySide, setSideBySide] = useState<SideBySideResult | null>(null);
-  const [trendData, setTrendData] = useState<PortfolioSnapshot[]>([]);
+  const [trend, setTrend] = useState<TrendResult | null>(null);
 
   const handleCompare = useCallback(async () => {
     const ids = selectedIds;
@@ -124,12 +165,11 @@ export function useComparison(portfolios: readonly Portfolio[], rates: ExchangeR
     setViewMode(mode);
     try {
       if (mode === 'trend') {
-        const snapshots = await Promise.all(ids.map((id) => loadSnapshot(portfolios, id, rates)));
-        setTrendData(byDate(snapshots));
+        setTrend(await compareTrend(portfolios, ids, rates));
         setSideBySide(null);
       } else {
         setSideBySide(await compareSideBySide(portfolios, ids, rates));
-        setTrendData([]);
+        setTrend(null);
       }
     } catch (cause) {
       logger.error('[Comparison]', 'Failed to compare portfolios:', cause);
@@ -139,5 +179,6 @@ export function useComparison(portfolios: readonly Portfolio[], rates: ExchangeR
     }
   }, [selectedIds, portfolios, rates]);
 
-  return { selectedIds, setSelectedIds, isComparing, viewMode, error, sideBySide, trendData, handleCompare };
+  const trendData = trend?.snapshots ?? NO_SNAPSHOTS;
+  return { selectedIds, setSelectedIds, isComparing, viewMode, error, sideBySide, trend, trendData, handleCompare };
 }
