@@ -137,6 +137,7 @@ export function Assets() {
           request={view.request}
           portfolioId={portfolioId}
           portfolioCurrency={baseCurrency}
+          rates={rates}
           onClose={close}
           onSave={handleBulkSave}
         />
