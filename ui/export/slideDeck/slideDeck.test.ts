@@ -199,7 +199,8 @@ describe('generatePptxPresentation', () => {
     expect(rowStarting(slideTitled(slides, 'Summary (1/2)'), 'Total Assets')?.[1]).toBe('0.00');
     const assetTable = slideTitled(slides, 'Assets');
     expect(rowStarting(assetTable, 'Yen account')?.[3]).toBe('1,000.00');
-    expect(rowStarting(assetTable, 'Subtotal: Cash')?.[3]).toBe('0.00');
+    // Nothing of the category converted: no subtotal figure.
+    expect(rowStarting(assetTable, 'Subtotal: Cash')?.[3]).toBe('-');
     expect(rowStarting(assetTable, 'TOTAL ASSETS')?.[3]).toBe('0.00');
     expect(assetTable.rows.at(-1)?.[0]).toBe('Note: 1 asset(s) excluded from totals due to missing exchange rates');
     expect(slideTitled(slides, 'Asset Allocation').rows.at(-1)?.[0]).toBe('Note: Some assets excluded due to missing exchange rates');
