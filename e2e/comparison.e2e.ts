@@ -68,7 +68,8 @@ describe('comparison page', () => {
     });
     await page.mouse.move(onLine.x, onLine.y);
     await expect.poll(() => netWorth.locator('.trend-point-tooltip').count()).toBe(3);
-    expect(await netWorth.locator('.trend-point-tooltip').first().textContent()).toContain('$0.01M');
+    // 12,000 in the portfolio's currency and compact form, never "$0.01M".
+    expect(await netWorth.locator('.trend-point-tooltip').first().textContent()).toMatch(/^Savings Plan\$12\.0K[A-Z][a-z]{2} \d{1,2}, \d{4}$/);
     await page.mouse.move(5, 5);
     await expect.poll(() => netWorth.locator('.trend-point-tooltip').count()).toBe(0);
     expect(await page.locator('.allocation-trend-footer').textContent()).toBe('3 portfolios compared · Savings Plan → Third Book');

@@ -70,7 +70,9 @@ describe('report exports from the page', () => {
       'Asset-Level Changes',
     ]);
     const metrics = slides.find((slide) => slide.title === 'Key Metrics Comparison')!;
-    expect(metrics.rows.find((row) => row[0] === 'Net Worth')).toEqual(['Net Worth', '60,000.00', '8,000.00', '-52,000.00', '-86.7%']);
+    // From last year's portfolio to the current one, whichever the dialog lists first.
+    expect(metrics.rows[0]?.slice(1, 3)).toEqual(['Family 2025 (Dec 14, 2025, USD)', 'Family 2026 (Dec 14, 2026, USD)']);
+    expect(metrics.rows.find((row) => row[0] === 'Net Worth')).toEqual(['Net Worth', '8,000.00', '60,000.00', '52,000.00', '650.0%']);
     // Every XML part of the written deck is well formed.
     const dir = mkdtempSync(join(tmpdir(), 'rw-deck-'));
     try {

@@ -13,6 +13,7 @@ import {
   type AssetCategory,
   type CurrencyCode,
 } from '../shared/domain';
+import type { ExchangeRateMap } from '../shared/analytics';
 import type { BulkSaveEntry, BulkSaveResult } from '../shared/forms';
 import { getSupportedCurrencies } from '../shared/format';
 import { useToast } from '../shared/notice/notices';
@@ -76,6 +77,7 @@ export interface BulkAssetEntryProps {
   portfolioId: string;
   category: AssetCategory;
   portfolioCurrency: CurrencyCode;
+  rates?: ExchangeRateMap;
   onClose: () => void;
   onSave: (entries: BulkSaveEntry<Asset>[]) => Promise<BulkSaveResult>;
   isEditMode?: boolean;

@@ -5,6 +5,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { DialogFrame } from '../shared/dialog';
 import type { AssetCategory, CurrencyCode } from '../shared/domain';
+import type { ExchangeRateMap } from '../shared/analytics';
 import type { BulkSaveEntry, BulkSaveResult } from '../shared/forms';
 import { logger } from '../shared/logger';
 import { BulkEntryExitDialog } from './BulkEntryExitDialog';
@@ -45,6 +46,8 @@ export interface BulkEntryEditorProps<T> {
   columns: readonly BulkColumn<T>[];
   portfolioId: string;
   portfolioCurrency: CurrencyCode;
+  /** The rates the total converts with; without them only rows in the base currency count. */
+  rates?: ExchangeRateMap;
   assetCategory?: AssetCategory;
   isEditMode: boolean;
   /** Rows of edit mode, already touched; empty starts five blank rows. */
@@ -58,6 +61,7 @@ export interface BulkEntryEditorProps<T> {
 }
 
 const BLANK_ROW_COUNT = 5;
+const NO_RATES: ExchangeRateMap = {};
 const BULK_ENTRY_TITLE_ID = 'bulk-entry-title';
 
 export function BulkEntryEditor<T>(props: BulkEntryEditorProps<T>) {
@@ -77,7 +81,8 @@ export function BulkEntryEditor<T>(props: BulkEntryEditorProps<T>) {
   const [isSaving, setIsSaving] = useState(false);
   const [exitOpen, setExitOpen] = useState(false);
 
-  const summary = useMemo(() => summarize(rows, kind, portfolioCurrency), [rows, kind, portfolioCurrency]);
+  const rates = props.rates ?? NO_RATES;
+  const summary = useMemo(() => summarize(rows, kind, portfolioCurrency, rates), [rows, kind, portfolioCurrency, rates]);
   const dirtyRows = dirtyCount(rows);
 
   const commitRows = useCallback(
@@ -188,6 +193,7 @@ export function BulkEntryEditor<T>(props: BulkEntryEditorProps<T>) {
       </div>
       <BulkEntryToolbar
         summary={summary}
+        currency={portfolioCurrency}
         isSaving={isSaving}
         onSave={() => void save()}
         onCancel={cancel}

@@ -1,9 +1,13 @@
 // The summary figures and the action buttons above a bulk grid.
 
+import type { CurrencyCode } from '../shared/domain';
+import { formatWholeMoney } from '../shared/format';
 import type { BulkEntrySummary } from './rowModel';
 
 export interface BulkEntryToolbarProps {
   summary: BulkEntrySummary;
+  /** The portfolio's base currency, in which the total is. */
+  currency: CurrencyCode;
   isSaving: boolean;
   onSave: () => void;
   onCancel: () => void;
@@ -14,8 +18,6 @@ export interface BulkEntryToolbarProps {
   isEditMode?: boolean;
   dirtyRowCount?: number;
 }
-
-const wholeDollars = new Intl.NumberFormat('en-US', { style: 'currency', currency: 'USD', maximumFractionDigits: 0, minimumFractionDigits: 0 });
 
 function SummaryItem({ label, value, tone }: { label: string; value: string | number; tone?: string }) {
   return (
@@ -28,6 +30,7 @@ function SummaryItem({ label, value, tone }: { label: string; value: string | nu
 
 export function BulkEntryToolbar({
   summary,
+  currency,
   isSaving,
   onSave,
   onCancel,
@@ -48,7 +51,12 @@ export function BulkEntryToolbar({
         {isEditMode && summary.deletedRows > 0 && (
           <SummaryItem label="Marked for Deletion:" value={summary.deletedRows} tone="is-secondary" />
         )}
-        <SummaryItem label="Total Value:" value={wholeDollars.format(summary.totalValue)} tone="is-amount" />
+        <SummaryItem label="Total Value:" value={formatWholeMoney(summary.totalValue, currency)} tone="is-amount" />
+        {summary.unconvertedRows > 0 && (
+          <span className="bulk-entry-summary-item is-warning">
+            {summary.unconvertedRows} {summary.unconvertedRows === 1 ? 'row' : 'rows'} not in the total (exchange rates unavailable)
+          </span>
+        )}
       </div>
       <div className="bulk-entry-actions">
         <button type="button" className="btn btn-secondary" onClick={onAddRow} disabled={isSaving}>

@@ -54,7 +54,24 @@ describe('committed change', () => {
   it('a foreign currency is a warning and still counts as valid', () => {
     const next = commit([row({ rowId: 'a', amount: 10 })], 0, { name: 'Trip', currency: 'EUR' });
     expect(rowClassOf(next[0]!)).toBe('bulk-entry-row-warning bulk-entry-row-dirty');
-    expect(summarize(next, KIND, 'USD')).toMatchObject({ validRows: 1, totalValue: 10 });
+    // Without a rate its amount stays out of the dollar total, and is counted.
+    expect(summarize(next, KIND, 'USD')).toMatchObject({ validRows: 1, totalValue: 0, unconvertedRows: 1 });
+  });
+});
+
+describe('grid total in the base currency', () => {
+  const touched = (amount: number, currency: Expense['currency']) =>
+    row({ rowId: crypto.randomUUID(), name: 'Item', amount, currency, isTouched: true });
+  it.each<[string, Expense['currency'], BulkEntryRow<Expense>[], Record<string, number>, number, number]>([
+    ['yen and francs without rates: the yen only', 'JPY', [touched(300_000, 'JPY'), touched(12_500, 'CHF')], {}, 300_000, 1],
+    ['yen and francs with both rates', 'JPY', [touched(300_000, 'JPY'), touched(12_500, 'CHF')], { USD: 1, JPY: 150, CHF: 0.9 }, 300_000 + (12_500 / 0.9) * 150, 0],
+    ['a rate missing for one of two', 'CHF', [touched(9_079, 'CHF'), touched(100, 'GBP')], { USD: 1, CHF: 0.9 }, 9_079, 1],
+    ['a refused negative row stays out; dollars converted', 'EUR', [touched(-500, 'EUR'), touched(200, 'USD')], { USD: 1, EUR: 0.5 }, 100, 0],
+    ['only foreign rows without rates', 'USD', [touched(10, 'EUR')], {}, 0, 1],
+  ])('%s', (_case, base, rows, rates, total, unconverted) => {
+    const summary = summarize(rows, KIND, base, rates);
+    expect(summary.totalValue).toBeCloseTo(total, 6);
+    expect(summary.unconvertedRows).toBe(unconverted);
   });
 });
 

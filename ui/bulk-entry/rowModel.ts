@@ -1,9 +1,10 @@
 // The rows of a bulk grid and every rule that changes them: dirtiness, touch,
 // validation, copies, deletion marks, the toolbar figures and what a save sends.
 
+import type { ExchangeRateMap } from '../shared/analytics';
 import type { AssetCategory, CurrencyCode, ValidationResult } from '../shared/domain';
 import type { RowDraft } from '../shared/domain/validation';
-import type { BulkSaveEntry } from '../shared/forms';
+import { converterToBase, totalInBase, type BulkSaveEntry } from '../shared/forms';
 
 export type BulkEntryEntityType = 'ASSET' | 'LIABILITY' | 'INCOME' | 'EXPENSE';
 
@@ -49,7 +50,10 @@ export interface BulkEntrySummary {
   totalRows: number;
   errorRows: number;
   validRows: number;
+  /** In the portfolio's base currency, over the rows that convert. */
   totalValue: number;
+  /** Rows with an amount left out of `totalValue` for want of a rate. */
+  unconvertedRows: number;
   deletedRows: number;
 }
 
@@ -145,14 +149,16 @@ export function markSelectedRows<T>(rows: readonly BulkEntryRow<T>[], selected: 
   return rows.map((row) => (selected.has(row.rowId) ? { ...row, isMarkedForDeletion: true, isDirty: true } : row));
 }
 
+/** Row counts, and the valid rows' amounts totalled in the base currency by the summary's rule. */
 export function summarize<T>(
   rows: readonly BulkEntryRow<T>[],
   kind: BulkEntryKind<T>,
   portfolioCurrency: CurrencyCode,
+  rates: ExchangeRateMap = {},
 ): BulkEntrySummary {
   let errorRows = 0;
   let validRows = 0;
-  let totalValue = 0;
+  const counted: { amount: number; currency?: CurrencyCode }[] = [];
   for (const row of rows) {
     if (!row.isTouched) continue;
     if (hasErrors(kind.validate(row, portfolioCurrency))) {
@@ -161,10 +167,14 @@ export function summarize<T>(
     }
     if (isNamed(row, kind)) validRows += 1;
     const amount = field(row, kind.amountField);
-    if (typeof amount === 'number' && Number.isFinite(amount)) totalValue += amount;
+    const currency = field(row, 'currency');
+    if (typeof amount === 'number' && Number.isFinite(amount)) {
+      counted.push({ amount, ...(typeof currency === 'string' && currency ? { currency: currency as CurrencyCode } : {}) });
+    }
   }
+  const inBase = totalInBase(counted, (item) => item.amount, converterToBase(portfolioCurrency, rates));
   const deletedRows = rows.filter((row) => row.isMarkedForDeletion).length;
-  return { totalRows: rows.length, errorRows, validRows, totalValue, deletedRows };
+  return { totalRows: rows.length, errorRows, validRows, totalValue: inBase.total, unconvertedRows: inBase.leftOut, deletedRows };
 }
 
 export const dirtyCount = <T>(rows: readonly BulkEntryRow<T>[]) => rows.filter((row) => row.isDirty).length;

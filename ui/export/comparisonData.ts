@@ -1,15 +1,18 @@
 // Turns the portfolio chosen in the export options dialog into the comparison
-// that the PDF report and the slide deck draw: the current portfolio is A,
-// the chosen one B.
+// that the PDF report and the slide deck draw: from the earlier as-of date to
+// the later (the current portfolio first on equal dates), in the report's
+// currency.
 
 import { computeSummary, type ExchangeRateMap, type PortfolioSummary } from '../shared/analytics';
-import { buildPortfolioMetrics, compareAssets, comparePortfolios, type PortfolioMetrics } from '../shared/comparison';
+import { buildPortfolioMetrics, compareAssets, compareInCurrency, inDateOrder } from '../shared/comparison';
 import type { Asset, Portfolio } from '../shared/domain';
 import { loadPortfolioItems } from '../services/database';
 import type { ComparisonReportData } from './reportTypes';
 
-export function buildComparisonSnapshot(portfolioId: string, summary: PortfolioSummary, portfolio: Portfolio): PortfolioMetrics {
-  return buildPortfolioMetrics(portfolioId, summary, portfolio);
+interface Side {
+  portfolio: Portfolio;
+  summary: PortfolioSummary;
+  assets: readonly Asset[];
 }
 
 /**
@@ -30,11 +33,18 @@ export async function loadComparisonData(
   if (!chosen) return undefined;
   const { assets, liabilities, incomes, expenses } = await loadPortfolioItems(chosen.id);
   const comparisonSummary = computeSummary(assets, liabilities, incomes, expenses, undefined, chosen.baseCurrency, exchangeRates);
-  const result = comparePortfolios(
-    buildComparisonSnapshot(currentPortfolio.id, currentSummary, currentPortfolio),
-    buildComparisonSnapshot(chosen.id, comparisonSummary, chosen),
-  );
-  // Both portfolios' assets in the report's currency, as its other amounts are.
-  const assetDiffs = compareAssets(currentAssets, assets, currentPortfolio.baseCurrency || 'USD', exchangeRates);
-  return { result, assetDiffs, comparisonPortfolio: chosen, comparisonSummary };
+  const current: Side = { portfolio: currentPortfolio, summary: currentSummary, assets: currentAssets };
+  const other: Side = { portfolio: chosen, summary: comparisonSummary, assets };
+  const [earlier, later] = inDateOrder({ ...current, asOfDate: currentPortfolio.asOfDate }, { ...other, asOfDate: chosen.asOfDate });
+  const currency = currentPortfolio.baseCurrency || 'USD';
+  const metricsOf = ({ portfolio, summary }: Side) => buildPortfolioMetrics(portfolio.id, summary, portfolio);
+  const data: ComparisonReportData = {
+    result: compareInCurrency(metricsOf(earlier), metricsOf(later), currency, exchangeRates),
+    // Both portfolios' assets in the report's currency, as its other amounts are.
+    assetDiffs: compareAssets(earlier.assets, later.assets, currency, exchangeRates),
+    comparisonPortfolio: chosen,
+    comparisonSummary,
+  };
+  if (later.portfolio === currentPortfolio) data.currentIsLater = true;
+  return data;
 }

@@ -35,12 +35,30 @@ export interface PasswordProtectionSettings {
   hint?: string;
 }
 
-/** The current portfolio (A) compared with the chosen one (B); differences are B minus A. */
+/**
+ * The current portfolio and the chosen one, compared from the earlier as-of
+ * date to the later: `result` and `assetDiffs` are the later minus the
+ * earlier, in the current portfolio's base currency.
+ */
 export interface ComparisonReportData {
   result: PortfolioComparison;
   assetDiffs: AssetDiff[];
   comparisonPortfolio: Portfolio;
   comparisonSummary: PortfolioSummary;
+  /** Set when the chosen portfolio is the earlier one, A of `result`; otherwise the current one is. */
+  currentIsLater?: boolean;
+}
+
+/** One portfolio of a comparison as the exports' columns show it. */
+export interface ComparedSide {
+  portfolio: Portfolio;
+  summary: PortfolioSummary;
+}
+
+/** The two portfolios of a comparison in its order: the earlier first. */
+export function comparedSides(current: ComparedSide, comparison: ComparisonReportData): [ComparedSide, ComparedSide] {
+  const other = { portfolio: comparison.comparisonPortfolio, summary: comparison.comparisonSummary };
+  return comparison.currentIsLater ? [other, current] : [current, other];
 }
 
 /** The answer of every file-writing export; returned, never thrown. */

@@ -8,8 +8,14 @@ import {
   getAssetValue,
   liabilityInBaseCurrency,
 } from '../../shared/analytics';
-import { getAssetCategoryLabel, getLiabilityCategoryLabel, type Asset, type Liability } from '../../shared/domain';
-import { drawCategoryTables, groupByCategory } from './categoryTables';
+import {
+  getAssetCategoryLabel,
+  getLiabilityCategoryLabel,
+  getLiquidityLabel,
+  type Asset,
+  type Liability,
+} from '../../shared/domain';
+import { drawCategoryTables, groupByCategory, type CategoryGroup } from './categoryTables';
 import type { ReportContext } from './reportContext';
 import { drawExclusionNote, drawHeading, drawTotalBar, RIGHT } from './reportLayout';
 import { formatReportCurrency, type ReportText } from './reportText';
@@ -41,6 +47,9 @@ const sumInBase = <T>(values: readonly Valued<T>[]): number =>
   values.reduce((sum, value) => sum + (value.inBase ?? 0), 0);
 const leftOut = <T>(values: readonly Valued<T>[]): number =>
   values.filter((value) => value.inBase === undefined).length;
+/** A category none of whose items converted has no subtotal: "$0" would read as a figure. */
+const subtotalText = <T>(group: CategoryGroup<Valued<T>>, base: string): string =>
+  group.items.some((value) => value.inBase !== undefined) ? formatReportCurrency(group.total, base) : '-';
 
 function typeText(asset: Asset, text: ReportText): string {
   const description = text.plain(asset.assetTypeDescription);
@@ -59,8 +68,8 @@ export async function drawAssetsSection(doc: jsPDF, context: ReportContext): Pro
   const groups = groupByCategory(values, getAssetCategoryLabel, (_, members) => sumInBase(members));
   let y = await drawCategoryTables(doc, 30, groups, {
     head: ['Type', 'Liquidity', 'Value'],
-    row: ({ item, shown }) => [text.item(item.description), typeText(item, text), item.liquidity, shown],
-    subtotal: (group) => ['', '', formatReportCurrency(group.total, base)],
+    row: ({ item, shown }) => [text.item(item.description), typeText(item, text), getLiquidityLabel(item.liquidity), shown],
+    subtotal: (group) => ['', '', subtotalText(group, base)],
     columns: { 3: RIGHT },
   });
   y = drawTotalBar(doc, y, 'TOTAL ASSETS', formatReportCurrency(sumInBase(values), base));
@@ -84,7 +93,7 @@ export async function drawLiabilitiesSection(doc: jsPDF, context: ReportContext)
   let y = await drawCategoryTables(doc, 30, groups, {
     head: ['Balance', 'Rate', 'Monthly Pmt'],
     row: ({ item, shown }) => [text.item(item.name), shown, interestText(item.interestRate), monthlyPaymentText(item)],
-    subtotal: (group) => [formatReportCurrency(group.total, base), '', ''],
+    subtotal: (group) => [subtotalText(group, base), '', ''],
     columns: { 1: RIGHT, 2: RIGHT, 3: RIGHT },
   });
   y = drawTotalBar(doc, y, 'TOTAL LIABILITIES', formatReportCurrency(sumInBase(values), base));

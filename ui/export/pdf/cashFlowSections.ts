@@ -17,6 +17,7 @@ import {
 import {
   getAssetCategoryLabel,
   getExpenseCategoryLabel,
+  getFrequencyLabel,
   getIncomeCategoryLabel,
   type Asset,
   type CurrencyCode,
@@ -24,7 +25,7 @@ import {
   type Income,
 } from '../../shared/domain';
 import { yieldToPage } from '../yieldToPage';
-import { drawCategoryTables, groupByCategory } from './categoryTables';
+import { drawCategoryTables, groupByCategory, type CategoryGroup } from './categoryTables';
 import type { ReportContext } from './reportContext';
 import {
   ASSET_FLOW_FILL,
@@ -118,6 +119,8 @@ interface ManualFlows<T> {
   /** The row's amount text: in the base currency, or as stored in its own when it cannot be converted. */
   annualText: (item: T) => string;
   categoryTotal: (category: string, members: readonly T[]) => number;
+  /** No figure for a category none of whose items converted. */
+  subtotalText: (group: CategoryGroup<T>) => string;
   total: number;
   excluded: number;
 }
@@ -139,6 +142,8 @@ function manualFlows<T extends PeriodicItem>(items: readonly T[], context: Repor
       return formatReportCurrency(annualizeAmount(item.amount, item.frequency), item.currency || base);
     },
     categoryTotal: (_, members) => sumInBase(members),
+    subtotalText: (group) =>
+      group.items.some((item) => inBase.get(item) !== undefined) ? formatReportCurrency(group.total, base) : '-',
     total: sumInBase(items),
     excluded: items.filter((item) => inBase.get(item) === undefined).length,
   };
@@ -160,11 +165,11 @@ async function drawManualFlows<T extends PeriodicItem>(
     head: ['Frequency', 'Amount', `Annual (${base})`],
     row: (item) => [
       text.item(item.name),
-      item.frequency,
+      getFrequencyLabel(item.frequency),
       formatReportCurrency(item.amount, item.currency),
       flows.annualText(item),
     ],
-    subtotal: (group) => ['', '', formatReportCurrency(group.total, base)],
+    subtotal: (group) => ['', '', flows.subtotalText(group)],
     columns: { 2: RIGHT, 3: RIGHT },
   });
   y = drawSubtotalBar(doc, y, kind.manualSubtotal, formatReportCurrency(flows.total, base));

@@ -1,13 +1,13 @@
-// The comparison page: the current portfolio (A) against the chosen one (B),
-// metric by metric, and the first asset-by-asset differences.
+// The comparison page: the earlier portfolio against the later, metric by
+// metric, and the first asset-by-asset differences.
 
 import type { jsPDF } from 'jspdf';
 
-import { totalDebtOf } from '../../shared/analytics';
-import { countUnconvertedAssets } from '../../shared/comparison';
-import { getAssetCategoryLabel, type CurrencyCode } from '../../shared/domain';
+import { totalDebtOf, type PortfolioSummary } from '../../shared/analytics';
+import { countUnconvertedAssets, missingRateText } from '../../shared/comparison';
+import { getAssetCategoryLabel, type CurrencyCode, type Portfolio } from '../../shared/domain';
 import { NOT_APPLICABLE } from '../../shared/format';
-import type { ComparisonReportData } from '../reportTypes';
+import { comparedSides, type ComparedSide, type ComparisonReportData } from '../reportTypes';
 import type { ReportContext } from './reportContext';
 import {
   BOLD,
@@ -25,6 +25,7 @@ import {
 import {
   formatOneDecimal,
   formatReportCurrency,
+  formatReportDate,
   formatReportPercent,
   formatReportRatio,
 } from './reportText';
@@ -46,45 +47,27 @@ export function formatPointsChange(delta: number | null): string {
   return `${delta >= 0 ? '+' : ''}${formatReportPercent(delta).replace('%', 'pp')}`;
 }
 
-function metricRows(
-  context: ReportContext,
-  comparison: ComparisonReportData,
-  comparisonBase: CurrencyCode,
-): string[][] {
-  const { summary: a, base } = context;
-  const { result: r, comparisonSummary: b } = comparison;
-  const current = (amount: number): string => formatReportCurrency(amount, base);
-  const other = (amount: number): string => formatReportCurrency(amount, comparisonBase);
-  const change = current;
+function metricRows(earlier: ComparedSide, later: ComparedSide, comparison: ComparisonReportData, base: CurrencyCode): string[][] {
+  const { result: r } = comparison;
+  const a = earlier.summary;
+  const b = later.summary;
+  // Each portfolio's own figures in its own currency; the changes in the report's.
+  const money = (side: ComparedSide) => (amount: number): string =>
+    formatReportCurrency(amount, side.portfolio.baseCurrency || base);
+  const [first, second] = [money(earlier), money(later)];
+  const unconverted = r.missingRate !== undefined;
+  const change = (amount: number): string => (unconverted ? '-' : formatReportCurrency(amount, base));
+  const percent = (value: number): string => (unconverted ? '-' : formatPercentChange(value));
+  const amountRow = (label: string, of: (s: PortfolioSummary) => number, delta: number, pct: number, debt = false) => {
+    const shown = (format: (amount: number) => string, summary: PortfolioSummary) =>
+      debt ? `(${format(of(summary))})` : format(of(summary));
+    return [label, shown(first, a), shown(second, b), change(delta), percent(pct)];
+  };
   return [
-    [
-      'Net Worth',
-      current(a.netWorth),
-      other(b.netWorth),
-      change(r.netWorthDelta),
-      formatPercentChange(r.netWorthPercentChange),
-    ],
-    [
-      'Total Assets',
-      current(a.totalAssets),
-      other(b.totalAssets),
-      change(r.totalAssetsDelta),
-      formatPercentChange(r.totalAssetsPercentChange),
-    ],
-    [
-      'Total Liabilities',
-      `(${current(totalDebtOf(a))})`,
-      `(${other(totalDebtOf(b))})`,
-      change(r.totalLiabilitiesDelta),
-      formatPercentChange(r.totalLiabilitiesPercentChange),
-    ],
-    [
-      'Liquid Assets',
-      current(a.liquidAssets),
-      other(b.liquidAssets),
-      change(r.liquidAssetsDelta),
-      formatPercentChange(r.liquidAssetsPercentChange),
-    ],
+    amountRow('Net Worth', (s) => s.netWorth, r.netWorthDelta, r.netWorthPercentChange),
+    amountRow('Total Assets', (s) => s.totalAssets, r.totalAssetsDelta, r.totalAssetsPercentChange),
+    amountRow('Total Liabilities', totalDebtOf, r.totalLiabilitiesDelta, r.totalLiabilitiesPercentChange, true),
+    amountRow('Liquid Assets', (s) => s.liquidAssets, r.liquidAssetsDelta, r.liquidAssetsPercentChange),
     [
       'Liquidity Ratio',
       formatReportRatio(a.liquidityRatio),
@@ -92,60 +75,48 @@ function metricRows(
       formatPointsChange(r.liquidityRatioDelta),
       '',
     ],
-    [
-      'Annual Income',
-      current(a.totalIncome),
-      other(b.totalIncome),
-      change(r.annualIncomeDelta),
-      formatPercentChange(r.annualIncomePercentChange),
-    ],
-    [
-      'Annual Expenses',
-      `(${current(a.totalExpenses)})`,
-      `(${other(b.totalExpenses)})`,
-      change(r.annualExpensesDelta),
-      formatPercentChange(r.annualExpensesPercentChange),
-    ],
-    [
-      'Net Cash Flow',
-      current(a.netCashFlow),
-      other(b.netCashFlow),
-      change(r.netCashFlowDelta),
-      formatPercentChange(r.netCashFlowPercentChange),
-    ],
+    amountRow('Annual Income', (s) => s.totalIncome, r.annualIncomeDelta, r.annualIncomePercentChange),
+    amountRow('Annual Expenses', (s) => s.totalExpenses, r.annualExpensesDelta, r.annualExpensesPercentChange, true),
+    amountRow('Net Cash Flow', (s) => s.netCashFlow, r.netCashFlowDelta, r.netCashFlowPercentChange),
   ];
 }
 
-// "<current> vs <other>" within the margins: when it is too long, each name
+// "<earlier> vs <later>" within the margins: when it is too long, each name
 // gets half of the room left beside " vs ".
-function comparisonSubtitle(doc: jsPDF, currentName: string, otherName: string): string {
-  const whole = `${currentName} vs ${otherName}`;
+function comparisonSubtitle(doc: jsPDF, earlierName: string, laterName: string): string {
+  const whole = `${earlierName} vs ${laterName}`;
   if (doc.getTextWidth(whole) <= TEXT_WIDTH) return whole;
   const half = (TEXT_WIDTH - doc.getTextWidth(' vs ')) / 2;
-  return `${fitText(doc, currentName, half)} vs ${fitText(doc, otherName, half)}`;
+  return `${fitText(doc, earlierName, half)} vs ${fitText(doc, laterName, half)}`;
 }
 
+/** A value column's head: the portfolio's name and its as-of date. */
+const columnHead = (name: string, portfolio: Portfolio): string => `${name} (${formatReportDate(portfolio.asOfDate)})`;
+
 export function drawComparisonPage(doc: jsPDF, context: ReportContext, comparison: ComparisonReportData): number {
-  const { portfolio, base, text } = context;
-  const currentName = text.line(portfolio.name);
-  const otherName = text.line(comparison.comparisonPortfolio.name);
-  const comparisonBase = comparison.comparisonPortfolio.baseCurrency || base;
+  const { portfolio, summary, base, text } = context;
+  const [earlier, later] = comparedSides({ portfolio, summary }, comparison);
+  const earlierName = text.line(earlier.portfolio.name);
+  const laterName = text.line(later.portfolio.name);
 
   doc.addPage();
   setFont(doc, 16, 'normal', PDF_COLORS.primary);
   doc.text('Portfolio Comparison', PAGE_CENTER_X, PAGE_TOP, { align: 'center' });
   setFont(doc, 11);
-  doc.text(comparisonSubtitle(doc, currentName, otherName), PAGE_CENTER_X, 30, { align: 'center' });
+  doc.text(comparisonSubtitle(doc, earlierName, laterName), PAGE_CENTER_X, 30, { align: 'center' });
 
+  const heads = [columnHead(earlierName, earlier.portfolio), columnHead(laterName, later.portfolio)];
   let y = drawTable(doc, {
     startY: 42,
-    head: ['Metric', currentName, otherName, 'Change', '% Change'],
-    body: metricRows(context, comparison, comparisonBase),
+    head: ['Metric', ...heads, 'Change', '% Change'],
+    body: metricRows(earlier, later, comparison, base),
     headFill: PDF_COLORS.headerBg,
     fontSize: 9,
     margin: COMPARISON_MARGIN,
     columns: { 0: BOLD, 1: RIGHT, 2: RIGHT, 3: RIGHT, 4: RIGHT },
   });
+  const missingRate = comparison.result.missingRate;
+  if (missingRate) y = drawExclusionNote(doc, y + 2, `(!) ${missingRateText(missingRate)}: the changes of amounts are not shown`);
   y += 12;
 
   if (comparison.assetDiffs.length === 0) return y;
@@ -158,7 +129,7 @@ export function drawComparisonPage(doc: jsPDF, context: ReportContext, compariso
   const money = (value: number | null): string => (value === null ? '-' : formatReportCurrency(value, base));
   const end = drawTable(doc, {
     startY: y + 8,
-    head: ['Asset', 'Category', 'Status', 'Base', 'Comparison', 'Change'],
+    head: ['Asset', 'Category', 'Status', ...heads, 'Change'],
     body: comparison.assetDiffs
       .slice(0, MAX_ASSET_DIFFS)
       .map((diff) => [

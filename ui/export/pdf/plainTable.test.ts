@@ -102,7 +102,8 @@ describe('plain tables', () => {
       'a long portfolio name, whose comparison head wraps',
       reportHoldings(40, (i) => `Fund ${i + 1}`),
       'The Family Office Holdings of the Smith Household, Trusts and Foundations, with Partners 2026',
-      1,
+      // The metrics' head and the asset changes' head, both naming the portfolio.
+      2,
     ],
   ])('%s: the same pages as the plugin draws', async (_, assets, name, wrapping) => {
     const input = reportInput(assets, name);

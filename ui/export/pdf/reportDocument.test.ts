@@ -126,8 +126,9 @@ describe('foreign amounts', () => {
     expect(pages[1]).toContain('(!) Some assets excluded due to missing exchange rates');
     expect(pages[1]).toContain('Investable Assets $1,000');
     const section = pageWith(pages, 'Assets (2)');
-    expect(section).toContain('Euro shares - ILLIQUID EUR 9,000');
-    expect(section).toContain('Subtotal: Public Equity $0');
+    expect(section).toContain('Euro shares - Illiquid EUR 9,000');
+    // A category with nothing converted has no subtotal.
+    expect(section).toContain('Subtotal: Public Equity -');
     expect(section).toContain('TOTAL ASSETS $1,000');
     expect(section).toContain('(!) 1 asset(s) excluded due to missing exchange rates');
   });
@@ -158,9 +159,9 @@ describe('item sections', () => {
     });
     const section = pageWith(pages, 'Assets (3)');
     expect(section.indexOf('Real Estate')).toBeLessThan(section.indexOf('Subtotal: Cash'));
-    expect(section).toContain('A home whose description runs pa... Other - Condo - city ILLIQUID $400,000');
-    expect(section).toContain('"Main" checking Checking ILLIQUID $500');
-    expect(section).toContain('Savings Other ILLIQUID $2,000');
+    expect(section).toContain('A home whose description runs pa... Other - Condo - city Illiquid $400,000');
+    expect(section).toContain('"Main" checking Checking Illiquid $500');
+    expect(section).toContain('Savings Other Illiquid $2,000');
     expect(section).toContain('Subtotal: Cash $2,500');
     expect(section).toContain('TOTAL ASSETS $402,500');
   });
@@ -212,10 +213,10 @@ describe('item sections', () => {
     expect(assetIncome).toContain('Subtotal: Asset Income $1,500');
     const text = pages.join('\n');
     expect(text).toContain('Income (3)');
-    expect(text).toContain('Salary MONTHLY $9,000 $108,000');
-    expect(text).toContain('Bonus ANNUAL EUR 4,500 $5,000');
-    expect(text).toContain('Rent QUARTERLY \u00A3100 \u00A3400');
-    expect(text).toContain('Subtotal: Rental Income $0');
+    expect(text).toContain('Salary Monthly $9,000 $108,000');
+    expect(text).toContain('Bonus Annual EUR 4,500 $5,000');
+    expect(text).toContain('Rent Quarterly \u00A3100 \u00A3400');
+    expect(text).toContain('Subtotal: Rental Income -');
     expect(text).toContain('Subtotal: Manual Income $113,000');
     expect(text).toContain('(!) 1 income item(s) excluded due to missing exchange rates');
     expect(text).toContain('TOTAL ANNUAL INCOME $114,500');
@@ -242,7 +243,7 @@ describe('item sections', () => {
     const pages = await render({ assets: many });
     const withHead = pages.filter((page) => /Public Equity Type Liquidity Value/.test(page));
     expect(withHead.length).toBeGreaterThanOrEqual(2);
-    expect(pages.join('\n')).toContain('Holding 60 - ILLIQUID $100');
+    expect(pages.join('\n')).toContain('Holding 60 - Illiquid $100');
     expect(pages.join('\n')).toContain('TOTAL ASSETS $6,000');
   });
 });
@@ -351,7 +352,7 @@ describe('names in other scripts', () => {
     const text = pdfPages(bytes).join('\n').replace(/[\u200e\u200f\u202a-\u202e]/g, '');
     expect(text).toContain(`Portfolio: ${shown}`);
     expect(text).toContain(`Owner: ${shown}`);
-    expect(text).toMatch(new RegExp(`${shown.replace('?', '\\?')}\\s+-\\s+ILLIQUID`));
+    expect(text).toMatch(new RegExp(`${shown.replace('?', '\\?')}\\s+-\\s+Illiquid`));
     const fonts = fontsOf(bytes);
     expect(fonts).toMatch(/DejaVuSans\b.*yes/);
     // Regression: the writer named the font's character collection so that every reader complained on opening.

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
+import { SUPPORTED_CURRENCIES } from '../../shared/domain';
 import { getPdfReportFilename } from '../pdfReport';
 import {
   formatReportCurrency,
@@ -49,9 +50,22 @@ describe('report formatters', () => {
     [1234, 'CHF', 'CHF 1,234'],
     [1234, 'INR', 'INR 1,234'],
     [1234, 'JPY', '\u00A51,234'],
-    [1200, 'ILS', '1,200'],
+    [1200, 'ILS', 'ILS 1,200'],
+    [-50000, 'ILS', '-ILS 50,000'],
+    [1234, 'KRW', 'KRW 1,234'],
+    [12500, 'CNY', 'CN\u00A512,500'],
+    [-12500, 'GBP', '-\u00A312,500'],
+    [-0.4, 'USD', '$0'],
   ] as const)('formatReportCurrency(%s, %s) is %s', (amount, code, expected) => {
     expect(formatReportCurrency(amount, code)).toBe(expected);
+  });
+
+  it('writes every currency with a sign or code the standard faces draw', () => {
+    for (const code of SUPPORTED_CURRENCIES) {
+      const text = formatReportCurrency(-1000, code);
+      expect(sanitizePdfText(text), code).toBe(text);
+      expect(text.startsWith('-'), code).toBe(true);
+    }
   });
 
   it('formats in dollars when no currency is given', () => {

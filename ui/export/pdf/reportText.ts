@@ -3,7 +3,8 @@
 // `sanitizePdfText` for those faces, or the filter of `reportTextFor` for a
 // report that embeds a font of wider coverage for its names.
 
-import { NOT_APPLICABLE } from '../../shared/format';
+import { getCurrencyInfo } from '../../shared/domain';
+import { formatCurrency, moneyPrefix, NOT_APPLICABLE } from '../../shared/format';
 
 // Each of these characters becomes its text; none of the texts holds any of
 // them, so one pass over the text replaces them all.
@@ -117,28 +118,19 @@ export function singleLinePdfText(text: string | null | undefined): string {
   return sanitizePdfText(text).replace(LINE_BREAKS, ' ');
 }
 
-const currencyFormats = new Map<string, Intl.NumberFormat>();
+// The euro sign is in the fonts' Windows code page, but not in Latin-1,
+// which is what the text filter lets through.
+const DRAWABLE_PREFIX = /^[\u0020-\u007E\u00A0-\u00FF]*$/u;
 
-function currencyFormat(code: string): Intl.NumberFormat {
-  let format = currencyFormats.get(code);
-  if (!format) {
-    // Intl's default rounding takes halves away from zero: 0.5 -> 1, -0.5 -> -1.
-    format = new Intl.NumberFormat('en-US', {
-      style: 'currency',
-      currency: code,
-      minimumFractionDigits: 0,
-      maximumFractionDigits: 0,
-    });
-    currencyFormats.set(code, format);
-  }
-  return format;
-}
-
-/** Whole units in the en-US style of the currency: 1234.6 euros read "EUR 1,235". */
-// A currency sign the table does not name and the fonts cannot show is left
-// out: the digits are the figure, and a "?" in front would read as damage.
+/**
+ * Whole units in the pages' money form, with the ISO code where the report's
+ * fonts lack the sign: 1234.6 euros read "EUR 1,235", shekels "ILS 50,000".
+ */
 export function formatReportCurrency(amount: number, currency = 'USD'): string {
-  return filterPdfText(currencyFormat(currency || 'USD').format(amount), '');
+  const code = currency || 'USD';
+  const useCode = !DRAWABLE_PREFIX.test(moneyPrefix(code));
+  const shown = Math.abs(amount) < 0.5 ? 0 : amount;
+  return formatCurrency(shown, code, { decimals: 0, useCodeFallback: useCode || !getCurrencyInfo(code) });
 }
 
 // "negative" (ES2023) is known to every engine the page runs in, but not to the ES2022 typings.

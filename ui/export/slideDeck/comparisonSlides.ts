@@ -1,14 +1,15 @@
 // The comparison slides: a title slide, the key metrics side by side, the
 // allocation drift and the assets that changed. Values are the two
-// summaries'; changes come from the comparison result (B minus A).
+// summaries', each in its own currency; changes come from the comparison
+// result, from the earlier portfolio to the later, in the deck's currency.
 
 import type PptxGenJS from 'pptxgenjs';
 
 import { totalDebtOf, type PortfolioSummary } from '../../shared/analytics';
-import { countUnconvertedAssets, type AssetDiff, type PortfolioComparison } from '../../shared/comparison';
+import { countUnconvertedAssets, missingRateText, type PortfolioComparison } from '../../shared/comparison';
 import { getAssetCategoryLabel, type Portfolio } from '../../shared/domain';
 import { formatDate } from '../../shared/format';
-import type { ComparisonReportData } from '../reportTypes';
+import { comparedSides, type ComparedSide, type ComparisonReportData } from '../reportTypes';
 import {
   DECK_COLORS,
   deckLine,
@@ -30,23 +31,25 @@ import { addPaginatedTableSlides, addSlideTitle, addTable } from './deckTables';
 
 const right = { align: 'right' } as const;
 
-export function addComparisonTitleSlide(presentation: PptxGenJS, current: Portfolio, other: Portfolio): void {
+export function addComparisonTitleSlide(presentation: PptxGenJS, earlier: Portfolio, later: Portfolio): void {
   const slide = presentation.addSlide();
   slide.addText('Portfolio Comparison', { x: 0.5, y: 1.5, w: 9, h: 1, fontSize: 28, bold: true, color: DECK_COLORS.gold, align: 'center' });
-  const subtitle = `${deckLine(current.name)} (${formatDate(current.asOfDate)}) vs ${deckLine(other.name)} (${formatDate(other.asOfDate)})`;
+  const subtitle = `${deckLine(earlier.name)} (${formatDate(earlier.asOfDate)}) vs ${deckLine(later.name)} (${formatDate(later.asOfDate)})`;
   slide.addText(deckText(subtitle), { x: 0.5, y: 2.6, w: 9, h: 0.6, fontSize: 14, color: DECK_COLORS.textPrimary, align: 'center' });
 }
 
 function percentChangeCell(change: number): DeckCell {
+  if (Number.isNaN(change)) return numberCell('-');
   return Number.isFinite(change) ? percentCell(change, { color: signColor(change) }) : numberCell('N/A');
 }
 
-function moneyRow(label: string, current: number, other: number, delta: number, percentChange: number): DeckRow {
+/** A change without a rate between the two currencies is NaN and reads "-". */
+function moneyRow(label: string, earlier: number, later: number, delta: number, percentChange: number): DeckRow {
   return [
     textCell(label),
-    numberCell(current),
-    numberCell(other),
-    numberCell(delta, { color: signColor(delta) }),
+    numberCell(earlier),
+    numberCell(later),
+    Number.isNaN(delta) ? numberCell('-') : numberCell(delta, { color: signColor(delta) }),
     percentChangeCell(percentChange),
   ];
 }
@@ -56,14 +59,21 @@ function ratioRow(label: string, current: number | null, other: number | null, d
   return [textCell(label), ratioCell(current), ratioCell(other), ratioCell(delta, { color: signColor(delta) }), numberCell('')];
 }
 
+/** A value column's head: the portfolio's name, its as-of date and the currency of its figures. */
+function sideHead({ portfolio }: ComparedSide): string {
+  return `${deckLine(portfolio.name)} (${formatDate(portfolio.asOfDate)}, ${portfolio.baseCurrency || 'USD'})`;
+}
+
 export function addKeyMetricsSlides(
   presentation: PptxGenJS,
   current: { portfolio: Portfolio; summary: PortfolioSummary },
   comparison: ComparisonReportData,
 ): void {
-  const a = current.summary;
-  const b = comparison.comparisonSummary;
+  const [earlier, later] = comparedSides(current, comparison);
+  const a = earlier.summary;
+  const b = later.summary;
   const r: PortfolioComparison = comparison.result;
+  const currency = current.portfolio.baseCurrency || 'USD';
   const body: DeckRow[] = [
     sectionRow('NET WORTH', 5),
     moneyRow('Net Worth', a.netWorth, b.netWorth, r.netWorthDelta, r.netWorthPercentChange),
@@ -88,21 +98,21 @@ export function addKeyMetricsSlides(
     ratioRow('Debt-to-Equity Ratio', a.debtToEquityRatio, b.debtToEquityRatio, r.debtToEquityRatioDelta),
   ];
   const delta = r.philanthropyPercentDelta;
-  const currentShare = current.portfolio.philanthropyPercent;
-  if (typeof delta === 'number' && typeof currentShare === 'number') {
+  if (typeof delta === 'number' && typeof current.portfolio.philanthropyPercent === 'number') {
     body.push(sectionRow('PHILANTHROPY', 5), [
       textCell('Philanthropy %'),
-      percentCell(currentShare),
-      percentCell(comparison.comparisonPortfolio.philanthropyPercent ?? 0),
+      percentCell(earlier.portfolio.philanthropyPercent ?? 0),
+      percentCell(later.portfolio.philanthropyPercent ?? 0),
       percentCell(delta, { color: signColor(delta) }),
       numberCell(''),
     ]);
   }
+  if (r.missingRate) body.push(noteRow(`Note: ${missingRateText(r.missingRate)}; the changes of amounts are not shown`, 5));
   const header = [
     headerCell('Metric'),
-    headerCell(deckLine(current.portfolio.name), right),
-    headerCell(deckLine(comparison.comparisonPortfolio.name), right),
-    headerCell('Change', right),
+    headerCell(sideHead(earlier), right),
+    headerCell(sideHead(later), right),
+    headerCell(`Change (${currency})`, right),
     headerCell('% Change', right),
   ];
   addPaginatedTableSlides(presentation, 'Key Metrics Comparison', header, body, [2.2, 1.8, 1.8, 1.8, 1.8], 16);
@@ -134,15 +144,23 @@ const STATUS_COLORS: Record<string, string> = {
   CHANGED: DECK_COLORS.gold,
 };
 
-export function addAssetChangesSlides(presentation: PptxGenJS, diffs: readonly AssetDiff[]): void {
+/** The rows whose status is not UNCHANGED; values in the deck's currency, from the earlier portfolio to the later. */
+export function addAssetChangesSlides(
+  presentation: PptxGenJS,
+  current: { portfolio: Portfolio; summary: PortfolioSummary },
+  comparison: ComparisonReportData,
+): void {
+  const diffs = comparison.assetDiffs;
+  const [earlier, later] = comparedSides(current, comparison);
+  const currency = current.portfolio.baseCurrency || 'USD';
   const changed = diffs.filter((diff) => diff.status !== 'UNCHANGED');
   const header = [
     headerCell('Description'),
     headerCell('Category'),
     headerCell('Status'),
-    headerCell('Old Value', right),
-    headerCell('New Value', right),
-    headerCell('Change', right),
+    headerCell(`${deckLine(earlier.portfolio.name)} (${currency})`, right),
+    headerCell(`${deckLine(later.portfolio.name)} (${currency})`, right),
+    headerCell(`Change (${currency})`, right),
     headerCell('% Change', right),
   ];
   const body = changed.map((diff): DeckRow => {

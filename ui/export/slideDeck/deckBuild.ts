@@ -5,7 +5,7 @@
 import PptxGenJS from 'pptxgenjs';
 
 import { toUint8Array } from '../bytes';
-import type { ReportSource } from '../reportTypes';
+import { comparedSides, type ReportSource } from '../reportTypes';
 import {
   addAllocationChangesSlide,
   addAssetChangesSlides,
@@ -65,11 +65,12 @@ export async function buildDeck(request: DeckRequest, pause: () => Promise<void>
   if (comparison) {
     const has = comparisonHas(comparison);
     sections.push(() => {
-      addComparisonTitleSlide(presentation, portfolio, comparison.comparisonPortfolio);
+      const [earlier, later] = comparedSides({ portfolio, summary }, comparison);
+      addComparisonTitleSlide(presentation, earlier.portfolio, later.portfolio);
       addKeyMetricsSlides(presentation, { portfolio, summary }, comparison);
     });
     if (has.drift) sections.push(() => addAllocationChangesSlide(presentation, comparison.result.assetAllocationDrift));
-    if (has.assetChanges) sections.push(() => addAssetChangesSlides(presentation, comparison.assetDiffs));
+    if (has.assetChanges) sections.push(() => addAssetChangesSlides(presentation, { portfolio, summary }, comparison));
   }
   for (const addSection of sections) {
     await pause();

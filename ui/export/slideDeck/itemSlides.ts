@@ -17,8 +17,11 @@ import {
 import {
   getAssetCategoryLabel,
   getExpenseCategoryLabel,
+  getFrequencyLabel,
   getIncomeCategoryLabel,
+  getInterestTypeLabel,
   getLiabilityCategoryLabel,
+  getLiquidityLabel,
   type Asset,
   type Expense,
   type Income,
@@ -51,6 +54,11 @@ function spreadRow(kind: (text: string, o?: { align?: 'left' | 'right' }) => Dec
   });
 }
 
+/** A category none of whose items converted has no subtotal: "0.00" would read as a figure. */
+function subtotalText<T>(group: { items: readonly T[]; total: number }, converts: (item: T) => boolean): string {
+  return group.items.some(converts) ? formatDeckNumber(group.total) : '-';
+}
+
 function assetTypeText(asset: Asset): string {
   if (asset.assetType === 'Other' && asset.assetTypeDescription) return `Other - ${asset.assetTypeDescription}`;
   return asset.assetType ?? '';
@@ -80,10 +88,11 @@ export function addAssetSlides(presentation: PptxGenJS, input: DeckInput): void 
       body.push(
         rates
           ? [textCell(asset.description), textCell(assetTypeText(asset)), numberCell(asset.marketValue), numberCell(value ?? 'N/A'), numberCell(asset.associatedDebt ?? 0), textCell(asset.currency ?? '')]
-          : [textCell(asset.description), textCell(assetTypeText(asset)), textCell(asset.liquidity), numberCell(asset.marketValue), numberCell(asset.associatedDebt ?? 0), textCell(asset.currency ?? '')],
+          : [textCell(asset.description), textCell(assetTypeText(asset)), textCell(getLiquidityLabel(asset.liquidity)), numberCell(asset.marketValue), numberCell(asset.associatedDebt ?? 0), textCell(asset.currency ?? '')],
       );
     }
-    body.push(spreadRow(subtotalCell, 6, { 0: `Subtotal: ${getAssetCategoryLabel(group.category)}`, 3: formatDeckNumber(group.total) }));
+    const subtotal = subtotalText(group, (a) => converted.get(a) !== undefined);
+    body.push(spreadRow(subtotalCell, 6, { 0: `Subtotal: ${getAssetCategoryLabel(group.category)}`, 3: subtotal }));
   }
   const unconverted = assets.filter((asset) => converted.get(asset) === undefined).length;
   const grandTotal = assets.reduce((total, asset) => total + (converted.get(asset) ?? 0), 0);
@@ -127,11 +136,12 @@ export function addLiabilitySlides(presentation: PptxGenJS, input: DeckInput): v
       const value = converted.get(l);
       body.push(
         rates
-          ? [textCell(l.name), numberCell(l.currentBalance), numberCell(value ?? 'N/A'), rate, textCell(l.interestType ?? ''), textCell(l.currency ?? '')]
-          : [textCell(l.name), numberCell(l.currentBalance), rate, textCell(l.interestType ?? ''), numberCell(l.monthlyPayment ?? 0), textCell(l.currency ?? '')],
+          ? [textCell(l.name), numberCell(l.currentBalance), numberCell(value ?? 'N/A'), rate, textCell(l.interestType ? getInterestTypeLabel(l.interestType) : ''), textCell(l.currency ?? '')]
+          : [textCell(l.name), numberCell(l.currentBalance), rate, textCell(l.interestType ? getInterestTypeLabel(l.interestType) : ''), numberCell(l.monthlyPayment ?? 0), textCell(l.currency ?? '')],
       );
     }
-    body.push(spreadRow(subtotalCell, 6, { 0: `Subtotal: ${label}`, [rates ? 2 : 1]: formatDeckNumber(group.total) }));
+    const subtotal = subtotalText(group, (l) => converted.get(l) !== undefined);
+    body.push(spreadRow(subtotalCell, 6, { 0: `Subtotal: ${label}`, [rates ? 2 : 1]: subtotal }));
   }
   const unconverted = liabilities.filter((l) => converted.get(l) === undefined).length;
   const grandTotal = liabilities.reduce((total, l) => total + (converted.get(l) ?? 0), 0) + assetDebt;
@@ -182,9 +192,10 @@ function addPeriodicSlides<T extends Periodic>(presentation: PptxGenJS, input: D
       const lastColumns = rates
         ? [numberCell(inBase.get(item) ?? 'N/A')]
         : [textCell(table.flagColumn.flagOf(item) ? 'Yes' : 'No')];
-      body.push([textCell(item.name), numberCell(item.amount), textCell(item.frequency), numberCell(annual), ...lastColumns, textCell(item.currency ?? '')]);
+      body.push([textCell(item.name), numberCell(item.amount), textCell(getFrequencyLabel(item.frequency)), numberCell(annual), ...lastColumns, textCell(item.currency ?? '')]);
     }
-    body.push(spreadRow(subtotalCell, 6, { 0: `Subtotal: ${label}`, [totalColumn]: formatDeckNumber(group.total) }));
+    const subtotal = subtotalText(group, (item) => inBase.get(item) !== undefined);
+    body.push(spreadRow(subtotalCell, 6, { 0: `Subtotal: ${label}`, [totalColumn]: subtotal }));
   }
   const grandTotal = groups.reduce((total, group) => total + group.total, 0);
   body.push(spreadRow(totalCell, 6, { 0: table.totalLabel, [totalColumn]: formatDeckNumber(grandTotal) }));

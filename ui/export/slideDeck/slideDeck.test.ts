@@ -116,9 +116,9 @@ describe('generatePptxPresentation', () => {
     expect(first.rows[0]).toEqual(['Description', 'Type', 'Liquidity', 'Market Value', 'Assoc. Debt', 'Currency']);
     expect(first.rows).toHaveLength(16);
     expect(first.rows[1]?.[0]).toBe('Public Equity');
-    expect(first.rows[2]).toEqual(['Stock 1', '', 'LIQUID', '100.00', '0.00', 'USD']);
+    expect(first.rows[2]).toEqual(['Stock 1', '', 'Liquid', '100.00', '0.00', 'USD']);
     expect(second.rows.slice(1)).toEqual([
-      ['Stock 15', '', 'LIQUID', '100.00', '0.00', 'USD'],
+      ['Stock 15', '', 'Liquid', '100.00', '0.00', 'USD'],
       ['Subtotal: Public Equity', '', '', '1,500.00', '', ''],
       ['TOTAL ASSETS', '', '', '1,500.00', '', ''],
     ]);
@@ -211,7 +211,7 @@ describe('generatePptxPresentation', () => {
 
     const incomeTable = slideTitled(slides, 'Income');
     expect(incomeTable.rows[0]).toEqual(['Name', 'Amount', 'Frequency', 'Annualized', 'Annual (USD)', 'Currency']);
-    expect(rowStarting(incomeTable, 'Rent')).toEqual(['Rent', '100.00', 'MONTHLY', '1,200.00', '2,400.00', 'EUR']);
+    expect(rowStarting(incomeTable, 'Rent')).toEqual(['Rent', '100.00', 'Monthly', '1,200.00', '2,400.00', 'EUR']);
     expect(rowStarting(incomeTable, 'Royalty')?.[4]).toBe('N/A');
     expect(rowStarting(incomeTable, 'TOTAL ANNUAL INCOME')?.[4]).toBe('2,400.00');
     expect(incomeTable.rows.at(-1)?.[0]).toBe('Note: 1 income item(s) excluded from totals due to missing exchange rates');
@@ -226,13 +226,14 @@ describe('generatePptxPresentation', () => {
     expect(rowStarting(slideTitled(slides, 'Summary (1/2)'), 'Total Assets')?.[1]).toBe('0.00');
     const assetTable = slideTitled(slides, 'Assets');
     expect(rowStarting(assetTable, 'Yen account')?.[3]).toBe('1,000.00');
-    expect(rowStarting(assetTable, 'Subtotal: Cash')?.[3]).toBe('0.00');
+    // Nothing of the category converted: no subtotal figure.
+    expect(rowStarting(assetTable, 'Subtotal: Cash')?.[3]).toBe('-');
     expect(rowStarting(assetTable, 'TOTAL ASSETS')?.[3]).toBe('0.00');
     expect(assetTable.rows.at(-1)?.[0]).toBe('Note: 1 asset(s) excluded from totals due to missing exchange rates');
     expect(slideTitled(slides, 'Asset Allocation').rows.at(-1)?.[0]).toBe('Note: Some assets excluded due to missing exchange rates');
     const expenseTable = slideTitled(slides, 'Expenses');
     expect(expenseTable.rows[0]?.[4]).toBe('Discretionary');
-    expect(rowStarting(expenseTable, 'School')).toEqual(['School', '10.00', 'QUARTERLY', '40.00', 'Yes', 'USD']);
+    expect(rowStarting(expenseTable, 'School')).toEqual(['School', '10.00', 'Quarterly', '40.00', 'Yes', 'USD']);
     expect(rowStarting(expenseTable, 'TOTAL ANNUAL EXPENSES')?.[3]).toBe('40.00');
   });
 
@@ -309,7 +310,7 @@ describe('comparison slides', () => {
     expect(titles(slides).slice(3)).toEqual(['Portfolio Comparison', 'Key Metrics Comparison', 'Asset Allocation Changes', 'Asset-Level Changes']);
     expect(slides[3]?.texts).toEqual(['Portfolio Comparison', 'Now (Dec 14, 2026) vs Later (Jan 31, 2027)']);
     const metrics = slideTitled(slides, 'Key Metrics Comparison');
-    expect(metrics.rows[0]).toEqual(['Metric', 'Now', 'Later', 'Change', '% Change']);
+    expect(metrics.rows[0]).toEqual(['Metric', 'Now (Dec 14, 2026, USD)', 'Later (Jan 31, 2027, USD)', 'Change (USD)', '% Change']);
     expect(rowStarting(metrics, 'Net Worth')).toEqual(['Net Worth', '0.00', '300.00', '300.00', 'N/A']);
     // Without assets the current portfolio has no liquidity ratio, so neither has its change.
     expect(rowStarting(metrics, 'Liquidity Ratio')).toEqual(['Liquidity Ratio', 'N/A', '100.0%', 'N/A', '']);

@@ -5,10 +5,13 @@ import {
   calculateAllocationDrift,
   calculatePercentageChange,
   compareAssets,
+  compareInCurrency,
   comparePortfolios,
   countUnconvertedAssets,
   computeComparisonAllocation,
+  inDateOrder,
   PortfolioMetrics,
+  snapshotInCurrency,
   validateComparisonOptions,
   type AssetDiff,
 } from '.';
@@ -293,5 +296,53 @@ describe('buildPortfolioMetrics and buildPortfolioSnapshot', () => {
     const snapshot = buildPortfolioSnapshot(portfolio, computeSummary(assets, [], [], []), assets, rates);
     expect(snapshot).toMatchObject({ portfolioId: 'p2', date: asOf, portfolioName: 'June', philanthropyPercent: 4 });
     expect({ ...snapshot.assetAllocation }).toEqual({ CASH: (100 / 300) * 100, STOCKS: (200 / 300) * 100 });
+  });
+});
+
+describe('one currency per comparison', () => {
+  const rates = { USD: 1, EUR: 0.5, CHF: 0.9 };
+  const book = (baseCurrency: Portfolio['baseCurrency'], netWorth: number, totalLiabilities = 0): PortfolioMetrics =>
+    metrics({ baseCurrency, netWorth, totalAssets: netWorth + totalLiabilities, totalLiabilities, liquidityRatio: 0.5 });
+
+  // [case, A, B, currency, rates, net worth change, percent change, missing rate]
+  it.each<[string, PortfolioMetrics, PortfolioMetrics, 'USD' | 'EUR' | 'CHF', Record<string, number>, number, number, object | undefined]>([
+    ['same currency needs no rate', book('USD', 40_000), book('USD', 50_000), 'USD', {}, 10_000, 25, undefined],
+    ['euros into dollars', book('USD', 40_000), book('EUR', 5_000), 'USD', rates, -30_000, -75, undefined],
+    ['negative net worth in euros', book('USD', 40_000), book('EUR', -895_000, 900_000), 'USD', rates, -1_830_000, -4575, undefined],
+    ['both converted into francs', book('USD', 10_000), book('EUR', 10_000), 'CHF', rates, 9_000, 100, undefined],
+    ['no rates: no figure', book('USD', 40_000), book('EUR', 5_000), 'USD', {}, Number.NaN, Number.NaN, { from: 'EUR', to: 'USD' }],
+    ['the rate of A missing', book('CHF', 1), book('USD', 1), 'USD', { USD: 1 }, Number.NaN, Number.NaN, { from: 'CHF', to: 'USD' }],
+  ])('%s', (_case, a, b, currency, given, delta, percent, missingRate) => {
+    const comparison = compareInCurrency(a, b, currency, given);
+    const close = (actual: number, expected: number) =>
+      Number.isNaN(expected) ? expect(actual).toBeNaN() : expect(actual).toBeCloseTo(expected, 6);
+    close(comparison.netWorthDelta, delta);
+    close(comparison.netWorthPercentChange, percent);
+    expect(comparison.missingRate).toEqual(missingRate);
+    // Shares carry no currency and keep their change either way.
+    expect(comparison.liquidityRatioDelta).toBe(0);
+    expect(comparison.currencyMismatch).toBe(a.baseCurrency !== b.baseCurrency);
+  });
+
+  it('converts a snapshot\'s amounts, or gives nothing without a rate', () => {
+    const snapshot = buildPortfolioSnapshot(
+      { id: 'p', name: 'Euro', baseCurrency: 'EUR', asOfDate: new Date('2025-01-01T00:00:00Z') } as Portfolio,
+      computeSummary([asset({ category: 'CASH', marketValue: 100, currency: 'EUR' })], [], [], [], undefined, 'EUR', rates),
+      [],
+      rates,
+    );
+    expect(snapshotInCurrency(snapshot, 'EUR', 'USD', rates)).toMatchObject({ netWorth: 200, totalAssets: 200 });
+    expect(snapshotInCurrency(snapshot, 'EUR', 'USD', {})).toBeUndefined();
+    expect(snapshotInCurrency(snapshot, 'EUR', 'EUR', {})).toBe(snapshot);
+  });
+
+  it.each([
+    ['earlier given second', '2025-06-30', '2024-06-30', ['b', 'a']],
+    ['earlier given first', '2024-06-30', '2025-06-30', ['a', 'b']],
+    ['equal dates keep the order given', '2025-06-30', '2025-06-30', ['a', 'b']],
+  ])('inDateOrder: %s', (_case, first, second, order) => {
+    const a = { id: 'a', asOfDate: new Date(first) };
+    const b = { id: 'b', asOfDate: new Date(second) };
+    expect(inDateOrder(a, b).map((side) => side.id)).toEqual(order);
   });
 });

@@ -13,8 +13,9 @@ import {
 import { addToCategory, emptyCategoryMap, finiteOrUndefined, finiteOrZero } from '../analytics/numbers';
 
 // Two portfolios are compared as A, the reference, and B: every difference is
-// B minus A. The summaries' figures are subtracted as received; the asset
-// changes and the comparison allocation convert each asset themselves.
+// B minus A. Callers put the earlier as-of date first (`inDateOrder`), so a
+// change runs forward in time, and compare in one currency
+// (`compareInCurrency`): amounts of two currencies are never subtracted.
 
 /** The figures of one portfolio that `comparePortfolios` reads. */
 export interface PortfolioMetrics {
@@ -70,6 +71,17 @@ export interface PortfolioComparison {
   liabilityAllocationDrift: Record<string, number>;
   /** Present only when A or B has a philanthropy percentage. */
   philanthropyPercentDelta?: number;
+  /**
+   * Set when one side's amounts could not be converted into the comparison's
+   * currency; then every amount change and percent change is NaN.
+   */
+  missingRate?: MissingRate;
+}
+
+/** The conversion a comparison lacked a rate for. */
+export interface MissingRate {
+  from: CurrencyCode;
+  to: CurrencyCode;
 }
 
 /** One point of a trend comparison. */
@@ -90,6 +102,8 @@ export interface PortfolioSnapshot {
   /** Converted into the base currency, over the assets other than use assets. */
   assetAllocation: Record<string, number>;
   philanthropyPercent?: number;
+  /** Set when the amounts could not be converted into the trend's currency; they are then left out of its charts. */
+  missingRate?: MissingRate;
 }
 
 export const AssetDiffStatus = {
@@ -210,15 +224,121 @@ export function comparePortfolios(a: PortfolioMetrics, b: PortfolioMetrics): Por
   return comparison;
 }
 
-type AmountMetric =
-  | 'totalAssets'
-  | 'totalLiabilities'
-  | 'netWorth'
-  | 'liquidAssets'
-  | 'illiquidAssets'
-  | 'annualIncome'
-  | 'annualExpenses'
-  | 'netCashFlow';
+const AMOUNT_METRICS = [
+  'totalAssets',
+  'totalLiabilities',
+  'netWorth',
+  'liquidAssets',
+  'illiquidAssets',
+  'annualIncome',
+  'annualExpenses',
+  'netCashFlow',
+] as const;
+type AmountMetric = (typeof AMOUNT_METRICS)[number];
+
+const AMOUNT_CHANGES = [
+  'netWorthDelta',
+  'netWorthPercentChange',
+  'totalAssetsDelta',
+  'totalAssetsPercentChange',
+  'totalLiabilitiesDelta',
+  'totalLiabilitiesPercentChange',
+  'liquidAssetsDelta',
+  'liquidAssetsPercentChange',
+  'illiquidAssetsDelta',
+  'illiquidAssetsPercentChange',
+  'annualIncomeDelta',
+  'annualIncomePercentChange',
+  'annualExpensesDelta',
+  'annualExpensesPercentChange',
+  'netCashFlowDelta',
+  'netCashFlowPercentChange',
+] as const satisfies readonly (keyof PortfolioComparison)[];
+
+/**
+ * The metrics with every amount converted from the portfolio's base currency
+ * into `currency` (ratios and shares need no conversion); nothing when a rate
+ * is missing. `baseCurrency` stays the portfolio's own.
+ */
+export function metricsInCurrency(
+  metrics: PortfolioMetrics,
+  currency: CurrencyCode,
+  rates: ExchangeRateMap,
+): PortfolioMetrics | undefined {
+  if (metrics.baseCurrency === currency) return metrics;
+  const converted = { ...metrics };
+  for (const field of AMOUNT_METRICS) {
+    const amount = convertCurrency(metrics[field], metrics.baseCurrency, currency, rates);
+    if (amount === undefined) return undefined;
+    converted[field] = amount;
+  }
+  return converted;
+}
+
+/**
+ * B minus A with both sides' amounts in `currency`. When a side cannot be
+ * converted, the amount changes are NaN and `missingRate` says which rate
+ * is lacking; ratio, share and drift changes stand, as they carry no currency.
+ */
+export function compareInCurrency(
+  a: PortfolioMetrics,
+  b: PortfolioMetrics,
+  currency: CurrencyCode,
+  rates: ExchangeRateMap,
+): PortfolioComparison {
+  const convertedA = metricsInCurrency(a, currency, rates);
+  const convertedB = metricsInCurrency(b, currency, rates);
+  if (convertedA && convertedB) return comparePortfolios(convertedA, convertedB);
+  const comparison = comparePortfolios(a, b);
+  for (const field of AMOUNT_CHANGES) comparison[field] = Number.NaN;
+  comparison.missingRate = { from: convertedA ? b.baseCurrency : a.baseCurrency, to: currency };
+  return comparison;
+}
+
+const SNAPSHOT_AMOUNTS = [
+  'netWorth',
+  'totalAssets',
+  'totalLiabilities',
+  'liquidAssets',
+  'illiquidAssets',
+  'annualIncome',
+  'annualExpenses',
+  'netCashFlow',
+] as const satisfies readonly (keyof PortfolioSnapshot)[];
+
+/**
+ * The snapshot with its amounts converted from `from` into `to`; nothing
+ * when a rate is missing. The allocation is in shares and stays.
+ */
+export function snapshotInCurrency(
+  snapshot: PortfolioSnapshot,
+  from: CurrencyCode,
+  to: CurrencyCode,
+  rates: ExchangeRateMap,
+): PortfolioSnapshot | undefined {
+  if (from === to) return snapshot;
+  const converted = { ...snapshot };
+  for (const field of SNAPSHOT_AMOUNTS) {
+    const amount = convertCurrency(snapshot[field], from, to, rates);
+    if (amount === undefined) return undefined;
+    converted[field] = amount;
+  }
+  return converted;
+}
+
+/** What a figure without a rate reads in place of its amount. */
+export function missingRateText({ from, to }: MissingRate): string {
+  return `No ${from} to ${to} exchange rate loaded`;
+}
+
+/**
+ * The two in the order a comparison runs: from the earlier as-of date to the
+ * later; equal (or unreadable) dates keep the order given.
+ */
+export function inDateOrder<T extends { asOfDate: Date | string }>(first: T, second: T): [T, T] {
+  const time = (item: T): number => new Date(item.asOfDate).getTime();
+  return time(second) < time(first) ? [second, first] : [first, second];
+}
 
 type RatioMetric = 'liquidityRatio' | 'debtToAssetRatio' | 'debtToEquityRatio';
 

@@ -1,9 +1,12 @@
-import { AssetCategory, AssetCategoryInfo, CategoryInfoEntry } from './asset';
+import { AssetCategory, AssetCategoryInfo, CategoryInfoEntry, LiquidityTypeLabels } from './asset';
 import {
   ExpenseCategory,
   ExpenseCategoryInfo,
   IncomeCategory,
+  ExpenseFrequencyLabels,
   IncomeCategoryInfo,
+  IncomeFrequencyLabels,
+  InterestTypeLabels,
   LiabilityCategory,
   LiabilityCategoryInfo,
 } from './records';
@@ -40,6 +43,13 @@ export const getAssetCategoryDescription = (code: string): string => description
 export const getLiabilityCategoryDescription = (code: string): string => descriptionOf(LiabilityCategoryInfo, code);
 export const getIncomeCategoryDescription = (code: string): string => descriptionOf(IncomeCategoryInfo, code);
 export const getExpenseCategoryDescription = (code: string): string => descriptionOf(ExpenseCategoryInfo, code);
+
+// The texts of the other coded fields, as the dialogs and grids show them;
+// an unknown code shows as itself.
+export const getLiquidityLabel = (code: string): string => lookup(LiquidityTypeLabels, code) ?? code;
+export const getInterestTypeLabel = (code: string): string => lookup(InterestTypeLabels, code) ?? code;
+export const getFrequencyLabel = (code: string): string =>
+  lookup(IncomeFrequencyLabels, code) ?? lookup(ExpenseFrequencyLabels, code) ?? code;
 
 export function getAssetCategoryOptions(): CategoryOption<AssetCategory>[] {
   return optionsOf(AssetCategoryInfo, Object.values(AssetCategory));

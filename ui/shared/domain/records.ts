@@ -37,6 +37,12 @@ export const InterestType = {
 export type InterestType = (typeof InterestType)[keyof typeof InterestType];
 export const InterestTypeSchema = z.enum(InterestType);
 
+export const InterestTypeLabels: Readonly<Record<InterestType, string>> = constantTable({
+  FIXED: 'Fixed',
+  VARIABLE: 'Variable',
+  NONE: 'No Interest',
+});
+
 export const LiabilitySchema = z.object({
   id: z.uuid(),
   portfolioId: z.uuid(),

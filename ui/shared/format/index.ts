@@ -1,4 +1,11 @@
-export { formatCurrency, getCurrencySymbol, getSupportedCurrencies, type FormatCurrencyOptions } from './currency';
+export {
+  formatCurrency,
+  getCurrencySymbol,
+  getSupportedCurrencies,
+  moneyPrefix,
+  MONEY_PREFIXES,
+  type FormatCurrencyOptions,
+} from './currency';
 export {
   formatCurrencyInput,
   parseCurrencyInput,

@@ -5,7 +5,7 @@
 import { useEffect, useState, type FormEvent } from 'react';
 
 import type { CategoryOption } from '../domain';
-import { getCurrencySymbol } from '../format';
+import { moneyPrefix } from '../format';
 import { CurrencyInput } from './CurrencyInput';
 import { CurrencySelect } from './CurrencySelect';
 import { FormField, FormModal, inputClass, required } from './FormModal';
@@ -118,7 +118,7 @@ export function ItemFormModal<C extends string>({
           ))}
         </select>
       </FormField>
-      <FormField id={id('amount')} caption={required(`${amountCaption} (${getCurrencySymbol(form.currency)})`)} error={errors.amount}>
+      <FormField id={id('amount')} caption={required(`${amountCaption} (${moneyPrefix(form.currency).trim()})`)} error={errors.amount}>
         <CurrencyInput
           id={id('amount')}
           className={inputClass(errors.amount)}

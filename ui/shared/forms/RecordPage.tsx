@@ -5,11 +5,12 @@
 
 import { Fragment, useCallback, useState, type ReactNode } from 'react';
 
+import type { ExchangeRateMap } from '../analytics';
 import type { CurrencyCode } from '../domain';
-import { formatCurrency } from '../format';
+import { formatWholeMoney } from '../format';
 import { Icon, type IconName } from '../icons';
 import { logger } from '../logger';
-import { useCurrentPortfolio } from '../store';
+import { useCurrentPortfolio, usePortfolioStore } from '../store';
 import { bulkRequestOf, type BulkRequest } from './bulkRows';
 import { runBulkSave, type BulkSaveActions, type BulkSaveEntry, type BulkSaveResult } from './bulkSave';
 import { DeleteConfirmDialog, deleteFailureText } from './DeleteConfirmDialog';
@@ -36,6 +37,8 @@ export interface RecordBulkEditorProps<T> {
   request: BulkRequest<T>;
   portfolioId: string;
   portfolioCurrency: CurrencyCode;
+  /** The summary's rates, with which the grid totals in the base currency. */
+  rates: ExchangeRateMap;
   onClose: () => void;
   onSave: (entries: BulkSaveEntry<T>[]) => Promise<BulkSaveResult>;
 }
@@ -98,11 +101,12 @@ export function RecordPage<T extends { id: string; name: string }>({
   const currentPortfolio = useCurrentPortfolio();
   const [view, setView] = useState<PageView<T>>({ kind: 'list' });
   const baseCurrency = currentPortfolio?.baseCurrency ?? 'USD';
+  const rates = usePortfolioStore((state) => state.exchangeRates);
   const portfolioId = currentPortfolio?.id;
 
   const close = useCallback(() => setView({ kind: 'list' }), []);
   const frame: RecordPageFrame<T> = {
-    money: (value, currency = baseCurrency) => formatCurrency(value, currency, { decimals: 0 }),
+    money: (value, currency = baseCurrency) => formatWholeMoney(value, currency),
     openCreate: (preset) => setView({ kind: 'create', preset }),
     openEdit: (record) => setView({ kind: 'edit', record }),
     openDelete: (record) => setView({ kind: 'delete', record }),
@@ -197,6 +201,7 @@ export function RecordPage<T extends { id: string; name: string }>({
           request: view.request,
           portfolioId,
           portfolioCurrency: baseCurrency,
+          rates,
           onClose: close,
           onSave: handleBulkSave,
         })}

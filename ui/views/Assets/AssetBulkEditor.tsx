@@ -3,6 +3,7 @@
 
 import { BulkEntryBox } from '../../bulk-entry/BulkEntryEditor';
 import { BulkAssetEntry } from '../../bulk-entry/BulkAssetEntry';
+import type { ExchangeRateMap } from '../../shared/analytics';
 import type { Asset, AssetCategory, CurrencyCode } from '../../shared/domain';
 import { bulkStartingRows, type BulkSaveEntry, type BulkSaveResult, type BulkStartingRow } from '../../shared/forms';
 
@@ -24,6 +25,7 @@ export interface AssetBulkEditorProps {
   request: AssetBulkRequest;
   portfolioId: string;
   portfolioCurrency: CurrencyCode;
+  rates: ExchangeRateMap;
   onClose: () => void;
   onSave: (entries: BulkSaveEntry<Asset>[]) => Promise<BulkSaveResult>;
 }

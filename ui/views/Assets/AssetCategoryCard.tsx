@@ -5,7 +5,7 @@ import type { MouseEvent } from 'react';
 
 import { calculateAssetUnrealizedGain, getAssetValue } from '../../shared/analytics';
 import { getAssetCategoryLabel, type Asset, type AssetCategory, type CurrencyCode } from '../../shared/domain';
-import { formatCurrency } from '../../shared/format';
+import { formatWholeMoney } from '../../shared/format';
 import { VirtualList } from '../../shared/lists';
 import { countOf, notesPreview, type CategoryGroup } from './assetOverview';
 
@@ -15,7 +15,7 @@ const stopThen = (action: () => void) => (event: MouseEvent) => {
   action();
 };
 
-const money = (value: number, currency: CurrencyCode) => formatCurrency(value, currency, { decimals: 0 });
+const money = (value: number, currency: CurrencyCode) => formatWholeMoney(value, currency);
 
 const assetKey = (asset: Asset) => asset.id;
 

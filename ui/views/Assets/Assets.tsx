@@ -13,7 +13,7 @@ import {
   type BulkSaveEntry,
   type BulkSaveResult,
 } from '../../shared/forms';
-import { formatCurrency } from '../../shared/format';
+import { formatWholeMoney } from '../../shared/format';
 import { Icon } from '../../shared/icons';
 import { logger } from '../../shared/logger';
 import { useAssets, useCurrentPortfolio, usePortfolioStore } from '../../shared/store';
@@ -37,7 +37,7 @@ const LIST: PageView = { kind: 'list' };
 function deletionImpact(asset: Asset): string | undefined {
   const debt = asset.associatedDebt ?? 0;
   if (debt <= 0) return undefined;
-  const amount = formatCurrency(debt, asset.currency, { decimals: 0 });
+  const amount = formatWholeMoney(debt, asset.currency);
   return `This asset has ${amount} in associated debt that will also be removed from calculations.`;
 }
 
@@ -137,6 +137,7 @@ export function Assets() {
           request={view.request}
           portfolioId={portfolioId}
           portfolioCurrency={baseCurrency}
+          rates={rates}
           onClose={close}
           onSave={handleBulkSave}
         />
@@ -165,7 +166,7 @@ export function Assets() {
       {header}
       <div className="card card-accent assets-total">
         <div className="assets-total-label">Total Assets</div>
-        <div className="assets-total-value">{formatCurrency(overview.total, baseCurrency, { decimals: 0 })}</div>
+        <div className="assets-total-value">{formatWholeMoney(overview.total, baseCurrency)}</div>
         {overview.unconverted > 0 && (
           <div className="assets-total-unconverted">
             ⚠ {countOf(overview.unconverted, 'asset', 'assets')} not included (exchange rates unavailable)

@@ -14,6 +14,9 @@ export interface AssetDiffTableProps {
   /** The currency the diffs' values are in. */
   currency: CurrencyCode;
   title?: string;
+  /** Heads of the value columns: the earlier and the later portfolio. */
+  oldLabel?: string;
+  newLabel?: string;
 }
 
 const STATUS_DISPLAY: Record<AssetDiffStatus, { className: string; label: string; icon: string }> = {
@@ -23,12 +26,12 @@ const STATUS_DISPLAY: Record<AssetDiffStatus, { className: string; label: string
   UNCHANGED: { className: 'status-unchanged', label: 'Unchanged', icon: '=' },
 };
 
-const COLUMNS: readonly { field: SortField; label: string; numeric: boolean }[] = [
+const columnsOf = (oldLabel: string, newLabel: string): readonly { field: SortField; label: string; numeric: boolean }[] => [
   { field: 'description', label: 'Asset', numeric: false },
   { field: 'category', label: 'Category', numeric: false },
   { field: 'status', label: 'Status', numeric: false },
-  { field: 'oldValue', label: 'Old Value', numeric: true },
-  { field: 'newValue', label: 'New Value', numeric: true },
+  { field: 'oldValue', label: oldLabel, numeric: true },
+  { field: 'newValue', label: newLabel, numeric: true },
   { field: 'valueDelta', label: 'Change', numeric: true },
 ];
 
@@ -54,7 +57,14 @@ function ChangeCell({ diff, currency }: { diff: AssetDiff; currency: CurrencyCod
   );
 }
 
-export function AssetDiffTable({ diffs, currency, title = 'Asset Changes' }: AssetDiffTableProps) {
+export function AssetDiffTable({
+  diffs,
+  currency,
+  title = 'Asset Changes',
+  oldLabel = 'Old Value',
+  newLabel = 'New Value',
+}: AssetDiffTableProps) {
+  const columns = columnsOf(oldLabel, newLabel);
   const [sortField, setSortField] = useState<SortField>('category');
   const [sortDirection, setSortDirection] = useState<SortDirection>('asc');
   // Every category of the first rows starts open; later rows do not reopen one.
@@ -101,7 +111,7 @@ export function AssetDiffTable({ diffs, currency, title = 'Asset Changes' }: Ass
       <table>
         <thead>
           <tr>
-            {COLUMNS.map(({ field, label, numeric }) => {
+            {columns.map(({ field, label, numeric }) => {
               const active = field === sortField;
               return (
                 <th
@@ -132,7 +142,7 @@ export function AssetDiffTable({ diffs, currency, title = 'Asset Changes' }: Ass
                 onClick={() => toggleCategory(category)}
                 onKeyDown={onEnter(() => toggleCategory(category))}
               >
-                <td colSpan={COLUMNS.length}>
+                <td colSpan={columns.length}>
                   <span className="asset-diff-toggle" aria-hidden="true">
                     {open ? '▼' : '▶'}
                   </span>{' '}

@@ -57,7 +57,7 @@ describe('comparison page', () => {
     expect((compareButton() as HTMLButtonElement).disabled).toBe(true);
   });
 
-  it('compares the first pick as the reference, with warnings, shares and the asset table', async () => {
+  it('runs from the earlier portfolio to the later, in the first pick\'s currency, with warnings, shares and the asset table', async () => {
     const later = await portfolio('Year 2025', '2025-12-31T12:00:00Z', { philanthropyPercent: 5 });
     const earlier = await portfolio('Year 2024', '2024-12-31T12:00:00Z', {}, 'EUR');
     await asset(earlier.id, 'Savings', 1000, { currency: 'EUR' });
@@ -73,33 +73,35 @@ describe('comparison page', () => {
     expect(screen.getByText('Selected: 2 / 15 ✓')).toBeTruthy();
     await userEvent.click(compareButton());
 
-    // Each side is summarised in its own base currency; the GBP fund has no rate.
-    // A = 2025: 1500 assets, 400 debt; B = 2024: 2000 assets (EUR), 400 debt.
+    // A = 2024 (euros), B = 2025 (dollars, the first pick's currency): without
+    // rates no euro becomes a dollar, so no card has a figure, and each says why.
     await screen.findByText('Net Worth Change');
-    expect(within(card('Net Worth Change')).getByText('$500').className).toContain('tone-positive');
-    expect(within(card('Net Worth Change')).getByText('+45.5%')).toBeTruthy();
-    expect(within(card('Total Assets Change')).getByText('+33.3%')).toBeTruthy();
-    expect(within(card('Total Liabilities Change')).getByText('+0.0%').className).toContain('tone-negative');
+    for (const title of ['Net Worth Change', 'Total Assets Change', 'Total Liabilities Change']) {
+      expect(card(title).textContent).toBe(`${title}No EUR to USD exchange rate loaded`);
+    }
     expect(screen.getByText('Portfolios have different base currencies. Comparison may not be accurate.')).toBeTruthy();
     expect(screen.getByText('1 asset excluded from allocation (exchange rates unavailable)')).toBeTruthy();
-    expect(screen.getAllByRole('heading', { level: 3 }).map((h) => h.textContent).slice(0, 2)).toEqual(['Year 2025', 'Year 2024']);
+    expect(screen.getAllByRole('heading', { level: 3 }).map((h) => h.textContent).slice(0, 2)).toEqual(['Year 2024', 'Year 2025']);
     expect(screen.queryByText('No allocation data')).toBeNull();
-    // The car against B's net worth of 1600.
-    expect(within(card('Use Assets (% of net worth)')).getByText('0.0% → 62.5%')).toBeTruthy();
-    expect(within(card('Use Assets (% of net worth)')).getByText('+62.5pp')).toBeTruthy();
-    expect(within(card('Philanthropy (% of earnings)')).getByText('5.0% → 0.0%')).toBeTruthy();
-    expect(within(card('Philanthropy (% of earnings)')).getByText('-5.0pp').className).toContain('tone-negative');
+    // The car against the 2024 net worth of 1600.
+    expect(within(card('Use Assets (% of net worth)')).getByText('62.5% → 0.0%')).toBeTruthy();
+    expect(within(card('Use Assets (% of net worth)')).getByText('-62.5pp')).toBeTruthy();
+    expect(within(card('Philanthropy (% of earnings)')).getByText('0.0% → 5.0%')).toBeTruthy();
+    expect(within(card('Philanthropy (% of earnings)')).getByText('+5.0pp').className).toContain('tone-positive');
     expect([...document.querySelectorAll('.asset-diff-chip')].map((c) => c.textContent)).toEqual([
       '1 Added',
       '1 Removed',
       '1 Changed',
     ]);
-    // Without rates neither the 2024 euros nor the pound fund become dollars: no amount, and the count.
+    // Added and removed since 2024; the value columns are headed by the two portfolios.
     expect(diffRows()).toEqual([
-      ['Savings', 'Cash', '↕ Changed', '$1,500', '—', ''],
-      ['Fund', 'Public Equity', '− Removed', '—', '—', ''],
-      ['Car', 'Use Assets', '+ Added', '—', '—', ''],
+      ['Savings', 'Cash', '↕ Changed', '—', '$1,500', ''],
+      ['Fund', 'Public Equity', '+ Added', '—', '—', ''],
+      ['Car', 'Use Assets', '− Removed', '—', '—', ''],
     ]);
+    expect([...document.querySelectorAll('.asset-diff-table th, table th')].map((th) => th.textContent?.replace(/ [▲▼]$/, ''))).toEqual(
+      expect.arrayContaining(['Year 2024', 'Year 2025']),
+    );
     expect(screen.getByText('3 assets without amounts in Asset Changes (exchange rates unavailable)')).toBeTruthy();
     expect(within(screen.getByRole('list', { name: 'Categories' })).getByText('Cash')).toBeTruthy();
   });
@@ -120,11 +122,77 @@ describe('comparison page', () => {
     await pick('Home 2024');
     await userEvent.click(compareButton());
     await screen.findByText('Net Worth Change');
-    // 500,000 dollars are 250,000 euros.
-    expect(diffRows()).toEqual([['House', 'Real Estate', '↕ Changed', '€300,000', '€250,000', '-€50,000-16.7%']]);
+    // 500,000 dollars (2024) are 250,000 euros; the change runs to 2025.
+    expect(diffRows()).toEqual([['House', 'Real Estate', '↕ Changed', '€250,000', '€300,000', '€50,000+20.0%']]);
+    expect(card('Net Worth Change').textContent).toBe('Net Worth Change€50,000+20.0%');
     expect(screen.queryByText(/without amounts/)).toBeNull();
     expect(screen.getByRole('row', { name: 'Real Estate category, 1 asset' })).toBeTruthy();
     expect(document.body.textContent).not.toMatch(/REAL_ESTATE|REAL ESTATE|\$300,000/);
+  });
+
+  // One table of side-by-side cards: same and different currencies, with and
+  // without rates, either picking order, negative figures.
+  it.each<{
+    label: string;
+    first: { year: number; currency: CurrencyCode; cash: number; debt?: number };
+    second: { year: number; currency: CurrencyCode; cash: number; debt?: number };
+    rates?: Partial<Record<CurrencyCode, number>>;
+    cards: [netWorth: string, assets: string, liabilities: string];
+  }>([
+    {
+      label: 'same currency, earlier picked first',
+      first: { year: 2024, currency: 'USD', cash: 40_000 },
+      second: { year: 2025, currency: 'USD', cash: 50_000 },
+      cards: ['$10,000+25.0%', '$10,000+25.0%', '$0+0.0%'],
+    },
+    {
+      label: 'same currency, later picked first',
+      first: { year: 2025, currency: 'USD', cash: 50_000 },
+      second: { year: 2024, currency: 'USD', cash: 40_000 },
+      cards: ['$10,000+25.0%', '$10,000+25.0%', '$0+0.0%'],
+    },
+    {
+      label: 'dollars against euros without rates',
+      first: { year: 2025, currency: 'USD', cash: 40_000 },
+      second: { year: 2024, currency: 'EUR', cash: 5_000, debt: 900_000 },
+      cards: ['No EUR to USD exchange rate loaded', 'No EUR to USD exchange rate loaded', 'No EUR to USD exchange rate loaded'],
+    },
+    {
+      label: 'euros converted into the first pick\'s dollars, a negative net worth',
+      first: { year: 2024, currency: 'USD', cash: 40_000 },
+      second: { year: 2025, currency: 'EUR', cash: 5_000, debt: 900_000 },
+      rates: { USD: 1, EUR: 0.5 },
+      // 2025: $10,000 of cash, $1,800,000 of debt.
+      cards: ['-$1,830,000-4575.0%', '-$30,000-75.0%', '$1,800,000N/A'],
+    },
+    {
+      label: 'francs first, a dollar portfolio converted into them',
+      first: { year: 2025, currency: 'CHF', cash: 9_000 },
+      second: { year: 2024, currency: 'USD', cash: 20_000 },
+      rates: { USD: 1, CHF: 0.9 },
+      cards: ['-CHF 9,000-50.0%', '-CHF 9,000-50.0%', 'CHF 0+0.0%'],
+    },
+  ])('cards: $label', async ({ first, second, rates, cards }) => {
+    if (rates) {
+      const fetchedAt = new Date('2026-01-01T00:00:00Z');
+      await exchangeRateCache.saveExchangeRates(
+        (Object.entries(rates) as [CurrencyCode, number][]).map(([currencyCode, rateToUsd]) => ({ currencyCode, rateToUsd, fetchedAt })),
+      );
+    }
+    for (const side of [first, second]) {
+      const created = await portfolio(`Book ${side.year}`, `${side.year}-12-31T12:00:00Z`, {}, side.currency);
+      await asset(created.id, 'Cash', side.cash, { currency: side.currency });
+      if (side.debt) await liability(created.id, side.debt, side.currency);
+    }
+    render(<Comparison />);
+    await pick(`Book ${first.year}`);
+    await pick(`Book ${second.year}`);
+    await userEvent.click(compareButton());
+    await screen.findByText('Net Worth Change');
+    const texts = ['Net Worth Change', 'Total Assets Change', 'Total Liabilities Change'].map((title) =>
+      card(title).textContent?.slice(title.length),
+    );
+    expect(texts).toEqual(cards);
   });
 
   it('shows N/A for a change from zero assets and leaves the table out when neither has assets', async () => {
@@ -168,6 +236,35 @@ describe('comparison page', () => {
     for (const title of ['Total Assets Over Time', 'Total Liabilities Over Time', 'Asset Allocation Over Time']) {
       expect(screen.getByRole('heading', { name: title })).toBeTruthy();
     }
+  });
+
+  it('charts a trend in the first pick\'s currency, warns of other currencies and names a portfolio without a rate', async () => {
+    const fetchedAt = new Date('2026-01-01T00:00:00Z');
+    await exchangeRateCache.saveExchangeRates([
+      { currencyCode: 'USD', rateToUsd: 1, fetchedAt },
+      { currencyCode: 'EUR', rateToUsd: 0.5, fetchedAt },
+    ]);
+    for (const [name, asOf, currency, value] of [
+      ['Euro book', '2023-12-31T12:00:00Z', 'EUR', 100_000],
+      ['Dollar book', '2024-12-31T12:00:00Z', 'USD', 300_000],
+      ['Tokyo', '2025-12-31T12:00:00Z', 'JPY', 197_500_000],
+    ] as const) {
+      const created = await portfolio(name, asOf, {}, currency);
+      await asset(created.id, 'Cash', value, { currency });
+    }
+    render(<Comparison />);
+    await pick('Dollar book');
+    await pick('Euro book');
+    await pick('Tokyo');
+    await userEvent.click(compareButton());
+    await screen.findByRole('heading', { name: 'Portfolio Trends' });
+    expect(screen.getByText('Portfolios have different base currencies. Comparison may not be accurate.')).toBeTruthy();
+    expect(screen.getByText('No JPY to USD exchange rate loaded: Tokyo not charted')).toBeTruthy();
+    const chart = screen.getByRole('heading', { name: 'Net Worth Over Time' }).parentElement!;
+    const ticks = [...chart.querySelectorAll('.recharts-cartesian-axis-tick-value')].map((t) => t.textContent ?? '');
+    // €100,000 are $200,000; the yen never reach the dollar axis.
+    expect(ticks.filter((t) => !/^P\d$/.test(t)).every((t) => t.startsWith('$'))).toBe(true);
+    expect(ticks).not.toContain('$200.0M');
   });
 
   it('stops at 15 picks', async () => {

@@ -28,7 +28,8 @@ export function Comparison() {
   const { portfolios, isLoading } = usePortfolios();
   const { rates, loadCachedRates } = useExchangeRates();
   const state = useComparison(portfolios, rates);
-  const { selectedIds, isComparing, viewMode, error, sideBySide, trendData } = state;
+  const { selectedIds, isComparing, viewMode, error, sideBySide, trend, trendData } = state;
+  const trendCurrency = trend?.currency ?? 'USD';
 
   const ratesRequested = useRef(false);
   useEffect(() => {
@@ -93,7 +94,13 @@ export function Comparison() {
                 {sideBySide.assetDiffs.length > 0 && (
                   <>
                     <StatusBanner visible={sideBySide.assetWarning !== null} message={sideBySide.assetWarning ?? ''} />
-                    <AssetDiffTable diffs={sideBySide.assetDiffs} currency={sideBySide.currency} title="Asset Changes" />
+                    <AssetDiffTable
+                      diffs={sideBySide.assetDiffs}
+                      currency={sideBySide.currency}
+                      title="Asset Changes"
+                      oldLabel={nameOf(sideBySide.comparison.portfolioAId, 'Portfolio A')}
+                      newLabel={nameOf(sideBySide.comparison.portfolioBId, 'Portfolio B')}
+                    />
                   </>
                 )}
               </>
@@ -101,10 +108,27 @@ export function Comparison() {
             {viewMode === 'trend' && trendData.length > 0 && (
               <>
                 <h2>Portfolio Trends</h2>
-                <TrendChart data={trendData} metric="netWorth" title="Net Worth Over Time" width={900} height={400} />
-                <TrendChart data={trendData} metric="totalAssets" title="Total Assets Over Time" width={900} height={400} />
+                <StatusBanner visible={trend?.currencyMismatch ?? false} message={CURRENCY_MISMATCH} />
+                <StatusBanner visible={!!trend?.rateWarning} message={trend?.rateWarning ?? ''} />
                 <TrendChart
                   data={trendData}
+                  currency={trendCurrency}
+                  metric="netWorth"
+                  title="Net Worth Over Time"
+                  width={900}
+                  height={400}
+                />
+                <TrendChart
+                  data={trendData}
+                  currency={trendCurrency}
+                  metric="totalAssets"
+                  title="Total Assets Over Time"
+                  width={900}
+                  height={400}
+                />
+                <TrendChart
+                  data={trendData}
+                  currency={trendCurrency}
                   metric="totalLiabilities"
                   title="Total Liabilities Over Time"
                   width={900}

@@ -3,7 +3,7 @@
 
 import { Cell, Pie, PieChart, type PieLabelRenderProps } from 'recharts';
 
-import type { PortfolioComparison } from '../../shared/comparison';
+import { missingRateText, type MissingRate, type PortfolioComparison } from '../../shared/comparison';
 import { getChartColor } from '../../shared/theme';
 import { getAssetCategoryLabel, type CurrencyCode } from '../../shared/domain';
 import { formatWholeMoney, NOT_APPLICABLE } from '../../shared/format';
@@ -11,7 +11,7 @@ import { formatPercentChange, formatPointChange, formatShare } from './compariso
 
 export interface ComparisonChartsProps {
   comparison: PortfolioComparison;
-  /** The reference portfolio's base currency, in which its summary's changes are. */
+  /** The currency of the changes: the first picked portfolio's. */
   currency: CurrencyCode;
   portfolioAName: string;
   portfolioBName: string;
@@ -37,9 +37,19 @@ interface MetricCardProps {
   percent: number;
   higherIsGood: boolean;
   currency: CurrencyCode;
+  /** Why the card has no figure: the two amounts are in currencies with no rate between them. */
+  missingRate?: MissingRate;
 }
 
-function MetricCard({ title, delta, percent, higherIsGood, currency }: MetricCardProps) {
+function MetricCard({ title, delta, percent, higherIsGood, currency, missingRate }: MetricCardProps) {
+  if (missingRate) {
+    return (
+      <div className="comparison-card">
+        <div className="comparison-card-title">{title}</div>
+        <div className="comparison-card-missing">{missingRateText(missingRate)}</div>
+      </div>
+    );
+  }
   // A rise in liabilities, and no change, reads as the unfavourable direction.
   const good = higherIsGood ? percent >= 0 : percent < 0;
   return (
@@ -143,6 +153,7 @@ export function ComparisonCharts({
           percent={comparison.netWorthPercentChange}
           higherIsGood
           currency={currency}
+          missingRate={comparison.missingRate}
         />
         <MetricCard
           title="Total Assets Change"
@@ -150,6 +161,7 @@ export function ComparisonCharts({
           percent={comparison.totalAssetsPercentChange}
           higherIsGood
           currency={currency}
+          missingRate={comparison.missingRate}
         />
         <MetricCard
           title="Total Liabilities Change"
@@ -157,6 +169,7 @@ export function ComparisonCharts({
           percent={comparison.totalLiabilitiesPercentChange}
           higherIsGood={false}
           currency={currency}
+          missingRate={comparison.missingRate}
         />
       </div>
 

@@ -5,7 +5,8 @@ import { useState } from 'react';
 import { CartesianGrid, LabelList, Line, LineChart, XAxis, YAxis, type LabelProps, type XAxisProps } from 'recharts';
 
 import type { PortfolioSnapshot } from '../../shared/comparison';
-import { formatAxisMoney, formatMillions, formatDay } from './comparisonFormat';
+import type { CurrencyCode } from '../../shared/domain';
+import { formatAxisMoney, formatDay, formatTooltipMoney } from './comparisonFormat';
 
 export const TREND_MINIMUM = 3;
 export const TOO_FEW_PORTFOLIOS = '⚠️ At least 3 portfolios required for trend analysis';
@@ -16,6 +17,8 @@ type NumericSnapshotField = {
 
 export interface TrendChartProps {
   data: readonly PortfolioSnapshot[];
+  /** The currency of the snapshots' amounts. */
+  currency?: CurrencyCode;
   metric?: NumericSnapshotField;
   title?: string;
   width?: number;
@@ -40,14 +43,15 @@ export function portfolioAxis(count: number): XAxisProps {
 
 interface TrendPoint {
   x: number;
-  y: number;
+  /** Null for a portfolio whose amounts had no rate into the chart's currency: a gap in the line. */
+  y: number | null;
   snapshot: PortfolioSnapshot;
 }
 
-function PointLabel(points: readonly TrendPoint[]) {
+function PointLabel(points: readonly TrendPoint[], currency: CurrencyCode) {
   return function Label({ x, y, index }: LabelProps) {
     const point = index === undefined ? undefined : points[index];
-    if (!point) return null;
+    if (!point || point.y === null) return null;
     const left = Number(x) - 60;
     const top = Number(y) - 62;
     return (
@@ -56,7 +60,7 @@ function PointLabel(points: readonly TrendPoint[]) {
         <text x={left + 60} y={top + 15} textAnchor="middle">
           <tspan x={left + 60}>{pointName(point.snapshot, point.x)}</tspan>
           <tspan x={left + 60} dy={15}>
-            {formatMillions(point.y)}
+            {formatTooltipMoney(point.y, currency)}
           </tspan>
           <tspan x={left + 60} dy={15}>
             {formatDay(point.snapshot.date)}
@@ -67,7 +71,14 @@ function PointLabel(points: readonly TrendPoint[]) {
   };
 }
 
-export function TrendChart({ data, metric = 'netWorth', title = 'Net Worth Trend', width = 800, height = 400 }: TrendChartProps) {
+export function TrendChart({
+  data,
+  currency = 'USD',
+  metric = 'netWorth',
+  title = 'Net Worth Trend',
+  width = 800,
+  height = 400,
+}: TrendChartProps) {
   const [hovered, setHovered] = useState(false);
 
   if (data.length < TREND_MINIMUM) {
@@ -79,7 +90,11 @@ export function TrendChart({ data, metric = 'netWorth', title = 'Net Worth Trend
     );
   }
 
-  const points: TrendPoint[] = data.map((snapshot, i) => ({ x: i + 1, y: snapshot[metric] ?? 0, snapshot }));
+  const points: TrendPoint[] = data.map((snapshot, i) => ({
+    x: i + 1,
+    y: snapshot.missingRate ? null : (snapshot[metric] ?? 0),
+    snapshot,
+  }));
 
   return (
     <section className="trend-chart">
@@ -88,7 +103,7 @@ export function TrendChart({ data, metric = 'netWorth', title = 'Net Worth Trend
         <CartesianGrid strokeDasharray="3 3" />
         <XAxis {...portfolioAxis(points.length)} />
         <YAxis
-          tickFormatter={formatAxisMoney}
+          tickFormatter={(value: number) => formatAxisMoney(value, currency)}
           tick={{ fontSize: 12 }}
           label={{ value: 'Value', angle: -90, position: 'insideLeft', offset: -25, fontSize: 14 }}
         />
@@ -103,7 +118,7 @@ export function TrendChart({ data, metric = 'netWorth', title = 'Net Worth Trend
           onTouchStart={() => setHovered(true)}
           onTouchEnd={() => setHovered(false)}
         >
-          {hovered && <LabelList dataKey="y" content={PointLabel(points)} />}
+          {hovered && <LabelList dataKey="y" content={PointLabel(points, currency)} />}
         </Line>
       </LineChart>
       <ol className="trend-legend">

@@ -3,6 +3,7 @@ import { cleanup, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 
 import type { PortfolioSnapshot } from '../../shared/comparison';
+import type { CurrencyCode } from '../../shared/domain';
 import { AllocationTrendChart, allocationCategories } from './AllocationTrendChart';
 import { TrendChart } from './TrendChart';
 
@@ -30,6 +31,11 @@ const THREE = [
   snapshot('Y2025', '2025-12-31T12:00:00Z', 800_000, { REAL_ESTATE: 50, CASH: 50 }),
 ];
 
+const valueTicks = (container: HTMLElement): string[] =>
+  [...container.querySelectorAll('.recharts-cartesian-axis-tick-value')]
+    .map((t) => t.textContent ?? '')
+    .filter((t) => !/^P\d+$/.test(t));
+
 describe('trend charts', () => {
   it.each([
     ['line', () => render(<TrendChart data={THREE.slice(0, 2)} title="Net" />)],
@@ -44,7 +50,7 @@ describe('trend charts', () => {
     const { container } = render(<TrendChart data={THREE} />);
     expect(screen.getByText('Net Worth Trend')).toBeTruthy();
     const ticks = [...container.querySelectorAll('.recharts-cartesian-axis-tick-value')].map((t) => t.textContent);
-    expect(ticks).toEqual(expect.arrayContaining(['P1', 'P2', 'P3', '$0K', '$800K']));
+    expect(ticks).toEqual(expect.arrayContaining(['P1', 'P2', 'P3', '$0', '$800K']));
     expect(ticks.some((t) => t?.endsWith('M'))).toBe(false);
     expect(screen.getByText('Portfolio')).toBeTruthy();
     expect(screen.getByText('Value')).toBeTruthy();
@@ -53,6 +59,27 @@ describe('trend charts', () => {
       'P2: Y2024 (Dec 31, 2024)',
       'P3: Y2025 (Dec 31, 2025)',
     ]);
+  });
+
+  // Regression: every tick read "$" whatever the currency, and "$-50K" for a negative one.
+  it.each<[CurrencyCode, number[], string[], RegExp]>([
+    ['EUR', [-50_000, 12_000, 30_000], ['-€50K', '€0', '€50K'], /\$/],
+    ['JPY', [150_000_000, 197_500_000, 120_000_000], ['¥200.0M'], /\$|K$/],
+    ['CHF', [-70_000_000, -10_000_000, 5_000_000], ['-CHF 75.0M', 'CHF 0', 'CHF 25.0M'], /\$|CHF-|000K/],
+  ])('ticks in %s, the sign before the symbol', (currency, values, present, absent) => {
+    const data = values.map((value, i) => snapshot(`Y${2023 + i}`, `${2023 + i}-12-31T12:00:00Z`, value, {}));
+    const { container } = render(<TrendChart data={data} currency={currency} />);
+    const ticks = valueTicks(container);
+    expect(ticks).toEqual(expect.arrayContaining(present));
+    for (const tick of ticks) expect(tick).not.toMatch(absent);
+  });
+
+  it('leaves a portfolio without a rate out of the line', () => {
+    const missing = { ...THREE[1]!, missingRate: { from: 'JPY', to: 'USD' } as const };
+    const { container } = render(<TrendChart data={[THREE[0]!, missing, THREE[2]!]} />);
+    const ticks = valueTicks(container);
+    expect(ticks).toEqual(expect.arrayContaining(['$0', '$800K']));
+    expect(container.querySelectorAll('.trend-legend li')).toHaveLength(3);
   });
 
   it('stacks every category of any snapshot in code order, with its legend and footer', () => {

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 
 import type { AssetDiff } from '../../shared/comparison';
 import { sortDiffs, type SortDirection, type SortField } from './assetDiffRows';
-import { formatAxisMoney, formatPercentChange, formatPointChange, formatShare } from './comparisonFormat';
+import { formatAxisMoney, formatPercentChange, formatPointChange, formatShare, formatTooltipMoney } from './comparisonFormat';
 
 describe('comparison display forms', () => {
   it.each([
@@ -14,9 +14,18 @@ describe('comparison display forms', () => {
     ['change from zero, downwards', formatPercentChange(Number.NEGATIVE_INFINITY), 'N/A'],
     ['points', formatPointChange(1.5), '+1.5pp'],
     ['points, negative', formatPointChange(-0.7), '-0.7pp'],
-    ['axis below a million', formatAxisMoney(999_999), '$1000K'],
-    ['axis at a million', formatAxisMoney(1_000_000), '$1.0M'],
-    ['axis negative', formatAxisMoney(-500_000), '$-500K'],
+    ['axis that rounds to a million', formatAxisMoney(999_999, 'USD'), '$1.0M'],
+    ['axis just below', formatAxisMoney(999_499, 'USD'), '$999K'],
+    ['axis at a million', formatAxisMoney(1_000_000, 'USD'), '$1.0M'],
+    ['axis negative, sign before the symbol', formatAxisMoney(-50_000, 'EUR'), '-€50K'],
+    ['axis negative millions', formatAxisMoney(-70_000_000, 'EUR'), '-€70.0M'],
+    ['axis zero', formatAxisMoney(0, 'EUR'), '€0'],
+    ['axis that rounds to zero', formatAxisMoney(-400, 'EUR'), '€0'],
+    ['axis in yen', formatAxisMoney(197_500_000, 'JPY'), '¥197.5M'],
+    ['axis in francs', formatAxisMoney(250_000, 'CHF'), 'CHF 250K'],
+    ['tooltip of thousands', formatTooltipMoney(12_000, 'EUR'), '€12.0K'],
+    ['tooltip below a thousand', formatTooltipMoney(-500, 'EUR'), '-€500'],
+    ['tooltip in yuan', formatTooltipMoney(1_250_000, 'CNY'), 'CN¥1.3M'],
   ])('%s', (_case, actual, expected) => {
     expect(actual).toBe(expected);
   });

@@ -1,9 +1,10 @@
 // Display forms of the comparison page: signed changes, shares and the trend
-// charts' dollar axis. Amounts of a side-by-side comparison are whole amounts
+// charts' money axis. Amounts of a side-by-side comparison are whole amounts
 // of the reference portfolio's currency (`formatWholeMoney`), categories their
 // labels.
 
-import { formatDate, NOT_APPLICABLE } from '../../shared/format';
+import type { CurrencyCode } from '../../shared/domain';
+import { formatCurrency, formatDate, moneyPrefix, NOT_APPLICABLE } from '../../shared/format';
 
 const sign = (value: number): string => (value >= 0 ? '+' : '');
 
@@ -22,14 +23,21 @@ export function formatPointChange(value: number): string {
   return `${sign(value)}${value.toFixed(1)}pp`;
 }
 
-/** Value-axis ticks: "$1.5M" from a million up, else "$250K" (so 999,999 reads $1000K). */
-export function formatAxisMoney(value: number): string {
-  return value >= 1_000_000 ? `$${(value / 1_000_000).toFixed(1)}M` : `$${(value / 1_000).toFixed(0)}K`;
+/**
+ * Value-axis ticks in the chart's currency, the sign before the symbol:
+ * "-€50K", "¥197K", "€0"; from what rounds to a thousand thousands up the compact
+ * money form ("$1.0M", "$2.5B"), so no tick reads "1000K".
+ */
+export function formatAxisMoney(value: number, currency: CurrencyCode): string {
+  const thousands = Math.round(Math.abs(value) / 1_000);
+  if (thousands >= 1_000) return formatCurrency(value, currency, { compact: true });
+  if (thousands === 0) return `${moneyPrefix(currency)}0`;
+  return `${value < 0 ? '-' : ''}${moneyPrefix(currency)}${thousands}K`;
 }
 
-/** "$1.25M", the figure in a trend tooltip. */
-export function formatMillions(value: number): string {
-  return `$${(value / 1_000_000).toFixed(2)}M`;
+/** The figure in a trend tooltip: "€12.0K", "-$1.3M", "¥197.5M". */
+export function formatTooltipMoney(value: number, currency: CurrencyCode): string {
+  return formatCurrency(value, currency, { compact: true, decimals: 0 });
 }
 
 /** A portfolio's day in the program's one form for a day ("Jun 30, 2025"). */

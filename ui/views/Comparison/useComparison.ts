@@ -10,9 +10,12 @@ import {
   buildPortfolioMetrics,
   buildPortfolioSnapshot,
   compareAssets,
-  comparePortfolios,
+  compareInCurrency,
   computeComparisonAllocation,
   countUnconvertedAssets,
+  inDateOrder,
+  missingRateText,
+  snapshotInCurrency,
   validateComparisonOptions,
   type AssetDiff,
   type ComparisonViewMode,
@@ -26,9 +29,12 @@ import { pluralAssets } from './comparisonFormat';
 
 export const COMPARE_FAILED = 'Failed to compare portfolios. Please try again.';
 
+const NO_SNAPSHOTS: readonly PortfolioSnapshot[] = [];
+
 interface SideBySideResult {
+  /** From the earlier as-of date to the later: A is the earlier portfolio. */
   comparison: PortfolioComparison;
-  /** The reference portfolio's base currency: the asset changes are converted into it. */
+  /** The first picked portfolio's base currency, into which every amount is converted. */
   currency: CurrencyCode;
   assetDiffs: AssetDiff[];
   /** Counts the assets of the table without amounts, for want of a rate. */
@@ -49,11 +55,23 @@ async function loadItems(portfolio: Portfolio, rates: ExchangeRateMap) {
   return { assets, summary };
 }
 
-async function loadSnapshot(portfolios: readonly Portfolio[], id: string, rates: ExchangeRateMap) {
+interface TrendResult {
+  /** Oldest first, amounts in `currency`. */
+  snapshots: PortfolioSnapshot[];
+  /** The first picked portfolio's base currency. */
+  currency: CurrencyCode;
+  currencyMismatch: boolean;
+  /** Names the portfolios whose amounts are left out of the charts for want of a rate. */
+  rateWarning: string | null;
+}
+
+async function loadSnapshot(portfolios: readonly Portfolio[], id: string, currency: CurrencyCode, rates: ExchangeRateMap) {
   const portfolio = portfolios.find((p) => p.id === id);
   if (!portfolio) throw new Error(`Portfolio ${id} not found`);
   const { assets, summary } = await loadItems(portfolio, rates);
-  return buildPortfolioSnapshot(portfolio, summary, assets, rates);
+  const own = buildPortfolioSnapshot(portfolio, summary, assets, rates);
+  const converted = snapshotInCurrency(own, portfolio.baseCurrency, currency, rates);
+  return { portfolio, snapshot: converted ?? { ...own, missingRate: { from: portfolio.baseCurrency, to: currency } } };
 }
 
 /** Oldest first; Array.prototype.sort is stable, so equal dates keep their pick order. */
@@ -61,29 +79,58 @@ function byDate(snapshots: PortfolioSnapshot[]): PortfolioSnapshot[] {
   return [...snapshots].sort((a, b) => new Date(a.date).getTime() - new Date(b.date).getTime());
 }
 
+function rateWarningOf(snapshots: readonly PortfolioSnapshot[]): string | null {
+  const byRate = new Map<string, { text: string; names: string[] }>();
+  for (const { missingRate, portfolioName } of snapshots) {
+    if (!missingRate) continue;
+    const text = missingRateText(missingRate);
+    const entry = byRate.get(text) ?? { text, names: [] };
+    entry.names.push(portfolioName);
+    byRate.set(text, entry);
+  }
+  if (byRate.size === 0) return null;
+  return [...byRate.values()].map(({ text, names }) => `${text}: ${names.join(', ')} not charted`).join('. ');
+}
+
+async function compareTrend(portfolios: readonly Portfolio[], ids: readonly string[], rates: ExchangeRateMap): Promise<TrendResult> {
+  const currency = portfolios.find((p) => p.id === ids[0])?.baseCurrency ?? 'USD';
+  const loaded = await Promise.all(ids.map((id) => loadSnapshot(portfolios, id, currency, rates)));
+  const snapshots = byDate(loaded.map(({ snapshot }) => snapshot));
+  return {
+    snapshots,
+    currency,
+    currencyMismatch: loaded.some(({ portfolio }) => portfolio.baseCurrency !== currency),
+    rateWarning: rateWarningOf(snapshots),
+  };
+}
+
 async function compareSideBySide(
   portfolios: readonly Portfolio[],
   [idA, idB]: readonly string[],
   rates: ExchangeRateMap,
 ): Promise<SideBySideResult> {
-  const portfolioA = portfolios.find((p) => p.id === idA);
-  const portfolioB = portfolios.find((p) => p.id === idB);
-  if (!portfolioA || !portfolioB) throw new Error('Selected portfolios not found');
-  const a = await loadItems(portfolioA, rates);
-  const b = await loadItems(portfolioB, rates);
+  const first = portfolios.find((p) => p.id === idA);
+  const second = portfolios.find((p) => p.id === idB);
+  if (!first || !second) throw new Error('Selected portfolios not found');
+  const currency = first.baseCurrency;
+  const loadedFirst = await loadItems(first, rates);
+  const loadedSecond = await loadItems(second, rates);
+  const [portfolioA, portfolioB] = inDateOrder(first, second);
+  const [a, b] = portfolioA === first ? [loadedFirst, loadedSecond] : [loadedSecond, loadedFirst];
   const allocationA = computeComparisonAllocation(a.assets, portfolioA.baseCurrency, rates);
   const allocationB = computeComparisonAllocation(b.assets, portfolioB.baseCurrency, rates);
   const unconverted = allocationA.unconvertedCount + allocationB.unconvertedCount;
   const holdsUseAssets = a.summary.useAssetsValue > 0 || b.summary.useAssetsValue > 0;
-  // Both sides in the reference portfolio's currency, in which the page shows amounts.
-  const assetDiffs = compareAssets(a.assets, b.assets, portfolioA.baseCurrency, rates);
+  const assetDiffs = compareAssets(a.assets, b.assets, currency, rates);
   const withoutAmounts = countUnconvertedAssets(assetDiffs);
   return {
-    comparison: comparePortfolios(
+    comparison: compareInCurrency(
       buildPortfolioMetrics(portfolioA.id, a.summary, portfolioA),
       buildPortfolioMetrics(portfolioB.id, b.summary, portfolioB),
+      currency,
+      rates,
     ),
-    currency: portfolioA.baseCurrency,
+    currency,
     assetDiffs,
     assetWarning:
       withoutAmounts > 0 ? `${pluralAssets(withoutAmounts)} without amounts in Asset Changes (exchange rates unavailable)` : null,
@@ -103,7 +150,7 @@ export function useComparison(portfolios: readonly Portfolio[], rates: ExchangeR
   const [viewMode, setViewMode] = useState<ComparisonViewMode>('side-by-side');
   const [error, setError] = useState<string | null>(null);
   const [sideBySide, setSideBySide] = useState<SideBySideResult | null>(null);
-  const [trendData, setTrendData] = useState<PortfolioSnapshot[]>([]);
+  const [trend, setTrend] = useState<TrendResult | null>(null);
 
   const handleCompare = useCallback(async () => {
     const ids = selectedIds;
@@ -118,12 +165,11 @@ export function useComparison(portfolios: readonly Portfolio[], rates: ExchangeR
     setViewMode(mode);
     try {
       if (mode === 'trend') {
-        const snapshots = await Promise.all(ids.map((id) => loadSnapshot(portfolios, id, rates)));
-        setTrendData(byDate(snapshots));
+        setTrend(await compareTrend(portfolios, ids, rates));
         setSideBySide(null);
       } else {
         setSideBySide(await compareSideBySide(portfolios, ids, rates));
-        setTrendData([]);
+        setTrend(null);
       }
     } catch (cause) {
       logger.error('[Comparison]', 'Failed to compare portfolios:', cause);
@@ -133,5 +179,6 @@ export function useComparison(portfolios: readonly Portfolio[], rates: ExchangeR
     }
   }, [selectedIds, portfolios, rates]);
 
-  return { selectedIds, setSelectedIds, isComparing, viewMode, error, sideBySide, trendData, handleCompare };
+  const trendData = trend?.snapshots ?? NO_SNAPSHOTS;
+  return { selectedIds, setSelectedIds, isComparing, viewMode, error, sideBySide, trend, trendData, handleCompare };
 }

@@ -23,6 +23,8 @@ function liability(fields: Partial<Liability>): Liability {
 describe('liability terms line', () => {
   it.each<[string, Partial<Liability>, string]>([
     ['rate and payment', { interestRate: 4.5, monthlyPayment: 1234.5, currency: 'EUR' }, '4.5% interest • €1,234.5/mo'],
+    ['yuan told from yen', { monthlyPayment: 500, currency: 'CNY' }, 'CN¥500/mo'],
+    ['francs with a space', { monthlyPayment: 500, currency: 'CHF' }, 'CHF 500/mo'],
     ['payment to three decimals', { monthlyPayment: 1000.12345, currency: 'USD' }, '$1,000.123/mo'],
     ['a rate of 0 shows no interest', { interestRate: 0, monthlyPayment: 10 }, '$10/mo'],
     ['nothing set', {}, ''],

@@ -5,7 +5,7 @@ import type { ExchangeRateMap, PortfolioSummary } from '../../shared/analytics';
 import { finiteOrUndefined } from '../../shared/analytics/numbers';
 import { LIABILITY_CATEGORIES, type Asset, type CurrencyCode, type Liability, type LiabilityCategory } from '../../shared/domain';
 import { converterToBase, totalInBase } from '../../shared/forms';
-import { getCurrencySymbol } from '../../shared/format';
+import { moneyPrefix } from '../../shared/format';
 
 export interface LiabilityGroup {
   category: LiabilityCategory;
@@ -55,7 +55,7 @@ export function liabilityTerms(liability: Pick<Liability, 'interestRate' | 'mont
   if (liability.interestRate) parts.push(`${liability.interestRate}% interest`);
   if (liability.monthlyPayment) {
     const payment = liability.monthlyPayment.toLocaleString('en-US', { maximumFractionDigits: 3 });
-    parts.push(`${getCurrencySymbol(liability.currency)}${payment}/mo`);
+    parts.push(`${moneyPrefix(liability.currency)}${payment}/mo`);
   }
   return parts.join(' • ');
 }
