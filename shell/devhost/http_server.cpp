@@ -264,7 +264,8 @@ bool http_server::stop(std::chrono::milliseconds grace) {
     if (acceptor_.joinable()) acceptor_.join();
     if (listen_fd_ >= 0) ::close(listen_fd_);
     std::unique_lock lock(mutex_);
-    for (const auto& [fd, state] : open_fds_) ::shutdown(fd, SHUT_RDWR);
+    // Reading ends at once; an answer still on its way goes out first.
+    for (const auto& [fd, state] : open_fds_) ::shutdown(fd, SHUT_RD);
     return all_done_.wait_for(lock, grace, [this] { return running_ == 0; });
 }
 

@@ -93,8 +93,9 @@ public:
     [[nodiscard]] shell::result<std::uint16_t> start(std::uint16_t port);
     // Starts accepting, on a thread of its own.
     void serve();
-    // Stops accepting, closes every connection and waits up to `grace` for
-    // their threads; answers whether all of them ended.
+    // Stops accepting, ends every connection once the answer it is working
+    // on (if any) is sent, and waits up to `grace` for their threads;
+    // answers whether all of them ended.
     bool stop(std::chrono::milliseconds grace);
 
 private:
