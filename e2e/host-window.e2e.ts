@@ -95,6 +95,8 @@ describe.skipIf(!process.env.DISPLAY)('the real window', () => {
     const id = await windowOf(first);
     await xdotoolOver(id, 'key', 'ctrl+shift+slash');
     expect(await waitFor('the menu event', () => probeEvent(first, 'menu-event'))).toEqual([7, 'menu-event', 'user-guide']);
+    // The menu event also sets a statement without end running; the close below ends it.
+    expect(await waitFor('the endless statement', () => probeValue(first, 'endless'))).toBe(200);
     await run('xdotool', ['windowfocus', '--sync', id]);
     await waitFor('the focus event', () =>
       probeValues(first, 'event').some((value) => JSON.stringify(value) === '[8,"window-focus",true]') ? true : undefined,
@@ -130,6 +132,7 @@ describe.skipIf(!process.env.DISPLAY)('the real window', () => {
     expect(kinds.at(-1)).toBe('drop');
     expect(probeValues(first, 'event')).toContainEqual([9, 'file-drop', { kind: 'drop', paths: [file], position: { x: 400, y: expect.any(Number) } }]);
 
+    // Closing stops the running statement instead of waiting for it for good.
     await run(CLOSE_WINDOW, [id]);
     expect(await first.exited).toBe(0);
 
