@@ -89,6 +89,7 @@ describe.skipIf(!process.env.DISPLAY)('the real window', () => {
     expect(probeValue(first, 'refused')).toEqual([403, expect.stringContaining('plugin:nope|x')]);
     expect(probeValue(first, 'write')).toBe(200);
     expect(probeValue(first, 'read')).toBe(true);
+    expect(probeValue(first, 'readLimit')).toEqual([413, 'Could not read the file: it is larger than the limit of 1000 bytes']);
     expect(probeValue(first, 'listening')).toBe(7);
 
     // The accelerator reaches the page's listener as "menu-event".

@@ -24,6 +24,8 @@
     report('write', answer.status);
     const back = new Uint8Array(await (await post('plugin:fs|read_file', JSON.stringify({ path: `${folder}/probe.bin` }))).arrayBuffer());
     report('read', back.length === bytes.length && back.every((b, i) => b === bytes[i]));
+    answer = await post('plugin:fs|read_file', JSON.stringify({ path: `${folder}/probe.bin`, maxBytes: 1000 }));
+    report('readLimit', [answer.status, await answer.text()]);
 
     window.__RIDGEWARD__.deliver = async (id, event, payload) => {
       report('event', [id, event, payload]);
