@@ -125,7 +125,7 @@ private:
     std::atomic<bool> stopping_{false};
     std::thread acceptor_;
     struct connection_state {
-        std::uint64_t order;  // of acceptance
+        std::uint64_t order = 0;  // of acceptance
         bool admitted = false;
         bool evicted = false;
     };
