@@ -89,12 +89,15 @@ describe.skipIf(!process.env.DISPLAY)('the real window', () => {
     expect(probeValue(first, 'refused')).toEqual(['refused', expect.stringContaining('plugin:nope|x')]);
     expect(probeValue(first, 'write')).toBe('ok');
     expect(probeValue(first, 'read')).toBe(true);
+    expect(probeValue(first, 'readLimit')).toEqual(['refused', 'Could not read the file: it is larger than the limit of 1000 bytes']);
     expect(probeValue(first, 'listening')).toBe(7);
 
     // The accelerator reaches the page's listener as "menu-event".
     const id = await windowOf(first);
     await xdotoolOver(id, 'key', 'ctrl+shift+slash');
     expect(await waitFor('the menu event', () => probeEvent(first, 'menu-event'))).toEqual([7, 'menu-event', 'user-guide']);
+    // The menu event also sets a statement without end running; the close below ends it.
+    expect(await waitFor('the endless statement', () => probeValue(first, 'endless'))).toBe('ok');
     await run('xdotool', ['windowfocus', '--sync', id]);
     await waitFor('the focus event', () =>
       probeValues(first, 'event').some((value) => JSON.stringify(value) === '[8,"window-focus",true]') ? true : undefined,
@@ -130,6 +133,7 @@ describe.skipIf(!process.env.DISPLAY)('the real window', () => {
     expect(kinds.at(-1)).toBe('drop');
     expect(probeValues(first, 'event')).toContainEqual([9, 'file-drop', { kind: 'drop', paths: [file], position: { x: 400, y: expect.any(Number) } }]);
 
+    // Closing stops the running statement instead of waiting for it for good.
     await run(CLOSE_WINDOW, [id]);
     expect(await first.exited).toBe(0);
 

@@ -154,5 +154,6 @@ int main() {
     gtk::serve_activations(bus_id, [&backend] { backend.present(); });
 
     backend.run();
+    for (auto& each : services) each->interrupt();
     return 0;
 }

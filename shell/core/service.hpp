@@ -73,6 +73,10 @@ public:
     // Script the backend installs in the page at document start, before any
     // page script runs (e.g. routing alert/confirm to native dialogs).
     [[nodiscard]] virtual std::string page_script() const { return {}; }
+    // The program is closing: ends work that could keep it from closing (a
+    // statement that never finishes, say). Called before any service is
+    // destroyed; commands that still arrive may be refused.
+    virtual void interrupt() {}
 };
 
 }  // namespace ridgeward::shell

@@ -20,8 +20,6 @@ namespace ridgeward::devhost {
 namespace {
 
 constexpr std::size_t max_header_bytes = 64U << 10;
-// An idle keep-alive connection is closed after this long.
-constexpr int idle_timeout_ms = 60'000;
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -44,6 +42,7 @@ const char* reason(int status) {
         case 403: return "Forbidden";
         case 404: return "Not Found";
         case 405: return "Method Not Allowed";
+        case 408: return "Request Timeout";
         case 411: return "Length Required";
         case 413: return "Content Too Large";
         case 431: return "Request Header Fields Too Large";
@@ -72,19 +71,6 @@ bool wait_readable(int fd, int timeout_ms) {
         ready = ::poll(&entry, 1, timeout_ms);
     } while (ready < 0 && errno == EINTR);
     return ready > 0;
-}
-
-// Reads into `buffer` until it holds `wanted` bytes; false if the peer left.
-bool read_until(int fd, std::string& buffer, std::size_t wanted) {
-    char chunk[64 * 1024];
-    while (buffer.size() < wanted) {
-        if (!wait_readable(fd, idle_timeout_ms)) return false;
-        ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        buffer.append(chunk, static_cast<std::size_t>(got));
-    }
-    return true;
 }
 
 // Fills in method, path, query and headers from a request's head (without its
@@ -201,14 +187,43 @@ void http_server::send_last(int fd, const http_response& answer) const {
     send_all(fd, bytes.data(), bytes.size());
 }
 
-std::optional<std::string> http_server::take_head(int fd, std::string& buffer) const {
+bool http_server::read_until(int fd, std::string& buffer, std::size_t wanted,
+                             std::chrono::steady_clock::time_point deadline) const {
+    using std::chrono::milliseconds;
+    char chunk[64 * 1024];
+    while (buffer.size() < wanted) {
+        // Rounded up, so a wait that ends for the deadline ends past it.
+        auto left = std::chrono::ceil<milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto wait = std::min(left, options_.idle_timeout);
+        if (wait <= milliseconds(0) || !wait_readable(fd, static_cast<int>(wait.count()))) return false;
+        ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        buffer.append(chunk, static_cast<std::size_t>(got));
+    }
+    return true;
+}
+
+std::optional<std::string> http_server::take_head(int fd, std::string& buffer, bool first_request) const {
+    auto now = std::chrono::steady_clock::now();
+    if (!first_request && buffer.empty()) {
+        // A kept-alive connection may wait for its next request; that head's
+        // deadline runs from its first byte.
+        if (!read_until(fd, buffer, 1, now + options_.idle_timeout)) return std::nullopt;
+        now = std::chrono::steady_clock::now();
+    }
+    const auto deadline = now + options_.head_timeout;
     auto head_end = buffer.find("\r\n\r\n");
     while (head_end == std::string::npos && buffer.size() <= max_header_bytes &&
-           read_until(fd, buffer, buffer.size() + 1)) {
+           read_until(fd, buffer, buffer.size() + 1, deadline)) {
         head_end = buffer.find("\r\n\r\n");
     }
     if (head_end == std::string::npos || head_end > max_header_bytes) {
-        if (buffer.size() > max_header_bytes) send_last(fd, http_response::text(431, "Request headers too large"));
+        if (buffer.size() > max_header_bytes) {
+            send_last(fd, http_response::text(431, "Request headers too large"));
+        } else if (std::chrono::steady_clock::now() >= deadline) {
+            send_last(fd, http_response::text(408, "The request head did not arrive in time"));
+        }
         return std::nullopt;
     }
     std::string head = buffer.substr(0, head_end);
@@ -249,7 +264,8 @@ bool http_server::stop(std::chrono::milliseconds grace) {
     if (acceptor_.joinable()) acceptor_.join();
     if (listen_fd_ >= 0) ::close(listen_fd_);
     std::unique_lock lock(mutex_);
-    for (int fd : open_fds_) ::shutdown(fd, SHUT_RDWR);
+    // Reading ends at once; an answer still on its way goes out first.
+    for (const auto& [fd, state] : open_fds_) ::shutdown(fd, SHUT_RD);
     return all_done_.wait_for(lock, grace, [this] { return running_ == 0; });
 }
 
@@ -267,24 +283,46 @@ void http_server::accept_loop() {
             ::close(fd);
             return;
         }
-        if (running_ >= options_.max_connections) {
-            // Each connection holds a thread and up to a body in memory.
+        // Each connection holds a thread and up to a body in memory.
+        if (holding_ >= options_.max_connections && !evict_one_unadmitted()) {
             send_last(fd, http_response::text(503, "Too many connections at once"));
             ::shutdown(fd, SHUT_WR);
             ::close(fd);
             continue;
         }
-        open_fds_.insert(fd);
+        open_fds_[fd] = {accepted_++};
         ++running_;
+        ++holding_;
         std::thread([this, fd] { serve_connection(fd); }).detach();
     }
+}
+
+bool http_server::evict_one_unadmitted() {
+    auto oldest = open_fds_.end();
+    for (auto each = open_fds_.begin(); each != open_fds_.end(); ++each) {
+        const auto& state = each->second;
+        if (state.admitted || state.evicted) continue;
+        if (oldest == open_fds_.end() || state.order < oldest->second.order) oldest = each;
+    }
+    if (oldest == open_fds_.end()) return false;
+    // Its thread sees the connection end and gives the thread back.
+    ::shutdown(oldest->first, SHUT_RDWR);
+    oldest->second.evicted = true;
+    --holding_;
+    return true;
+}
+
+void http_server::admit(int fd) {
+    std::lock_guard lock(mutex_);
+    open_fds_[fd].admitted = true;
 }
 
 void http_server::serve_connection(int fd) {
     std::string buffer;
     bool keep_alive = true;
-    while (keep_alive && !stopping_) {
-        auto head = take_head(fd, buffer);
+    bool admitted = false;
+    for (bool first = true; keep_alive && !stopping_; first = false) {
+        auto head = take_head(fd, buffer, first);
         if (!head) break;
         http_request request;
         auto version = parse_head(*head, request);
@@ -296,7 +334,12 @@ void http_server::serve_connection(int fd) {
         keep_alive = *version == "HTTP/1.1" ? connection != "close" : connection == "keep-alive";
 
         http_response response;
-        if (auto refused = options_.screen ? options_.screen(request) : std::nullopt) {
+        auto refused = options_.screen ? options_.screen(request) : std::nullopt;
+        if (!refused && !admitted) {
+            admit(fd);
+            admitted = true;
+        }
+        if (refused) {
             response = std::move(*refused);
             keep_alive = false;  // its body, if any, is left unread
         } else if (request.header("transfer-encoding")) {
@@ -309,7 +352,7 @@ void http_server::serve_connection(int fd) {
             response = http_response::text(
                 413, "Request body larger than the limit of " + std::to_string(options_.max_body) + " bytes");
             keep_alive = false;
-        } else if (!read_until(fd, buffer, *length)) {
+        } else if (!read_until(fd, buffer, *length, std::chrono::steady_clock::time_point::max())) {
             break;
         } else {
             request.body = buffer.substr(0, *length);
@@ -336,7 +379,10 @@ void http_server::serve_connection(int fd) {
     }
     std::lock_guard lock(mutex_);
     ::close(fd);
-    open_fds_.erase(fd);
+    if (auto state = open_fds_.find(fd); state != open_fds_.end()) {
+        if (!state->second.evicted) --holding_;
+        open_fds_.erase(state);
+    }
     --running_;
     all_done_.notify_all();
 }

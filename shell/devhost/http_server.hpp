@@ -13,7 +13,6 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -66,8 +65,17 @@ using http_screen = std::function<std::optional<http_response>(const http_reques
 struct http_server_options {
     // Bodies above this many bytes are answered 413 without reading them.
     std::size_t max_body = shell::max_command_body;
-    // Connections served at once; one more is answered 503 and closed.
+    // Connections served at once. When all are taken, the oldest connection
+    // whose requests have not yet passed the screen gives way to a new one,
+    // so connections that never show a token cannot hold every place; with
+    // none of those, one more is answered 503 and closed.
     std::size_t max_connections = 64;
+    // A request's head must arrive whole within this long of its first byte
+    // (of the connection's start, for its first request), however slowly it
+    // trickles in; a keep-alive connection may idle between requests for
+    // `idle_timeout`.
+    std::chrono::milliseconds head_timeout{10'000};
+    std::chrono::milliseconds idle_timeout{60'000};
     // Sent with every answer, after the headers that every host sends.
     std::vector<std::pair<std::string, std::string>> headers;
     http_screen screen;
@@ -85,8 +93,9 @@ public:
     [[nodiscard]] shell::result<std::uint16_t> start(std::uint16_t port);
     // Starts accepting, on a thread of its own.
     void serve();
-    // Stops accepting, closes every connection and waits up to `grace` for
-    // their threads; answers whether all of them ended.
+    // Stops accepting, ends every connection once the answer it is working
+    // on (if any) is sent, and waits up to `grace` for their threads;
+    // answers whether all of them ended.
     bool stop(std::chrono::milliseconds grace);
 
 private:
@@ -97,18 +106,34 @@ private:
     // Sends an answer after which the connection closes.
     void send_last(int fd, const http_response& answer) const;
     // Takes a request's head off the front of `buffer`, reading more as
-    // needed; nothing when the peer leaves first or the head outgrows the
-    // limit (answered 431).
-    std::optional<std::string> take_head(int fd, std::string& buffer) const;
+    // needed; nothing when the peer leaves first, the head outgrows the
+    // limit (answered 431) or misses its deadline (answered 408).
+    std::optional<std::string> take_head(int fd, std::string& buffer, bool first_request) const;
+    // Reads into `buffer` until it holds `wanted` bytes; false if the peer
+    // left or nothing came for the idle timeout, or the deadline passed.
+    bool read_until(int fd, std::string& buffer, std::size_t wanted,
+                    std::chrono::steady_clock::time_point deadline) const;
+    // The request passed the screen: the connection keeps its place.
+    void admit(int fd);
+    // With every place taken, makes room by shutting the oldest connection
+    // that is not admitted; false when there is none. Holds `mutex_`.
+    bool evict_one_unadmitted();
 
     http_handler handler_;
     http_server_options options_;
     int listen_fd_ = -1;
     std::atomic<bool> stopping_{false};
     std::thread acceptor_;
+    struct connection_state {
+        std::uint64_t order = 0;  // of acceptance
+        bool admitted = false;
+        bool evicted = false;
+    };
     std::mutex mutex_;
-    std::set<int> open_fds_;
-    std::size_t running_ = 0;
+    std::map<int, connection_state> open_fds_;
+    std::uint64_t accepted_ = 0;
+    std::size_t running_ = 0;  // threads, evicted ones included until they end
+    std::size_t holding_ = 0;  // places taken: running and not evicted
     std::condition_variable all_done_;
 };
 

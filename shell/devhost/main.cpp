@@ -118,6 +118,9 @@ int main(int argc, char** argv) {
 
     int received = 0;
     sigwait(&stop_signals, &received);
+    // Commands still running (a statement without end) answer now, so their
+    // connections can end.
+    for (auto& each : services) each->interrupt();
     stream.close();
     if (!server.stop(std::chrono::seconds(3))) {
         // A command still running (a stalled fetch, say) holds its thread;

@@ -6,8 +6,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>  // renameat2
 #include <cstring>
+#include <limits>
 
 #include "options_header.hpp"
 
@@ -91,13 +93,22 @@ error not_a_regular_file(const std::string& doing) {
     return error::bad_request(doing + ": not a regular file", where);
 }
 
-// Reads a regular file whole. Opened without blocking, and checked again on
-// the open descriptor, so a node swapped in after the first look cannot hold
-// the worker either.
-result<std::string> read_regular_file(const fs::path& file, const std::string& doing) {
+error too_large(const std::string& doing, std::size_t max_bytes) {
+    return error{413, doing + ": it is larger than the limit of " + std::to_string(max_bytes) + " bytes", where};
+}
+
+constexpr std::size_t no_size_limit = std::numeric_limits<std::size_t>::max();
+
+// Reads a regular file whole, refusing one of more than `max_bytes` before
+// reading any of it (or once it has grown past them). Opened without
+// blocking, and checked again on the open descriptor, so a node swapped in
+// after the first look cannot hold the worker either.
+result<std::string> read_regular_file(const fs::path& file, const std::string& doing,
+                                      std::size_t max_bytes = no_size_limit) {
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0) return os_error(doing, errno);
     if (!S_ISREG(info.st_mode)) return not_a_regular_file(doing);
+    if (static_cast<std::uintmax_t>(info.st_size) > max_bytes) return too_large(doing, max_bytes);
     int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return os_error(doing, errno);
     struct closer {  // NOLINT(cppcoreguidelines-special-member-functions): this scope's guard, never copied
@@ -106,6 +117,7 @@ result<std::string> read_regular_file(const fs::path& file, const std::string& d
     } close_on_exit{fd};
     if (::fstat(fd, &info) != 0) return os_error(doing, errno);
     if (!S_ISREG(info.st_mode)) return not_a_regular_file(doing);
+    if (static_cast<std::uintmax_t>(info.st_size) > max_bytes) return too_large(doing, max_bytes);
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(info.st_size));
     char chunk[64 * 1024];
@@ -114,6 +126,7 @@ result<std::string> read_regular_file(const fs::path& file, const std::string& d
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return os_error(doing, errno);
         if (got == 0) return bytes;
+        if (static_cast<std::size_t>(got) > max_bytes - bytes.size()) return too_large(doing, max_bytes);
         bytes.append(chunk, static_cast<std::size_t>(got));
     }
 }
@@ -167,9 +180,14 @@ result<reply> fs_service::read_file(const request& req) const {
     if (!args) return args.err();
     auto path = path_argument(*args);
     if (!path) return path.err();
+    std::size_t max_bytes = no_size_limit;
+    if (auto limit = args->find("maxBytes"); limit != args->end() && !limit->is_null()) {
+        if (!limit->is_number_unsigned()) return error::bad_request("maxBytes must be a whole number of bytes", where);
+        max_bytes = static_cast<std::size_t>(limit->get<std::uint64_t>());
+    }
     auto target = scope_.check_target(*path);
     if (!target) return target.err();
-    auto bytes = read_regular_file(*target, "Could not read the file");
+    auto bytes = read_regular_file(*target, "Could not read the file", max_bytes);
     if (!bytes) return bytes.err();
     return reply::of_bytes(std::move(*bytes));
 }

@@ -1,5 +1,6 @@
 #pragma once
-// "plugin:fs|read_file" {path} -> the file's bytes;
+// "plugin:fs|read_file" {path, maxBytes?} -> the file's bytes; a file of
+//   more than maxBytes is refused (413) before any of it is read;
 // "plugin:fs|write_file": the bytes as the body, the path percent-encoded in
 //   X-Ridgeward-Path and options as JSON in X-Ridgeward-Options
 //   ({"append": bool, "create": bool}; both optional);

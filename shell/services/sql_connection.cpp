@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <limits>
 #include <utility>
 
 namespace ridgeward::shell {
@@ -50,21 +51,42 @@ constexpr std::string_view refused_functions[] = {
     "sqlite_compileoption_used",
 };
 
+std::string lowered(const char* text) {
+    std::string lower(text ? text : "");
+    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
 bool is_refused_function(const char* name) {
     if (name == nullptr) return false;
-    std::string lower(name);
-    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return std::find(std::begin(refused_functions), std::end(refused_functions), lower) != std::end(refused_functions);
+    return std::find(std::begin(refused_functions), std::end(refused_functions), lowered(name)) !=
+           std::end(refused_functions);
 }
 
 constexpr const char* other_files_refused =
     "ATTACH, DETACH and VACUUM INTO are refused: the database may not reach other files";
 
-// Runs while a statement is prepared. ATTACH names any file the user can
-// write, and VACUUM INTO attaches its target, so both would reach past the
-// app folder (DETACH goes with them); virtual tables are how the modules of
-// the extensions above are reached, and the page has none.
-int authorize(void* self, int action, const char*, const char* second, const char*, const char*) {
+// The pragmas the page runs: foreign keys turned on (and read), and the
+// columns of a table. Every other one is refused, read or set: some undo the
+// connection's own settings (trusted_schema), weaken the file against a
+// crash (synchronous, journal_mode, cell_size_check), change the whole
+// process (hard_heap_limit leaves every database out of memory until a
+// restart) or tell what the page has no need to know (compile_options, and
+// database_list with the file's absolute path).
+bool is_allowed_pragma(const std::string& name, const char* value) {
+    if (name == "table_info") return true;
+    if (name != "foreign_keys") return false;
+    if (value == nullptr) return true;
+    auto turned = lowered(value);
+    return turned == "on" || turned == "1" || turned == "true" || turned == "yes";
+}
+
+// Runs while a statement is prepared (and as a pragma's table-valued form
+// runs). ATTACH names any file the user can write, and VACUUM INTO attaches
+// its target, so both would reach past the app folder (DETACH goes with
+// them); virtual tables are how the modules of the extensions above are
+// reached, and the page has none.
+int authorize(void* self, int action, const char* first, const char* second, const char*, const char*) {
     std::string refusal;
     if (action == SQLITE_ATTACH || action == SQLITE_DETACH) {
         refusal = other_files_refused;
@@ -72,11 +94,23 @@ int authorize(void* self, int action, const char*, const char* second, const cha
         refusal = "Virtual tables are refused: the database holds plain tables only";
     } else if (action == SQLITE_FUNCTION && is_refused_function(second)) {
         refusal = std::string("The SQL function ") + second + " is refused: it reaches outside the data";
+    } else if (action == SQLITE_PRAGMA && !is_allowed_pragma(lowered(first), second)) {
+        refusal = "PRAGMA " + lowered(first) + " is refused: only foreign_keys = ON and table_info are allowed";
     } else {
         return SQLITE_OK;
     }
     static_cast<sql_handle*>(self)->note_refusal(std::move(refusal));
     return SQLITE_DENY;
+}
+
+// How often (in virtual machine steps) a running statement looks at its
+// budget: often enough to stop within milliseconds, rarely enough to cost
+// nothing measurable.
+constexpr int progress_interval = 1000;
+
+std::string duration_text(std::chrono::milliseconds span) {
+    if (span.count() % 1000 == 0) return std::to_string(span.count() / 1000) + " s";
+    return std::to_string(span.count()) + " ms";
 }
 
 // Connection settings that take away what the page does not use: the
@@ -111,6 +145,34 @@ std::string with_sqlite_code(std::string_view message, int code) {
     std::string text(message);
     if (primary > 0 && primary < std::size(names)) text.append(" (").append(names[primary]).append(")");
     return text;
+}
+
+sql_handle::sql_handle(const sql_limits& limits, const std::atomic<bool>& closing)
+    : limits_(limits), closing_(closing), cache_limit_(limits.statement_cache > 0 ? limits.statement_cache : 1) {}
+
+int sql_handle::on_progress(void* self) {
+    auto& handle = *static_cast<sql_handle*>(self);
+    if (handle.closing_.load(std::memory_order_relaxed)) {
+        handle.stop_ = "The statement was stopped: the program is closing";
+        return 1;
+    }
+    if (std::chrono::steady_clock::now() < handle.deadline_) return 0;
+    handle.stop_ =
+        "The statement was stopped: it ran longer than the limit of " + duration_text(handle.limits_.statement_budget);
+    return 1;
+}
+
+void sql_handle::start_statement() {
+    stop_.reset();
+    deadline_ = std::chrono::steady_clock::now() + limits_.statement_budget;
+}
+
+void sql_handle::end_statement() {
+    deadline_ = std::chrono::steady_clock::time_point::max();
+}
+
+std::optional<std::string> sql_handle::take_stop() {
+    return std::exchange(stop_, std::nullopt);
 }
 
 std::string sql_handle::last_error() const {
@@ -159,7 +221,7 @@ result<sqlite3_stmt*> sql_handle::prepare(const std::string& query) {
     return stmt;
 }
 
-status sql_handle::open(const std::filesystem::path& file, int busy_timeout_ms) {
+status sql_handle::open(const std::filesystem::path& file) {
     sqlite3* db = nullptr;
     int rc =
         sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -173,7 +235,7 @@ status sql_handle::open(const std::filesystem::path& file, int busy_timeout_ms) 
         sqlite3_close_v2(db);
         return error::failed("Could not configure the database: its defensive options are not available", where);
     }
-    sqlite3_busy_timeout(db, busy_timeout_ms);
+    sqlite3_busy_timeout(db, limits_.busy_timeout_ms);
     char* failure = nullptr;
     if (sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, &failure) != SQLITE_OK) {
         std::string message = failure ? failure : "unknown error";
@@ -182,7 +244,11 @@ status sql_handle::open(const std::filesystem::path& file, int busy_timeout_ms) 
         return error::failed("Could not configure the database: " + message, where);
     }
     sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
+    // A text or blob past this fails as it is built, not once it is answered.
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH,
+                  static_cast<int>(std::min<std::size_t>(limits_.max_answer_bytes, std::numeric_limits<int>::max())));
     sqlite3_set_authorizer(db, &authorize, this);
+    sqlite3_progress_handler(db, progress_interval, &sql_handle::on_progress, this);
     db_ = db;
     return success();
 }
@@ -199,9 +265,11 @@ void sql_handle::close() {
 }
 
 sql_connection::sql_connection(std::filesystem::path file, sql_limits limits)
-    : file_(std::move(file)), limits_(limits), handle_(limits.statement_cache), thread_([this] { loop(); }) {}
+    : file_(std::move(file)), limits_(limits), handle_(limits_, closing_), thread_([this] { loop(); }) {}
 
 sql_connection::~sql_connection() {
+    // A statement that never ends would otherwise hold the join for good.
+    interrupt();
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -273,7 +341,7 @@ void sql_connection::run_one(job& next) {
     if (!next.needs_handle) return next.run(&handle_);
     close_if_stale(now);
     if (!handle_.db()) {
-        if (auto opened = handle_.open(file_, limits_.busy_timeout_ms); !opened) return next.run(opened.err());
+        if (auto opened = handle_.open(file_); !opened) return next.run(opened.err());
         opened_at_ = now;
     }
     next.run(&handle_);

@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -34,6 +35,11 @@ struct sql_limits {
     std::chrono::milliseconds max_lifetime{1'800'000};
     int busy_timeout_ms = 5'000;
     std::size_t statement_cache = 100;
+    // A statement still running after this long is stopped.
+    std::chrono::milliseconds statement_budget{10'000};
+    // The largest text or blob a statement may build, and the largest answer
+    // of a select: one that large could not cross the bridge anyway.
+    std::size_t max_answer_bytes = max_command_body;
 };
 
 // SQLite's message followed by the name of its primary result code, as in
@@ -66,15 +72,29 @@ public:
     // keeps its memory from one answer to the next: growing a fresh text
     // page by page cost more than writing it.
     std::string& answer_buffer() { return answer_buffer_; }
+    [[nodiscard]] std::size_t max_answer_bytes() const { return limits_.max_answer_bytes; }
+
+    // The time budget of one statement runs from here until end_statement.
+    void start_statement();
+    void end_statement();
+    // Why the statement was stopped (its budget spent, or the connection
+    // closing), once per stop.
+    std::optional<std::string> take_stop();
 
 private:
     friend class sql_connection;
-    explicit sql_handle(std::size_t cache_limit) : cache_limit_(cache_limit > 0 ? cache_limit : 1) {}
-    status open(const std::filesystem::path& file, int busy_timeout_ms);
+    sql_handle(const sql_limits& limits, const std::atomic<bool>& closing);
+    status open(const std::filesystem::path& file);
     void close();
+    // SQLite's progress callback: nonzero stops the running statement.
+    static int on_progress(void* self);
 
+    const sql_limits& limits_;
+    const std::atomic<bool>& closing_;
     sqlite3* db_ = nullptr;
     std::optional<std::string> refusal_;
+    std::optional<std::string> stop_;
+    std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
     std::string answer_buffer_;
     std::size_t cache_limit_;
     // Least recently used first.
@@ -85,7 +105,8 @@ private:
 class sql_connection {
 public:
     sql_connection(std::filesystem::path file, sql_limits limits);
-    // Runs what is queued, closes the handle and joins the thread.
+    // Stops the running statement, runs what is queued (each statement
+    // stopped as it starts), closes the handle and joins the thread.
     ~sql_connection();
     sql_connection(const sql_connection&) = delete;
     sql_connection& operator=(const sql_connection&) = delete;
@@ -96,6 +117,8 @@ public:
     // transaction rolled back); `done` runs on the connection's thread once
     // it is closed. Tasks submitted later reopen it.
     void submit_close(std::function<void()> done);
+    // Stops the running statement and every later one. Safe from any thread.
+    void interrupt() { closing_ = true; }
 
 private:
     struct job {
@@ -110,6 +133,7 @@ private:
 
     const std::filesystem::path file_;
     const sql_limits limits_;
+    std::atomic<bool> closing_{false};
     sql_handle handle_;
     std::chrono::steady_clock::time_point opened_at_{};
     std::chrono::steady_clock::time_point last_used_{};

@@ -34,27 +34,40 @@ result<reply> run_statement(sql_handle& handle, const std::string& query, const 
     if (!prepared) return prepared.err();
     sqlite3_stmt* stmt = *prepared;
     // However this ends, the statement (the handle's, cached) is left ready
-    // for its next use.
-    auto reset = [](sqlite3_stmt* used) {
+    // for its next use, and the handle's time budget is over.
+    auto reset = [&handle](sqlite3_stmt* used) {
         sqlite3_reset(used);
         sqlite3_clear_bindings(used);
+        handle.end_statement();
     };
     std::unique_ptr<sqlite3_stmt, decltype(reset)> reset_on_exit(stmt, reset);
 
     if (auto bound = bind_values(stmt, values); !bound) return bound.err();
     std::optional<rows_text> rows;
-    if (want_rows) rows.emplace(stmt, handle.answer_buffer());
+    if (want_rows) rows.emplace(stmt, handle.answer_buffer(), handle.max_answer_bytes());
     // sqlite3_changes keeps the count of the last INSERT, UPDATE or DELETE,
     // so a statement that changed nothing would report that one's.
     const auto changes_before = sqlite3_total_changes64(handle.db());
+    handle.start_statement();
     for (;;) {
         int rc = sqlite3_step(stmt);
         if (rc == SQLITE_ROW) {
-            if (rows) rows->add_row(stmt);
+            if (rows && !rows->add_row(stmt)) {
+                rows->discard();
+                return error::failed(
+                    "The answer is larger than the limit of " + std::to_string(handle.max_answer_bytes()) + " bytes",
+                    where);
+            }
             continue;
         }
         if (rc == SQLITE_DONE) break;
         if (auto refused = handle.take_refusal()) return error::forbidden(*refused, where);
+        if (auto stopped = handle.take_stop()) return error::failed(*stopped, where);
+        if ((rc & 0xff) == SQLITE_TOOBIG) {
+            return error::failed("A text or blob would be larger than the limit of " +
+                                     std::to_string(handle.max_answer_bytes()) + " bytes",
+                                 where);
+        }
         return error::failed(handle.last_error(), where);
     }
     if (rows) return reply{200, "application/json", rows->take()};
@@ -75,6 +88,11 @@ void sql_service::register_commands(command_router& router) {
     router.add("plugin:sql|select",
                json_args_handler([this](const json& a, respond_fn r) { run(a, true, std::move(r)); }));
     router.add("plugin:sql|close", json_args_handler([this](const json& a, respond_fn r) { close(a, std::move(r)); }));
+}
+
+void sql_service::interrupt() {
+    std::lock_guard lock(mutex_);
+    for (auto& [name, entry] : databases_) entry.connection->interrupt();
 }
 
 void sql_service::load(const json& args, respond_fn respond) {

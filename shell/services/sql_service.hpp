@@ -23,6 +23,8 @@ public:
 
     [[nodiscard]] std::string_view name() const override { return "sql"; }
     void register_commands(command_router& router) override;
+    // Stops every running statement and each one that starts from now on.
+    void interrupt() override;
 
 private:
     struct database {

@@ -58,20 +58,40 @@ std::string json_text(std::string_view text) {
     return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void append_text(std::string& out, std::string_view text) {
+// Where a piece of a longer text may end: before a byte that starts a
+// character, so no character is split (a run of stray continuation bytes,
+// which are replaced anyway, may be).
+std::size_t piece_end(std::string_view text, std::size_t wanted) {
+    if (wanted >= text.size()) return text.size();
+    for (std::size_t end = wanted; end + 4 > wanted && end > 0; --end) {
+        if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80) return end;
+    }
+    return wanted;
+}
+
+// Appends the text as a JSON string; false once `out` passes `limit`.
+bool append_text(std::string& out, std::string_view text, std::size_t limit) {
     // Printable ASCII goes as it is; anything else takes the library's
-    // escaping and its replacement of bytes that are not UTF-8.
+    // escaping and its replacement of bytes that are not UTF-8, a piece at a
+    // time, so a long text never has a whole escaped copy beside it.
     bool plain = std::all_of(text.begin(), text.end(), [](char c) {
         auto byte = static_cast<unsigned char>(c);
         return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
     });
-    if (!plain) {
-        out += json_text(text);
-        return;
+    out += '"';
+    if (plain) {
+        out += text;
+    } else {
+        constexpr std::size_t piece = 64U << 10;
+        for (std::size_t start = 0; start < text.size() && out.size() <= limit;) {
+            auto end = piece_end(text, start + piece);
+            auto escaped = json_text(text.substr(start, end - start));
+            out.append(escaped, 1, escaped.size() - 2);  // without its quotes
+            start = end;
+        }
     }
     out += '"';
-    out += text;
-    out += '"';
+    return out.size() <= limit;
 }
 
 template <typename Number>
@@ -81,7 +101,9 @@ void append_number(std::string& out, Number number) {
     out.append(digits, static_cast<std::size_t>(end - digits));
 }
 
-void append_cell(std::string& out, sqlite3_stmt* stmt, int column) {
+// Writes one cell; false once `out` would pass `limit` (a long text or blob
+// is judged before it is copied, and a blob every few kilobytes of it).
+bool append_cell(std::string& out, sqlite3_stmt* stmt, int column, std::size_t limit) {
     switch (sqlite3_column_type(stmt, column)) {
         case SQLITE_INTEGER: append_number(out, sqlite3_column_int64(stmt, column)); break;
         case SQLITE_FLOAT: {
@@ -98,22 +120,27 @@ void append_cell(std::string& out, sqlite3_stmt* stmt, int column) {
         }
         case SQLITE_TEXT: {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-            append_text(out, {text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))});
-            break;
+            auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, column));
+            if (out.size() + size + 2 > limit) return false;  // quoted, it is at least this long
+            return append_text(out, {text, size}, limit);
         }
         case SQLITE_BLOB: {
             const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, column));
             int size = sqlite3_column_bytes(stmt, column);
+            // Each byte takes two characters at least ("0,").
+            if (out.size() + 2 * static_cast<std::size_t>(size) + 1 > limit) return false;
             out += '[';
             for (int i = 0; i < size; ++i) {
                 if (i > 0) out += ',';
                 append_number(out, static_cast<unsigned>(bytes[i]));
+                if (i % 4096 == 0 && out.size() > limit) return false;
             }
             out += ']';
             break;
         }
         default: out += "null";
     }
+    return out.size() <= limit;
 }
 }  // namespace
 
@@ -151,7 +178,8 @@ status bind_values(sqlite3_stmt* stmt, const nlohmann::json& values) {
     return success();
 }
 
-rows_text::rows_text(sqlite3_stmt* stmt, std::string& buffer) : text_(buffer) {
+rows_text::rows_text(sqlite3_stmt* stmt, std::string& buffer, std::size_t max_bytes)
+    : text_(buffer), max_bytes_(max_bytes) {
     text_.assign(1, '[');
     int columns = sqlite3_column_count(stmt);
     for (int column = 0; column < columns; ++column) {
@@ -166,15 +194,23 @@ rows_text::rows_text(sqlite3_stmt* stmt, std::string& buffer) : text_(buffer) {
     }
 }
 
-void rows_text::add_row(sqlite3_stmt* stmt) {
+bool rows_text::add_row(sqlite3_stmt* stmt) {
+    // One byte stays free for the closing "]".
+    const std::size_t limit = max_bytes_ > 0 ? max_bytes_ - 1 : 0;
     if (text_.size() > 1) text_ += ',';
     text_ += '{';
     for (std::size_t i = 0; i < keys_.size(); ++i) {
         if (i > 0) text_ += ',';
         text_ += keys_[i].written;
-        append_cell(text_, stmt, keys_[i].column);
+        if (!append_cell(text_, stmt, keys_[i].column, limit)) return false;
     }
     text_ += '}';
+    return text_.size() <= limit;
+}
+
+void rows_text::discard() {
+    text_.clear();
+    if (text_.capacity() > kept_buffer_bytes) std::string().swap(text_);
 }
 
 std::string rows_text::take() {

@@ -37,12 +37,16 @@ class rows_text {
 public:
     // The statement freshly prepared or reset; its columns name the keys.
     // The text is written into `buffer`, which keeps its memory for the next
-    // answer unless it has grown past `kept_buffer_bytes`.
-    rows_text(sqlite3_stmt* stmt, std::string& buffer);
-    // Appends the statement's current row.
-    void add_row(sqlite3_stmt* stmt);
+    // answer unless it has grown past `kept_buffer_bytes`, and may not grow
+    // past `max_bytes`.
+    rows_text(sqlite3_stmt* stmt, std::string& buffer, std::size_t max_bytes);
+    // Appends the statement's current row; false, with the text cut short,
+    // once the text would grow past its limit.
+    [[nodiscard]] bool add_row(sqlite3_stmt* stmt);
     // The text so far, closed, as a string of its own.
     [[nodiscard]] std::string take();
+    // Drops the text of an answer that will not be sent.
+    void discard();
 
     static constexpr std::size_t kept_buffer_bytes = 16U << 20;
 
@@ -54,6 +58,7 @@ private:
     };
     std::vector<key> keys_;
     std::string& text_;
+    std::size_t max_bytes_;
 };
 
 }  // namespace ridgeward::shell

@@ -30,6 +30,17 @@ void put(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// Bytes this process has read through read(2) and its kin so far.
+std::uint64_t bytes_read() {
+    std::ifstream io("/proc/self/io");
+    for (std::string field; io >> field;) {
+        std::uint64_t value = 0;
+        io >> value;
+        if (field == "rchar:") return value;
+    }
+    return 0;
+}
+
 std::string percent_encode(const std::string& text) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
@@ -298,6 +309,40 @@ TEST_F(fs_fixture, SpecialFilesAreRefusedAtOnceAndTheNextCommandIsAnswered) {
     auto removed = test::call(router, "plugin:fs|remove", json{{"path", fifo.string()}}.dump(), {}, deadline);
     EXPECT_EQ(removed.status, 200) << removed.body;
     EXPECT_FALSE(fs::exists(fs::symlink_status(fifo)));
+}
+
+// Guards against a file far larger than any the caller can use (a video
+// picked for a package) being read whole: 1 GiB took minutes and gigabytes.
+TEST_F(fs_fixture, AReadRefusesAFileAboveTheStatedLimitWithoutReadingIt) {
+    const auto docs = home.paths.documents;
+    const auto sparse = docs / "video.rwpx";
+    { std::ofstream(sparse, std::ios::binary).put('x'); }
+    fs::resize_file(sparse, std::uintmax_t{1} << 30);  // sparse: no gigabyte is written or read
+    put(docs / "small.rwpx", "12345");
+    struct {
+        fs::path path;
+        json limit;
+        int status;
+        std::string body;
+    } cases[] = {
+        {sparse, 1U << 20, 413, "Could not read the file: it is larger than the limit of 1048576 bytes"},
+        {sparse, (std::uint64_t{1} << 30) - 1, 413,
+         "Could not read the file: it is larger than the limit of 1073741823 bytes"},
+        {docs / "small.rwpx", 4, 413, "Could not read the file: it is larger than the limit of 4 bytes"},
+        {docs / "small.rwpx", 5, 200, "12345"},
+        {docs / "small.rwpx", nullptr, 200, "12345"},
+        {docs / "small.rwpx", -1, 400, "maxBytes must be a whole number of bytes"},
+        {docs / "small.rwpx", 4.5, 400, "maxBytes must be a whole number of bytes"},
+        {docs / "small.rwpx", "5", 400, "maxBytes must be a whole number of bytes"},
+    };
+    const auto read_before = bytes_read();
+    for (const auto& c : cases) {
+        auto answer =
+            test::call_json(router, "plugin:fs|read_file", {{"path", c.path.string()}, {"maxBytes", c.limit}});
+        EXPECT_EQ(answer.status, c.status) << c.limit.dump();
+        EXPECT_EQ(answer.body, c.body) << c.limit.dump();
+    }
+    EXPECT_LT(bytes_read() - read_before, 1U << 20) << "the gigabyte was read";
 }
 
 TEST_F(fs_fixture, RemoveHonoursRecursiveAndReportsMissingFiles) {

@@ -1,6 +1,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "shell/devhost/http_server.hpp"
 
@@ -39,6 +41,17 @@ std::string read_to_end(int fd) {
     ssize_t got;
     while ((got = ::recv(fd, chunk, sizeof chunk, 0)) > 0) answer.append(chunk, static_cast<std::size_t>(got));
     ::close(fd);
+    return answer;
+}
+
+// Reads until the answer holds `text` (or the server closes, or the read gives up).
+std::string read_until_seen(int fd, const std::string& text) {
+    std::string answer;
+    char chunk[4096];
+    ssize_t got;
+    while (answer.find(text) == std::string::npos && (got = ::recv(fd, chunk, sizeof chunk, 0)) > 0) {
+        answer.append(chunk, static_cast<std::size_t>(got));
+    }
     return answer;
 }
 
@@ -158,11 +171,16 @@ TEST(HttpServerBound, AnswersOneConnectionTooMany503AndServesAgainOnceOneEnds) {
     auto port = server.start(0);
     ASSERT_TRUE(port.ok());
     server.serve();
-    // Accepted in the order they connect: the first two hold the two places.
+    // The first two hold the two places: each has had a request served.
     int first = connect_to(*port);
     int second = connect_to(*port);
     ASSERT_GE(first, 0);
     ASSERT_GE(second, 0);
+    for (int held : {first, second}) {
+        const std::string request = "GET / HTTP/1.1\r\n\r\n";
+        ::send(held, request.data(), request.size(), MSG_NOSIGNAL);
+        ASSERT_NE(read_until_seen(held, "served").find("served"), std::string::npos);
+    }
     auto third = read_to_end(connect_to(*port));
     EXPECT_TRUE(third.starts_with("HTTP/1.1 503 ")) << third;
     EXPECT_NE(third.find("Too many connections at once"), std::string::npos) << third;
@@ -176,5 +194,73 @@ TEST(HttpServerBound, AnswersOneConnectionTooMany503AndServesAgainOnceOneEnds) {
     } while (again.find("served") == std::string::npos && std::chrono::steady_clock::now() < deadline);
     EXPECT_NE(again.find("served"), std::string::npos) << again;
     ::close(second);
+    server.stop(std::chrono::seconds(2));
+}
+
+// Guards against connections that never show a token starving the page: 70
+// of them, one byte each, left the page and every command a 503.
+TEST(HttpServerBound, ConnectionsThatShowNoTokenCannotHoldEveryPlace) {
+    http_server server([](const http_request&) { return http_response::text(200, "served"); },
+                       {.screen = [](const http_request& head) -> std::optional<http_response> {
+                           if (head.header("x-ridgeward-token") == "t") return std::nullopt;
+                           return http_response::text(403, "Missing or wrong ridgeward-devhost token");
+                       }});
+    auto port = server.start(0);
+    ASSERT_TRUE(port.ok());
+    server.serve();
+    std::vector<int> strangers;
+    for (int i = 0; i < 70; ++i) {
+        int fd = connect_to(*port);
+        ASSERT_GE(fd, 0);
+        ::send(fd, "G", 1, MSG_NOSIGNAL);
+        strangers.push_back(fd);
+    }
+    // Accepted after all of them, in the order they connected.
+    for (const std::string request : {"GET /?token=t HTTP/1.1\r\nX-Ridgeward-Token: t\r\nConnection: close\r\n\r\n",
+                                      "POST /ipc/x HTTP/1.1\r\nX-Ridgeward-Token: t\r\nContent-Length: 2\r\n"
+                                      "Connection: close\r\n\r\n{}"}) {
+        auto answer = exchange(*port, request);
+        EXPECT_TRUE(answer.starts_with("HTTP/1.1 200 ")) << request << "=> " << answer;
+    }
+    for (int fd : strangers) ::close(fd);
+    server.stop(std::chrono::seconds(2));
+}
+
+// Guards against a head that trickles in a byte at a time holding its
+// connection for good (each byte restarted the idle wait).
+TEST(HttpServerBound, AHeadThatDoesNotArriveInTimeIsAnswered408) {
+    http_server server([](const http_request&) { return http_response::text(200, "served"); },
+                       {.head_timeout = std::chrono::milliseconds(200)});
+    auto port = server.start(0);
+    ASSERT_TRUE(port.ok());
+    server.serve();
+    struct {
+        const char* name;
+        std::string before;  // sent whole first
+        bool trickle;        // then one byte every few milliseconds
+    } cases[] = {
+        {"silent", "", false},
+        {"first request", "GET / HTTP/1.1\r\n", true},
+        {"next request", "GET / HTTP/1.1\r\n\r\nGET / HTTP/1.1\r\n", true},
+    };
+    for (const auto& c : cases) {
+        int fd = connect_to(*port);
+        ASSERT_GE(fd, 0);
+        ::send(fd, c.before.data(), c.before.size(), MSG_NOSIGNAL);
+        std::string answer;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        char chunk[4096];
+        while (answer.find("HTTP/1.1 408") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            if (c.trickle) ::send(fd, "X", 1, MSG_NOSIGNAL);
+            pollfd ready{fd, POLLIN, 0};
+            if (::poll(&ready, 1, 20) <= 0) continue;
+            ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
+            if (got <= 0) break;
+            answer.append(chunk, static_cast<std::size_t>(got));
+        }
+        EXPECT_NE(answer.find("HTTP/1.1 408 Request Timeout"), std::string::npos) << c.name << ": " << answer;
+        EXPECT_NE(answer.find("The request head did not arrive in time"), std::string::npos) << c.name;
+        ::close(fd);
+    }
     server.stop(std::chrono::seconds(2));
 }

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
+#include <sstream>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -84,6 +86,12 @@ struct sql_fixture : ::testing::Test {
         sql->register_commands(router);
     }
     void SetUp() override { start(); }
+    // A new service (with new commands) in place of the fixture's.
+    void restart(shell::sql_limits limits) {
+        sql.reset();
+        router = shell::command_router();
+        start(limits);
+    }
 
     shell::reply exec(const std::string& query, json values = json::array()) {
         return call_json(router, "plugin:sql|execute", {{"db", db}, {"query", query}, {"values", values}});
@@ -99,7 +107,51 @@ struct sql_fixture : ::testing::Test {
         ASSERT_EQ(body_json(answer), db);
     }
     void close_all() { ASSERT_EQ(call_json(router, "plugin:sql|close", json::object()).status, 200); }
+    // Sends a command without waiting for its answer.
+    std::future<shell::reply> send(const std::string& command, const std::string& query) {
+        auto promise = std::make_shared<std::promise<shell::reply>>();
+        auto future = promise->get_future();
+        router.dispatch(
+            shell::request{command, json{{"db", db}, {"query", query}, {"values", json::array()}}.dump(), {}},
+            [promise](shell::reply r) { promise->set_value(std::move(r)); });
+        return future;
+    }
 };
+
+// Processor time (user and system, in clock ticks) a thread of this process has used.
+long cpu_ticks(pid_t tid) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    long ticks = 0;
+    // After the name: state, then ten fields before utime and stime.
+    for (int index = 0; index < 13 && fields >> field; ++index) {
+        if (index >= 11) ticks += std::stol(field);
+    }
+    return ticks;
+}
+
+// The rows of a query on a connection of the test's own, outside the
+// service (which refuses the pragmas that list what SQLite knows).
+std::vector<std::vector<std::string>> own_rows(const char* query) {
+    std::vector<std::vector<std::string>> rows;
+    sqlite3* own = nullptr;
+    sqlite3_open(":memory:", &own);
+    sqlite3_exec(
+        own, query,
+        [](void* out, int count, char** values, char**) {
+            auto& row = static_cast<std::vector<std::vector<std::string>>*>(out)->emplace_back();
+            for (int i = 0; i < count; ++i) row.emplace_back(values[i] ? values[i] : "");
+            return 0;
+        },
+        &rows, nullptr);
+    sqlite3_close(own);
+    return rows;
+}
+
+const std::string endless = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c";
 
 TEST_F(sql_fixture, LoadCreatesAPrivateFolderAndRefusesNamesThatLeaveIt) {
     load();
@@ -299,7 +351,7 @@ TEST_F(sql_fixture, RowsAffectedIsZeroForStatementsThatChangeNoRows) {
         {"CREATE INDEX t_v ON t (v)", 0},
         {"COMMIT", 0},
         {"UPDATE t SET v = 'z' WHERE id > 3", 2},
-        {"PRAGMA user_version = 3", 0},
+        {"PRAGMA foreign_keys = ON", 0},
         {"SELECT 1", 0},
         {"DELETE FROM t WHERE id = 99", 0},
         {"DROP TABLE u", 0},
@@ -376,13 +428,13 @@ TEST_F(sql_fixture, RefusesFunctionsAndModulesThatReachOutsideTheData) {
 // extension function fails here until the function is judged.
 TEST_F(sql_fixture, EveryFunctionAnExtensionRegistersIsRefused) {
     load();
-    auto extension_functions = select("SELECT name, narg FROM pragma_function_list WHERE builtin = 0");
+    auto extension_functions = own_rows("SELECT name, narg FROM pragma_function_list WHERE builtin = 0");
     ASSERT_FALSE(extension_functions.empty()) << "this SQLite registers FTS and R*Tree functions";
     for (const auto& row : extension_functions) {
-        auto name = row["name"].get<std::string>();
+        const auto& name = row[0];
         // As many arguments as the function takes, so none is turned down for its count.
         std::string arguments;
-        int count = row["narg"].get<int>() < 0 ? 1 : row["narg"].get<int>();  // -1: any number
+        int count = std::stoi(row[1]) < 0 ? 1 : std::stoi(row[1]);  // -1: any number
         for (int i = 0; i < count; ++i) arguments += i == 0 ? "1" : ", 1";
         auto answer = exec("SELECT " + name + "(" + arguments + ")");
         EXPECT_EQ(answer.status, 403) << name << ": " << answer.body;
@@ -393,11 +445,7 @@ TEST_F(sql_fixture, EveryFunctionAnExtensionRegistersIsRefused) {
 // shows the settings the page's own statements rely on still hold.
 TEST_F(sql_fixture, DefensiveSettingsLeaveThePagesStatementsWorking) {
     load();
-    EXPECT_EQ(select("PRAGMA trusted_schema"), json::parse(R"([{"trusted_schema":0}])"));
-    EXPECT_EQ(select("PRAGMA journal_mode = OFF"), json::parse(R"([{"journal_mode":"delete"}])"))
-        << "journal_mode=OFF would let a crash corrupt the file";
     exec("CREATE TABLE t (id TEXT PRIMARY KEY, v TEXT, amount REAL)");
-    exec("PRAGMA writable_schema = ON");
     auto schema_write = exec("UPDATE sqlite_schema SET sql = 'CREATE TABLE t (x)' WHERE name = 't'");
     EXPECT_NE(schema_write.status, 200) << schema_write.body;
 
@@ -457,6 +505,179 @@ TEST_F(sql_fixture, IdleConnectionClosesAndReopensButNotInsideATransaction) {
     }
     EXPECT_EQ(gone.status, 400);
     EXPECT_NE(gone.body.find("no such table"), std::string::npos) << gone.body;
+}
+
+// Guards against one endless statement holding the database for good: the
+// next statement got no answer at all.
+TEST_F(sql_fixture, AStatementPastItsBudgetStopsAndTheNextOneAnswers) {
+    restart({.statement_budget = std::chrono::milliseconds(300)});
+    load();
+    exec("CREATE TABLE t (n INTEGER)");
+    exec("INSERT INTO t VALUES (1)");
+    const std::string stopped = "The statement was stopped: it ran longer than the limit of 300 ms";
+    struct {
+        const char* command;
+        std::string query;
+    } cases[] = {
+        {"plugin:sql|select", endless},
+        {"plugin:sql|execute", endless},
+        {"plugin:sql|execute",
+         "INSERT INTO t WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c"},
+    };
+    for (const auto& c : cases) {
+        auto answer = call_json(router, c.command, {{"db", db}, {"query", c.query}, {"values", json::array()}});
+        EXPECT_EQ(answer.status, 500) << c.query << ": " << answer.body;
+        EXPECT_EQ(answer.body, stopped) << c.query;
+        EXPECT_EQ(select("SELECT 1 AS ok"), json::parse(R"([{"ok":1}])")) << "after " << c.query;
+    }
+    EXPECT_EQ(select("SELECT n FROM t"), json::parse(R"([{"n":1}])")) << "the stopped insert left nothing behind";
+}
+
+// Guards against the program's end waiting for good on a statement that
+// never ends (the connection's thread was joined while it ran).
+TEST_F(sql_fixture, ClosingTheProgramStopsARunningStatement) {
+    struct {
+        const char* how;
+        std::function<void(std::unique_ptr<shell::sql_service>&)> close;
+    } cases[] = {
+        {"interrupt", [](auto& service) { service->interrupt(); }},
+        {"destroy", [](auto& service) { service.reset(); }},
+    };
+    for (auto& c : cases) {
+        restart({.statement_budget = std::chrono::hours(1)});
+        const auto before = other_threads();
+        load();
+        auto answer = send("plugin:sql|select", endless);
+        // Running: its thread has spent a while on it.
+        auto threads = other_threads(before);
+        ASSERT_EQ(threads.size(), 1u) << c.how;
+        const pid_t tid = threads.begin()->first;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (cpu_ticks(tid) < 5 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_GE(cpu_ticks(tid), 5) << c.how << ": the statement never ran";
+
+        // Closed on a thread of its own, so a close that hangs fails the test
+        // instead of hanging it.
+        auto closed = std::make_shared<std::promise<void>>();
+        auto* service = new std::unique_ptr<shell::sql_service>(std::move(sql));
+        std::thread([&close = c.close, service, closed] {
+            close(*service);
+            closed->set_value();
+        }).detach();
+        ASSERT_EQ(closed->get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready) << c.how;
+        ASSERT_EQ(answer.wait_for(std::chrono::seconds(60)), std::future_status::ready) << c.how;
+        auto reply = answer.get();
+        EXPECT_EQ(reply.status, 500) << c.how;
+        EXPECT_EQ(reply.body, "The statement was stopped: the program is closing") << c.how;
+        sql = std::move(*service);
+        delete service;
+    }
+}
+
+// Guards against answers that no bridge could carry being built whole:
+// zeroblob(100000000) took the host to 408 MB, a 300 MB printf to 1.2 GB.
+TEST_F(sql_fixture, TextsBlobsAndAnswersPastTheLimitAreRefusedWhileTheyAreBuilt) {
+    struct answer_case {
+        std::string query;
+        int status;
+        std::string body_start;
+    };
+    auto refused_value = [](std::size_t limit) {
+        return "A text or blob would be larger than the limit of " + std::to_string(limit) + " bytes";
+    };
+    auto refused_answer = [](std::size_t limit) {
+        return "The answer is larger than the limit of " + std::to_string(limit) + " bytes";
+    };
+    const std::size_t small = 1U << 20;
+    struct {
+        std::size_t limit;
+        std::vector<answer_case> cases;
+    } runs[] = {
+        {shell::max_command_body,
+         {
+             {"SELECT zeroblob(100000000) AS b", 500, refused_value(shell::max_command_body)},
+             // SQLite's printf stops where the value would pass the limit and gives NULL.
+             {"SELECT printf('%.*c', 300000000, 'x') AS t", 200, R"([{"t":null}])"},
+             {"SELECT length(printf('%.*c', 1000000, 'x')) AS n", 200, R"([{"n":1000000}])"},
+         }},
+        {small,
+         {
+             {"SELECT zeroblob(2000000) AS b", 500, refused_value(small)},
+             // Each under the value limit, each answer above the answer limit:
+             // a blob (a byte takes two to four characters), a text of control
+             // characters (six each, escaped), many small rows.
+             {"SELECT zeroblob(600000) AS b", 500, refused_answer(small)},
+             {"SELECT printf('%.*c', 200000, char(1)) AS t", 500, refused_answer(small)},
+             {"SELECT printf('%.*c', 600000, 'x') AS t, printf('%.*c', 600000, 'y') AS u", 500, refused_answer(small)},
+             {"WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c LIMIT 200000) SELECT x FROM c", 500,
+              refused_answer(small)},
+             {"SELECT zeroblob(300000) AS b", 200, R"([{"b":[0,0,0)"},
+             {"SELECT printf('%.*c', 100000, 'é') AS t", 200, R"([{"t":"éé)"},
+         }},
+    };
+    for (const auto& run : runs) {
+        restart({.max_answer_bytes = run.limit});
+        load();
+        for (const auto& c : run.cases) {
+            auto answer =
+                call_json(router, "plugin:sql|select", {{"db", db}, {"query", c.query}, {"values", json::array()}});
+            EXPECT_EQ(answer.status, c.status) << c.query << ": " << answer.body.substr(0, 200);
+            EXPECT_TRUE(answer.body.starts_with(c.body_start)) << c.query << ": " << answer.body.substr(0, 200);
+            EXPECT_LE(answer.body.size(), run.limit) << c.query;
+            EXPECT_EQ(select("SELECT 1 AS ok"), json::parse(R"([{"ok":1}])")) << "after " << c.query;
+        }
+    }
+}
+
+// Guards against page SQL weakening its own connection or the whole process
+// (hard_heap_limit = 1 left every database "out of memory" until a restart):
+// only the pragmas the page runs are allowed, tried against every pragma
+// this SQLite knows.
+TEST_F(sql_fixture, EveryPragmaButThoseThePageRunsIsRefused) {
+    load();
+    exec("CREATE TABLE p (id TEXT PRIMARY KEY)");
+    exec("CREATE TABLE c (id TEXT PRIMARY KEY, p TEXT REFERENCES p(id))");
+    std::vector<std::string> names;
+    for (auto& row : own_rows("PRAGMA pragma_list")) names.push_back(row[0]);
+    ASSERT_GT(names.size(), 50u);
+    const auto heap_limits = std::pair{sqlite3_hard_heap_limit64(-1), sqlite3_soft_heap_limit64(-1)};
+
+    const std::set<std::string> allowed = {"foreign_keys", "table_info"};
+    for (const auto& name : names) {
+        if (allowed.contains(name)) continue;
+        const std::string refusal = "PRAGMA " + name + " is refused: only foreign_keys = ON and table_info are allowed";
+        for (const auto& query : {"PRAGMA " + name, "PRAGMA main." + name + " = 1", "SELECT * FROM pragma_" + name}) {
+            auto answer = exec(query);
+            // Only pragmas that answer rows have a table-valued form.
+            if (query.starts_with("SELECT") && answer.body == "no such table: pragma_" + name) continue;
+            EXPECT_EQ(answer.status, 403) << query << ": " << answer.body;
+            EXPECT_EQ(answer.body, refusal) << query;
+        }
+    }
+    for (const char* upper : {"PRAGMA HARD_HEAP_LIMIT = 1", "PRAGMA Synchronous = OFF"}) {
+        EXPECT_EQ(exec(upper).status, 403) << upper;
+    }
+    EXPECT_EQ(std::pair(sqlite3_hard_heap_limit64(-1), sqlite3_soft_heap_limit64(-1)), heap_limits);
+
+    struct {
+        const char* query;
+        int status;
+    } page_pragmas[] = {
+        {"PRAGMA foreign_keys = ON", 200},
+        {"PRAGMA foreign_keys = 'on'", 200},
+        {"PRAGMA foreign_keys", 200},
+        {"PRAGMA table_info(c)", 200},
+        {"SELECT name FROM pragma_table_info('c')", 200},
+        {"PRAGMA foreign_keys = OFF", 403},
+        {"PRAGMA foreign_keys = 0", 403},
+    };
+    for (const auto& c : page_pragmas) EXPECT_EQ(exec(c.query).status, c.status) << c.query;
+    EXPECT_EQ(select("SELECT name FROM pragma_table_info('c')"), json::parse(R"([{"name":"id"},{"name":"p"}])"));
+    EXPECT_EQ(select("PRAGMA foreign_keys"), json::parse(R"([{"foreign_keys":1}])"));
+    auto orphan = exec("INSERT INTO c VALUES ('c1', 'missing')");
+    EXPECT_NE(orphan.body.find("FOREIGN KEY constraint failed"), std::string::npos) << orphan.body;
 }
 
 }  // namespace

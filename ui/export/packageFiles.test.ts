@@ -1,7 +1,7 @@
 // Package files through the real host services: scripted dialog answers, the
 // host's file reads and writes, the format module in between.
 
-import { writeFileSync } from 'node:fs';
+import { truncateSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
@@ -117,6 +117,19 @@ describe('peeking', () => {
     const path = join(host.home, name);
     if (content !== undefined) writeFileSync(path, content);
     expect(await peekPackageFile(path)).toEqual({ success: false, error });
+  });
+
+  // Guards against a picked video or disk image being read whole (1 GiB took minutes and gigabytes).
+  it('refuses a file far larger than any package without reading it, in every reader', async () => {
+    const path = join(host.home, 'video.rwpx');
+    writeFileSync(path, '');
+    truncateSync(path, 2 ** 30); // sparse: nothing to read but its size
+    const refused = { success: false, error: 'Not a Ridgeward Package (.rwpx) file' };
+    expect(await peekPackageFile(path)).toEqual(refused);
+    expect(await decryptPackageFile(path, PASSWORD)).toEqual(refused);
+    expect(await decryptBulkBackupFile(path, PASSWORD)).toEqual(refused);
+    const reads = ((await testEndpoint(host, '/__test/log')) as LogEntry[]).filter((entry) => entry.command === 'plugin:fs|read_file');
+    expect(reads.at(-1)?.args).toEqual({ path, maxBytes: 512 * 1024 * 1024 });
   });
 
   it('a file that cannot be read is a logged failure', async () => {

@@ -23,6 +23,7 @@ import {
 } from './encryptedPackage';
 import { askSavePath, writeFileBytes, type FileFilter } from './hostFiles';
 import { bytesToBase64, paddedBase64ToBytes } from '../shared/codec';
+import { MAX_INFLATED_BYTES } from './package/archive';
 import type { ExportResult } from './reportTypes';
 
 export interface PeekedPackageMetadata {
@@ -67,13 +68,31 @@ export interface PackageExportOptions {
 const PACKAGE_FILTERS: FileFilter[] = [{ name: 'Ridgeward Package', extensions: ['rwpx'] }];
 const BACKUP_FILTERS: FileFilter[] = [{ name: 'Encrypted Backup', extensions: ['rwpx'] }];
 const INVALID_FILE = 'Invalid or corrupted package file';
+const NOT_A_PACKAGE = 'Not a Ridgeward Package (.rwpx) file';
+
+/**
+ * The largest file read as a package: far above any package this program
+ * writes (each write is bounded by the host's command limit, 64 MiB) and
+ * above all that the package reader would unpack. A larger file (a video, a
+ * disk image) is refused by the host before any of it is read.
+ */
+const MAX_PACKAGE_FILE_BYTES = 2 * MAX_INFLATED_BYTES;
+/** How the host refuses a read above the stated limit. */
+const READ_LIMIT_REFUSAL = /larger than the limit of \d+ bytes/;
+
+class NotAPackageFile extends Error {}
 
 function causeText(cause: unknown): string {
   return cause instanceof Error && cause.message ? cause.message : 'Unknown error';
 }
 
 async function readPackageText(path: string): Promise<string> {
-  return bytesToBase64(await invokeForBytes('plugin:fs|read_file', { path }));
+  try {
+    return bytesToBase64(await invokeForBytes('plugin:fs|read_file', { path, maxBytes: MAX_PACKAGE_FILE_BYTES }));
+  } catch (cause) {
+    if (cause instanceof Error && READ_LIMIT_REFUSAL.test(cause.message)) throw new NotAPackageFile(NOT_A_PACKAGE);
+    throw cause;
+  }
 }
 
 export async function exportPackageToFile(
@@ -124,7 +143,7 @@ export async function exportBulkBackupToFile(
 
 export async function peekPackageFile(path: string): Promise<PackagePeekResult> {
   if (!path.toLowerCase().endsWith('.rwpx')) {
-    return { success: false, error: 'Not a Ridgeward Package (.rwpx) file' };
+    return { success: false, error: NOT_A_PACKAGE };
   }
   try {
     const text = await readPackageText(path);
@@ -138,6 +157,7 @@ export async function peekPackageFile(path: string): Promise<PackagePeekResult> 
     const { portfolioName, exportedAt, assetCount, liabilityCount } = metadata;
     return { success: true, isBulk: false, metadata: { portfolioName, exportedAt, assetCount, liabilityCount }, filePath: path };
   } catch (cause) {
+    if (cause instanceof NotAPackageFile) return { success: false, error: NOT_A_PACKAGE };
     logger.error('Package peek error:', cause);
     return { success: false, error: `Failed to read package: ${causeText(cause)}` };
   }
@@ -161,6 +181,7 @@ export async function decryptPackageFile(path: string, password: string): Promis
     const { portfolio, assets, liabilities, incomes, expenses, expiresAt, appVersion, taxRateOverrides } = result.package;
     return { success: true, data: { portfolio, assets, liabilities, incomes, expenses, expiresAt, appVersion, taxRateOverrides } };
   } catch (cause) {
+    if (cause instanceof NotAPackageFile) return { success: false, error: NOT_A_PACKAGE };
     logger.error('Package decrypt error:', cause);
     return { success: false, error: causeText(cause) };
   }
@@ -170,6 +191,7 @@ export async function decryptBulkBackupFile(path: string, password: string): Pro
   try {
     return await importBulkBackup(await readPackageText(path), password);
   } catch (cause) {
+    if (cause instanceof NotAPackageFile) return { success: false, error: NOT_A_PACKAGE };
     logger.error('Bulk package decrypt error:', cause);
     return { success: false, error: `Failed to decrypt bulk backup: ${causeText(cause)}` };
   }

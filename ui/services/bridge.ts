@@ -100,7 +100,8 @@ export interface HostCommandMap {
   /** Answers the listener id; events reach `__RIDGEWARD__.deliver` under it. */
   'plugin:event|listen': JsonCommand<{ event: string; handler: number }, number>;
   'plugin:event|unlisten': JsonCommand<{ event: string; eventId: number }, void>;
-  'plugin:fs|read_file': BytesAnswerCommand<{ path: string }>;
+  /** A file of more than `maxBytes` is refused before any of it is read. */
+  'plugin:fs|read_file': BytesAnswerCommand<{ path: string; maxBytes?: number }>;
   'plugin:fs|remove': JsonCommand<{ path: string; options?: { recursive?: boolean } }, void>;
   /** Never replaces an existing file: that is refused with status 409. */
   'plugin:fs|rename': JsonCommand<{ oldPath: string; newPath: string }, void>;

@@ -142,17 +142,18 @@ describe('initializeDatabase', () => {
 
   it('rejects when appending a column fails for another reason than an existing column', async () => {
     await rawExecute('ALTER TABLE assets DROP COLUMN asset_type_description');
-    // The connection turns read-only right before the ALTER, inside the set-up's transaction.
+    // The table turns into a view right before the ALTER, inside the set-up's transaction, which undoes it.
     const realFetch = globalThis.fetch;
     globalThis.fetch = async (input, init) => {
       if (typeof init?.body === 'string' && init.body.includes('ADD COLUMN asset_type_description')) {
         // Past the connection's gate, which holds statements back while the transaction runs.
-        await invoke('plugin:sql|execute', { db: (await getDatabase()).db, query: 'PRAGMA query_only = ON', values: [] });
+        const db = (await getDatabase()).db;
+        for (const query of ['DROP TABLE assets', 'CREATE VIEW assets AS SELECT 1 AS id']) await invoke('plugin:sql|execute', { db, query, values: [] });
       }
       return realFetch(input, init);
     };
     try {
-      await expect(initializeDatabase()).rejects.toThrow(/readonly/);
+      await expect(initializeDatabase()).rejects.toThrow(/Cannot add a column to a view/);
       const log = (await testEndpoint(host, '/__test/log')) as { command: string; args: { query?: string } }[];
       const lastStatement = log
         .filter((entry) => entry.command === 'plugin:sql|execute' && entry.args.query !== 'ROLLBACK')
@@ -160,8 +161,8 @@ describe('initializeDatabase', () => {
       expect(lastStatement?.args.query).toBe('ALTER TABLE assets ADD COLUMN asset_type_description TEXT');
     } finally {
       globalThis.fetch = realFetch;
-      await rawExecute('PRAGMA query_only = OFF');
     }
+    expect(await columnsOf('assets')).toContain('notes');
   });
 
   // Guards against a start that meets another program's write lock ending on "database is locked" at once.

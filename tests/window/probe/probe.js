@@ -37,9 +37,18 @@
     report('write', written);
     const [, back] = await post('plugin:fs|read_file', JSON.stringify({ path: `${folder}/probe.bin` }));
     report('read', back instanceof Uint8Array && back.length === bytes.length && back.every((b, i) => b === bytes[i]));
+    report('readLimit', await post('plugin:fs|read_file', JSON.stringify({ path: `${folder}/probe.bin`, maxBytes: 1000 })));
 
     window.__RIDGEWARD__.deliver = async (id, event, payload) => {
       report('event', [id, event, payload]);
+      if (event === 'menu-event') {
+        // A statement that never ends, left running: the window must still close.
+        const db = 'sqlite:probe.db';
+        const [loaded] = await post('plugin:sql|load', JSON.stringify({ db }));
+        const query = 'WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c';
+        void post('plugin:sql|select', JSON.stringify({ db, query, values: [] }));
+        report('endless', loaded);
+      }
       if (event !== 'file-drop' || payload.kind !== 'drop') return;
       // A dropped file is readable for the rest of the run.
       report('dropped', text(await post('plugin:fs|read_file', JSON.stringify({ path: payload.paths[0] }))));
