@@ -47,10 +47,12 @@ export function benchAsset(portfolioId: string, index: number): Asset {
   };
 }
 
-/** `items` items in one portfolio with base currency USD. */
-export function benchPortfolio(items: number, name = 'Benchmark'): BenchPortfolio {
+/**
+ * `items` items in one portfolio with base currency USD, `others` of them
+ * each of liabilities, incomes and expenses (by default a tenth each).
+ */
+export function benchPortfolio(items: number, name = 'Benchmark', others = Math.floor((items * 0.3) / 3)): BenchPortfolio {
   const id = crypto.randomUUID();
-  const others = Math.floor((items * 0.3) / 3);
   const base = { portfolioId: id, notes: 'Recurring every period', createdAt: now, updatedAt: now };
   return {
     portfolio: portfolioRecord({ id, name, description: 'A large portfolio', asOfDate: now, createdAt: now, updatedAt: now }),

@@ -2,45 +2,22 @@
 // the real bridge and SQL service, then times reading it back and saving one
 // asset, with an encryption key set.
 
-import type { Asset, Expense, Income, Liability } from '../ui/shared/domain';
 import { configureBridge } from '../ui/services/bridge';
 import { deriveKey } from '../ui/services/crypto';
 import { databaseService, getDatabase, initializeDatabase, setEncryptionKey } from '../ui/services/database';
 import { createPortfolioStore } from '../ui/shared/store/portfolioStore';
-import { portfolio as portfolioRecord } from '../ui/shared/analytics/__fixtures__/records';
+import { benchAsset, benchPortfolio } from './benchPortfolio';
 
 export interface BenchCounts {
   assets: number;
   others: number;
 }
 
-const PORTFOLIO_ID = crypto.randomUUID();
 const now = new Date('2026-03-01T09:30:15.123Z');
+let portfolioId = '';
 
 function times<T>(count: number, make: (index: number) => T): T[] {
   return Array.from({ length: count }, (_, index) => make(index));
-}
-
-function asset(index: number): Asset {
-  return {
-    id: crypto.randomUUID(),
-    portfolioId: PORTFOLIO_ID,
-    description: `Holding ${index}`,
-    category: index % 2 ? 'STOCKS' : 'REAL_ESTATE',
-    liquidity: 'LIQUID',
-    ownershipPercentage: 100,
-    cost: 1000 + index,
-    associatedDebt: 10,
-    annualIncome: 50.5,
-    annualExpense: 5,
-    marketValue: 2000 + index,
-    equityMarketValue: 0,
-    currency: 'USD',
-    notes: 'Bought in several lots over the years',
-    displayOrder: 0,
-    createdAt: now,
-    updatedAt: now,
-  };
 }
 
 async function time(work: () => Promise<unknown>): Promise<number> {
@@ -56,41 +33,9 @@ const bench = {
     let key = '';
     const deriveMs = await time(async () => (key = await deriveKey('1357', 'AAECAwQFBgcICQoLDA0ODw==')));
     setEncryptionKey(key);
-    const portfolio = portfolioRecord({ id: PORTFOLIO_ID, name: 'Benchmark', asOfDate: now, createdAt: now, updatedAt: now });
-    const base = { portfolioId: PORTFOLIO_ID, currency: 'USD' as const, notes: 'Recurring', createdAt: now, updatedAt: now };
-    const liabilities = times<Liability>(counts.others, (i) => ({
-      ...base,
-      id: crypto.randomUUID(),
-      name: `Loan ${i}`,
-      category: 'LOANS',
-      currentBalance: 500 + i,
-      originalBalance: 900,
-      interestRate: 4.5,
-      interestType: 'FIXED',
-      monthlyPayment: 20,
-    }));
-    const incomes = times<Income>(counts.others, (i) => ({
-      ...base,
-      id: crypto.randomUUID(),
-      name: `Income ${i}`,
-      category: 'SALARY',
-      amount: 100 + i,
-      frequency: 'MONTHLY',
-      isTaxable: true,
-    }));
-    const expenses = times<Expense>(counts.others, (i) => ({
-      ...base,
-      id: crypto.randomUUID(),
-      name: `Expense ${i}`,
-      category: 'FOOD',
-      amount: 10 + i,
-      frequency: 'MONTHLY',
-      isDiscretionary: false,
-      isDeductible: false,
-    }));
-    const importMs = await time(() =>
-      databaseService.importPortfolioBundle(portfolio, times(counts.assets, asset), liabilities, incomes, expenses),
-    );
+    const { portfolio, assets, liabilities, incomes, expenses } = benchPortfolio(counts.assets + 3 * counts.others, 'Benchmark', counts.others);
+    portfolioId = portfolio.id;
+    const importMs = await time(() => databaseService.importPortfolioBundle(portfolio, assets, liabilities, incomes, expenses));
     return { deriveMs, importMs };
   },
 
@@ -98,11 +43,11 @@ const bench = {
   readPortfolio(): Promise<number> {
     return time(() =>
       Promise.all([
-        databaseService.getPortfolio(PORTFOLIO_ID),
-        databaseService.getAssets(PORTFOLIO_ID),
-        databaseService.getLiabilities(PORTFOLIO_ID),
-        databaseService.getIncomes(PORTFOLIO_ID),
-        databaseService.getExpenses(PORTFOLIO_ID),
+        databaseService.getPortfolio(portfolioId),
+        databaseService.getAssets(portfolioId),
+        databaseService.getLiabilities(portfolioId),
+        databaseService.getIncomes(portfolioId),
+        databaseService.getExpenses(portfolioId),
       ]),
     );
   },
@@ -113,7 +58,7 @@ const bench = {
     return time(() =>
       Promise.all(
         ['portfolios', 'assets', 'liabilities', 'incomes', 'expenses'].map((table) =>
-          db.select(`SELECT * FROM ${table} WHERE ${table === 'portfolios' ? 'id' : 'portfolio_id'} = $1`, [PORTFOLIO_ID]),
+          db.select(`SELECT * FROM ${table} WHERE ${table === 'portfolios' ? 'id' : 'portfolio_id'} = $1`, [portfolioId]),
         ),
       ),
     );
@@ -125,7 +70,7 @@ const bench = {
     const portfolio = await store.getState().createPortfolio({ name: 'Bulk', baseCurrency: 'USD', asOfDate: now });
     await store.getState().selectPortfolio(portfolio.id);
     const inputs = times(rows, (i) => {
-      const { id: _id, createdAt: _created, updatedAt: _updated, ...input } = asset(i);
+      const { id: _id, createdAt: _created, updatedAt: _updated, ...input } = benchAsset(portfolio.id, i);
       return { ...input, portfolioId: portfolio.id };
     });
     const ms = await time(() => store.getState().saveAssetBatch({ add: inputs }));
@@ -143,7 +88,7 @@ const bench = {
     const portfolio = await store.getState().createPortfolio({ name: 'Bulk edit', baseCurrency: 'USD', asOfDate: now });
     await store.getState().selectPortfolio(portfolio.id);
     const inputs = times(rows, (i) => {
-      const { id: _id, createdAt: _created, updatedAt: _updated, ...input } = asset(i);
+      const { id: _id, createdAt: _created, updatedAt: _updated, ...input } = benchAsset(portfolio.id, i);
       return { ...input, portfolioId: portfolio.id };
     });
     const { created } = await store.getState().saveAssetBatch({ add: inputs });
@@ -160,7 +105,7 @@ const bench = {
   },
 
   saveOneAsset(): Promise<number> {
-    return time(() => databaseService.saveAsset(asset(-1)));
+    return time(() => databaseService.saveAsset(benchAsset(portfolioId, 0)));
   },
 };
 

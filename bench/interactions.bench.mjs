@@ -63,7 +63,7 @@ async function driverWindow() {
   const name = 'interactions-bench';
   const pageDir = join(root, 'build', name, 'page');
   mkdirSync(pageDir, { recursive: true });
-  execFileSync('npx', ['vite', 'build', '--outDir', pageDir, '--emptyOutDir', '--logLevel', 'error', '--bypass-lock'], {
+  execFileSync(process.execPath, [join(root, 'node_modules/vite/bin/vite.js'), 'build', '--outDir', pageDir, '--emptyOutDir', '--logLevel', 'error', '--bypass-lock'], {
     cwd: root,
     stdio: ['ignore', 'ignore', 'inherit'],
   });

@@ -5,13 +5,10 @@
 
 import { configureBridge } from '../ui/services/bridge';
 import { decryptValue, deriveKey, encryptValue, generateSalt } from '../ui/services/crypto';
+import { ENCRYPTED_FIELDS } from '../ui/services/crypto/encryptedFields';
 import { closeDatabase, databaseService, getDatabase } from '../ui/services/database';
 import { AuthService } from '../ui/services/lock';
-import type { Asset, Expense, Income, Liability } from '../ui/shared/domain';
-import { portfolio as portfolioRecord } from '../ui/shared/analytics/__fixtures__/records';
-
-const now = new Date('2026-03-01T09:30:15.123Z');
-const portfolioId = crypto.randomUUID();
+import { benchPortfolio } from './benchPortfolio';
 
 async function time(work: () => Promise<unknown>): Promise<number> {
   const start = performance.now();
@@ -25,49 +22,21 @@ async function time(work: () => Promise<unknown>): Promise<number> {
 
 /** One portfolio with the given number of items, a quarter of each kind. */
 async function fill(items: number): Promise<void> {
-  const dated = { portfolioId, currency: 'USD' as const, notes: 'Kept for the long run', createdAt: now, updatedAt: now };
-  const quarter = Math.floor(items / 4);
-  const portfolio = portfolioRecord({ id: portfolioId, name: 'Bench portfolio', asOfDate: now, createdAt: now, updatedAt: now });
-  const many = <T>(count: number, make: (i: number) => T) => Array.from({ length: count }, (_, i) => make(i));
-  const assets = many<Asset>(items - 3 * quarter, (i) => ({
-    ...dated,
-    id: crypto.randomUUID(),
-    description: `Holding ${i}`,
-    category: 'STOCKS',
-    liquidity: 'LIQUID',
-    cost: 1000 + i,
-    marketValue: 2000 + i,
-  }));
-  const liabilities = many<Liability>(quarter, (i) => ({
-    ...dated,
-    id: crypto.randomUUID(),
-    name: `Loan ${i}`,
-    category: 'LOANS',
-    currentBalance: 500 + i,
-    originalBalance: 900 + i,
-    interestType: 'FIXED',
-  }));
-  const incomes = many<Income>(quarter, (i) => ({
-    ...dated,
-    id: crypto.randomUUID(),
-    name: `Income ${i}`,
-    category: 'SALARY',
-    amount: 100 + i,
-    frequency: 'MONTHLY',
-    isTaxable: true,
-  }));
-  const expenses = many<Expense>(quarter, (i) => ({
-    ...dated,
-    id: crypto.randomUUID(),
-    name: `Expense ${i}`,
-    category: 'FOOD',
-    amount: 10 + i,
-    frequency: 'MONTHLY',
-    isDiscretionary: false,
-    isDeductible: false,
-  }));
+  const { portfolio, assets, liabilities, incomes, expenses } = benchPortfolio(items, 'Bench portfolio', Math.floor(items / 4));
   await databaseService.initialize();
   await databaseService.importPortfolioBundle(portfolio, assets, liabilities, incomes, expenses);
+}
+
+/** The stored values a PIN set-up or change ciphers: every filled encrypted column. */
+async function storedValues(): Promise<number> {
+  const db = await getDatabase();
+  let values = 0;
+  for (const [table, columns] of Object.entries(ENCRYPTED_FIELDS)) {
+    const filled = columns.map((column) => `(${column} IS NOT NULL)`).join(' + ');
+    const [row] = await db.select<{ n: number | null }>(`SELECT SUM(${filled}) AS n FROM ${table}`);
+    values += row?.n ?? 0;
+  }
+  return values;
 }
 
 /** An empty database and no lock data, as at the first start. */
@@ -94,9 +63,6 @@ async function floorMs(derivations: number, values: number, decrypt: boolean): P
   return performance.now() - start;
 }
 
-/** Stored encrypted values per item of fill(): description, notes and the amounts. */
-const VALUES_PER_ITEM = 4;
-
 type Flow = 'setup' | 'change';
 
 const bench = {
@@ -110,6 +76,7 @@ const bench = {
   async pairHere(flow: Flow, items: number) {
     await reset();
     await fill(items);
+    const values = await storedValues();
     const service = new AuthService();
     await service.initialize();
     let ours: number;
@@ -121,7 +88,7 @@ const bench = {
     }
     // Set-up: one derivation, encrypt every value. Change: two derivations
     // (the current PIN's and the new one's), decrypt and encrypt every value.
-    const floor = flow === 'setup' ? await floorMs(1, items * VALUES_PER_ITEM, false) : await floorMs(2, items * VALUES_PER_ITEM, true);
+    const floor = flow === 'setup' ? await floorMs(1, values, false) : await floorMs(2, values, true);
     return { ours, floor };
   },
 

@@ -4,8 +4,9 @@
 // SELECT of the 10,000 rows five times (median taken). Ours is the page's
 // bridge: in the real window (build/ridgeward-bench-window, the window
 // around a bare page, under Xvfb) and from Chromium through
-// ridgeward-devhost. The floor is the same work in-process on SQLite
-// (bench/sql_inprocess.cpp, compiled by the script). In the window each
+// ridgeward-devhost, both running bench/window-page/sqlBench.js. The floor
+// is the same work in-process on SQLite (bench/sql_inprocess.cpp, compiled
+// by the script). In the window each
 // SELECT is followed by the same answer's bytes read back as a file through
 // one command, the bridge's part without SQL. Interleaved pairs; prints
 // figures, asserts nothing.
@@ -13,7 +14,7 @@
 //   xvfb-run -a -s '-screen 0 1600x1000x24' node bench/sql_bridge.bench.mjs [--pairs N] [--rows N]
 
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
@@ -45,7 +46,7 @@ function inProcess(run) {
   }
 }
 
-// The bench window's page runs exactly this work (10,000 rows, 500 INSERTs, 5 SELECTs) at start.
+// The bench window's page runs bench/window-page/sqlBench.js at start with the default sizes (10,000 rows, 500 INSERTs, 5 SELECTs).
 async function inTheWindow() {
   const { lines } = await runWindow(join(root, 'build/ridgeward-bench-window'), (line) => /\[bench\] (sql|failure) /.test(line));
   const found = lines.at(-1);
@@ -53,42 +54,21 @@ async function inTheWindow() {
   return figuresOf(JSON.parse(found.slice(found.indexOf('[bench] sql ') + 12)));
 }
 
+// The same page code as the bench window's, without the file read-back.
 function throughDevhost() {
-  return onHostPage(async (page, host) =>
-    figuresOf(
-      await page.evaluate(
-        async ([token, count, inserts, times]) => {
-          const invoke = async (command, args) => {
-            const response = await fetch(`/ipc/${encodeURIComponent(command)}`, {
-              method: 'POST',
-              headers: { 'Content-Type': 'application/json', 'X-Ridgeward-Token': token },
-              body: JSON.stringify(args),
-            });
-            if (!response.ok) throw new Error(`${command}: ${await response.text()}`);
-            return response.json();
-          };
-          const db = await invoke('plugin:sql|load', { db: 'sqlite:bench.db' });
-          const run = (query, values = []) => invoke('plugin:sql|execute', { db, query, values });
-          await run('CREATE TABLE bench (id TEXT PRIMARY KEY, name TEXT, amount REAL, n INTEGER)');
-          await run(`INSERT INTO bench SELECT 'row-' || n, 'Holding ' || n, 1000.5 + n, n FROM (WITH RECURSIVE c(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM c WHERE n < ${count - 1}) SELECT n FROM c)`);
-          const insert = 'INSERT INTO bench (id, name, amount, n) VALUES ($1, $2, $3, $4)';
-          let started = performance.now();
-          await run('BEGIN');
-          for (let i = count; i < count + inserts; i += 1) await run(insert, [`row-${i}`, `Holding ${i}`, 1000.5 + i, i]);
-          await run('COMMIT');
-          const insertMs = performance.now() - started;
-          const selectMs = [];
-          let seen = 0;
-          for (let i = 0; i < times; i += 1) {
-            started = performance.now();
-            seen = (await invoke('plugin:sql|select', { db, query: `SELECT * FROM bench WHERE n < ${count} ORDER BY n`, values: [] })).length;
-            selectMs.push(performance.now() - started);
-          }
-          return { insertMs, selectMs, rows: seen };
-        },
-        [host.token, rows, inserts, selects],
+  const files = { 'sqlBench.js': readFileSync(join(root, 'bench/window-page/sqlBench.js'), 'utf8') };
+  return onHostPage(
+    async (page, host) =>
+      figuresOf(
+        await page.evaluate(
+          async ([token, work]) => {
+            const { sqlBench } = await import('/sqlBench.js');
+            return sqlBench({ ...work, headers: { 'X-Ridgeward-Token': token } });
+          },
+          [host.token, { rows, inserts, selects }],
+        ),
       ),
-    ),
+    files,
   );
 }
 

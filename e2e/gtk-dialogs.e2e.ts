@@ -12,6 +12,7 @@ import { createInterface } from 'node:readline';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 
 const DRIVER = resolve(__dirname, '../build/dialogs_driver');
+const DRIVER_WINDOW = 'Ridgeward Dialogs';
 const PDF_FILTERS = [{ name: 'PDF', extensions: ['pdf'] }];
 
 let driver: ChildProcess;
@@ -33,14 +34,32 @@ function xdotool(...args: string[]): string {
 
 const pause = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
-/** The mapped windows of this test's driver with exactly that title. */
-function driverWindows(title: string): string[] {
+/** The mapped windows of this test's driver with exactly that title (any title by default). */
+function driverWindows(title?: string): string[] {
   try {
-    return xdotool('search', '--all', '--pid', String(driver.pid), '--onlyvisible', '--name', `^${title}$`)
+    return xdotool('search', '--all', '--pid', String(driver.pid), '--onlyvisible', '--name', title === undefined ? '' : `^${title}$`)
       .split('\n')
       .filter(Boolean);
   } catch {
     return [];  // xdotool exits non-zero when nothing matches
+  }
+}
+
+/**
+ * Types into the focused name entry of the dialog of that title and waits
+ * for the entry's completion popup, the driver's one mapped window that is
+ * neither the dialog nor the window under it: the entry has read the folder
+ * and completed the name inline by then.
+ */
+async function typeAndAwaitCompletion(dialog: string, text: string): Promise<void> {
+  xdotool('type', '--delay', '5', text);
+  const deadline = Date.now() + 60_000;
+  for (;;) {
+    const titled = new Set([...driverWindows(dialog), ...driverWindows(DRIVER_WINDOW)]);
+    if (driverWindows().some((id) => !titled.has(id))) return;
+    if (driver.exitCode !== null) throw new Error(`dialogs_driver ended while completing "${text}"`);
+    if (Date.now() > deadline) throw new Error(`no completion popup for "${text}" within 60 s`);
+    await pause(50);
   }
 }
 
@@ -159,12 +178,11 @@ describe.skipIf(!haveDisplay)('GTK dialogs', () => {
     writeFileSync(join(folder, 'Jane_Report.pdf'), 'old');
     const args = { defaultPath: join(folder, 'Jane_Report'), filters: PDF_FILTERS, title: 'Save PDF Report' };
     // The name entry completes "Jane_Report" to the existing file with the
-    // suffix selected (then GTK asks itself); the user here types the bare
-    // name and takes the completion back with Delete.
+    // suffix selected and shows its popup (then GTK asks itself); the user
+    // here types the bare name and takes the completion back with Delete.
     const typeBareName = async (): Promise<void> => {
       await press('Save PDF Report', 'ctrl+a', 'BackSpace');
-      xdotool('type', '--delay', '5', 'Jane_Report');
-      await pause(500);
+      await typeAndAwaitCompletion('Save PDF Report', 'Jane_Report');
       xdotool('key', 'Delete', 'Return');
     };
     const declined = ask('save', args);
@@ -182,9 +200,12 @@ describe.skipIf(!haveDisplay)('GTK dialogs', () => {
     const target = join(folder, 'backup.rwpx');
     writeFileSync(target, 'package');
     const opened = ask('open', { filters: [{ name: 'Ridgeward Package', extensions: ['rwpx'] }], title: 'Import', multiple: false });
+    // The location entry drops a Return that comes before it has read the
+    // typed path's folder. A second package whose name begins with the
+    // first's makes its completion popup list both once it has.
+    writeFileSync(`${target}.rwpx`, 'another package');
     await press('Import', 'ctrl+l');
-    xdotool('type', '--delay', '5', target);
-    await pause(500);  // the entry's completion settles
+    await typeAndAwaitCompletion('Import', target);
     xdotool('key', 'Return');
     expect(await opened).toBe(target);
 

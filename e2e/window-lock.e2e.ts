@@ -53,6 +53,14 @@ async function goldRows(id: string): Promise<number[]> {
   return rows;
 }
 
+/** A mapped window of the process besides its main window: the menu that a click opened. */
+async function openMenuOf(app: WindowProcess, mainId: string): Promise<string | undefined> {
+  const found = await run('xdotool', ['search', '--all', '--pid', String(app.child.pid), '--onlyvisible', '--name', '']).catch(
+    () => undefined,  // xdotool exits non-zero when nothing matches
+  );
+  return found?.stdout.split('\n').find((id) => id !== '' && id !== mainId);
+}
+
 afterAll(() => windows.end());
 
 describe.skipIf(!process.env.DISPLAY)('lock screens in the real window', () => {
@@ -89,7 +97,7 @@ describe.skipIf(!process.env.DISPLAY)('lock screens in the real window', () => {
     await run('xdotool', ['mousemove', '--window', id, '100', String(onDashboard), 'click', '1']);
     await pollUntil('the dashboard', async () => (near(await activeEntryAt(id), onDashboard) ? true : undefined));
     await run('xdotool', ['mousemove', '--window', id, '20', '12', 'click', '1']);
-    await new Promise((done) => setTimeout(done, 500));
+    await pollUntil('the Help menu', () => openMenuOf(second, id), { from: second });
     await run('xdotool', ['mousemove', '--window', id, '70', '37', 'click', '1']);
     await pollUntil('the guide from the menu', async () => (near(await activeEntryAt(id), onHelp) ? true : undefined));
     await run(CLOSE_WINDOW, [id]);

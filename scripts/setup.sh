@@ -5,16 +5,23 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Debian's own nodejs is too old for the page toolchain: stop before anything
-# is installed or built.
-bash scripts/check-node.sh
-
+# The build, the tests and the benchmarks, and every program they start.
 APT_PACKAGES=(
   build-essential cmake pkg-config git clang-format
-  libwebkit2gtk-4.1-dev libsqlite3-dev libcurl4-openssl-dev libbrotli-dev libqpdf-dev
+  libwebkit2gtk-4.1-dev libsqlite3-dev libcurl4-openssl-dev libbrotli-dev libqpdf-dev libssl-dev
   nlohmann-json3-dev libgtest-dev googletest ca-certificates
   chromium xvfb xauth xdotool x11-utils imagemagick qpdf poppler-utils sqlite3 librsvg2-bin libxml2-utils
+  unzip dbus-daemon e2fsprogs
 )
+
+# The machine's Node.js when it is one the page toolchain is tested with, else
+# a pinned build from the npm registry, fetched with Debian's npm (Debian 12's
+# own nodejs is too old); that build needs libatomic1.
+source scripts/node.sh
+if ! use_project_node; then
+  APT_PACKAGES+=(npm libatomic1)
+  bring_node=yes
+fi
 
 # One dpkg-query for all: a process per package costs seconds on a busy machine.
 known=$'\n'$(dpkg-query -W -f='${Package} ${Status}\n' "${APT_PACKAGES[@]}" 2>/dev/null || true)$'\n'
@@ -32,6 +39,12 @@ if ((${#missing[@]})); then
   apt-get update -qq
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
+
+if [[ ${bring_node:-} ]]; then
+  install_pinned_node
+  use_project_node
+fi
+echo "Node.js $(node --version) ($(command -v node))"
 
 # npm ci starts by deleting node_modules, so the stamp exists only after a
 # complete install from the current lock file.

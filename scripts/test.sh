@@ -7,6 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+# The Node.js the set-up chose, for this script and every test it starts.
+source scripts/node.sh
+use_project_node
 
 export TZ=UTC LANG=C.UTF-8 LC_ALL=C.UTF-8
 

@@ -22,13 +22,15 @@ export function useUpdateService(origin: string): void {
 }
 
 const ROOT = resolve(__dirname, '../..');
+// Vite's command line run by this test run's own node, not whichever `npx` is first on PATH.
+const VITE = join(ROOT, 'node_modules/vite/bin/vite.js');
 
 /** Runs `vite build` with the arguments into a fresh folder and answers the folder. */
 function viteBuild(name: string, args: readonly string[], env: NodeJS.ProcessEnv = process.env): string {
   const outDir = mkdtempSync(join(tmpdir(), `rw-${name}-`));
   // Each build writes its own folder, so two runs of the suite on this
   // checkout may build at once: Vite's one-build-per-project lock is not for us.
-  const result = spawnSync('npx', ['vite', 'build', ...args, '--outDir', outDir, '--emptyOutDir', '--logLevel', 'error', '--bypass-lock'], {
+  const result = spawnSync(process.execPath, [VITE, 'build', ...args, '--outDir', outDir, '--emptyOutDir', '--logLevel', 'error', '--bypass-lock'], {
     cwd: ROOT,
     env,
     encoding: 'utf8',

@@ -6,6 +6,17 @@ import { configure } from '@testing-library/dom';
 
 configure({ asyncUtilTimeout: 15_000 });
 
+// Node.js 25 and later put a storage of their own on globalThis (localStorage
+// undefined without --localstorage-file), and Vitest's jsdom environment keeps
+// a global that already exists instead of the document's: give the page's
+// code jsdom's storage, as under earlier versions.
+const dom = (globalThis as { jsdom?: { window: Pick<Window, 'localStorage' | 'sessionStorage'> } }).jsdom;
+if (dom) {
+  for (const name of ['localStorage', 'sessionStorage'] as const) {
+    Object.defineProperty(globalThis, name, { get: () => dom.window[name], configurable: true, enumerable: true });
+  }
+}
+
 // jsdom lays nothing out, so every element reports no box and the focus trap
 // of the dialogs would find nothing to focus. Give each attached element that
 // is not hidden by `display: none` one box, as a browser would.
