@@ -220,7 +220,7 @@ describe('the stored format against node\'s own AES-256-CBC', () => {
   const offByOne = [2, 3, 8, 15, 16].flatMap((pad) =>
     Array.from({ length: pad - 1 }, (_, i) => [`padding ${pad}, byte ${i + 2} from the end off by one`, padded(pad, i + 2, pad ^ 1)] as const),
   );
-  it.each([
+  it.each<readonly [string, string]>([
     ['a last byte of 0', padded(0)],
     ['a last byte of 17', padded(17)],
     ['a last byte of 32', padded(32)],
