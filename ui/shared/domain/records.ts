@@ -3,6 +3,7 @@ import { CategoryInfoEntry } from './asset';
 import { CurrencyCodeSchema } from './currencySchema';
 import { constantTable } from './table';
 import { PORTFOLIO_NAME_MAX_LENGTH } from './textLimits';
+import { UnreadableValuesSchema } from './unreadable';
 
 // ---- Liabilities ----
 
@@ -58,6 +59,7 @@ export const LiabilitySchema = z.object({
   notes: z.string().max(2000).optional(),
   createdAt: z.date(),
   updatedAt: z.date(),
+  unreadable: UnreadableValuesSchema.optional(),
 });
 export type Liability = z.infer<typeof LiabilitySchema>;
 
@@ -160,6 +162,7 @@ export const IncomeSchema = z.object({
   notes: z.string().max(2000).optional(),
   createdAt: z.date(),
   updatedAt: z.date(),
+  unreadable: UnreadableValuesSchema.optional(),
 });
 export type Income = z.infer<typeof IncomeSchema>;
 
@@ -222,6 +225,7 @@ export const ExpenseSchema = z.object({
   notes: z.string().max(2000).optional(),
   createdAt: z.date(),
   updatedAt: z.date(),
+  unreadable: UnreadableValuesSchema.optional(),
 });
 export type Expense = z.infer<typeof ExpenseSchema>;
 
@@ -248,6 +252,7 @@ export const PortfolioSchema = z.object({
   /** Charitable share of income in percent, written by the expenses page. */
   philanthropyPercent: z.number().min(0).max(100).optional(),
   philanthropyUpdatedAt: z.date().optional(),
+  unreadable: UnreadableValuesSchema.optional(),
 });
 export type Portfolio = z.infer<typeof PortfolioSchema>;
 

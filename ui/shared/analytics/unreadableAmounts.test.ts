@@ -1,0 +1,31 @@
+// An amount that did not decrypt reads as NaN: the totals in a currency leave
+// its item out and count it, as they do an item without a rate, instead of
+// counting it as 0. Regression: an unreadable market value read as 0.
+
+import { describe, expect, it } from 'vitest';
+
+import { valueInBaseCurrency } from '../../views/Assets/assetOverview';
+import { asset, income, liability } from './__fixtures__/records';
+import { calculateAssetsByCategoryInCurrency, calculateManualIncomeInCurrency, getAssetValueInCurrency, getLiabilityValueInCurrency } from '.';
+
+const RATES = { USD: 1, EUR: 0.5 };
+
+describe('an unreadable amount', () => {
+  it.each([
+    ['a market value', asset({ category: 'CASH', marketValue: NaN })],
+    ['the equity value that counts', asset({ category: 'VENTURE_CAPITAL', marketValue: 1000, equityMarketValue: NaN })],
+    ['a market value in another currency', asset({ category: 'STOCKS', marketValue: NaN, currency: 'EUR' })],
+  ])('has no value in any currency: %s', (_case, unreadable) => {
+    expect(getAssetValueInCurrency(unreadable, 'USD', RATES)).toBeUndefined();
+    expect(getAssetValueInCurrency(unreadable, unreadable.currency, {})).toBeUndefined();
+    expect(valueInBaseCurrency(unreadable, 'USD', RATES)).toBeUndefined();
+  });
+
+  it('is left out of the totals and counted, the readable items summed', () => {
+    const assets = [asset({ category: 'CASH', marketValue: 100 }), asset({ category: 'CASH', marketValue: NaN })];
+    expect(calculateAssetsByCategoryInCurrency(assets, 'USD', RATES)).toEqual({ byCategory: { CASH: 100 }, complete: false });
+    expect(getLiabilityValueInCurrency(liability({ currentBalance: NaN }), 'USD', RATES)).toBeUndefined();
+    const incomes = [income({ amount: 10, frequency: 'MONTHLY' }), income({ amount: NaN, frequency: 'MONTHLY' })];
+    expect(calculateManualIncomeInCurrency(incomes, 'USD', RATES)).toEqual({ value: 120, complete: false, unconvertedCount: 1 });
+  });
+});
