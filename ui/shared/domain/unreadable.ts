@@ -11,7 +11,7 @@ export const UnreadableValuesSchema = z.record(z.string(), z.string());
 export type UnreadableValues = z.infer<typeof UnreadableValuesSchema>;
 
 /** The names of the record's fields that could not be read, for messages. */
-export const UNREADABLE_FIELD_LABELS: Readonly<Record<string, string>> = {
+const UNREADABLE_FIELD_LABELS: Readonly<Record<string, string>> = {
   name: 'name',
   description: 'description',
   notes: 'notes',
