@@ -5,8 +5,14 @@
 import { describe, expect, it } from 'vitest';
 
 import { valueInBaseCurrency } from '../../views/Assets/assetOverview';
-import { asset, income, liability } from './__fixtures__/records';
-import { calculateAssetsByCategoryInCurrency, calculateManualIncomeInCurrency, getAssetValueInCurrency, getLiabilityValueInCurrency } from '.';
+import { asset, expense, income, liability } from './__fixtures__/records';
+import {
+  calculateAssetsByCategoryInCurrency,
+  calculateManualIncomeInCurrency,
+  computeSummary,
+  getAssetValueInCurrency,
+  getLiabilityValueInCurrency,
+} from '.';
 
 const RATES = { USD: 1, EUR: 0.5 };
 
@@ -27,5 +33,19 @@ describe('an unreadable amount', () => {
     expect(getLiabilityValueInCurrency(liability({ currentBalance: NaN }), 'USD', RATES)).toBeUndefined();
     const incomes = [income({ amount: 10, frequency: 'MONTHLY' }), income({ amount: NaN, frequency: 'MONTHLY' })];
     expect(calculateManualIncomeInCurrency(incomes, 'USD', RATES)).toEqual({ value: 120, complete: false, unconvertedCount: 1 });
+  });
+
+  it('is left out of the portfolio summary and counted with the items it leaves out', () => {
+    const summary = computeSummary(
+      [asset({ category: 'CASH', marketValue: 100, liquidity: 'LIQUID' }), asset({ category: 'CASH', marketValue: NaN, liquidity: 'LIQUID' })],
+      [liability({ currentBalance: 40 }), liability({ currentBalance: NaN })],
+      [income({ amount: 10, frequency: 'ANNUAL' }), income({ amount: NaN })],
+      [expense({ amount: NaN })],
+      0.2,
+      'USD',
+      RATES,
+    );
+    expect(summary).toMatchObject({ totalAssets: 100, liquidAssets: 100, totalLiabilities: 40, manualIncome: 10, manualExpenses: 0, unconvertedItemCount: 4 });
+    expect(summary.assetAllocation).toEqual({ CASH: 100 });
   });
 });
