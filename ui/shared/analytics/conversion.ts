@@ -46,7 +46,8 @@ export function ratePair(from: CurrencyCode, to: CurrencyCode, rates: ExchangeRa
 /**
  * Converts through the USD pivot: amount / rate[from] * rate[to], in that
  * order and unrounded. The same currency converts unchanged without rates;
- * a missing, non-finite or non-positive rate gives no value.
+ * a missing, non-finite or non-positive rate gives no value, and so does an
+ * amount that could not be read (NaN).
  */
 export function convertCurrency(
   amount: number,
@@ -54,6 +55,7 @@ export function convertCurrency(
   to: CurrencyCode,
   rates: ExchangeRateMap,
 ): number | undefined {
+  if (isUnreadableAmount(amount)) return undefined;
   if (from === to) return amount;
   const fromRate = usableRate(rates, from);
   const toRate = usableRate(rates, to);

@@ -10,6 +10,7 @@ import {
   calculateAssetsByCategoryInCurrency,
   calculateManualIncomeInCurrency,
   computeSummary,
+  convertCurrency,
   getAssetValueInCurrency,
   getLiabilityValueInCurrency,
 } from '.';
@@ -31,6 +32,7 @@ describe('an unreadable amount', () => {
     const assets = [asset({ category: 'CASH', marketValue: 100 }), asset({ category: 'CASH', marketValue: NaN })];
     expect(calculateAssetsByCategoryInCurrency(assets, 'USD', RATES)).toEqual({ byCategory: { CASH: 100 }, complete: false });
     expect(getLiabilityValueInCurrency(liability({ currentBalance: NaN }), 'USD', RATES)).toBeUndefined();
+    expect(convertCurrency(NaN, 'USD', 'USD', {})).toBeUndefined();
     const incomes = [income({ amount: 10, frequency: 'MONTHLY' }), income({ amount: NaN, frequency: 'MONTHLY' })];
     expect(calculateManualIncomeInCurrency(incomes, 'USD', RATES)).toEqual({ value: 120, complete: false, unconvertedCount: 1 });
   });
