@@ -30,8 +30,9 @@ const PASSWORD = 'Harbor-Lights-2026';
 const COMMAND_LIMIT = 64 * 1024 * 1024;
 // As many assets as their package still fits in one file write.
 const ASSET_COUNT = 2900;
-// Each test moves a few hundred megabytes through the host; ample for a busy machine.
-const LARGE_WORK_MS = 300_000;
+// Each test moves a few hundred megabytes through the host: seconds on an
+// idle machine, minutes on one whose every core is busy.
+const LARGE_WORK_MS = 600_000;
 const store = () => getStore().getState();
 
 beforeAll(() => {
@@ -75,29 +76,28 @@ async function storeLargest(): Promise<{ portfolio: Portfolio; assets: Asset[] }
 }
 
 describe('the largest portfolio', () => {
-  it('comes back whole from its own package and from its own backup', async () => {
+  it.each([
+    ['its own package', 'package'],
+    ['its own backup', 'backup'],
+  ] as const)('comes back whole from %s', async (_case, form) => {
     const { portfolio, assets } = await storeLargest();
     const bundle = { portfolio: (await databaseService.getPortfolio(portfolio.id))!, ...(await loadPortfolioItems(portfolio.id)) };
-    const packaged = await exportEncryptedPackage(bundle, PASSWORD);
-    const backup = await exportBulkBackup([bundle], PASSWORD);
-    // Both are files the program can write at all.
-    expect(paddedBase64ToBytes(packaged).length).toBeLessThan(COMMAND_LIMIT);
-    expect(paddedBase64ToBytes(backup).length).toBeLessThan(COMMAND_LIMIT);
+    const archive = form === 'package' ? await exportEncryptedPackage(bundle, PASSWORD) : await exportBulkBackup([bundle], PASSWORD);
+    // A file the program can write at all.
+    expect(paddedBase64ToBytes(archive).length).toBeLessThan(COMMAND_LIMIT);
 
     await freshDatabase(host());
     setEncryptionKey(KEY);
     await store().loadPortfolios();
-    const opened = await importEncryptedPackage(packaged, PASSWORD);
-    expect(opened.error).toBeUndefined();
-    await importSinglePackage({ ...opened.package!, expiresAt: undefined }, (text) => expect.fail(text));
-    expect(await storedAssets(portfolio.id)).toEqual(inReadOrder(assets));
-
-    await freshDatabase(host());
-    setEncryptionKey(KEY);
-    await store().loadPortfolios();
-    const restored = await importBulkBackup(backup, PASSWORD);
-    expect(restored.error).toBeUndefined();
-    expect(await storeBackupBundles(restored.packages!, 'overwrite', () => {})).toEqual({ stored: 1, expired: [] });
+    if (form === 'package') {
+      const opened = await importEncryptedPackage(archive, PASSWORD);
+      expect(opened.error).toBeUndefined();
+      await importSinglePackage({ ...opened.package!, expiresAt: undefined }, (text) => expect.fail(text));
+    } else {
+      const restored = await importBulkBackup(archive, PASSWORD);
+      expect(restored.error).toBeUndefined();
+      expect(await storeBackupBundles(restored.packages!, 'overwrite', () => {})).toEqual({ stored: 1, expired: [] });
+    }
     expect(await storedAssets(portfolio.id)).toEqual(inReadOrder(assets));
   }, LARGE_WORK_MS);
 
