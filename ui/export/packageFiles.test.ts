@@ -109,6 +109,24 @@ describe('single packages', () => {
   });
 });
 
+// Regression: a value that did not decrypt went into packages as 0.
+describe('a value that could not be read', () => {
+  const withUnreadable = () => {
+    const bundle = makeBundle('Family 2026', 3);
+    bundle.assets[1] = { ...bundle.assets[1]!, description: 'Lake house', marketValue: NaN, unreadable: { market_value: 'stored' } };
+    return bundle;
+  };
+  it.each([
+    ['a package', () => exportPackageToFile(withUnreadable(), PASSWORD, 30), 'Failed to export package'],
+    ['a backup', () => exportBulkBackupToFile([makeBundle('Other'), withUnreadable()], PASSWORD), 'Failed to export backup'],
+  ])('stops %s before any dialog, naming the field and its record', async (_case, exportIt, prefix) => {
+    expect(await exportIt()).toEqual({
+      success: false,
+      error: `${prefix}: The market value of "Lake house" could not be read; correct it before exporting`,
+    });
+  });
+});
+
 describe('peeking', () => {
   it.each([
     ['a .zip name', 'backup.zip', undefined, 'Not a Ridgeward Package (.rwpx) file'],

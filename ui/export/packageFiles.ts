@@ -3,6 +3,7 @@
 // raises (only a failing open dialog in selectPackageFile does).
 
 import type { TaxRateOverrides } from '../shared/store/taxSettingsStore';
+import { unreadableFieldNames } from '../shared/domain';
 import { logger } from '../shared/logger';
 import { invoke, invokeForBytes } from '../services/bridge';
 import {
@@ -86,6 +87,26 @@ function causeText(cause: unknown): string {
   return cause instanceof Error && cause.message ? cause.message : 'Unknown error';
 }
 
+/** A record's name as the user knows it: a portfolio's or item's name, an asset's description. */
+function recordName(record: { name?: string; description?: string }): string {
+  return record.name ?? record.description ?? '';
+}
+
+/**
+ * Refuses a bundle holding a value that could not be read: a package is
+ * written under its own password, so the stored text cannot travel, and a
+ * guess in its place would be taken for the value on the other side.
+ */
+function unreadableMessage(bundles: readonly PortfolioBundle[]): string | undefined {
+  for (const { portfolio, assets, liabilities, incomes, expenses } of bundles) {
+    for (const record of [portfolio, ...assets, ...liabilities, ...incomes, ...expenses]) {
+      const [field] = unreadableFieldNames(record);
+      if (field) return `The ${field} of "${recordName(record)}" could not be read; correct it before exporting`;
+    }
+  }
+  return undefined;
+}
+
 async function readPackageText(path: string): Promise<string> {
   try {
     return bytesToBase64(await invokeForBytes('plugin:fs|read_file', { path, maxBytes: MAX_PACKAGE_FILE_BYTES }));
@@ -104,6 +125,8 @@ export async function exportPackageToFile(
   try {
     const strength = validatePackagePassword(password);
     if (!strength.valid) return { success: false, error: strength.errors.join('\n') };
+    const unreadable = unreadableMessage([bundle]);
+    if (unreadable) return { success: false, error: `Failed to export package: ${unreadable}` };
     const archive = await exportEncryptedPackage(bundle, password, expiryDays, options);
     const path = await askSavePath({
       defaultPath: getPackageFilename(bundle.portfolio),
@@ -129,6 +152,8 @@ export async function exportBulkBackupToFile(
   options: { appVersion?: string } = {},
 ): Promise<ExportResult> {
   try {
+    const unreadable = unreadableMessage(bundles);
+    if (unreadable) return { success: false, error: `Failed to export backup: ${unreadable}` };
     const archive = await exportBulkBackup(bundles, password, options);
     // The backup dialog carries no title.
     const chosen = await askSavePath({ defaultPath: backupFilename(new Date()), filters: BACKUP_FILTERS });

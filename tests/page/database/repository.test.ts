@@ -175,12 +175,13 @@ describe('databaseService', () => {
     await expect(databaseService.saveAsset(sampleAsset({ portfolioId: 'nowhere' }))).rejects.toThrow(/FOREIGN KEY/i);
   });
 
-  it('reads a numeric value that no longer decrypts as 0 and keeps the rest of the row', async () => {
+  it('reads a numeric value that no longer decrypts as unreadable, never as 0, and keeps the rest of the row', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
     setEncryptionKey(KEY);
     await saveSampleRecords();
     await rawExecute("UPDATE assets SET market_value = 'AAAAAAAAAAAAAAAA:AAAAAAAAAAAAAAAAAAAAAA==' WHERE id = $1", [sampleAsset().id]);
     const [asset] = await databaseService.getAssets(samplePortfolio().id);
-    expect(asset).toMatchObject({ marketValue: 0, description: 'Lake house', cost: 300000 });
+    expect(asset).toMatchObject({ marketValue: NaN, description: 'Lake house', cost: 300000 });
+    expect(asset?.unreadable).toEqual({ market_value: 'AAAAAAAAAAAAAAAA:AAAAAAAAAAAAAAAAAAAAAA==' });
   });
 });

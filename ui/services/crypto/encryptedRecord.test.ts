@@ -71,12 +71,13 @@ describe('decryptRecord', () => {
     expect(await decryptRecord('assets', assetRow, KEY)).toEqual(assetRow);
   });
 
-  it('logs a value that does not decrypt by column name only, amount 0, text kept', async () => {
+  it('logs a value that does not decrypt by column name only, amount NaN, text kept, both listed with their stored texts', async () => {
     const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
     const stored = await encryptRecord('assets', assetRow, OTHER_KEY);
     const read = await decryptRecord('assets', stored, KEY);
-    expect(read.market_value).toBe(0);
+    expect(read.market_value).toBeNaN();
     expect(read.description).toBe(stored.description);
+    expect((read as { unreadable?: unknown }).unreadable).toMatchObject({ description: stored.description, market_value: stored.market_value });
     expect(errors.mock.calls.map((call) => call[0])).toEqual(
       expect.arrayContaining(['[FieldEncryption] Failed to decrypt field description:', '[FieldEncryption] Failed to decrypt field market_value:']),
     );
@@ -107,8 +108,9 @@ describe('encryptRecords and decryptRecords', () => {
     const stored = encryptRecords('assets', rows, KEY);
     stored[2] = encryptRecords('assets', [rows[2]!], OTHER_KEY)[0]!;
     const read = decryptRecords('assets', stored, KEY);
-    expect(read.map((row) => row.market_value)).toEqual([0, 1.5, 0, 4.5, 6]);
+    expect(read.map((row) => row.market_value)).toEqual([0, 1.5, NaN, 4.5, 6]);
     expect(read[3]).toEqual(rows[3]);
+    expect(read.map((row) => Object.keys((row as { unreadable?: object }).unreadable ?? {}).length > 0)).toEqual([false, false, true, false, false]);
   });
 
   it('return the rows as they are without a key', () => {

@@ -2,6 +2,7 @@
 // The list forms cipher a whole read or write in one synchronous pass with
 // one key schedule; the single-row forms are the same work on one row.
 
+import type { UnreadableValues } from '../../shared/domain/unreadable';
 import { logger } from '../../shared/logger';
 import type { EncryptionKey } from './config';
 import { encryptedColumnsOf, isNumericEncryptedColumn } from './encryptedFields';
@@ -38,10 +39,12 @@ function changeListedColumns<T extends RecordRow>(table: string, rows: readonly 
 /**
  * Encrypts the listed columns of every row: a non-empty text as it stands, a
  * number as its shortest round-trip decimal text. NULL, empty and absent
- * values stay. An already encrypted text is encrypted again, so pass plain rows.
+ * values stay. An already encrypted text is encrypted again, so pass plain
+ * rows. A value that could not be read when the row was (the row's
+ * `unreadable`) goes back as it was stored, unless a new value took its place.
  */
 export function encryptRecords<T extends RecordRow>(table: string, rows: readonly T[], key: EncryptionKey | null | undefined): T[] {
-  return changeListedColumns(table, rows, key, (_columns, values, cipherKey) => {
+  const sealed = changeListedColumns(table, rows, key, (_columns, values, cipherKey) => {
     const plainAt: number[] = [];
     const plains: string[] = [];
     values.forEach((value, at) => {
@@ -54,6 +57,27 @@ export function encryptRecords<T extends RecordRow>(table: string, rows: readonl
     encryptValues(plains, cipherKey).forEach((sealed, i) => (changed[plainAt[i]!] = sealed));
     return changed;
   });
+  rows.forEach((row, index) => {
+    const { unreadable } = row as { unreadable?: UnreadableValues };
+    if (unreadable) keepUnreadable(table, row as Record<string, unknown>, unreadable, sealed[index] as Record<string, unknown>);
+  });
+  return sealed;
+}
+
+/**
+ * A new value replaces one that could not be read only when it is one: a
+ * finite amount, or a text other than the stored one. An empty field or a
+ * guess such as NaN or 0 in its place keeps what is stored.
+ */
+function replacesUnreadable(table: string, column: string, value: unknown, stored: string): boolean {
+  if (isNumericEncryptedColumn(table, column)) return typeof value === 'number' && Number.isFinite(value);
+  return typeof value === 'string' && value !== '' && value !== stored;
+}
+
+function keepUnreadable(table: string, plain: Record<string, unknown>, unreadable: UnreadableValues, sealed: Record<string, unknown>): void {
+  for (const [column, stored] of Object.entries(unreadable)) {
+    if (!replacesUnreadable(table, column, plain[column], stored)) sealed[column] = stored;
+  }
 }
 
 /** The number at the start of a decrypted text (parseFloat's prefix rule); 0 when there is none. */
@@ -62,7 +86,7 @@ function leadingNumber(text: string): number {
   return Number.isNaN(value) ? 0 : value;
 }
 
-type DecryptFailure = (column: string, failure: unknown) => unknown;
+type DecryptFailure = (column: string, failure: unknown, row: number, stored: unknown) => unknown;
 
 function decryptColumns<T extends RecordRow>(
   table: string,
@@ -76,21 +100,27 @@ function decryptColumns<T extends RecordRow>(
       if (opened === undefined) return undefined;
       const column = at % columns.length;
       if (typeof opened === 'string') return numeric[column] ? leadingNumber(opened) : opened;
-      return onFailure(columns[column]!, opened.failure) ?? (numeric[column] ? 0 : values[at]);
+      return onFailure(columns[column]!, opened.failure, Math.floor(at / columns.length), values[at]);
     });
   });
 }
 
 /**
  * Decrypts the listed columns that hold encrypted text, in every row. A value
- * that does not decrypt is logged (column name only) and reads as 0 for an
- * amount, or keeps its stored text; the rest of the rows still decrypt.
+ * that does not decrypt is logged (column name only) and reads as NaN for an
+ * amount, never as 0, or keeps its stored text; the row lists it with its
+ * stored text under `unreadable`, so that a save keeps it. The rest of the
+ * rows still decrypt.
  */
 export function decryptRecords<T extends RecordRow>(table: string, rows: readonly T[], key: EncryptionKey | null | undefined): T[] {
-  return decryptColumns(table, rows, key, (column, failure) => {
+  const unreadable = new Map<number, UnreadableValues>();
+  const opened = decryptColumns(table, rows, key, (column, failure, row, stored) => {
     logger.error(`[FieldEncryption] Failed to decrypt field ${column}:`, failure);
-    return undefined;
+    unreadable.set(row, { ...unreadable.get(row), [column]: String(stored) });
+    return isNumericEncryptedColumn(table, column) ? Number.NaN : stored;
   });
+  for (const [row, values] of unreadable) (opened[row] as { unreadable?: UnreadableValues }).unreadable = values;
+  return opened;
 }
 
 /** Like decryptRecords, but a value that does not decrypt raises, naming the table and column. */

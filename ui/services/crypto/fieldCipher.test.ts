@@ -201,6 +201,42 @@ describe('the stored format against node\'s own AES-256-CBC', () => {
     await expect(decryptValue(stored, VECTOR_KEY)).rejects.toThrow(message);
   });
 
+  /** A stored value whose last block decrypts to exactly these bytes: no padding added. */
+  const rawBlocks = (plain: Buffer) => {
+    const iv = randomBytes(12);
+    const cipher = createCipheriv('aes-256-cbc', keyBytes, Buffer.concat([iv, Buffer.alloc(4)])).setAutoPadding(false);
+    return `${iv.toString('base64')}:${Buffer.concat([cipher.update(plain), cipher.final()]).toString('base64')}`;
+  };
+  /**
+   * Two blocks: text, then padding bytes of value `pad` (as many as it says,
+   * one to sixteen), the byte `from` the end (1 = last) set to `value`.
+   */
+  const padded = (pad: number, from?: number, value?: number) => {
+    const block = Buffer.alloc(32, 0x61);
+    block.fill(pad, 32 - Math.max(1, Math.min(pad, 16)));
+    if (from !== undefined && value !== undefined) block[32 - from] = value;
+    return rawBlocks(block);
+  };
+  const offByOne = [2, 3, 8, 15, 16].flatMap((pad) =>
+    Array.from({ length: pad - 1 }, (_, i) => [`padding ${pad}, byte ${i + 2} from the end off by one`, padded(pad, i + 2, pad ^ 1)] as const),
+  );
+  it.each<readonly [string, string]>([
+    ['a last byte of 0', padded(0)],
+    ['a last byte of 17', padded(17)],
+    ['a last byte of 32', padded(32)],
+    ['a last byte of 0x80', padded(0x80)],
+    ['a last byte of 0xff', padded(0xff)],
+    ...offByOne,
+  ])('refuses %s, in a batch as alone', async (_case, stored) => {
+    expect(() => decryptValues([valid, stored], VECTOR_KEY)).toThrow(/invalid padding/);
+    await expect(decryptValue(stored, VECTOR_KEY)).rejects.toThrow(/invalid padding/);
+    expect(decryptEncryptedValues([stored], VECTOR_KEY)).toEqual([{ failure: new Error('Decrypted value has invalid padding') }]);
+  });
+
+  it.each(Array.from({ length: 16 }, (_, n) => n + 1))('opens a value with %i padding bytes built the same way', (pad) => {
+    expect(decryptValues([padded(pad)], VECTOR_KEY)).toEqual(['a'.repeat(32 - pad)]);
+  });
+
   it('keeps a byte order mark wherever it stands, a value of nothing else included', async () => {
     // Regression: a leading U+FEFF was dropped by the decoder, so "\ufeffabc" came back as "abc".
     const texts = ['\ufeffabc', '\ufeff', '\ufeff\ufeff', 'x\ufeff', '\ufeffé'];
@@ -223,6 +259,23 @@ describe('the stored format against node\'s own AES-256-CBC', () => {
     for (const plain of plains) expect(holds(Buffer.from(plain))).toBe(false);
     forgetImportedKeys();
     expect(holds(keyBytes)).toBe(false);
+  });
+
+  // Regression: the memory check encrypted after it decrypted, which overwrote the plain texts it looked for.
+  it('leaves no plain text in the cipher memory after a decryption alone', () => {
+    const plains = ['a decrypted secret in ASCII only', 'a decrypted secret – not ASCII', 'ünïcödé '.repeat(40), 'x'.repeat(70_000)];
+    const stored = plains.map((plain) => nodeEncrypt(plain));
+    const holds = (needle: string) => keptBuffers().some((buffer) => Buffer.from(buffer).includes(Buffer.from(needle).subarray(0, 24)));
+    forgetImportedKeys();
+    for (const [i, value] of stored.entries()) {
+      expect(decryptValues([value], VECTOR_KEY)).toEqual([plains[i]]);
+      expect(holds(plains[i]!), `after ${plains[i]!.slice(0, 24)} alone`).toBe(false);
+    }
+    // A batch, in every order, ending in a value that fails after it decrypted.
+    for (const order of [stored, [...stored].reverse()]) {
+      decryptEncryptedValues([...order, padded(0)], VECTOR_KEY);
+      for (const plain of plains) expect(holds(plain), `after a batch, ${plain.slice(0, 24)}`).toBe(false);
+    }
   });
 
   it('still opens values after the cached keys were forgotten', async () => {

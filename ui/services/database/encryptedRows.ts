@@ -45,11 +45,11 @@ export function selectColumns(tx: Statements, table: PortfolioDataTable, columns
   return tx.select<SqlRow>(`SELECT ${[`rowid AS ${ROW_ID}`, ...columns].join(', ')} FROM ${table}`);
 }
 
-// Enough rows per statement that a usual table is one round trip, few enough
-// that a statement's text stays far below the host's request size limit.
+// Enough rows per statement that a usual table is one round trip; the
+// statements' size is bounded as well (updateByRowid).
 const ROWS_PER_UPDATE = 10_000;
 
-/** Writes the columns of the rows back by rowid, a whole table per statement up to ROWS_PER_UPDATE rows. */
+/** Writes the columns of the rows back by rowid, a whole usual table per statement. */
 export async function writeColumns(
   tx: Statements,
   table: PortfolioDataTable,
@@ -58,8 +58,5 @@ export async function writeColumns(
 ): Promise<void> {
   if (rows.length === 0 || columns.length === 0) return;
   const tuples = rows.map((row): SqlValue[] => [row[ROW_ID] ?? null, ...columns.map((column) => row[column] ?? null)]);
-  for (let start = 0; start < tuples.length; start += ROWS_PER_UPDATE) {
-    const { query, values } = updateByRowid(table, columns, tuples.slice(start, start + ROWS_PER_UPDATE));
-    await tx.execute(query, values);
-  }
+  for (const { query, values } of updateByRowid(table, columns, tuples, ROWS_PER_UPDATE)) await tx.execute(query, values);
 }

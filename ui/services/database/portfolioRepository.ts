@@ -3,7 +3,7 @@
 // columns are encrypted on write and decrypted on read; without one, rows
 // pass through as stored. Database failures reach the caller unchanged.
 
-import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/domain';
+import type { Asset, Expense, Income, Liability, Portfolio, UnreadableValues } from '../../shared/domain';
 import { sortItems } from '../../shared/domain/itemOrder';
 import { logger } from '../../shared/logger';
 import type { ItemChanges, StoredChanges, StoreRepository } from '../../shared/storage';
@@ -101,6 +101,23 @@ const EXPENSES: ItemKind<ExpenseRow, Expense> = {
  */
 const ITEM_PAGE_ROWS = 2000;
 
+/**
+ * The unreadable values (with their stored texts) carried from a row to its
+ * record or back; the mapping between the two knows only the columns.
+ */
+function withUnreadable<T extends object>(target: T, source: object): T {
+  const { unreadable } = source as { unreadable?: UnreadableValues };
+  return unreadable ? { ...target, unreadable } : target;
+}
+
+function toRowOf<R extends ItemRow, T extends object>(kind: ItemKind<R, T>, record: T): R {
+  return withUnreadable(kind.toRow(record), record);
+}
+
+function fromRowOf<R extends ItemRow, T extends object>(kind: ItemKind<R, T>, row: R): T {
+  return withUnreadable(kind.fromRow(row), row);
+}
+
 /** A row replaced while its list was read in pages arrives again under its new rowid; the later one counts. */
 function withoutReplacedRows<R extends ItemRow>(rows: R[]): R[] {
   const lastAt = new Map<string, number>();
@@ -108,7 +125,7 @@ function withoutReplacedRows<R extends ItemRow>(rows: R[]): R[] {
   return lastAt.size === rows.length ? rows : rows.filter((row, index) => lastAt.get(row.id) === index);
 }
 
-async function readItems<R extends ItemRow, T>(
+async function readItems<R extends ItemRow, T extends object>(
   kind: ItemKind<R, T>,
   portfolioId: string,
 ): Promise<T[]> {
@@ -126,16 +143,16 @@ async function readItems<R extends ItemRow, T>(
   await selectCompact(db, query, (page) => {
     for (const row of decryptRecords(kind.table, page as unknown as R[], key)) rows.push(row);
   });
-  return sortItems(withoutReplacedRows(rows), (row) => row.description).map(kind.fromRow);
+  return sortItems(withoutReplacedRows(rows), (row) => row.description).map((row) => fromRowOf(kind, row));
 }
 
 /** Writes one item; answers it as a read gives it back (only the kept fields). */
-async function writeItem<R extends ItemRow, T>(kind: ItemKind<R, T>, record: T): Promise<T> {
+async function writeItem<R extends ItemRow, T extends object>(kind: ItemKind<R, T>, record: T): Promise<T> {
   const db = await getDatabase();
-  const row = kind.toRow(record);
+  const row = toRowOf(kind, record);
   const [sealed] = encryptRecords(kind.table, [row], getEncryptionKey());
   await keyedWrite(() => executeUnderKey(db, kind.replace, valuesOf(sealed!, kind.columns)));
-  return kind.fromRow(row);
+  return fromRowOf(kind, row);
 }
 
 async function deleteRow(table: PortfolioDataTable, id: string): Promise<void> {
@@ -144,7 +161,7 @@ async function deleteRow(table: PortfolioDataTable, id: string): Promise<void> {
 }
 
 function readPortfolioRows(rows: PortfolioRow[], key: EncryptionKey | null): Portfolio[] {
-  return decryptRecords('portfolios', rows, key).map(rowToPortfolio);
+  return decryptRecords('portfolios', rows, key).map((row) => withUnreadable(rowToPortfolio(row), row));
 }
 
 /** The statements in one transaction under the active key, all or nothing. */
@@ -183,7 +200,7 @@ function prepareItems<R extends ItemRow, T extends { portfolioId: string }>(
   key: EncryptionKey | null,
 ): BatchStatement[] {
   const rows = records.map((record, index) => {
-    const row = kind.toRow({ ...record, portfolioId });
+    const row = toRowOf(kind, { ...record, portfolioId });
     requireValues(kind.table, row, index);
     return row;
   });
@@ -194,22 +211,22 @@ function prepareItems<R extends ItemRow, T extends { portfolioId: string }>(
  * Deletions first, then the updates, then the new rows, in one transaction;
  * every row is built and encrypted before the first statement is sent.
  */
-async function saveItemChanges<R extends ItemRow, T>(
+async function saveItemChanges<R extends ItemRow, T extends object>(
   kind: ItemKind<R, T>,
   { created, updated, deletedIds }: ItemChanges<T>,
 ): Promise<StoredChanges<T>> {
   if (created.length + updated.length + deletedIds.length === 0) return { created: [], updated: [] };
   const db = await getDatabase();
   const key = getEncryptionKey();
-  const createdRows = created.map(kind.toRow);
-  const updatedRows = updated.map(kind.toRow);
+  const createdRows = created.map((record) => toRowOf(kind, record));
+  const updatedRows = updated.map((record) => toRowOf(kind, record));
   const statements = [
     ...deleteByIdStatements(kind.table, deletedIds),
     ...itemInserts(kind, encryptRecords(kind.table, updatedRows, key), 'INSERT OR REPLACE INTO'),
     ...itemInserts(kind, encryptRecords(kind.table, createdRows, key)),
   ];
   await writeAllUnderKey(db, statements);
-  return { created: createdRows.map(kind.fromRow), updated: updatedRows.map(kind.fromRow) };
+  return { created: createdRows.map((row) => fromRowOf(kind, row)), updated: updatedRows.map((row) => fromRowOf(kind, row)) };
 }
 
 export const databaseService: DatabaseService = {
@@ -236,7 +253,7 @@ export const databaseService: DatabaseService = {
 
   async savePortfolio(portfolio) {
     const db = await getDatabase();
-    const [row] = encryptRecords('portfolios', [portfolioToRow(portfolio)], getEncryptionKey());
+    const [row] = encryptRecords('portfolios', [withUnreadable(portfolioToRow(portfolio), portfolio)], getEncryptionKey());
     await keyedWrite(() => executeUnderKey(db, UPSERT_PORTFOLIO, valuesOf(row!, PORTFOLIO_COLUMNS)));
   },
 
@@ -264,7 +281,7 @@ export const databaseService: DatabaseService = {
     const key = getEncryptionKey();
     // Every row is built and encrypted before the first write, so a bad
     // date or a missing value fails while the stored portfolio is intact.
-    const portfolioRow = portfolioToRow(portfolio);
+    const portfolioRow = withUnreadable(portfolioToRow(portfolio), portfolio);
     requireValues('portfolios', portfolioRow, 0);
     const statements: BatchStatement[] = [
       { query: 'DELETE FROM portfolios WHERE id = $1', values: [portfolio.id] },

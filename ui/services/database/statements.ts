@@ -137,10 +137,65 @@ export const REPLACE_EXPENSE = keyedInsert('INSERT OR REPLACE INTO', 'expenses',
 // per statement, since each statement is one round trip to the host.
 const MAX_PARAMETERS_PER_STATEMENT = 999;
 
-// Rows per statement when they travel as one JSON text: a few megabytes.
+// Rows per statement when they travel as one JSON text: a few megabytes of
+// usual rows.
 const ROWS_PER_JSON_INSERT = 5000;
 
+/**
+ * The most bytes a statement's values may take in its command's body. A
+ * command carries at most 64 MiB; long notes (a 5,000-character note in a
+ * three-byte script is 20 KB encrypted) would reach that limit long before
+ * a row count does, so every batch is cut by size as well.
+ */
+export const MAX_STATEMENT_BYTES = 8 << 20;
+
 export type InsertVerb = 'INSERT INTO' | 'INSERT OR REPLACE INTO';
+
+/**
+ * At least the bytes the text takes inside a JSON string of the command's
+ * body (UTF-8, escapes included), counted per UTF-16 unit as the worst case.
+ */
+function bodyBytesOf(text: string): number {
+  let bytes = 0;
+  for (let i = 0; i < text.length; i++) {
+    const code = text.charCodeAt(i);
+    bytes += code === 0x22 || code === 0x5c ? 2 : code < 0x20 ? 6 : code < 0x80 ? 1 : 3;
+  }
+  return bytes;
+}
+
+function valueBytes(value: SqlValue): number {
+  return typeof value === 'string' ? bodyBytesOf(value) + 3 : 25;
+}
+
+/** The items cut into runs of at most maxCount items and maxBytes bytes (one item alone may be larger). */
+function chunksOf<T>(items: readonly T[], maxCount: number, maxBytes: number, bytesOf: (item: T) => number): T[][] {
+  const chunks: T[][] = [];
+  let chunk: T[] = [];
+  let bytes = 0;
+  for (const item of items) {
+    const size = bytesOf(item);
+    if (chunk.length > 0 && (chunk.length >= maxCount || bytes + size > maxBytes)) {
+      chunks.push(chunk);
+      chunk = [];
+      bytes = 0;
+    }
+    chunk.push(item);
+    bytes += size;
+  }
+  if (chunk.length > 0) chunks.push(chunk);
+  return chunks;
+}
+
+/**
+ * The rows as JSON texts of [value, ...] arrays, at most maxRows rows and
+ * MAX_STATEMENT_BYTES bytes each, in the rows' order.
+ */
+function jsonBatches(rows: readonly (readonly SqlValue[])[], maxRows: number): string[] {
+  const texts = rows.map((row) => JSON.stringify(row));
+  // One more byte per row for the comma between rows.
+  return chunksOf(texts, maxRows, MAX_STATEMENT_BYTES, (text) => bodyBytesOf(text) + 1).map((chunk) => `[${chunk.join(',')}]`);
+}
 
 function rowsPerInsert(columns: readonly string[]): number {
   return Math.max(1, Math.floor(MAX_PARAMETERS_PER_STATEMENT / columns.length));
@@ -172,6 +227,7 @@ function travelsAsJson(value: SqlValue): boolean {
  * per statement instead of one per value, which the bridge carries and the
  * host binds several times faster. Rows holding a fraction go as bound
  * parameters instead, as many per statement as the parameter limit allows.
+ * Either way no statement's values exceed MAX_STATEMENT_BYTES.
  */
 export function insertStatements(
   table: PortfolioDataTable,
@@ -179,20 +235,15 @@ export function insertStatements(
   rows: readonly (readonly SqlValue[])[],
   verb: InsertVerb = 'INSERT INTO',
 ): BatchStatement[] {
-  const statements: BatchStatement[] = [];
   if (rows.every((row) => row.every(travelsAsJson))) {
-    for (let start = 0; start < rows.length; start += ROWS_PER_JSON_INSERT) {
-      const chunk = rows.slice(start, start + ROWS_PER_JSON_INSERT);
-      statements.push({ query: insertFromJson(table, columns, verb), values: [JSON.stringify(chunk)] });
-    }
-    return statements;
+    const query = insertFromJson(table, columns, verb);
+    return jsonBatches(rows, ROWS_PER_JSON_INSERT).map((text) => ({ query, values: [text] }));
   }
-  const perStatement = rowsPerInsert(columns);
-  for (let start = 0; start < rows.length; start += perStatement) {
-    const chunk = rows.slice(start, start + perStatement);
-    statements.push({ query: insertRows(table, columns, chunk.length, verb), values: chunk.flat() });
-  }
-  return statements;
+  const rowBytes = (row: readonly SqlValue[]) => row.reduce<number>((sum, value) => sum + valueBytes(value), 0);
+  return chunksOf(rows, rowsPerInsert(columns), MAX_STATEMENT_BYTES, rowBytes).map((chunk) => ({
+    query: insertRows(table, columns, chunk.length, verb),
+    values: chunk.flat(),
+  }));
 }
 
 /** Deletes of many rows by id, as many ids per statement as the parameter limit allows. */
@@ -218,19 +269,18 @@ export interface BatchStatement {
 }
 
 /**
- * One statement that sets `columns` of many rows, found by rowid. The rows
- * go in as a single JSON text of [rowid, value, ...] arrays that SQLite
- * unpacks itself, so a whole table is one round trip and one small prepared
- * statement however many rows it has.
+ * Statements that set `columns` of many rows, found by rowid. The rows go
+ * in as JSON texts of [rowid, value, ...] arrays that SQLite unpacks itself,
+ * so a usual table is one round trip and one small prepared statement; at
+ * most maxRows rows and MAX_STATEMENT_BYTES bytes go in each.
  */
 export function updateByRowid(
   table: PortfolioDataTable,
   columns: readonly string[],
   tuples: readonly (readonly SqlValue[])[],
-): BatchStatement {
+  maxRows: number,
+): BatchStatement[] {
   const assignments = columns.map((column, index) => `${column} = v.value ->> ${index + 1}`).join(', ');
-  return {
-    query: `UPDATE ${table} SET ${assignments} FROM json_each($1) AS v WHERE ${table}.rowid = v.value ->> 0`,
-    values: [JSON.stringify(tuples)],
-  };
+  const query = `UPDATE ${table} SET ${assignments} FROM json_each($1) AS v WHERE ${table}.rowid = v.value ->> 0`;
+  return jsonBatches(tuples, maxRows).map((text) => ({ query, values: [text] }));
 }

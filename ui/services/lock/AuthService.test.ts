@@ -204,7 +204,7 @@ describe('changePin', () => {
 
     setEncryptionKey(oldKey);
     const underOldKey = await readSampleData(sample.id);
-    expect(underOldKey.assets[0]?.[2]).toBe(0);
+    expect(underOldKey.assets[0]?.[2]).toBeNaN();
     expect(underOldKey.portfolio).not.toBe('Family office');
   });
 

@@ -1,7 +1,7 @@
 import type { Asset, CurrencyCode, Expense, Income } from '../domain';
 import { lookup } from '../domain/table';
 import { convertedByCategory, convertedTotal } from './aggregate';
-import { ConvertedCategoryTotals, ConvertedTotal, convertCurrency, ExchangeRateMap } from './conversion';
+import { ConvertedCategoryTotals, ConvertedTotal, convertCurrency, ExchangeRateMap, isUnreadableAmount } from './conversion';
 import { addToCategory, CategoryMap, emptyCategoryMap, finiteOrUndefined, finiteOrZero, sum } from './numbers';
 
 const YEARLY_FACTOR: Readonly<Record<string, number>> = {
@@ -20,6 +20,7 @@ type PeriodicItem = Pick<Income, 'amount' | 'frequency' | 'currency'> | Pick<Exp
 const yearlyAmount = (item: PeriodicItem): number => annualizeAmount(item.amount, item.frequency);
 
 function yearlyAmountInCurrency(item: PeriodicItem, target: CurrencyCode, rates: ExchangeRateMap): number | undefined {
+  if (isUnreadableAmount(item.amount)) return undefined;
   return convertCurrency(yearlyAmount(item), item.currency, target, rates);
 }
 

@@ -46,7 +46,8 @@ export function ratePair(from: CurrencyCode, to: CurrencyCode, rates: ExchangeRa
 /**
  * Converts through the USD pivot: amount / rate[from] * rate[to], in that
  * order and unrounded. The same currency converts unchanged without rates;
- * a missing, non-finite or non-positive rate gives no value.
+ * a missing, non-finite or non-positive rate gives no value, and so does an
+ * amount that could not be read (NaN).
  */
 export function convertCurrency(
   amount: number,
@@ -54,6 +55,7 @@ export function convertCurrency(
   to: CurrencyCode,
   rates: ExchangeRateMap,
 ): number | undefined {
+  if (isUnreadableAmount(amount)) return undefined;
   if (from === to) return amount;
   const fromRate = usableRate(rates, from);
   const toRate = usableRate(rates, to);
@@ -73,8 +75,24 @@ export function getAssetValue(asset: Asset): number {
   return finiteOrZero(asset.marketValue);
 }
 
+/** An amount that did not decrypt reads as NaN: it has no value in any currency. */
+export function isUnreadableAmount(amount: unknown): boolean {
+  return typeof amount === 'number' && Number.isNaN(amount);
+}
+
+/**
+ * The asset's value as getAssetValue gives it, or nothing when the amount
+ * that counts could not be read: the totals in a currency then leave the
+ * asset out and count it, as they do one without a rate.
+ */
+export function readableAssetValue(asset: Asset): number | undefined {
+  const equityCounts = (asset.category === 'PRIVATE_EQUITY' || asset.category === 'VENTURE_CAPITAL') && asset.equityMarketValue !== undefined;
+  return isUnreadableAmount(equityCounts ? asset.equityMarketValue : asset.marketValue) ? undefined : getAssetValue(asset);
+}
+
 export function getAssetValueInCurrency(asset: Asset, target: CurrencyCode, rates: ExchangeRateMap): number | undefined {
-  return convertCurrency(getAssetValue(asset), asset.currency, target, rates);
+  const value = readableAssetValue(asset);
+  return value === undefined ? undefined : convertCurrency(value, asset.currency, target, rates);
 }
 
 export function getLiabilityValueInCurrency(
@@ -82,6 +100,7 @@ export function getLiabilityValueInCurrency(
   target: CurrencyCode,
   rates: ExchangeRateMap,
 ): number | undefined {
+  if (isUnreadableAmount(liability.currentBalance)) return undefined;
   return convertCurrency(finiteOrZero(liability.currentBalance), liability.currency, target, rates);
 }
 

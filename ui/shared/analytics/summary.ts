@@ -1,6 +1,6 @@
 import type { Asset, CurrencyCode, Expense, Income, Liability } from '../domain';
 import { annualizeAmount } from './cashFlow';
-import { ExchangeRateMap, RatePair, ratePair } from './conversion';
+import { ExchangeRateMap, isUnreadableAmount, RatePair, ratePair, readableAssetValue } from './conversion';
 import { CategoryGain, DEFAULT_TAX_RATE, TaxRateLookup, taxRateFor } from './gains';
 import { CategoryMap, emptyCategoryMap, finiteOrUndefined, finiteOrZero } from './numbers';
 import {
@@ -302,7 +302,8 @@ export function computeSummary(
   for (const asset of assets) {
     const terms = termsOf(asset.currency);
     const pair = terms.pair;
-    if (pair === NO_RATE) {
+    // Without a rate, or with the value that counts unreadable, the asset has no value here.
+    if (pair === NO_RATE || readableAssetValue(asset) === undefined) {
       leftOut += 1;
       continue;
     }
@@ -367,7 +368,7 @@ export function computeSummary(
   let totalLiabilities = 0;
   for (const liability of liabilities) {
     const pair = termsOf(liability.currency).pair;
-    if (pair === NO_RATE) {
+    if (pair === NO_RATE || isUnreadableAmount(liability.currentBalance)) {
       leftOut += 1;
       continue;
     }
@@ -381,7 +382,7 @@ export function computeSummary(
     let total = 0;
     for (const item of items) {
       const pair = termsOf(item.currency).pair;
-      if (pair === NO_RATE) {
+      if (pair === NO_RATE || isUnreadableAmount(item.amount)) {
         leftOut += 1;
         continue;
       }

@@ -1,6 +1,7 @@
 import { z } from 'zod';
 import { CurrencyCodeSchema } from './currencySchema';
 import { constantTable } from './table';
+import { UnreadableValuesSchema } from './unreadable';
 
 /** Asset categories, in the order of every category list and assets-page section. */
 export const AssetCategory = {
@@ -265,6 +266,7 @@ export const AssetSchema = z.object({
   notes: z.string().max(5000).optional(),
   createdAt: z.date(),
   updatedAt: z.date(),
+  unreadable: UnreadableValuesSchema.optional(),
 });
 export type Asset = z.infer<typeof AssetSchema>;
 

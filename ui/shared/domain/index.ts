@@ -6,3 +6,4 @@ export * from './labels';
 export * from './validation';
 export * from './amountBounds';
 export * from './textLimits';
+export * from './unreadable';

@@ -3,6 +3,7 @@ import { CategoryInfoEntry } from './asset';
 import { CurrencyCodeSchema } from './currencySchema';
 import { constantTable } from './table';
 import { PORTFOLIO_NAME_MAX_LENGTH } from './textLimits';
+import { UnreadableValuesSchema } from './unreadable';
 
 // ---- Liabilities ----
 
@@ -63,6 +64,7 @@ export const LiabilitySchema = z.object({
   notes: z.string().max(2000).optional(),
   createdAt: z.date(),
   updatedAt: z.date(),
+  unreadable: UnreadableValuesSchema.optional(),
 });
 export type Liability = z.infer<typeof LiabilitySchema>;
 
@@ -163,6 +165,7 @@ export const IncomeSchema = z.object({
   notes: z.string().max(2000).optional(),
   createdAt: z.date(),
   updatedAt: z.date(),
+  unreadable: UnreadableValuesSchema.optional(),
 });
 export type Income = z.infer<typeof IncomeSchema>;
 
@@ -225,6 +228,7 @@ export const ExpenseSchema = z.object({
   notes: z.string().max(2000).optional(),
   createdAt: z.date(),
   updatedAt: z.date(),
+  unreadable: UnreadableValuesSchema.optional(),
 });
 export type Expense = z.infer<typeof ExpenseSchema>;
 
@@ -251,6 +255,7 @@ export const PortfolioSchema = z.object({
   /** Charitable share of income in percent, written by the expenses page. */
   philanthropyPercent: z.number().min(0).max(100).optional(),
   philanthropyUpdatedAt: z.date().optional(),
+  unreadable: UnreadableValuesSchema.optional(),
 });
 export type Portfolio = z.infer<typeof PortfolioSchema>;
 

@@ -11,6 +11,9 @@ describe('the liability, income and expense form', () => {
     ['"Select One" as the type', { category: '' }, { category: 'Category is required' }],
     ['an empty amount', { amount: null }, { amount: 'Valid amount is required' }],
     ['a negative amount', { amount: -1 }, { amount: 'Valid amount is required' }],
+    // Regression: renaming a record whose amount did not decrypt stored 0 in its place.
+    ['an amount that could not be read, left as read', { amount: NaN }, {}],
+    ['an infinite amount', { amount: Infinity }, { amount: 'Valid amount is required' }],
     [
       'every error at once',
       { name: '', category: '', amount: null },

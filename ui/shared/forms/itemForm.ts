@@ -46,6 +46,8 @@ export function validateItemForm<C extends string>(form: ItemFormState<C>): Item
   const errors: ItemFieldErrors = {};
   if (form.name.trim() === '') errors.name = 'Description is required';
   if (form.category === '') errors.category = 'Category is required';
+  // NaN is a stored amount that could not be read: left as it is, the save keeps what is stored.
+  if (form.amount !== null && Number.isNaN(form.amount)) return errors;
   if (form.amount === null || !Number.isFinite(form.amount) || form.amount < 0) errors.amount = 'Valid amount is required';
   else if (!isWithinAmountBound(form.amount)) errors.amount = AMOUNT_REFUSALS.tooLarge;
   return errors;

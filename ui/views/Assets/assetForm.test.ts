@@ -146,6 +146,20 @@ describe('the record sent to the store', () => {
     });
   });
 
+  // Regression: renaming an asset whose market value did not decrypt stored 0 in its place.
+  it.each([
+    ['a market value', { category: 'CASH', marketValue: NaN }],
+    ['an equity value', { category: 'PRIVATE_EQUITY', marketValue: 300, equityMarketValue: NaN }],
+  ] as const)('lets an asset with %s that could not be read be renamed, the unread value left as read', (_case, amounts) => {
+    const unreadable: Asset = { ...stored, ...amounts, unreadable: { market_value: 'x:y' } };
+    const form = { ...initialAssetForm(unreadable, undefined, 'USD'), description: 'Renamed' };
+    expect(validateAssetForm(form, unreadable)).toEqual({});
+    const record = buildAssetRecord(form, 'p1', unreadable);
+    expect(record.description).toBe('Renamed');
+    expect([record.marketValue, record.equityMarketValue].some(Number.isNaN)).toBe(true);
+    expect([record.marketValue, record.equityMarketValue]).not.toContain(0);
+  });
+
   it('leaves out the fields the category does not show', () => {
     const record = buildAssetRecord(fresh({ description: 'Wallet', marketValue: 10, cost: 5, equityMarketValue: 9 }), 'p1', undefined);
     expect(record).not.toHaveProperty('cost');

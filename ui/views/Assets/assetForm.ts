@@ -102,6 +102,10 @@ export function isOwnershipOutOfRange(text: string): boolean {
 
 const usable = (amount: Amount): amount is number => amount !== null && isWithinAmountBound(amount) && amount >= 0;
 
+// A stored amount that could not be read arrives as NaN; left as it is, the
+// save keeps what is stored instead of writing a guess over it.
+const keptUnreadable = (amount: Amount): boolean => amount !== null && Number.isNaN(amount);
+
 // The market value that counts: the field when the category shows it; for
 // private equity and venture capital, which do not, the stored one of an
 // edited asset. Amounts left in fields of a category the user moved away
@@ -117,7 +121,8 @@ function equityCandidate(form: AssetFormState): Amount {
 export function validateAssetForm(form: AssetFormState, edited: Asset | undefined): AssetFieldErrors {
   const errors: AssetFieldErrors = {};
   if (form.description.trim() === '') errors.description = 'Description is required';
-  if (!usable(marketValueCandidate(form, edited)) && !usable(equityCandidate(form))) {
+  const candidates = [marketValueCandidate(form, edited), equityCandidate(form)];
+  if (!candidates.some((amount) => usable(amount) || keptUnreadable(amount))) {
     const field = CategoryFieldMatrix[form.category].marketValue ? 'marketValue' : 'equityMarketValue';
     errors[field] = 'Valid market value is required';
   }
@@ -138,7 +143,7 @@ export function buildAssetRecord(form: AssetFormState, portfolioId: string, edit
     description: form.description.trim(),
     category: form.category,
     liquidity: form.liquidity,
-    marketValue: usable(candidate) ? candidate : (equityCandidate(form) ?? 0),
+    marketValue: usable(candidate) || keptUnreadable(candidate) ? candidate! : (equityCandidate(form) ?? 0),
     currency: form.currency,
     displayOrder: edited?.displayOrder ?? 0,
   };

@@ -1,7 +1,7 @@
 // What the assets page shows, derived from the store's assets: the groups by
 // category with their totals converted into the base currency, and the gains.
 
-import { calculateAssetUnrealizedGain, convertCurrency, getAssetValue, type ExchangeRateMap } from '../../shared/analytics';
+import { calculateAssetUnrealizedGain, convertCurrency, readableAssetValue, type ExchangeRateMap } from '../../shared/analytics';
 import { ASSET_CATEGORIES, type Asset, type AssetCategory, type CurrencyCode } from '../../shared/domain';
 
 export interface ConvertedSum {
@@ -33,7 +33,8 @@ function inBase(amount: number, asset: Asset, base: CurrencyCode, rates: Exchang
 
 /** The asset's value in the base currency; none when it cannot be converted. */
 export function valueInBaseCurrency(asset: Asset, base: CurrencyCode, rates: ExchangeRateMap): number | undefined {
-  return inBase(getAssetValue(asset), asset, base, rates);
+  const value = readableAssetValue(asset);
+  return value === undefined ? undefined : inBase(value, asset, base, rates);
 }
 
 function convertedSum(assets: readonly Asset[], base: CurrencyCode, rates: ExchangeRateMap): ConvertedSum {
