@@ -651,7 +651,8 @@ TEST_F(sql_fixture, EveryPragmaButThoseThePageRunsIsRefused) {
         for (const auto& query : {"PRAGMA " + name, "PRAGMA main." + name + " = 1", "SELECT * FROM pragma_" + name}) {
             auto answer = exec(query);
             // Only pragmas that answer rows have a table-valued form.
-            if (query.starts_with("SELECT") && answer.body == "no such table: pragma_" + name + " (SQLITE_ERROR)") continue;
+            if (query.starts_with("SELECT") && answer.body == "no such table: pragma_" + name + " (SQLITE_ERROR)")
+                continue;
             EXPECT_EQ(answer.status, 403) << query << ": " << answer.body;
             EXPECT_EQ(answer.body, refusal) << query;
         }
