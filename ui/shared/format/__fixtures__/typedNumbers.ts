@@ -10,9 +10,9 @@ export type AmountOutcome = number | keyof typeof AMOUNT_REFUSALS | 'incomplete'
 export type RateOutcome = number | keyof typeof RATE_REFUSALS;
 
 export const TYPED_NUMBERS: readonly (readonly [text: string, amount: AmountOutcome, ratePercent: RateOutcome])[] = [
-  ['1,234.56', 1234.56, 'range'],
+  ['1,234.56', 1234.56, 'decimals'],
   ['1,250', 1250, 'range'],
-  ['12,500.75', 12500.75, 'range'],
+  ['12,500.75', 12500.75, 'decimals'],
   ['1,234,567', 1234567, 'range'],
   // Regression: a comma anywhere was read as a thousands separator, so "12,5" was stored as 125 (or as 12 %).
   ['12,5', 'incomplete', 'notation'],
