@@ -6,7 +6,7 @@ import { PasswordInput } from '../../../export/PasswordInput';
 import { formatDate } from '../../../shared/format';
 import { PackageLayer } from './PackageLayer';
 import { daysFrom, packageDateText } from './packageDates';
-import { EXPIRY_PRESETS_DAYS, type PackageFlows } from './usePackageFlows';
+import { BACKUP_PASSWORD_RULE, EXPIRY_PRESETS_DAYS, PACKAGE_PASSWORD_RULE, type PackageFlows } from './usePackageFlows';
 
 function PackageSummary({ flows }: { flows: PackageFlows }) {
   const { isBulkFile, bulkMetadata, metadata } = flows;
@@ -73,27 +73,34 @@ export function PackagePasswordDialog({ flows }: { flows: PackageFlows }) {
     <PackageLayer label={title} onCancel={flows.cancelPasswordDialog} onSubmit={confirm}>
       <h2 className="package-dialog-title">{title}</h2>
       {importing && <PackageSummary flows={flows} />}
+      {!importing && (
+        <p id="package-password-rule" className="package-hint">
+          {mode === 'export' ? PACKAGE_PASSWORD_RULE : BACKUP_PASSWORD_RULE}
+        </p>
+      )}
       <PasswordInput
+        id="package-password"
         value={flows.password}
         onChange={flows.setPassword}
         placeholder="Password"
+        describedBy={importing ? undefined : 'package-password-rule'}
+        error={flows.passwordError}
         showStrength={false}
         showErrors={false}
         minLength={1}
         autoFocus
       />
       {!importing && (
-        <>
-          <PasswordInput
-            value={flows.confirmPassword}
-            onChange={flows.setConfirmPassword}
-            placeholder="Confirm Password"
-            showStrength={false}
-            showErrors={false}
-            minLength={1}
-          />
-          <div className="package-hint">Password must be at least 8 characters</div>
-        </>
+        <PasswordInput
+          id="package-password-confirm"
+          value={flows.confirmPassword}
+          onChange={flows.setConfirmPassword}
+          placeholder="Confirm Password"
+          error={flows.confirmError}
+          showStrength={false}
+          showErrors={false}
+          minLength={1}
+        />
       )}
       {mode === 'export' && <ExpiryChoice flows={flows} />}
       <div className="package-buttons">
