@@ -17,5 +17,6 @@ export {
   type AmountTextOptions,
   type RateReading,
 } from './amountText';
+export { countOf } from './countText';
 export { formatWholeMoney } from './wholeMoney';
 export { NOT_APPLICABLE } from './notApplicable';

@@ -75,6 +75,7 @@ describe('PackagePasswordDialog', () => {
     expect(dialogText()).not.toContain('Package Expiry');
   });
 
+  // Regression: "1 liabilities".
   it.each([
     [
       'a single package, its unreadable date as N/A',
@@ -82,7 +83,7 @@ describe('PackagePasswordDialog', () => {
         dialogMode: 'import',
         metadata: { portfolioName: 'Family', exportedAt: 'yesterday-ish', assetCount: 3, liabilityCount: 1 },
       }),
-      ['Family', 'Exported: N/A', '3 assets, 1 liabilities'],
+      ['Family', 'Exported: N/A', '3 assets, 1 liability'],
     ],
     [
       'a bulk backup',

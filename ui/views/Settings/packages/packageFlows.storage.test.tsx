@@ -127,7 +127,7 @@ describe('single packages', () => {
     await user.click(screen.getByText('Import Ridgeward Package'));
     const dialog = await screen.findByRole('dialog', { name: 'Enter Password' });
     expect(within(dialog).getByText('Family 2026')).toBeTruthy();
-    expect(within(dialog).getByText('1 assets, 1 liabilities')).toBeTruthy();
+    expect(within(dialog).getByText('1 asset, 1 liability')).toBeTruthy();
     expect(within(dialog).getByText(`Exported: ${formatDate(new Date(), 'medium')}`)).toBeTruthy();
     await user.type(screen.getByPlaceholderText('Password'), `${PASSWORD}{Enter}`);
 
@@ -135,7 +135,7 @@ describe('single packages', () => {
     await waitFor(() =>
       expect(notices.at(-1)).toEqual({
         type: 'success',
-        text: `Successfully imported "Family 2026" with 1 assets and 1 liabilities (expires ${expires})`,
+        text: `Successfully imported "Family 2026" with 1 asset and 1 liability (expires ${expires})`,
       }),
     );
     expect(store().currentPortfolio?.id).toBe(family.id);
