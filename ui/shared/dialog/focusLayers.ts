@@ -31,6 +31,25 @@ export function focusedControl(): HTMLElement | null {
 
 const firstOnPage = (targets: readonly (HTMLElement | null)[]) => targets.find((target) => target?.isConnected) ?? null;
 
+/** The record that the dialog closing now has just made (its id), if any. */
+let madeRecord: string | null = null;
+
+/**
+ * Says that the dialog about to close made this record: when the control that
+ * opened the dialog is gone with it (an empty page's only button), the focus
+ * goes to the record's card, or to the group that holds it, instead of being
+ * dropped to the page.
+ */
+export function noteMadeRecord(id: string): void {
+  madeRecord = id;
+}
+
+// Record cards carry `data-record-id`; a collapsed group names its records in `data-record-ids`.
+function madeRecordControl(id: string | null): HTMLElement | null {
+  if (id === null || !/^[\w-]+$/.test(id)) return null;
+  return document.querySelector<HTMLElement>(`[data-record-id="${id}"]`) ?? document.querySelector<HTMLElement>(`[data-record-ids~="${id}"]`);
+}
+
 /** `opener`: the control that had the focus when the layer was first drawn. */
 export function openFocusLayer(container: HTMLElement, opener: HTMLElement | null): FocusLayer {
   const layer: FocusLayer = { container, returnTo: handOff ? firstOnPage(handOff.targets) : opener };
@@ -49,6 +68,8 @@ export function closeFocusLayer(layer: FocusLayer): void {
   }
   const pending = { targets: [layer.returnTo] };
   handOff = pending;
+  const made = madeRecord;
+  madeRecord = null;
   // After the update that closed the layer has run its effects: a layer
   // opened by that same update has taken the control over by then.
   queueMicrotask(() => {
@@ -57,7 +78,9 @@ export function closeFocusLayer(layer: FocusLayer): void {
     // A click outside the layer that closed it has put the focus where the user wanted it.
     const focused = focusedControl();
     if (focused && !layer.container.contains(focused)) return;
-    firstOnPage(pending.targets)?.focus({ preventScroll: true });
+    const opener = firstOnPage(pending.targets);
+    if (opener) opener.focus({ preventScroll: true });
+    else madeRecordControl(made)?.focus();
   });
 }
 
