@@ -123,7 +123,7 @@ describe('comparison page', () => {
     // 500,000 dollars are 250,000 euros.
     expect(diffRows()).toEqual([['House', 'Real Estate', '↕ Changed', '€300,000', '€250,000', '-€50,000-16.7%']]);
     expect(screen.queryByText(/without amounts/)).toBeNull();
-    expect(screen.getByRole('row', { name: 'Real Estate category, 1 asset' })).toBeTruthy();
+    expect(screen.getByRole('button', { name: 'Real Estate category, 1 asset' })).toBeTruthy();
     expect(document.body.textContent).not.toMatch(/REAL_ESTATE|REAL ESTATE|\$300,000/);
   });
 
