@@ -39,7 +39,8 @@ function settledDraft(draft: TaxRateOverrides, typed: TypedEntries): { overrides
   const overrides = { ...draft };
   for (const code of SUPPORTED_CURRENCIES) {
     const text = typed[code];
-    if (text === undefined) continue;
+    // A field emptied and not typed into again keeps its rate.
+    if (text === undefined || text.trim() === '') continue;
     const reading = readRateText(text);
     if (reading.kind === 'refused') return { refused: code };
     overrides[code] = reading.percent / 100;
@@ -87,10 +88,7 @@ export function TaxRatesModal({ isOpen, onClose }: TaxRatesModalProps) {
 
   const done = async () => {
     if (isSaving) return;
-    const settled = settledDraft(
-      draft,
-      Object.fromEntries(Object.entries(typed).filter(([, text]) => text.trim() !== '')) as TypedEntries,
-    );
+    const settled = settledDraft(draft, typed);
     if ('refused' in settled) {
       fieldOf(settled.refused)?.focus();
       return;
