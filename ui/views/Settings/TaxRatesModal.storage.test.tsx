@@ -40,10 +40,11 @@ const refusalUnder = (code: string) => {
   return described ? document.getElementById(described)?.textContent : undefined;
 };
 
+// Pasted in one go: typing the table's 309 digits key by key takes longer than a test may.
 async function type(code: string, text: string) {
   const input = field(code);
   await userEvent.clear(input);
-  if (text) await userEvent.type(input, text);
+  if (text) await userEvent.paste(text);
 }
 
 function openDialog() {
