@@ -11,7 +11,7 @@
 export interface FocusLayer {
   readonly container: HTMLElement;
   /** Where the focus goes when this layer closes; null leaves it where it is. */
-  readonly returnTo: HTMLElement | null;
+  returnTo: HTMLElement | null;
 }
 
 const stack: FocusLayer[] = [];
@@ -61,6 +61,11 @@ export function openFocusLayer(container: HTMLElement, opener: HTMLElement | nul
 export function closeFocusLayer(layer: FocusLayer): void {
   const at = stack.indexOf(layer);
   if (at === -1) return;
+  // A layer still open above this one (the busy overlay of its action) would
+  // give the focus back into this one: it gives it to this one's control instead.
+  for (const above of stack.slice(at + 1)) {
+    if (above.returnTo && layer.container.contains(above.returnTo)) above.returnTo = layer.returnTo;
+  }
   stack.splice(at, 1);
   if (handOff) {
     handOff.targets.unshift(layer.returnTo);
