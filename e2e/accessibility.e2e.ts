@@ -48,9 +48,11 @@ const session = unlockedSessionForFile(PIN, async ({ page }) => {
   }
 });
 
+// Not every page has a "page-title" (Compare, Help): the page is there once the link is active and its code has loaded.
 async function nav(label: string): Promise<void> {
   await session.page.locator('.nav-link', { hasText: label }).click();
-  await session.page.locator('.page-title').first().waitFor();
+  await session.page.locator('.nav-link.active', { hasText: label }).waitFor();
+  await session.page.locator('.main-content > :not(.main-loading)').first().waitFor();
 }
 
 /** The axe findings of what is shown now, in both schemes and both sizes; one line per finding. */
