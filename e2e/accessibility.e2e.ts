@@ -48,9 +48,11 @@ const session = unlockedSessionForFile(PIN, async ({ page }) => {
   }
 });
 
+// Not every page has a "page-title" (Compare, Help): the page is there once the link is active and its code has loaded.
 async function nav(label: string): Promise<void> {
   await session.page.locator('.nav-link', { hasText: label }).click();
-  await session.page.locator('.page-title').first().waitFor();
+  await session.page.locator('.nav-link.active', { hasText: label }).waitFor();
+  await session.page.locator('.main-content > :not(.main-loading)').first().waitFor();
 }
 
 /** The axe findings of what is shown now, in both schemes and both sizes; one line per finding. */
@@ -144,6 +146,23 @@ describe('pages', () => {
       if (label === 'Assets') await session.page.locator('[data-category="CASH"] .asset-category-heading').click();
       findings.push(...(await audit(label)));
     }
+    expect(findings).toEqual([]);
+  });
+
+  it('the comparison result passes, its categories opened and closed', async () => {
+    const { page } = session;
+    await nav('Compare');
+    for (const name of ['Household', 'Holiday home']) await page.locator('.portfolio-option', { hasText: name }).click();
+    const compare = page.getByRole('button', { name: 'Compare Side-by-Side' });
+    const findings = await audit('comparison choice');
+    await compare.click();
+    await page.getByText('Net Worth Change').waitFor();
+    findings.push(...(await audit('comparison result')));
+    const category = page.locator('.asset-diff-group-toggle').first();
+    await category.focus();
+    await page.keyboard.press('Enter');
+    await expect.poll(() => category.getAttribute('aria-expanded')).toBe('false');
+    findings.push(...(await audit('comparison result, a category closed')));
     expect(findings).toEqual([]);
   });
 
@@ -243,6 +262,29 @@ describe('dialogs from the keyboard', () => {
     await page.keyboard.press('Enter');
     await grid.waitFor({ state: 'detached' });
     await expect.poll(() => isFocused(bulkEdit)).toBe(true);
+    expect(findings).toEqual([]);
+  });
+
+  it('refusals shown under their fields pass: a tax rate and the package passwords', async () => {
+    const { page } = session;
+    await nav('Settings');
+    const findings: string[] = [];
+    await settingsCard('Capital Gains Tax Rates').click();
+    await page.getByLabel('USD rate').fill('12,5');
+    await page.getByLabel('USD rate').press('Enter');
+    await page.locator('.tax-rates-refusal').waitFor();
+    findings.push(...(await audit('tax rate refused')));
+    await page.keyboard.press('Escape');
+    await page.getByRole('dialog').waitFor({ state: 'detached' });
+
+    await settingsCard('Export Encrypted Package').click();
+    await page.getByPlaceholder('Password', { exact: true }).fill('harborlights');
+    await page.getByPlaceholder('Confirm Password').fill('harborlight');
+    await page.getByRole('button', { name: 'Export', exact: true }).click();
+    await page.locator('#package-password-confirm-error').waitFor();
+    findings.push(...(await audit('package password refused')));
+    await page.keyboard.press('Escape');
+    await page.getByRole('dialog').waitFor({ state: 'detached' });
     expect(findings).toEqual([]);
   });
 

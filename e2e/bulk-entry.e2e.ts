@@ -150,4 +150,32 @@ describe('bulk entry', () => {
     await page.keyboard.press('Enter');
     expect(await (await cell(0, 'Amount *')).textContent()).toBe('$250');
   });
+
+  // Regression: Enter stored "12,5" and "abc" as 0 and "1.234,56" as 1.23 while the cell showed why it refused them.
+  it('Enter on a refused or unfinished amount keeps the cell open with its reason, and the row keeps its amount', async () => {
+    const { page } = session;
+    if ((await page.locator('.bulk-entry-container').count()) === 0) {
+      if ((await countRows(session, 'expenses')) === 0) await addRent();
+      else await page.locator('.nav-link', { hasText: 'Expenses' }).click();
+      await page.getByRole('button', { name: 'Bulk Edit' }).click();
+      await page.getByRole('heading', { name: 'Bulk Expense Entry (Edit Mode)' }).waitFor();
+    }
+    await page.getByRole('button', { name: '+ Add Row' }).click();
+    const row = (await grid().locator('[role="row"]').count()) - 2;
+    await typeInto(row, 'Name *', 'Parking');
+    const editor = page.locator('.bulk-entry-currency-editor');
+    for (const text of ['12,5', 'abc', '1.234,56']) {
+      await (await cell(row, 'Amount *')).click();
+      await editor.waitFor();
+      await page.keyboard.type(text);
+      await page.keyboard.press('Enter');
+      expect(await editor.count(), text).toBe(1);
+      expect(await page.locator('.bulk-entry-cell-refusal').textContent(), text).not.toBe('');
+      await page.keyboard.press('Tab');
+      await editor.waitFor({ state: 'detached' });
+      expect(await (await cell(row, 'Amount *')).textContent(), text).toBe('$0');
+    }
+    await typeInto(row, 'Amount *', '1,250');
+    expect(await (await cell(row, 'Amount *')).textContent()).toBe('$1,250');
+  });
 });

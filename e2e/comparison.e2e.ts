@@ -44,7 +44,7 @@ describe('comparison page', () => {
     expect(await table.locator('.asset-diff-chip').allTextContents()).toEqual(['1 Removed']);
     const row = table.locator('.asset-diff-row');
     expect(await row.locator('td').allTextContents()).toEqual(['Rainy day', 'Cash', '− Removed', '$12,000', '—', '']);
-    await table.getByRole('row', { name: 'Cash category, 1 asset' }).click();
+    await table.getByRole('button', { name: 'Cash category, 1 asset' }).click();
     expect(await row.count()).toBe(0);
   });
 

@@ -71,13 +71,13 @@ describe('encrypted packages', () => {
     const dialog = page.getByRole('dialog', { name: 'Enter Password' });
     await dialog.waitFor();
     expect(pathOf(page)).toBe('/settings');
-    await dialog.getByText('1 assets, 0 liabilities').waitFor();
+    await dialog.getByText('1 asset, 0 liabilities').waitFor();
     await dialog.getByPlaceholder('Password').fill(PASSWORD);
     await dialog.getByPlaceholder('Password').press('Enter');
 
     const ask = page.getByRole('dialog', { name: 'Portfolio Already Exists' });
     await ask.getByRole('button', { name: 'Replace' }).click();
-    await notice().filter({ hasText: /^Successfully imported "Household" with 1 assets and 0 liabilities \(expires / }).waitFor();
+    await notice().filter({ hasText: /^Successfully imported "Household" with 1 asset and 0 liabilities \(expires / }).waitFor();
     expect(await page.getByRole('dialog').count()).toBe(0);
   });
 

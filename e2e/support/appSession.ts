@@ -130,6 +130,9 @@ export async function createPortfolio(page: Page, name: string): Promise<void> {
   await page.locator('#portfolio-name').fill(name);
   await page.getByRole('dialog').getByRole('button', { name: 'Create Portfolio' }).click();
   await page.getByRole('dialog').waitFor({ state: 'detached' });
+  // With another portfolio open, a notice offers the new one; it stays until closed.
+  const offer = page.locator('.toast', { hasText: `Created "${name}".` });
+  if ((await offer.count()) > 0) await offer.getByRole('button', { name: 'Close notification' }).click();
 }
 
 /**

@@ -65,12 +65,18 @@ function NumberEditor<R>({ row, column, onRowChange, onClose, settings }: Props<
   const [refusal, setRefusal] = useState('');
   // What the cell held when the editor opened: an unfinished text leaves it so, also when a click outside commits.
   const [opening] = useState(() => valueOf(row, column.key));
+  // A refused edit leaves the cell as it was: what the field still shows is
+  // only the start of what the user meant ("1.23" of "1.234,56").
+  const refuse = (message: string) => {
+    setRefusal(message);
+    onRowChange(withValue(row, column.key, opening));
+  };
   // A refused key is stopped before it lands, so a selected text stays selected.
   const refusalOf = (typed: string) => {
     const reading = settings.read(typed);
     return reading.kind === 'refused' ? reading.message : undefined;
   };
-  const ref = useRefusedInsertions(refusalOf, setRefusal);
+  const ref = useRefusedInsertions(refusalOf, refuse);
   useEffect(() => {
     ref.current?.focus();
     ref.current?.select();
@@ -90,7 +96,7 @@ function NumberEditor<R>({ row, column, onRowChange, onClose, settings }: Props<
           const typed = event.target.value;
           const reading = settings.read(typed);
           if (reading.kind === 'refused') {
-            setRefusal(reading.message);
+            refuse(reading.message);
             return;
           }
           setText(typed);
@@ -100,7 +106,13 @@ function NumberEditor<R>({ row, column, onRowChange, onClose, settings }: Props<
         onKeyDown={(event) => {
           if (event.key === 'Enter') {
             const reading = settings.read(text);
-            if (reading.kind === 'value') onRowChange(withValue(row, column.key, reading.value), true);
+            if (reading.kind === 'value' && !refusal) {
+              onRowChange(withValue(row, column.key, reading.value), true);
+              return;
+            }
+            // The editor stays open with its message; the grid's own Enter would commit the row as it stands.
+            event.preventDefault();
+            event.stopPropagation();
           } else escapeCloses(onClose)(event);
         }}
       />

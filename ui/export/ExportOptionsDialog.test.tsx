@@ -51,6 +51,9 @@ describe('ExportOptionsDialog in PDF mode', () => {
     expect(exportButton().disabled).toBe(true);
     await userEvent.type(field('Confirm Password'), 't');
     await userEvent.type(field('Password Hint (Optional)'), 'the usual');
+    // Regression: the note promised that the hint, kept nowhere, would help to remember the password.
+    const hintNote = document.getElementById(field('Password Hint (Optional)').getAttribute('aria-describedby') ?? '');
+    expect(hintNote?.textContent).toContain('The hint is not kept');
     await userEvent.click(exportButton());
     expect(onExport).toHaveBeenCalledWith({ enabled: true, password: 'secret', hint: 'the usual' }, undefined);
   });

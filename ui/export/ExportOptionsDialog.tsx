@@ -273,8 +273,12 @@ export function ExportOptionsDialog({
                   placeholder="A reminder for the password"
                   onChange={(event) => setHint(event.target.value)}
                   disabled={isLoading}
+                  aria-describedby="export-hint-note"
                 />
-                <p className="export-note">The hint is not included in the PDF but can help you remember the password.</p>
+                <p id="export-hint-note" className="export-note">
+                  The hint is not kept: it is written neither into the PDF nor anywhere else. Note the password where you will find
+                  it again.
+                </p>
               </div>
             </>
           )}

@@ -20,6 +20,8 @@ export interface PasswordInputProps {
   placeholder?: string;
   label?: string;
   id?: string;
+  /** The id of a text about the field, such as the rule it must meet. */
+  describedBy?: string | undefined;
   disabled?: boolean;
   autoFocus?: boolean;
   className?: string;
@@ -39,6 +41,7 @@ export function PasswordInput({
   placeholder = 'Enter password',
   label,
   id,
+  describedBy,
   disabled = false,
   autoFocus = false,
   className = '',
@@ -48,6 +51,8 @@ export function PasswordInput({
   const ownError = showErrors ? passwordLengthError(value, minLength, maxLength) : undefined;
   const shownError = error || ownError;
   const strength = calculatePasswordStrength(value);
+  const errorId = id ? `${id}-error` : undefined;
+  const description = [describedBy, shownError ? errorId : undefined].filter(Boolean).join(' ') || undefined;
   const frameClasses = ['password-input-frame', shownError ? 'password-input-frame--error' : '', disabled ? 'password-input-frame--disabled' : '', className]
     .filter(Boolean)
     .join(' ');
@@ -74,6 +79,7 @@ export function PasswordInput({
           spellCheck={false}
           autoComplete="new-password"
           aria-invalid={shownError ? true : undefined}
+          aria-describedby={description}
         />
         <button
           type="button"
@@ -96,7 +102,7 @@ export function PasswordInput({
         </div>
       )}
       {shownError && (
-        <p className="form-modal-field-error" role="alert">
+        <p id={errorId} className="form-modal-field-error password-input-error" role="alert">
           {shownError}
         </p>
       )}

@@ -12,6 +12,7 @@ import type { Portfolio } from '../../shared/domain';
 import { PortfolioFormModal } from '../../shared/forms/PortfolioFormModal';
 import { logger } from '../../shared/logger';
 import { unlessOperationRunning } from '../../shared/notice/longOperation';
+import { useToast } from '../../shared/notice/notices';
 import { ToastContainer } from '../../shared/notice/Toasts';
 import { getStore, usePortfolios } from '../../shared/store';
 import type { SettingsLocationState } from '../../views/Settings/packages/useDroppedPackageFile';
@@ -37,6 +38,7 @@ export function AppLayout() {
   const { portfolios, currentPortfolio, loadPortfolios, selectPortfolio } = usePortfolios();
   const [createOpen, setCreateOpen] = useState(false);
   const [switcherOpen, setSwitcherOpen] = useState(false);
+  const toast = useToast();
 
   // Both actions record their own failures in the store; the catch only
   // keeps an unexpected one from going unobserved. The list is asked for
@@ -113,6 +115,20 @@ export function AppLayout() {
     [navigate, selectPortfolio],
   );
 
+  // The open portfolio stays open; the notice says so and offers the new one.
+  const announceCreated = useCallback(
+    (created: Portfolio) => {
+      const open = getStore().getState().currentPortfolio;
+      if (!open || open.id === created.id) return;
+      toast.success(`Created "${created.name}". "${open.name}" is still open.`, {
+        label: `Open ${created.name}`,
+        run: () => void choosePortfolio(created),
+        takesFocus: true,
+      });
+    },
+    [toast, choosePortfolio],
+  );
+
   return (
     <div className="app">
       <Sidebar
@@ -138,7 +154,7 @@ export function AppLayout() {
           </Routes>
         </Suspense>
       </main>
-      <PortfolioFormModal isOpen={createOpen} onClose={() => setCreateOpen(false)} />
+      <PortfolioFormModal isOpen={createOpen} onClose={() => setCreateOpen(false)} onCreated={announceCreated} />
       <ToastContainer />
     </div>
   );

@@ -31,6 +31,7 @@ import {
   type KeyMaterial,
   type Statements,
 } from '../database';
+import { countOf } from '../../shared/format';
 import { logger } from '../../shared/logger';
 import {
   MAX_FAILED_ATTEMPTS,
@@ -85,7 +86,7 @@ function storedNumber(text: string | null): number | null {
 }
 
 function lockoutMessage(seconds: number): string {
-  return `Too many failed attempts. Try again in ${seconds} seconds`;
+  return `Too many failed attempts. Try again in ${countOf(seconds, 'second', 'seconds')}`;
 }
 
 /** Only strings of digits can be PINs; anything else is wrong without deriving a key. */

@@ -100,6 +100,55 @@ describe('DialogFrame', () => {
     await waitFor(() => expect(focused()).toBe('Open'));
   });
 
+  // Guards against a flow whose dialog closed under its busy layer (a package's password judged first) ending with the focus nowhere.
+  it('a dialog that closes under the busy layer above it still hands its opener on', async () => {
+    type Step = 'none' | 'dialog' | 'dialog and busy' | 'busy' | 'next';
+    function Flow() {
+      const [step, setStep] = useState<Step>('none');
+      return (
+        <>
+          <button type="button" onClick={() => setStep('dialog')}>
+            Open
+          </button>
+          {(step === 'dialog' || step === 'dialog and busy') && (
+            <DialogFrame className="box" label="First" onCancel={() => setStep('none')}>
+              <button type="button" onClick={() => setStep('dialog and busy')}>
+                Go on
+              </button>
+            </DialogFrame>
+          )}
+          {(step === 'dialog and busy' || step === 'busy') && (
+            <>
+              <BusyLayer />
+              <button type="button" onClick={() => setStep('busy')}>
+                Accepted
+              </button>
+              <button type="button" onClick={() => setStep('next')}>
+                Work done
+              </button>
+            </>
+          )}
+          {step === 'next' && (
+            <DialogFrame className="box" label="Second" onCancel={() => setStep('none')}>
+              <button type="button">Only</button>
+            </DialogFrame>
+          )}
+        </>
+      );
+    }
+    const user = userEvent.setup();
+    render(<Flow />);
+    await user.click(screen.getByRole('button', { name: 'Open' }));
+    await user.click(await screen.findByRole('button', { name: 'Go on' }));
+    await waitFor(() => expect(focused()).toBe('busy'));
+    fireEvent.click(screen.getByRole('button', { name: 'Accepted' }));
+    await waitFor(() => expect(screen.queryByRole('dialog', { name: 'First' })).toBeNull());
+    fireEvent.click(screen.getByRole('button', { name: 'Work done' }));
+    await waitFor(() => expect(focused()).toBe('Only'));
+    await user.keyboard('{Escape}');
+    await waitFor(() => expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Open' })));
+  });
+
   // Guards against the layer below taking its first control back when the one above closes (a grid under its exit question).
   it('gives the focus back to the control inside the layer below that opened the closed one', async () => {
     function Nested() {

@@ -11,7 +11,7 @@
 export interface FocusLayer {
   readonly container: HTMLElement;
   /** Where the focus goes when this layer closes; null leaves it where it is. */
-  readonly returnTo: HTMLElement | null;
+  returnTo: HTMLElement | null;
 }
 
 const stack: FocusLayer[] = [];
@@ -31,6 +31,25 @@ export function focusedControl(): HTMLElement | null {
 
 const firstOnPage = (targets: readonly (HTMLElement | null)[]) => targets.find((target) => target?.isConnected) ?? null;
 
+/** The record that the dialog closing now has just made (its id), if any. */
+let madeRecord: string | null = null;
+
+/**
+ * Says that the dialog about to close made this record: when the control that
+ * opened the dialog is gone with it (an empty page's only button), the focus
+ * goes to the record's card, or to the group that holds it, instead of being
+ * dropped to the page.
+ */
+export function noteMadeRecord(id: string): void {
+  madeRecord = id;
+}
+
+// Record cards carry `data-record-id`; a collapsed group names its records in `data-record-ids`.
+function madeRecordControl(id: string | null): HTMLElement | null {
+  if (id === null || !/^[\w-]+$/.test(id)) return null;
+  return document.querySelector<HTMLElement>(`[data-record-id="${id}"]`) ?? document.querySelector<HTMLElement>(`[data-record-ids~="${id}"]`);
+}
+
 /** `opener`: the control that had the focus when the layer was first drawn. */
 export function openFocusLayer(container: HTMLElement, opener: HTMLElement | null): FocusLayer {
   const layer: FocusLayer = { container, returnTo: handOff ? firstOnPage(handOff.targets) : opener };
@@ -42,6 +61,11 @@ export function openFocusLayer(container: HTMLElement, opener: HTMLElement | nul
 export function closeFocusLayer(layer: FocusLayer): void {
   const at = stack.indexOf(layer);
   if (at === -1) return;
+  // A layer still open above this one (the busy overlay of its action) would
+  // give the focus back into this one: it gives it to this one's control instead.
+  for (const above of stack.slice(at + 1)) {
+    if (above.returnTo && layer.container.contains(above.returnTo)) above.returnTo = layer.returnTo;
+  }
   stack.splice(at, 1);
   if (handOff) {
     handOff.targets.unshift(layer.returnTo);
@@ -49,6 +73,8 @@ export function closeFocusLayer(layer: FocusLayer): void {
   }
   const pending = { targets: [layer.returnTo] };
   handOff = pending;
+  const made = madeRecord;
+  madeRecord = null;
   // After the update that closed the layer has run its effects: a layer
   // opened by that same update has taken the control over by then.
   queueMicrotask(() => {
@@ -57,7 +83,9 @@ export function closeFocusLayer(layer: FocusLayer): void {
     // A click outside the layer that closed it has put the focus where the user wanted it.
     const focused = focusedControl();
     if (focused && !layer.container.contains(focused)) return;
-    firstOnPage(pending.targets)?.focus({ preventScroll: true });
+    const opener = firstOnPage(pending.targets);
+    if (opener) opener.focus({ preventScroll: true });
+    else madeRecordControl(made)?.focus();
   });
 }
 

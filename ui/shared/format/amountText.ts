@@ -62,3 +62,34 @@ export function readAmountText(text: string, { allowNegative = false, maxDecimal
 export function textAfterInsert(current: string, start: number, end: number, data: string): string {
   return current.slice(0, start) + data + current.slice(end);
 }
+
+export const RATE_REFUSALS = {
+  notation: 'Enter the rate in digits 0-9, with "." before the decimal, as in 12.5',
+  decimals: 'Enter at most one decimal',
+  range: 'Enter a rate from 0 to 100',
+} as const;
+
+export type RateReading = { kind: 'rate'; percent: number } | { kind: 'refused'; message: string };
+
+const refusedRate = (message: string): RateReading => ({ kind: 'refused', message });
+
+/**
+ * Reads a typed percentage by the amount fields' notation, with one decimal
+ * (the precision a rate is shown in) and an optional "%" after it.
+ */
+export function readRateText(text: string): RateReading {
+  const trimmed = text.trim();
+  const body = trimmed.endsWith('%') ? trimmed.slice(0, -1).trimEnd() : trimmed;
+  const reading = readAmountText(body, { allowNegative: true, maxDecimals: 1 });
+  switch (reading.kind) {
+    case 'amount':
+      return reading.value >= 0 && reading.value <= 100 ? { kind: 'rate', percent: reading.value } : refusedRate(RATE_REFUSALS.range);
+    case 'refused':
+      if (reading.message === AMOUNT_REFUSALS.decimals) return refusedRate(RATE_REFUSALS.decimals);
+      return refusedRate(reading.message === AMOUNT_REFUSALS.tooLarge ? RATE_REFUSALS.range : RATE_REFUSALS.notation);
+    case 'incomplete':
+      return refusedRate(RATE_REFUSALS.notation);
+    default:
+      return refusedRate(RATE_REFUSALS.range);
+  }
+}

@@ -14,6 +14,16 @@ export {
   type CurrencyInputResult,
 } from './currencyInput';
 export { formatDate, formatDateTime, type DateFormat } from './date';
-export { AMOUNT_REFUSALS, readAmountText, textAfterInsert, type AmountReading, type AmountTextOptions } from './amountText';
+export {
+  AMOUNT_REFUSALS,
+  RATE_REFUSALS,
+  readAmountText,
+  readRateText,
+  textAfterInsert,
+  type AmountReading,
+  type AmountTextOptions,
+  type RateReading,
+} from './amountText';
+export { countOf } from './countText';
 export { formatWholeMoney } from './wholeMoney';
 export { NOT_APPLICABLE } from './notApplicable';

@@ -15,11 +15,13 @@ export interface PortfolioFormModalProps {
   /** Given: edit this portfolio; absent: create a new one. */
   portfolio?: Portfolio;
   onClose: () => void;
+  /** A portfolio this dialog created, once it is stored. */
+  onCreated?: (portfolio: Portfolio) => void;
 }
 
 const DESCRIPTION_MAX_LENGTH = 500;
 
-export function PortfolioFormModal({ isOpen, portfolio, onClose }: PortfolioFormModalProps) {
+export function PortfolioFormModal({ isOpen, portfolio, onClose, onCreated }: PortfolioFormModalProps) {
   const { createPortfolio, updatePortfolio } = usePortfolios();
   const [name, setName] = useState('');
   const [description, setDescription] = useState('');
@@ -62,7 +64,7 @@ export function PortfolioFormModal({ isOpen, portfolio, onClose }: PortfolioForm
             isActive: true,
             isLocked: false,
             asOfDate: new Date(),
-          }),
+          }).then((created) => onCreated?.(created)),
     );
   };
 

@@ -44,6 +44,7 @@ export function RollupLine({ label, value, title }: { label: string; value: stri
 }
 
 interface RecordCardProps {
+  id: string;
   name: string;
   detail: ReactNode;
   amount: string;
@@ -53,7 +54,7 @@ interface RecordCardProps {
   onDelete: () => void;
 }
 
-function RecordCard({ name, detail, amount, tone, deleteTitle, onEdit, onDelete }: RecordCardProps) {
+function RecordCard({ id, name, detail, amount, tone, deleteTitle, onEdit, onDelete }: RecordCardProps) {
   // The button acts alone, without the card's own click.
   const remove = (event: MouseEvent) => {
     event.stopPropagation();
@@ -62,7 +63,7 @@ function RecordCard({ name, detail, amount, tone, deleteTitle, onEdit, onDelete 
   return (
     <div className="card record-card" onClick={onEdit}>
       {/* The keyboard's way to the edit dialog: its click reaches the card. */}
-      <button type="button" className="card-open-button record-card-main">
+      <button type="button" className="card-open-button record-card-main" data-record-id={id}>
         <span className="record-card-name" title={name}>
           {name}
         </span>
@@ -102,6 +103,7 @@ export function RecordCards<T extends { id: string; name: string }>({ records, d
       estimatedHeight={RECORD_CARD_HEIGHT}
       renderItem={(record) => (
         <RecordCard
+          id={record.id}
           name={record.name}
           detail={detail(record)}
           amount={amount(record)}

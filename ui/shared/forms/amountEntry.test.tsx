@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
-// One table of typed and pasted amounts, run through the dialogs' money field
-// and the grids' amount cell: what cannot be read as the amount meant is
+// The shared table of typed and pasted numbers, run through the dialogs' money
+// field and the grids' amount cell: what cannot be read as the amount meant is
 // refused with its reason, never turned into another number.
 import { cleanup, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
@@ -10,40 +10,13 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { CurrencyCellEditor } from '../../bulk-entry/cellEditors';
 import { AMOUNT_REFUSALS } from '../format';
+import { TYPED_NUMBERS } from '../format/__fixtures__/typedNumbers';
 import { CurrencyInput } from '.';
 import { displayTextOf } from './CurrencyInput';
 
 afterEach(cleanup);
 
-// 'incomplete': a grouping the user may still finish ("12,5" on its way to
-// "12,500"): kept as typed with the message, but it is no amount.
-type Outcome = number | keyof typeof AMOUNT_REFUSALS | 'incomplete';
-
-const PASTED: [string, Outcome][] = [
-  ['1,234.56', 1234.56],
-  ['1,250', 1250],
-  ['12,500.75', 12500.75],
-  ['1,234,567', 1234567],
-  // Regression: a comma anywhere was read as a thousands separator, so "12,5" was stored as 125.
-  ['12,5', 'incomplete'],
-  ['1,25', 'incomplete'],
-  ['1,2345', 'grouping'],
-  ['1234,567', 'grouping'],
-  [',125', 'grouping'],
-  ['1,,250', 'grouping'],
-  ['12,5.5', 'grouping'],
-  ['0.5', 0.5],
-  ['1000000000000000', 1e15],
-  ['1.234,56', 'notation'],
-  ['12 345,67', 'notation'],
-  ['1e308', 'notation'],
-  ['$250', 'notation'],
-  ['１２３', 'notation'],
-  ['١٢٣', 'notation'],
-  ['12.345', 'decimals'],
-  ['9'.repeat(309), 'tooLarge'],
-  ['1000000000000001', 'tooLarge'],
-];
+const PASTED = TYPED_NUMBERS.map(([text, amount]) => [text, amount] as const);
 
 function DialogField() {
   const [value, setValue] = useState<number | null>(7);
@@ -55,11 +28,17 @@ function DialogField() {
   );
 }
 
+// The grid commits the editor's row on an Enter that reaches the cell around the editor.
 function renderCell(onRowChange = vi.fn()) {
   const row = { amount: 100 };
+  const gridEnter = vi.fn();
   const props = { row, column: { key: 'amount' }, onRowChange, onClose: vi.fn() } as unknown as RenderEditCellProps<typeof row>;
-  render(<CurrencyCellEditor {...props} />);
-  return onRowChange;
+  render(
+    <div onKeyDown={(event) => event.key === 'Enter' && gridEnter()}>
+      <CurrencyCellEditor {...props} />
+    </div>,
+  );
+  return { onRowChange, gridEnter };
 }
 
 const field = () => screen.getByRole<HTMLInputElement>('textbox');
@@ -84,27 +63,35 @@ describe('amount entry', () => {
     }
   });
 
+  // Regression: Enter on a refused or unfinished amount reached the grid, which stored the row as it stood (0 or 1.23).
   it.each(PASTED)('the grid cell given %j over its selected value', async (text, outcome) => {
-    const onRowChange = renderCell();
+    const { onRowChange, gridEnter } = renderCell();
     await userEvent.paste(text);
+    await userEvent.keyboard('{Enter}');
     if (typeof outcome === 'number') {
-      expect(onRowChange).toHaveBeenLastCalledWith({ amount: outcome });
-    } else if (outcome === 'incomplete') {
-      // The text stays to be finished; the cell keeps its amount, and Enter does not store the text.
-      expect(field().value).toBe(text);
-      await userEvent.keyboard('{Enter}');
-      expect(onRowChange.mock.calls).toEqual([[{ amount: 100 }]]);
-      expect(shownRefusal()).toBe(AMOUNT_REFUSALS.grouping);
-    } else {
-      expect(field().value).toBe('100');
-      expect(onRowChange).not.toHaveBeenCalled();
-      expect(shownRefusal()).toBe(AMOUNT_REFUSALS[outcome]);
+      expect(onRowChange).toHaveBeenLastCalledWith({ amount: outcome }, true);
+      expect(shownRefusal()).toBeNull();
+      return;
     }
+    // The editor stays open with its reason, and the cell keeps its amount.
+    expect(field().value).toBe(outcome === 'incomplete' ? text : '100');
+    expect(onRowChange.mock.calls.every(([row, commit]) => row.amount === 100 && commit !== true)).toBe(true);
+    expect(gridEnter).not.toHaveBeenCalled();
+    expect(shownRefusal()).toBe(AMOUNT_REFUSALS[outcome === 'incomplete' ? 'grouping' : outcome]);
+  });
+
+  it('a grid cell typed into past a refused key ("1.234,56") stores nothing of it on Enter', async () => {
+    const { onRowChange, gridEnter } = renderCell();
+    await userEvent.keyboard('1.234,56{Enter}');
+    expect(field().value).toBe('1.23');
+    expect(onRowChange).toHaveBeenLastCalledWith({ amount: 100 });
+    expect(gridEnter).not.toHaveBeenCalled();
+    expect(shownRefusal()).toBe(AMOUNT_REFUSALS.decimals);
   });
 
   // Guards against a refused key dropping the selection, which made "$250" over 100 read 100,250.
   it.each(['$250', ' 250', 'x250'])('typing %j over a selected 100 in a grid cell stores 250', async (typed) => {
-    const onRowChange = renderCell();
+    const { onRowChange } = renderCell();
     await userEvent.keyboard(typed);
     expect(field().value).toBe('250');
     expect(onRowChange).toHaveBeenLastCalledWith({ amount: 250 });

@@ -4,8 +4,13 @@
 
 import { useCallback, useRef, useState } from 'react';
 
+import { noteMadeRecord } from '../dialog';
 import { logger } from '../logger';
 import { useDialogVisit } from './useDialogVisit';
+
+// A save that creates answers the stored record; its id lets the focus follow it.
+const isStoredRecord = (value: unknown): value is { id: string } =>
+  typeof value === 'object' && value !== null && typeof (value as { id?: unknown }).id === 'string';
 
 export interface DialogSave {
   isSaving: boolean;
@@ -32,8 +37,11 @@ export function useDialogSave(isOpen: boolean, onClose: () => void, failureText:
     setSaveError('');
     const isSameVisit = startVisit();
     try {
-      await work();
-      if (isSameVisit()) onCloseRef.current();
+      const made = await work();
+      if (isSameVisit()) {
+        if (isStoredRecord(made)) noteMadeRecord(made.id);
+        onCloseRef.current();
+      }
     } catch (failure) {
       if (logTag) logger.error(`${logTag} Save failed:`, failure);
       if (isSameVisit()) setSaveError((failure instanceof Error && failure.message) || failureText);

@@ -11,10 +11,19 @@ import { TOAST_DURATION_MS, type PageToast } from './usePageToast';
 
 export type ToastType = 'success' | 'error' | 'info';
 
+/** A button on a notice: choosing it runs `run` and closes the notice. */
+export interface ToastAction {
+  label: string;
+  run: () => void;
+  /** The action takes the keyboard focus when the notice shows (the control that led here is gone). */
+  takesFocus?: boolean;
+}
+
 export interface ToastMessage {
   id: string;
   message: string;
   type: ToastType;
+  action?: ToastAction | undefined;
 }
 
 /** How long each short notice stays, counted from when it was raised. */
@@ -43,16 +52,18 @@ export function dismissToast(id: string): void {
   noticeStore.setState((state) => ({ toasts: state.toasts.filter((toast) => toast.id !== id) }));
 }
 
-function raiseToast(type: ToastType, message: string): void {
+// A notice with an action waits for the user: a timer would take the action
+// away from someone still reading or reaching for it.
+function raiseToast(type: ToastType, message: string, action?: ToastAction): void {
   const id = crypto.randomUUID();
-  noticeStore.setState((state) => ({ toasts: [...state.toasts, { id, message, type }] }));
-  setTimeout(() => dismissToast(id), STACKED_TOAST_MS);
+  noticeStore.setState((state) => ({ toasts: [...state.toasts, { id, message, type, action }] }));
+  if (!action) setTimeout(() => dismissToast(id), STACKED_TOAST_MS);
 }
 
 const toastApi = {
-  success: (message: string) => raiseToast('success', message),
+  success: (message: string, action?: ToastAction) => raiseToast('success', message, action),
   error: (message: string) => raiseToast('error', message),
-  info: (message: string) => raiseToast('info', message),
+  info: (message: string, action?: ToastAction) => raiseToast('info', message, action),
 };
 
 /** Raises short notices; the same functions on every call. */

@@ -7,7 +7,8 @@ import { calculateAssetUnrealizedGain, getAssetValue } from '../../shared/analyt
 import { getAssetCategoryLabel, type Asset, type AssetCategory, type CurrencyCode } from '../../shared/domain';
 import { formatWholeMoney } from '../../shared/format';
 import { VirtualList } from '../../shared/lists';
-import { countOf, notesPreview, type CategoryGroup } from './assetOverview';
+import { countOf } from '../../shared/format';
+import { notesPreview, type CategoryGroup } from './assetOverview';
 
 // Buttons on a clickable card act alone, without the card's own click.
 const stopThen = (action: () => void) => (event: MouseEvent) => {
@@ -44,7 +45,7 @@ function AssetCard({ asset, onEdit, onDelete }: AssetCardProps) {
   return (
     <div className="card asset-card" onClick={() => onEdit(asset)}>
       {/* The keyboard's way to the edit dialog: its click reaches the card. */}
-      <button type="button" className="card-open-button asset-card-main">
+      <button type="button" className="card-open-button asset-card-main" data-record-id={asset.id}>
         <span className="asset-card-name" title={asset.description}>
           {asset.description}
         </span>
@@ -102,7 +103,7 @@ export function AssetCategoryCard({
         {/* A category with assets opens and closes from the keyboard too; its click reaches the card. */}
         <Heading
           className="card-open-button asset-category-heading"
-          {...(hasAssets ? { type: 'button', 'aria-expanded': isExpanded } : {})}
+          {...(hasAssets ? { type: 'button', 'aria-expanded': isExpanded, 'data-record-ids': assets.map((a) => a.id).join(' ') } : {})}
         >
           <span className="asset-category-label">
             {hasAssets && <span className="asset-category-arrow">{isExpanded ? '▼' : '▶'}</span>}

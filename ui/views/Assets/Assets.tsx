@@ -20,7 +20,8 @@ import { useAssets, useCurrentPortfolio, usePortfolioStore } from '../../shared/
 import { AssetBulkEditor, bulkRequestFor, type AssetBulkRequest } from './AssetBulkEditor';
 import { AssetCategoryCard } from './AssetCategoryCard';
 import { AssetModal } from './AssetModal';
-import { buildAssetOverview, countOf } from './assetOverview';
+import { countOf } from '../../shared/format';
+import { buildAssetOverview } from './assetOverview';
 
 import './Assets.css';
 

@@ -74,4 +74,3 @@ export function notesPreview(notes: string): string {
   return notes.length > NOTES_PREVIEW_LENGTH ? `${notes.slice(0, NOTES_PREVIEW_LENGTH)}...` : notes;
 }
 
-export const countOf = (count: number, singular: string, plural: string) => `${count} ${count === 1 ? singular : plural}`;

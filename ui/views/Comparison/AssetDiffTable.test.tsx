@@ -52,7 +52,9 @@ describe('AssetDiffTable', () => {
       '1 Unchanged',
     ]);
     const groups = screen.getAllByRole('row').filter((r) => r.classList.contains('asset-diff-group'));
-    expect(groups.map((g) => g.getAttribute('aria-label'))).toEqual([
+    // Regression: the rows carried aria-expanded, which a table row may not; the state is on a button inside.
+    expect(groups.map((g) => g.getAttribute('aria-expanded'))).toEqual([null, null, null]);
+    expect(groups.map((g) => within(g).getByRole('button').getAttribute('aria-label'))).toEqual([
       'Cash category, 2 assets',
       'Public Equity category, 1 asset',
       'Real Estate category, 1 asset',
@@ -97,7 +99,7 @@ describe('AssetDiffTable', () => {
   it('folds a category to its header row and opens it again', async () => {
     const user = userEvent.setup();
     render(<AssetDiffTable diffs={DIFFS} currency="USD" />);
-    const cash = screen.getByRole('row', { name: 'Cash category, 2 assets' });
+    const cash = screen.getByRole('button', { name: 'Cash category, 2 assets' });
     await user.click(cash);
     expect(cash.getAttribute('aria-expanded')).toBe('false');
     expect(cash.textContent).toContain('▶ Cash (2 assets)');

@@ -133,20 +133,24 @@ export function AssetDiffTable({
           {groups.map(({ category, rows }) => {
             const open = expanded.has(category);
             return [
-              <tr
-                key={`group-${category}`}
-                className="asset-diff-group"
-                tabIndex={0}
-                aria-expanded={open}
-                aria-label={`${getAssetCategoryLabel(category)} category, ${pluralAssets(rows.length)}`}
-                onClick={() => toggleCategory(category)}
-                onKeyDown={onEnter(() => toggleCategory(category))}
-              >
+              // The open state is the button's: a table row cannot carry it. The row's click is the mouse's larger target.
+              <tr key={`group-${category}`} className="asset-diff-group" onClick={() => toggleCategory(category)}>
                 <td colSpan={columns.length}>
-                  <span className="asset-diff-toggle" aria-hidden="true">
-                    {open ? '▼' : '▶'}
-                  </span>{' '}
-                  {getAssetCategoryLabel(category)} <span className="asset-diff-group-count">({pluralAssets(rows.length)})</span>
+                  <button
+                    type="button"
+                    className="asset-diff-group-toggle"
+                    aria-expanded={open}
+                    aria-label={`${getAssetCategoryLabel(category)} category, ${pluralAssets(rows.length)}`}
+                    onClick={(event) => {
+                      event.stopPropagation();
+                      toggleCategory(category);
+                    }}
+                  >
+                    <span className="asset-diff-toggle" aria-hidden="true">
+                      {open ? '▼' : '▶'}
+                    </span>{' '}
+                    {getAssetCategoryLabel(category)} <span className="asset-diff-group-count">({pluralAssets(rows.length)})</span>
+                  </button>
                 </td>
               </tr>,
               ...(open

@@ -126,7 +126,7 @@ describe('comparison page', () => {
     expect(diffRows()).toEqual([['House', 'Real Estate', '↕ Changed', '€250,000', '€300,000', '€50,000+20.0%']]);
     expect(card('Net Worth Change').textContent).toBe('Net Worth Change€50,000+20.0%');
     expect(screen.queryByText(/without amounts/)).toBeNull();
-    expect(screen.getByRole('row', { name: 'Real Estate category, 1 asset' })).toBeTruthy();
+    expect(screen.getByRole('button', { name: 'Real Estate category, 1 asset' })).toBeTruthy();
     expect(document.body.textContent).not.toMatch(/REAL_ESTATE|REAL ESTATE|\$300,000/);
   });
 

@@ -4,6 +4,7 @@
 import type { ReactNode } from 'react';
 
 import { totalDebtOf, type PortfolioSummary } from '../../shared/analytics';
+import { countOf } from '../../shared/format';
 import { UnconvertedWarning } from '../../shared/forms';
 import { formatMoney, formatRatio } from './dashboardFormat';
 
@@ -110,7 +111,7 @@ function EmbeddedGainsCard({ summary: s, currency }: SummaryCardsProps) {
       <TotalRow label="After-Tax Value" value={money(s.totalAssets - s.embeddedTaxLiability)} square={partial} />
       {partial && (
         <p className="gains-note">
-          {`Based on ${s.assetsWithCostBasis} of ${s.assetsWithCostBasis + s.assetsWithoutCostBasis} assets with cost basis entered`}
+          {`Based on ${s.assetsWithCostBasis} of ${countOf(s.assetsWithCostBasis + s.assetsWithoutCostBasis, 'asset', 'assets')} with cost basis entered`}
         </p>
       )}
     </Card>

@@ -17,6 +17,7 @@ import {
 import { UpdateBanner } from '../../services/update/UpdateBanner';
 import { useUpdateNotification } from '../../services/update/updateStore';
 import { diagLog } from '../../shared/diagnostics';
+import { countOf } from '../../shared/format';
 import { openStartPortfolio } from '../../shared/store';
 import { Icon } from '../../shared/icons';
 import { logger } from '../../shared/logger';
@@ -76,6 +77,8 @@ export function PinEntryScreen() {
     const timer = setTimeout(() => {
       setLockoutSeconds((seconds) => seconds - 1);
       if (lockoutSeconds === 1) {
+        // The refusal that started the wait ("Try again in 30 seconds") is no longer true.
+        setError(null);
         authService
           .getState()
           .then(setAuthState)
@@ -223,7 +226,7 @@ export function PinEntryScreen() {
           <div className="pin-lockout" role="status">
             <Icon name="time" size={32} color="#C54B4B" />
             <p className="pin-lockout-title">Too many failed attempts</p>
-            <p className="pin-lockout-timer">Try again in {lockoutSeconds} seconds</p>
+            <p className="pin-lockout-timer">Try again in {countOf(lockoutSeconds, 'second', 'seconds')}</p>
           </div>
         ) : (
           <>
@@ -243,7 +246,7 @@ export function PinEntryScreen() {
               <div className="pin-error" role="alert">
                 {error}
                 {failedAttempts > 0 && (
-                  <div className="pin-attempts">{MAX_FAILED_ATTEMPTS - failedAttempts} attempts remaining</div>
+                  <div className="pin-attempts">{countOf(MAX_FAILED_ATTEMPTS - failedAttempts, 'attempt', 'attempts')} remaining</div>
                 )}
               </div>
             )}

@@ -2,7 +2,7 @@
 // The screens' own rules (digits, steps, auto-submit, countdown, views) with
 // the lock service's answers scripted; the real service and storage are
 // exercised end to end in e2e/lock.e2e.ts.
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router-dom';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
@@ -166,6 +166,18 @@ describe('PinEntryScreen', () => {
     expect(screen.queryByRole('alert')).toBeNull();
   });
 
+  it.each([
+    [1, 'Incorrect PIN4 attempts remaining'],
+    [4, 'Incorrect PIN1 attempt remaining'],
+  ])('after %i wrong PINs it reads %j', async (failedAttempts, text) => {
+    vi.spyOn(authService, 'verifyPin').mockResolvedValue({ success: false, error: 'Incorrect PIN', failedAttempts });
+    vi.spyOn(authService, 'getState').mockResolvedValueOnce(state()).mockResolvedValue(state({ failedAttempts }));
+    await renderEntry();
+    type('2468');
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Unlock' })));
+    await waitFor(() => expect(screen.getByRole('alert').textContent).toBe(text));
+  });
+
   it('replaces the field by the countdown during a lock-out, then brings it back', async () => {
     vi.useFakeTimers({ shouldAdvanceTime: false });
     vi.spyOn(authService, 'verifyPin').mockResolvedValue({
@@ -184,11 +196,14 @@ describe('PinEntryScreen', () => {
     expect(screen.queryByRole('button', { name: 'Unlock' })).toBeNull();
     expect(screen.queryByRole('button', { name: 'Forgot PIN?' })).toBeNull();
     for (let second = 0; second < 29; second++) await act(() => vi.advanceTimersByTimeAsync(1_000));
-    expect(screen.getByText('Try again in 1 seconds')).toBeTruthy();
+    expect(screen.getByText('Try again in 1 second')).toBeTruthy();
     const readsBefore = getState.mock.calls.length;
     await act(() => vi.advanceTimersByTimeAsync(1_000));
     expect(getState.mock.calls.length).toBe(readsBefore + 1);
     expect(field()).toBeTruthy();
+    // Regression: "Try again in 30 seconds" stayed on screen after the wait was over.
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect(document.body.textContent).not.toContain('Try again');
     type('5');
     expect(screen.queryByRole('alert')).toBeNull();
   });

@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 // The tax-rate overrides dialog over the real settings storage (ridgeward-devhost):
-// what it shows, commits, refusals, reset, and the summary recomputed at once.
+// what it shows, the draft saved on Done or dropped on Escape, refusals with
+// their reasons, reset, and the summary recomputed on saving.
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
@@ -10,6 +11,8 @@ import { invoke } from '../../services/bridge';
 import { appSettingsService } from '../../services/database';
 import { logger } from '../../shared/logger';
 import { getStore, getTaxSettingsStore, initializeTaxSettingsStorage } from '../../shared/store';
+import { RATE_REFUSALS } from '../../shared/format';
+import { TYPED_NUMBERS } from '../../shared/format/__fixtures__/typedNumbers';
 import { TaxRatesModal } from './TaxRatesModal';
 
 storeHostForFile();
@@ -31,17 +34,28 @@ const field = (code: string) => screen.getByLabelText<HTMLInputElement>(`${code}
 const resetButton = (code: string) => screen.queryByRole('button', { name: `Reset ${code} to default` });
 const storedOverrides = async () => JSON.parse((await appSettingsService.getAppSetting('tax_rate_overrides')) ?? '{}');
 const embeddedTax = () => getStore().getState().computedSummary?.embeddedTaxLiability;
+const overridesInUse = () => getTaxSettingsStore().getState().taxRateOverrides;
+const refusalUnder = (code: string) => {
+  const described = field(code).getAttribute('aria-describedby');
+  return described ? document.getElementById(described)?.textContent : undefined;
+};
 
-async function enter(code: string, text: string) {
+// Pasted in one go: typing the table's 309 digits key by key takes longer than a test may.
+async function type(code: string, text: string) {
   const input = field(code);
   await userEvent.clear(input);
-  if (text) await userEvent.type(input, text);
-  fireEvent.blur(input);
+  if (text) await userEvent.paste(text);
+}
+
+function openDialog() {
+  const onClose = vi.fn();
+  const view = render(<TaxRatesModal isOpen onClose={onClose} />);
+  return { onClose, ...view };
 }
 
 describe('tax-rate overrides dialog', () => {
   it('lists every currency with its default rate and name, no override marks', () => {
-    render(<TaxRatesModal isOpen onClose={() => {}} />);
+    openDialog();
     expect(screen.getAllByRole('row')).toHaveLength(33);
     expect(field('USD').value).toBe('23.8');
     expect(field('EUR').value).toBe('26.4');
@@ -53,57 +67,97 @@ describe('tax-rate overrides dialog', () => {
     expect(field('USD').className).not.toContain('overridden');
   });
 
-  it('commits a typed rate: stored, saved, marked and the summary recomputed', async () => {
-    render(<TaxRatesModal isOpen onClose={() => {}} />);
+  it('keeps edits in the dialog until Done, which saves them all and recomputes the summary', async () => {
+    const { onClose } = openDialog();
     expect(embeddedTax()).toBeCloseTo(238, 6);
-    await enter('USD', '15');
-    // The typed text stays until the save has finished.
-    await waitFor(() => expect(field('USD').value).toBe('15.0'));
-    expect(await storedOverrides()).toEqual({ USD: 0.15 });
-    expect(getTaxSettingsStore().getState().taxRateOverrides).toEqual({ USD: 0.15 });
+    await type('USD', '15');
+    await userEvent.tab();
+    expect(field('USD').value).toBe('15.0');
     expect(field('USD').className).toContain('overridden');
     expect(resetButton('USD')).toBeTruthy();
-    expect(embeddedTax()).toBeCloseTo(150, 6);
+    expect(overridesInUse()).toEqual({});
 
+    await type('GBP', '18');
+    await userEvent.click(screen.getByRole('button', { name: 'Done' }));
+    await waitFor(() => expect(onClose).toHaveBeenCalledOnce());
+    expect(await storedOverrides()).toEqual({ USD: 0.15, GBP: 0.18 });
+    expect(overridesInUse()).toEqual({ USD: 0.15, GBP: 0.18 });
+    expect(embeddedTax()).toBeCloseTo(150, 6);
+  });
+
+  it('resets a rate to its default on Done', async () => {
+    getTaxSettingsStore().getState().setTaxRateOverride('USD', 0.15);
+    const { onClose } = openDialog();
     await userEvent.click(resetButton('USD')!);
-    await waitFor(() => expect(embeddedTax()).toBeCloseTo(238, 6));
-    expect(await storedOverrides()).toEqual({});
     expect(field('USD').value).toBe('23.8');
     expect(resetButton('USD')).toBeNull();
+    await userEvent.click(screen.getByRole('button', { name: 'Done' }));
+    await waitFor(() => expect(onClose).toHaveBeenCalledOnce());
+    expect(await storedOverrides()).toEqual({});
+    expect(embeddedTax()).toBeCloseTo(238, 6);
   });
 
-  it.each([
-    ['the default value itself', '23.8', 0.238, '23.8'],
-    ['a trailing percent sign', '12.5%', 0.125, '12.5'],
-    ['the upper bound', '100', 1, '100.0'],
-    ['zero, meaning no tax', '0', 0, '0.0'],
-  ])('takes %s as an override', async (_name, text, rate, shown) => {
-    render(<TaxRatesModal isOpen onClose={() => {}} />);
-    await enter('USD', text);
-    await waitFor(() => expect(field('USD').value).toBe(shown));
-    expect(resetButton('USD')).toBeTruthy();
-    expect(getTaxSettingsStore().getState().taxRateOverrides.USD).toBeCloseTo(rate, 12);
+  // Regression: "12,5" became 12 % and "150" went back to the default, both without a word.
+  it.each(TYPED_NUMBERS.map(([text, , rate]) => [text, rate] as const))('%j then Enter: %s', async (text, outcome) => {
+    const { onClose } = openDialog();
+    await type('USD', text);
+    await userEvent.keyboard('{Enter}');
+    if (typeof outcome === 'number') {
+      await waitFor(() => expect(onClose).toHaveBeenCalledOnce());
+      expect(overridesInUse().USD).toBeCloseTo(outcome / 100, 12);
+      expect(await storedOverrides()).toEqual({ USD: overridesInUse().USD });
+      return;
+    }
+    expect(refusalUnder('USD')).toBe(RATE_REFUSALS[outcome]);
+    expect(field('USD').value).toBe(text);
+    expect(field('USD').getAttribute('aria-invalid')).toBe('true');
+    expect(document.activeElement).toBe(field('USD'));
+    expect(onClose).not.toHaveBeenCalled();
+    expect(overridesInUse()).toEqual({});
   });
 
-  it.each([['150'], ['-1'], [''], ['abc']])('drops %j and shows the previous rate again', async (text) => {
-    render(<TaxRatesModal isOpen onClose={() => {}} />);
-    await enter('GBP', '18');
-    await waitFor(() => expect(field('GBP').value).toBe('18.0'));
-    await enter('GBP', text);
-    await waitFor(() => expect(field('GBP').value).toBe('18.0'));
-    expect(await storedOverrides()).toEqual({ GBP: 0.18 });
+  it('keeps a refused rate with its reason when the field is left, and Done does not close over it', async () => {
+    const { onClose } = openDialog();
+    await type('GBP', '150');
+    await userEvent.tab();
+    expect(field('GBP').value).toBe('150');
+    expect(refusalUnder('GBP')).toBe(RATE_REFUSALS.range);
+    await userEvent.click(screen.getByRole('button', { name: 'Done' }));
+    expect(document.activeElement).toBe(field('GBP'));
+    expect(onClose).not.toHaveBeenCalled();
+    await type('GBP', '15');
+    expect(refusalUnder('GBP')).toBeUndefined();
   });
 
-  it('keeps a rate whose save fails pending and logs it, rejecting nothing unobserved', async () => {
+  // Regression: Escape kept the EUR rate (saved when its field was left) and lost the GBP one.
+  it('drops every edit on Escape', async () => {
+    const { onClose, rerender } = openDialog();
+    await type('EUR', '30');
+    await userEvent.tab();
+    await type('GBP', '33');
+    await userEvent.keyboard('{Escape}');
+    expect(onClose).toHaveBeenCalledOnce();
+    expect(overridesInUse()).toEqual({});
+    expect(await appSettingsService.getAppSetting('tax_rate_overrides')).toBeNull();
+    rerender(<TaxRatesModal isOpen={false} onClose={onClose} />);
+    rerender(<TaxRatesModal isOpen onClose={onClose} />);
+    expect(field('EUR').value).toBe('26.4');
+    expect(field('GBP').value).toBe('20.0');
+  });
+
+  it('stays open with a message when the save fails, the rates in use left as stored', async () => {
     const logged = vi.spyOn(logger, 'error').mockImplementation(() => undefined);
     const sql = (query: string) => invoke('plugin:sql|execute', { db: 'sqlite:ridgeward.db', query, values: [] });
     await sql("CREATE TRIGGER block_settings BEFORE INSERT ON app_settings BEGIN SELECT RAISE(ABORT, 'blocked'); END");
     try {
-      render(<TaxRatesModal isOpen onClose={() => {}} />);
-      await enter('USD', '15');
-      await waitFor(() => expect(logged).toHaveBeenCalledWith('[TaxRates] Failed to save tax rates:', expect.any(Error)));
+      const { onClose } = openDialog();
+      await type('USD', '15');
+      await userEvent.keyboard('{Enter}');
+      await screen.findByText('The tax rates could not be saved. Try again.');
+      expect(logged).toHaveBeenCalledWith('[TaxRates] Failed to save tax rates:', expect.any(Error));
+      expect(onClose).not.toHaveBeenCalled();
       expect(field('USD').value).toBe('15');
-      expect(getTaxSettingsStore().getState().taxRateOverrides).toEqual({ USD: 0.15 });
+      expect(overridesInUse()).toEqual({});
       expect(await storedOverrides()).toEqual({});
     } finally {
       await sql('DROP TRIGGER block_settings');
@@ -112,7 +166,7 @@ describe('tax-rate overrides dialog', () => {
   });
 
   it('leaves everything unchanged when a field is only focused and left', async () => {
-    render(<TaxRatesModal isOpen onClose={() => {}} />);
+    openDialog();
     fireEvent.focus(field('USD'));
     fireEvent.blur(field('USD'));
     expect(getTaxSettingsStore().getState().taxRateOverrides).toEqual({});
@@ -120,15 +174,14 @@ describe('tax-rate overrides dialog', () => {
   });
 
   it('closes by Escape, backdrop, × and Done, but not by a click inside; draws nothing closed', async () => {
-    const onClose = vi.fn();
-    const { rerender, container } = render(<TaxRatesModal isOpen onClose={onClose} />);
+    const { onClose, rerender, container } = openDialog();
     await userEvent.click(screen.getByText('Capital Gains Tax Rates'));
     expect(onClose).not.toHaveBeenCalled();
     fireEvent.keyDown(window, { key: 'Escape' });
     await userEvent.click(screen.getByRole('button', { name: 'Close' }));
-    await userEvent.click(screen.getByRole('button', { name: 'Done' }));
     await userEvent.click(container.querySelector('.tax-rates-backdrop')!);
-    expect(onClose).toHaveBeenCalledTimes(4);
+    await userEvent.click(screen.getByRole('button', { name: 'Done' }));
+    await waitFor(() => expect(onClose).toHaveBeenCalledTimes(4));
     rerender(<TaxRatesModal isOpen={false} onClose={onClose} />);
     expect(container.innerHTML).toBe('');
   });

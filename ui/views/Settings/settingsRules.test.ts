@@ -1,25 +1,24 @@
 import { describe, expect, it } from 'vitest';
 
 import { changePinProblem, pinDigits } from './changePinRules';
-import { percentageToRate, rateToPercentText } from './taxRateText';
+import { RATE_REFUSALS, readRateText } from '../../shared/format';
+import { TYPED_NUMBERS, type RateOutcome } from '../../shared/format/__fixtures__/typedNumbers';
+import { rateToPercentText } from './taxRateText';
 
 describe('typed tax-rate percentages', () => {
-  it.each([
-    ['15', 0.15],
-    ['12.5%', 0.125],
-    ['  7', 0.07],
-    ['1e1', 0.1],
-    ['100', 1],
-    ['0', 0],
-    ['150', null],
-    ['-1', null],
-    ['', null],
-    ['abc', null],
-    ['Infinity', null],
-  ])('%j is taken as %s', (text, rate) => {
-    const taken = percentageToRate(text);
-    if (rate === null) expect(taken).toBeNull();
-    else expect(taken).toBeCloseTo(rate, 12);
+  const cases: (readonly [string, RateOutcome])[] = [
+    ...TYPED_NUMBERS.map(([text, , rate]) => [text, rate] as const),
+    ['  7 ', 7],
+    ['7 %', 7],
+    ['-1', 'range'],
+    ['', 'range'],
+    ['1e1', 'notation'],
+    ['Infinity', 'notation'],
+  ];
+  it.each(cases)('%j reads as %s', (text, outcome) => {
+    expect(readRateText(text)).toEqual(
+      typeof outcome === 'number' ? { kind: 'rate', percent: outcome } : { kind: 'refused', message: RATE_REFUSALS[outcome] },
+    );
   });
 
   it.each([

@@ -1,5 +1,6 @@
 // The merge decision of a backup whose portfolios clash by name with existing ones.
 
+import { countOf } from '../../../shared/format';
 import { PackageLayer } from './PackageLayer';
 import type { PackageFlows } from './usePackageFlows';
 
@@ -9,12 +10,12 @@ export function BulkImportDialog({ flows }: { flows: PackageFlows }) {
   const metadata = flows.bulkMetadata;
   const names = Array.isArray(metadata?.portfolioNames) ? metadata.portfolioNames : [];
   const clashing = new Set(clashes);
-  const clashLine = clashes.length === 1 ? '1 portfolio already exists.' : `${clashes.length} portfolios already exist.`;
+  const clashLine = `${countOf(clashes.length, 'portfolio', 'portfolios')} ${clashes.length === 1 ? 'already exists' : 'already exist'}.`;
 
   return (
     <PackageLayer label="Bulk Backup Import" onCancel={flows.cancelBulkImport}>
       <h2 className="package-dialog-title package-dialog-title-gold">Bulk Backup Import</h2>
-      <p className="package-text-block">{`This backup contains ${String(metadata?.portfolioCount ?? names.length)} portfolios:`}</p>
+      <p className="package-text-block">{`This backup contains ${countOf(metadata?.portfolioCount ?? names.length, 'portfolio', 'portfolios')}:`}</p>
       <ul className="package-name-list">
         {names.map((name, index) =>
           clashing.has(name) ? (

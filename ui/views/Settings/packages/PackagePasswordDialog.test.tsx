@@ -7,7 +7,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { formatDate } from '../../../shared/format';
 import { daysFrom } from './packageDates';
 import { PackagePasswordDialog } from './PackagePasswordDialog';
-import type { PackageFlows } from './usePackageFlows';
+import { PACKAGE_PASSWORD_RULE, type PackageFlows } from './usePackageFlows';
 
 afterEach(cleanup);
 
@@ -19,6 +19,8 @@ function flowsWith(state: Partial<PackageFlows>): PackageFlows {
     confirmPassword: '',
     setPassword: vi.fn(),
     setConfirmPassword: vi.fn(),
+    passwordError: '',
+    confirmError: '',
     metadata: null,
     bulkMetadata: null,
     isBulkFile: false,
@@ -49,13 +51,13 @@ function flowsWith(state: Partial<PackageFlows>): PackageFlows {
 const dialogText = () => screen.getByRole('dialog').textContent ?? '';
 
 describe('PackagePasswordDialog', () => {
-  it('export mode: two fields, the length line and the expiry presets with the date', async () => {
+  it('export mode: two fields, the whole password rule and the expiry presets with the date', async () => {
     const flows = flowsWith({ dialogMode: 'export', expiryDays: 14 });
     render(<PackagePasswordDialog flows={flows} />);
     const dialog = screen.getByRole('dialog', { name: 'Set Package Password' });
     expect(within(dialog).getAllByRole('button', { pressed: false }).map((b) => b.textContent)).toEqual(['1 day', '7 days', '30 days', '90 days']);
     expect(within(dialog).getByRole('button', { pressed: true }).textContent).toBe('14 days');
-    expect(dialogText()).toContain('Password must be at least 8 characters');
+    expect(dialogText()).toContain(PACKAGE_PASSWORD_RULE);
     expect(dialogText()).toContain(`Expires: ${formatDate(daysFrom(new Date(), 14), 'medium')}`);
     await userEvent.setup().click(within(dialog).getByRole('button', { name: '7 days' }));
     expect(flows.setExpiryDays).toHaveBeenCalledWith(7);
@@ -73,6 +75,7 @@ describe('PackagePasswordDialog', () => {
     expect(dialogText()).not.toContain('Package Expiry');
   });
 
+  // Regression: "1 liabilities".
   it.each([
     [
       'a single package, its unreadable date as N/A',
@@ -80,7 +83,7 @@ describe('PackagePasswordDialog', () => {
         dialogMode: 'import',
         metadata: { portfolioName: 'Family', exportedAt: 'yesterday-ish', assetCount: 3, liabilityCount: 1 },
       }),
-      ['Family', 'Exported: N/A', '3 assets, 1 liabilities'],
+      ['Family', 'Exported: N/A', '3 assets, 1 liability'],
     ],
     [
       'a bulk backup',

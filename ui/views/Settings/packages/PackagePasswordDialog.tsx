@@ -3,10 +3,10 @@
 // password of a chosen package.
 
 import { PasswordInput } from '../../../export/PasswordInput';
-import { formatDate } from '../../../shared/format';
+import { countOf, formatDate } from '../../../shared/format';
 import { PackageLayer } from './PackageLayer';
 import { daysFrom, packageDateText } from './packageDates';
-import { EXPIRY_PRESETS_DAYS, type PackageFlows } from './usePackageFlows';
+import { BACKUP_PASSWORD_RULE, EXPIRY_PRESETS_DAYS, PACKAGE_PASSWORD_RULE, type PackageFlows } from './usePackageFlows';
 
 function PackageSummary({ flows }: { flows: PackageFlows }) {
   const { isBulkFile, bulkMetadata, metadata } = flows;
@@ -15,9 +15,9 @@ function PackageSummary({ flows }: { flows: PackageFlows }) {
     return (
       <div className="package-info-box">
         <div className="package-info-box-title">Bulk Backup</div>
-        <div>{`${String(bulkMetadata.portfolioCount)} portfolios: ${names}`}</div>
+        <div>{`${countOf(bulkMetadata.portfolioCount, 'portfolio', 'portfolios')}: ${names}`}</div>
         <div>{`Created: ${packageDateText(bulkMetadata.createdAt)}`}</div>
-        <div>{`${String(bulkMetadata.totalAssetCount)} assets, ${String(bulkMetadata.totalLiabilityCount)} liabilities`}</div>
+        <div>{`${countOf(bulkMetadata.totalAssetCount, 'asset', 'assets')}, ${countOf(bulkMetadata.totalLiabilityCount, 'liability', 'liabilities')}`}</div>
       </div>
     );
   }
@@ -26,7 +26,7 @@ function PackageSummary({ flows }: { flows: PackageFlows }) {
       <div className="package-info-box">
         <div className="package-info-box-title">{String(metadata.portfolioName)}</div>
         <div>{`Exported: ${packageDateText(metadata.exportedAt)}`}</div>
-        <div>{`${String(metadata.assetCount)} assets, ${String(metadata.liabilityCount)} liabilities`}</div>
+        <div>{`${countOf(metadata.assetCount, 'asset', 'assets')}, ${countOf(metadata.liabilityCount, 'liability', 'liabilities')}`}</div>
       </div>
     );
   }
@@ -51,7 +51,7 @@ function ExpiryChoice({ flows }: { flows: PackageFlows }) {
             disabled={noExpiry}
             onClick={() => setExpiryDays(days)}
           >
-            {days === 1 ? '1 day' : `${days} days`}
+            {countOf(days, 'day', 'days')}
           </button>
         ))}
       </div>
@@ -73,27 +73,34 @@ export function PackagePasswordDialog({ flows }: { flows: PackageFlows }) {
     <PackageLayer label={title} onCancel={flows.cancelPasswordDialog} onSubmit={confirm}>
       <h2 className="package-dialog-title">{title}</h2>
       {importing && <PackageSummary flows={flows} />}
+      {!importing && (
+        <p id="package-password-rule" className="package-hint">
+          {mode === 'export' ? PACKAGE_PASSWORD_RULE : BACKUP_PASSWORD_RULE}
+        </p>
+      )}
       <PasswordInput
+        id="package-password"
         value={flows.password}
         onChange={flows.setPassword}
         placeholder="Password"
+        describedBy={importing ? undefined : 'package-password-rule'}
+        error={flows.passwordError}
         showStrength={false}
         showErrors={false}
         minLength={1}
         autoFocus
       />
       {!importing && (
-        <>
-          <PasswordInput
-            value={flows.confirmPassword}
-            onChange={flows.setConfirmPassword}
-            placeholder="Confirm Password"
-            showStrength={false}
-            showErrors={false}
-            minLength={1}
-          />
-          <div className="package-hint">Password must be at least 8 characters</div>
-        </>
+        <PasswordInput
+          id="package-password-confirm"
+          value={flows.confirmPassword}
+          onChange={flows.setConfirmPassword}
+          placeholder="Confirm Password"
+          error={flows.confirmError}
+          showStrength={false}
+          showErrors={false}
+          minLength={1}
+        />
       )}
       {mode === 'export' && <ExpiryChoice flows={flows} />}
       <div className="package-buttons">

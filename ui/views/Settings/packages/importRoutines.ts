@@ -5,7 +5,7 @@ import type { OpenedBundle } from '../../../export/encryptedPackage';
 import type { ImportedPackage } from '../../../export/packageFiles';
 import { databaseService } from '../../../services/database';
 import type { Portfolio } from '../../../shared/domain';
-import { formatDate } from '../../../shared/format';
+import { countOf, formatDate } from '../../../shared/format';
 import { logger } from '../../../shared/logger';
 import { getStore, getTaxSettingsStore, saveTaxSettingsToStorage } from '../../../shared/store';
 
@@ -64,7 +64,7 @@ export async function importSinglePackage(pkg: ImportedPackage, post: (text: str
     await getStore().getState().selectPortfolio(record.id);
 
     const expiry = expiresAt ? ` (expires ${formatDate(expiresAt, 'medium')})` : '';
-    return `Successfully imported "${record.name}" with ${pkg.assets.length} assets and ${pkg.liabilities.length} liabilities${expiry}`;
+    return `Successfully imported "${record.name}" with ${countOf(pkg.assets.length, 'asset', 'assets')} and ${countOf(pkg.liabilities.length, 'liability', 'liabilities')}${expiry}`;
   } catch (cause) {
     logger.error('[Settings] Import failed:', cause);
     post(`Import failed: ${causeText(cause)}`);
@@ -160,7 +160,7 @@ export async function storeBackupBundles(
 
 /** The success notice of a restore; refused portfolios are named, so none goes missing unnoticed. */
 export function restoredText({ stored, expired }: RestoredBackup): string {
-  const text = `Successfully imported ${stored} portfolios`;
+  const text = `Successfully imported ${countOf(stored, 'portfolio', 'portfolios')}`;
   if (expired.length === 0) return text;
   return `${text}; not restored because their expiry has passed: ${expired.map((name) => `"${name}"`).join(', ')}`;
 }

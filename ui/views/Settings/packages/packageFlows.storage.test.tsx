@@ -18,6 +18,7 @@ import { logger } from '../../../shared/logger';
 import type { PageToast } from '../../../shared/notice/usePageToast';
 import { getStore, getTaxSettingsStore, initializeTaxSettingsStorage } from '../../../shared/store';
 import { PackageFlowDialogs, useDroppedPackageFile, usePackageFlows } from '.';
+import { BACKUP_PASSWORD_RULE, PACKAGE_PASSWORD_RULE } from './usePackageFlows';
 import { daysFrom } from './packageDates';
 
 const host = storeHostForFile();
@@ -79,6 +80,14 @@ async function portfolioWithItems(name: string) {
 
 type User = ReturnType<typeof userEvent.setup>;
 
+/** The reason shown under a password field and tied to it, if any. */
+function errorUnder(id: string): string | undefined {
+  const shown = document.getElementById(`${id}-error`);
+  if (!shown) return undefined;
+  expect(document.getElementById(id)?.getAttribute('aria-describedby')?.split(' ')).toContain(`${id}-error`);
+  return shown.textContent ?? undefined;
+}
+
 async function typePasswords(user: User, password: string, confirmation = password) {
   await user.type(screen.getByPlaceholderText('Password'), password);
   await user.type(screen.getByPlaceholderText('Confirm Password'), confirmation);
@@ -118,7 +127,7 @@ describe('single packages', () => {
     await user.click(screen.getByText('Import Ridgeward Package'));
     const dialog = await screen.findByRole('dialog', { name: 'Enter Password' });
     expect(within(dialog).getByText('Family 2026')).toBeTruthy();
-    expect(within(dialog).getByText('1 assets, 1 liabilities')).toBeTruthy();
+    expect(within(dialog).getByText('1 asset, 1 liability')).toBeTruthy();
     expect(within(dialog).getByText(`Exported: ${formatDate(new Date(), 'medium')}`)).toBeTruthy();
     await user.type(screen.getByPlaceholderText('Password'), `${PASSWORD}{Enter}`);
 
@@ -126,7 +135,7 @@ describe('single packages', () => {
     await waitFor(() =>
       expect(notices.at(-1)).toEqual({
         type: 'success',
-        text: `Successfully imported "Family 2026" with 1 assets and 1 liabilities (expires ${expires})`,
+        text: `Successfully imported "Family 2026" with 1 asset and 1 liability (expires ${expires})`,
       }),
     );
     expect(store().currentPortfolio?.id).toBe(family.id);
@@ -169,12 +178,17 @@ describe('single packages', () => {
     getTaxSettingsStore().getState().setTaxRateOverride('GBP', 0.3);
     const { user, notices } = renderFlows({ appVersion: '1.9.0' });
 
+    // Regression: a wrong password closed the dialog, and the file had to be chosen again.
     await importFile(user, target, 'Wrong-Password-1');
-    await waitFor(() => expect(notices).toEqual([{ type: 'error', text: 'Incorrect password' }]));
+    await waitFor(() => expect(errorUnder('package-password')).toBe('Incorrect password'));
+    expect(notices).toEqual([]);
+    const passwordField = screen.getByPlaceholderText<HTMLInputElement>('Password');
+    expect(passwordField.value).toBe('');
+    expect(document.activeElement).toBe(passwordField);
 
     const warning =
       'This package was created with app version 1.14.0, but you are running version 1.9.0. Please update the app to ensure full compatibility.';
-    await importFile(user, target);
+    await user.type(passwordField, `${PASSWORD}{Enter}`);
     let confirmation = await screen.findByRole('dialog', { name: 'Newer App Version' });
     expect(confirmation.textContent).toContain(warning);
     expect(await databaseService.getAllPortfolios()).toEqual([]);
@@ -185,8 +199,8 @@ describe('single packages', () => {
     await importFile(user, target);
     confirmation = await screen.findByRole('dialog', { name: 'Newer App Version' });
     await user.click(within(confirmation).getByRole('button', { name: 'Import Anyway' }));
-    await waitFor(() => expect(notices).toHaveLength(2));
-    expect(notices[1]?.text).toMatch(/^Successfully imported "Travel"/);
+    await waitFor(() => expect(notices).toHaveLength(1));
+    expect(notices[0]?.text).toMatch(/^Successfully imported "Travel"/);
     expect(getTaxSettingsStore().getState().taxRateOverrides).toEqual({ GBP: 0.3 });
   });
 });
@@ -210,32 +224,52 @@ describe('refusals before any dialog', () => {
     expect(notices).toEqual([{ type: 'error', text: 'This portfolio was imported with an expiry date and cannot be exported.' }]);
   });
 
+  // Regression: the export dialog closed on a password without a capital, then a notice said why.
   it.each([
-    ['different texts', 'Harbor-Lights-2026', 'Harbor-Lights-2027', 'Passwords do not match'],
-    ['fewer than 8 characters', 'Ab1', 'Ab1', 'Password must be at least 8 characters'],
-  ])('the dialog stays open on %s', async (_case, password, confirmation, text) => {
+    ['different texts', 'Export Encrypted Package', 'Harbor-Lights-2026', 'Harbor-Lights-2027', '', 'Passwords do not match'],
+    ['fewer than 8 characters', 'Export Encrypted Package', 'Ab1', 'Ab1', 'Password must be at least 8 characters', ''],
+    ['no capital', 'Export Encrypted Package', 'harborlights2026', 'harborlights2026', 'Password must contain at least one uppercase letter', ''],
+    [
+      'neither capital nor digit, nor the same twice',
+      'Export Encrypted Package',
+      'abcdefgh',
+      'abcdefgk',
+      'Password must contain at least one uppercase letter\nPassword must contain at least one number',
+      'Passwords do not match',
+    ],
+    ['a backup of fewer than 8 characters', 'Backup All Portfolios', 'Ab1', 'Ab1', 'Password must be at least 8 characters', ''],
+  ])('the dialog stays open on %s, the reason under its field', async (_case, card, password, confirmation, passwordError, confirmError) => {
     await portfolioWithItems('Family');
     const { user, notices } = renderFlows();
-    await user.click(screen.getByText('Export Encrypted Package'));
+    await user.click(screen.getByText(card));
+    const rule = card === 'Backup All Portfolios' ? BACKUP_PASSWORD_RULE : PACKAGE_PASSWORD_RULE;
+    expect(screen.getByPlaceholderText('Password').getAttribute('aria-describedby')).toBe('package-password-rule');
+    expect(document.getElementById('package-password-rule')?.textContent).toBe(rule);
     await typePasswords(user, password, confirmation);
+    if (card === 'Export Encrypted Package') await user.click(screen.getByRole('button', { name: '30 days' }));
     await user.click(screen.getByRole('button', { name: 'Export' }));
-    expect(notices).toEqual([{ type: 'error', text }]);
     expect(screen.getByRole('dialog', { name: 'Set Package Password' })).toBeTruthy();
+    expect(notices).toEqual([]);
+    expect(errorUnder('package-password') ?? '').toBe(passwordError);
+    expect(errorUnder('package-password-confirm') ?? '').toBe(confirmError);
+    expect(screen.getByPlaceholderText<HTMLInputElement>('Password').value).toBe(password);
+    expect(screen.getByPlaceholderText<HTMLInputElement>('Confirm Password').value).toBe(confirmation);
+    if (card === 'Export Encrypted Package') expect(screen.getByRole('button', { name: '30 days' }).getAttribute('aria-pressed')).toBe('true');
+    // Typing again takes the reason away.
+    await user.type(screen.getByPlaceholderText('Password'), 'x');
+    expect(errorUnder('package-password')).toBeUndefined();
   });
 
-  it('the remaining strength rules come back from the export as one notice; the passwords are emptied', async () => {
+  it('a backup password needs only its length', async () => {
     await portfolioWithItems('Family');
     const { user, notices } = renderFlows();
-    await user.click(screen.getByText('Export Encrypted Package'));
-    await typePasswords(user, 'abcdefgh');
+    const target = join(host().home, 'all.rwpx');
+    await user.click(screen.getByText('Backup All Portfolios'));
+    await typePasswords(user, 'harborlights');
+    await answerDialogs(target);
     await user.click(screen.getByRole('button', { name: 'Export' }));
-    await waitFor(() =>
-      expect(notices).toEqual([
-        { type: 'error', text: 'Password must contain at least one uppercase letter\nPassword must contain at least one number' },
-      ]),
-    );
-    await user.click(screen.getByText('Export Encrypted Package'));
-    expect(screen.getByPlaceholderText<HTMLInputElement>('Password').value).toBe('');
+    await waitFor(() => expect(notices.at(-1)?.type).toBe('success'));
+    expect(screen.queryByRole('dialog')).toBeNull();
   });
 
   it('cancelling the save or the open dialog posts nothing', async () => {

@@ -162,7 +162,7 @@ describe('a round trip through packages', () => {
 
     await freshInstallation();
     const restored = await storeBackupBundles((await importBulkBackup(archive, PASSWORD)).packages!, 'duplicate', () => {});
-    expect(restoredText(restored)).toBe('Successfully imported 1 portfolios; not restored because their expiry has passed: "Lapsed"');
+    expect(restoredText(restored)).toBe('Successfully imported 1 portfolio; not restored because their expiry has passed: "Lapsed"');
     expect((await databaseService.getAllPortfolios()).map((portfolio) => portfolio.name)).toEqual(['Kept']);
   });
 });

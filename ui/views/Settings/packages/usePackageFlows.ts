@@ -5,7 +5,13 @@
 
 import { useCallback, useRef, useState } from 'react';
 
-import { compareAppVersions, type BulkPackageMetadata, type OpenedBundle, type PortfolioBundle } from '../../../export/encryptedPackage';
+import {
+  compareAppVersions,
+  validatePackagePassword,
+  type BulkPackageMetadata,
+  type OpenedBundle,
+  type PortfolioBundle,
+} from '../../../export/encryptedPackage';
 import {
   decryptBulkBackupFile,
   decryptPackageFile,
@@ -27,7 +33,14 @@ export type PackageDialogMode = 'export' | 'backup' | 'import';
 
 export const DEFAULT_EXPIRY_DAYS = 90;
 export const EXPIRY_PRESETS_DAYS = [1, 7, 14, 30, 90] as const;
-const MIN_PAGE_PASSWORD_LENGTH = 8;
+const MIN_BACKUP_PASSWORD_LENGTH = 8;
+
+/** The rule a single package's password must meet, said before the user types. */
+export const PACKAGE_PASSWORD_RULE = 'At least 8 characters, with an uppercase letter, a lowercase letter and a number';
+export const BACKUP_PASSWORD_RULE = 'At least 8 characters';
+
+// The refusals that the password itself caused; any other (a damaged or altered file) ends the dialog.
+const isPasswordRefusal = (message: string) => /password/i.test(message);
 
 const UNEXPECTED = 'An unexpected error occurred';
 const SELECTION_CANCELLED = 'File selection cancelled';
@@ -45,6 +58,10 @@ export interface PackageFlows {
   confirmPassword: string;
   setPassword: (text: string) => void;
   setConfirmPassword: (text: string) => void;
+  /** Why the password was refused, shown under its field; empty when it was not. */
+  passwordError: string;
+  /** Why the confirmation was refused, shown under its field. */
+  confirmError: string;
   metadata: PeekedPackageMetadata | null;
   bulkMetadata: BulkPackageMetadata | null;
   isBulkFile: boolean;
@@ -88,8 +105,10 @@ function exportOutcome(result: ExportResult, success: string, failure: string): 
 
 export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowControl): PackageFlows {
   const [dialogMode, setDialogMode] = useState<PackageDialogMode | null>(null);
-  const [password, setPassword] = useState('');
-  const [confirmPassword, setConfirmPassword] = useState('');
+  const [password, setPasswordText] = useState('');
+  const [confirmPassword, setConfirmPasswordText] = useState('');
+  const [passwordError, setPasswordError] = useState('');
+  const [confirmError, setConfirmError] = useState('');
   const [filePath, setFilePath] = useState<string | null>(null);
   const [metadata, setMetadata] = useState<PeekedPackageMetadata | null>(null);
   const [isBulkFile, setIsBulkFile] = useState(false);
@@ -120,8 +139,20 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
   );
 
   const clearPasswords = useCallback(() => {
-    setPassword('');
-    setConfirmPassword('');
+    setPasswordText('');
+    setConfirmPasswordText('');
+    setPasswordError('');
+    setConfirmError('');
+  }, []);
+
+  // A refusal goes as soon as the text it was about changes.
+  const setPassword = useCallback((text: string) => {
+    setPasswordText(text);
+    setPasswordError('');
+  }, []);
+  const setConfirmPassword = useCallback((text: string) => {
+    setConfirmPasswordText(text);
+    setConfirmError('');
   }, []);
 
   const forgetFile = useCallback(() => {
@@ -162,13 +193,13 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
         return;
       }
       setFilePath(peek.filePath);
-      setPassword('');
+      clearPasswords();
       setIsBulkFile(Boolean(peek.isBulk));
       setBulkMetadata(peek.isBulk ? (peek.bulkMetadata ?? null) : null);
       setMetadata(peek.isBulk ? null : (peek.metadata ?? null));
       setDialogMode('import');
     },
-    [postError],
+    [postError, clearPasswords],
   );
 
   const chooseFileToImport = useCallback(
@@ -181,13 +212,22 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
     [whileBusy, openPeeked],
   );
 
-  /** The page's own check; the package export adds the remaining strength rules. */
-  const passwordsRefused = useCallback((): boolean => {
-    if (password !== confirmPassword) postError('Passwords do not match');
-    else if (password.length < MIN_PAGE_PASSWORD_LENGTH) postError('Password must be at least 8 characters');
-    else return false;
-    return true;
-  }, [password, confirmPassword, postError]);
+  /** Judged before the dialog closes, so nothing typed is lost to a refusal. */
+  const passwordsRefused = useCallback(
+    (mode: 'export' | 'backup'): boolean => {
+      const strength =
+        mode === 'export'
+          ? validatePackagePassword(password).errors.join('\n')
+          : password.length < MIN_BACKUP_PASSWORD_LENGTH
+            ? 'Password must be at least 8 characters'
+            : '';
+      const mismatch = password !== confirmPassword ? 'Passwords do not match' : '';
+      setPasswordError(strength);
+      setConfirmError(mismatch);
+      return strength !== '' || mismatch !== '';
+    },
+    [password, confirmPassword],
+  );
 
   const runExport = useCallback(
     async (busyText: string, work: () => Promise<PageToast | null>) => {
@@ -205,7 +245,7 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
     const state = getStore().getState();
     if (dialogMode === 'export') {
       const portfolio = state.currentPortfolio;
-      if (!portfolio || passwordsRefused()) return;
+      if (!portfolio || passwordsRefused('export')) return;
       const days = noExpiry ? undefined : expiryDays;
       await runExport('Encrypting package...', async () => {
         const { assets, liabilities, incomes, expenses } = state;
@@ -216,7 +256,7 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
         return exportOutcome(result, 'Package exported successfully', 'Failed to export package');
       });
     } else if (dialogMode === 'backup') {
-      if (passwordsRefused()) return;
+      if (passwordsRefused('backup')) return;
       await runExport('Backing up all portfolios...', async () => {
         const bundles: PortfolioBundle[] = await Promise.all(
           getStore()
@@ -242,15 +282,30 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
     [post, postError],
   );
 
+  /** A wrong password keeps the dialog open with the reason under the field; other refusals close it. */
+  const refuseOpening = useCallback(
+    (message: string): { retry: boolean } => {
+      if (!isPasswordRefusal(message)) {
+        postError(message);
+        return { retry: false };
+      }
+      setPasswordText('');
+      setPasswordError(message);
+      return { retry: true };
+    },
+    [postError],
+  );
+
   const importSingle = useCallback(
     async (path: string) => {
-      setDialogMode(null);
+      const outcome = { retry: false };
       await whileBusy('Decrypting package...', UNEXPECTED, async () => {
         const opened = await decryptPackageFile(path, password);
         if (!opened.success || !opened.data) {
-          postError(opened.error || 'Failed to decrypt package. Check your password.');
+          Object.assign(outcome, refuseOpening(opened.error || 'Failed to decrypt package. Check your password.'));
           return;
         }
+        setDialogMode(null);
         const pkg = opened.data;
         // A notice would be gone before it is read: the warning waits in a confirmation instead.
         if (pkg.appVersion && compareAppVersions(pkg.appVersion, appVersion) === 1) {
@@ -262,10 +317,12 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
         }
         await storeSingle(pkg);
       });
+      if (outcome.retry) return;
       // A parked package keeps nothing of the file: the path and password go all the same.
+      setDialogMode(null);
       forgetFile();
     },
-    [whileBusy, password, postError, appVersion, storeSingle, forgetFile],
+    [whileBusy, password, refuseOpening, appVersion, storeSingle, forgetFile],
   );
 
   const importNewerPackage = useCallback(async () => {
@@ -305,13 +362,15 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
 
   const importBulk = useCallback(
     async (path: string) => {
-      setDialogMode(null);
+      const outcome = { retry: false };
       await whileBusy('Decrypting backup...', UNEXPECTED, async () => {
         const opened = await decryptBulkBackupFile(path, password);
         if (!opened.success || !opened.packages) {
-          postError(opened.error || 'Failed to decrypt backup');
+          Object.assign(outcome, refuseOpening(opened.error || 'Failed to decrypt backup'));
+          if (!outcome.retry) forgetFile();
           return;
         }
+        setDialogMode(null);
         const existingNames = new Set((await databaseService.getAllPortfolios()).map((portfolio) => portfolio.name));
         const clashes = opened.packages.map((entry) => entry.portfolio.name).filter((name) => existingNames.has(name));
         if (clashes.length > 0) {
@@ -321,8 +380,9 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
           await importBackupBundles(opened.packages, 'duplicate');
         }
       });
+      if (!outcome.retry) setDialogMode(null);
     },
-    [whileBusy, password, postError, importBackupBundles],
+    [whileBusy, password, refuseOpening, forgetFile, importBackupBundles],
   );
 
   const confirmImport = useCallback(async () => {
@@ -356,6 +416,8 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
     confirmPassword,
     setPassword,
     setConfirmPassword,
+    passwordError,
+    confirmError,
     metadata,
     bulkMetadata,
     isBulkFile,
