@@ -397,7 +397,9 @@ describe('names in other scripts', () => {
     const family = page.find((word) => word.text === 'Family' && word.yMin < metric.yMin + 1)!;
     const headWords = page
       .filter((word) => word.xMin > metric.xMax && word.xMax < family.xMin && word.yMin > metric.yMin - 1 && word.yMin < metric.yMin + 30)
-      .map((word) => word.text.normalize('NFKC').replace(/[\u200e\u200f\u202a-\u202e]/g, ''));
+      .map((word) => word.text.normalize('NFKC').replace(/[\u200e\u200f\u202a-\u202e]/g, ''))
+      // The head also names the portfolio's date; only the name's words are in question.
+      .filter((word) => /\p{Script=Arabic}/u.test(word));
     expect(new Set(headWords).size).toBeGreaterThan(0);
     const typed = name.split(' ');
     for (const word of headWords) expect(typed.some((each) => each === word || each === [...word].reverse().join(''))).toBe(true);

@@ -5,7 +5,7 @@
 
 import type { SqlRow, SqlValue, Statements } from './connection';
 import type { PortfolioDataTable } from './schema';
-import { updateByRowid } from './statements';
+import { MAX_STATEMENT_BYTES, updateByRowid } from './statements';
 
 /** The name under which each row's rowid arrives. */
 const ROW_ID = 'row_id';
@@ -40,9 +40,27 @@ export async function columnsInUse(tx: Statements, columns: ReadonlyMap<Portfoli
   return inUse;
 }
 
-/** The rowid (as ROW_ID) and the given columns of every row of the table. */
-export function selectColumns(tx: Statements, table: PortfolioDataTable, columns: readonly string[]): Promise<SqlRow[]> {
-  return tx.select<SqlRow>(`SELECT ${[`rowid AS ${ROW_ID}`, ...columns].join(', ')} FROM ${table}`);
+// Rows per read, bounded by their stored bytes as well: a table of long notes
+// in one answer would pass the bridge's answer limit. Escaped into JSON, a
+// read's bytes stay well under it.
+const ROWS_PER_READ = 10_000;
+const BYTES_PER_READ = MAX_STATEMENT_BYTES;
+
+/** The rowid (as ROW_ID) and the given columns of every row of the table, read in rowid order. */
+export async function selectColumns(tx: Statements, table: PortfolioDataTable, columns: readonly string[]): Promise<SqlRow[]> {
+  const list = columns.join(', ');
+  const rowBytes = columns.map((column) => `coalesce(length(CAST(${column} AS BLOB)), 0)`).join(' + ');
+  // Each read takes the rows that begin within the byte bound (the first row always).
+  const read = (after: number | null) =>
+    tx.select<SqlRow>(
+      `SELECT ${ROW_ID}, ${list} FROM (SELECT ${ROW_ID}, ${list}, sum(row_bytes) OVER (ORDER BY ${ROW_ID}) - row_bytes AS bytes_before ` +
+        `FROM (SELECT rowid AS ${ROW_ID}, ${list}, ${rowBytes} AS row_bytes FROM ${table}${after === null ? '' : ' WHERE rowid > $2'} ` +
+        `ORDER BY rowid LIMIT ${ROWS_PER_READ})) WHERE bytes_before < $1 ORDER BY ${ROW_ID}`,
+      after === null ? [BYTES_PER_READ] : [BYTES_PER_READ, after],
+    );
+  const rows: SqlRow[] = [];
+  for (let page = await read(null); page.length > 0; page = await read(Number(page.at(-1)![ROW_ID]))) rows.push(...page);
+  return rows;
 }
 
 // Enough rows per statement that a usual table is one round trip; the

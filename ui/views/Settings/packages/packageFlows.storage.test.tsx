@@ -13,7 +13,7 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vite
 import { testEndpoint } from '../../../../tests/page/devhost';
 import { assetInput, execute, freshDatabase, liabilityInput, selectNewPortfolio, storeHostForFile } from '../../../../tests/page/state/support';
 import { appSettingsService, databaseService } from '../../../services/database';
-import { formatDate } from '../../../shared/format';
+import { countOf, formatDate } from '../../../shared/format';
 import { logger } from '../../../shared/logger';
 import type { PageToast } from '../../../shared/notice/usePageToast';
 import { getStore, getTaxSettingsStore, initializeTaxSettingsStorage } from '../../../shared/store';
@@ -436,7 +436,7 @@ describe('backups', () => {
     await importFile(user, target, 'backup-pw');
     const ask = await screen.findByRole('dialog', { name: 'Bulk Backup Import' });
     await user.click(within(ask).getByRole('button', { name: 'Overwrite Existing' }));
-    await waitFor(() => expect(notices.at(-1)).toEqual({ type: 'success', text: `Successfully imported ${backedUp} portfolios` }));
+    await waitFor(() => expect(notices.at(-1)).toEqual({ type: 'success', text: `Successfully imported ${countOf(backedUp, 'portfolio', 'portfolios')}` }));
     const stored = await databaseService.getAllPortfolios();
     expect(stored.map((p) => p.id).sort()).toEqual([...inBackup, ...added].map((p) => p.id).sort());
     const assetsOf = async (id: string) => (await databaseService.getAssets(id)).map((asset) => asset.description).sort();
