@@ -3,8 +3,9 @@
 
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import type { RenderEditCellProps } from 'react-data-grid';
-import { readAmountText } from '../shared/format';
-import { useRefusedInsertions } from '../shared/forms';
+import type { UnreadableValues } from '../shared/domain';
+import { readAmountText, UNREADABLE_FIELD_HINT } from '../shared/format';
+import { amountColumnOf, amountStillUnread, typedAmount, useRefusedInsertions } from '../shared/forms';
 import { parsePercentage } from './rowModel';
 
 type Props<R> = RenderEditCellProps<R>;
@@ -75,6 +76,11 @@ function NumberEditor<R>({ row, column, onRowChange, onClose, settings }: Props<
     ref.current?.focus();
     ref.current?.select();
   }, [ref]);
+  // Emptied, a cell whose stored value could not be read holds that value again (NaN), which the save keeps.
+  const stored = row as { unreadable?: UnreadableValues };
+  const storedColumn = amountColumnOf(column.key);
+  const kept = (value: number | null) => typedAmount(stored, storedColumn, value);
+  const unread = amountStillUnread(stored, storedColumn, valueOf(row, column.key) as number | null);
   return (
     <>
       <input
@@ -95,12 +101,12 @@ function NumberEditor<R>({ row, column, onRowChange, onClose, settings }: Props<
           }
           setText(typed);
           setRefusal(reading.kind === 'pending' ? reading.message : '');
-          onRowChange(withValue(row, column.key, reading.kind === 'pending' ? opening : reading.value));
+          onRowChange(withValue(row, column.key, reading.kind === 'pending' ? opening : kept(reading.value)));
         }}
         onKeyDown={(event) => {
           if (event.key === 'Enter') {
             const reading = settings.read(text);
-            if (reading.kind === 'value') onRowChange(withValue(row, column.key, reading.value), true);
+            if (reading.kind === 'value') onRowChange(withValue(row, column.key, kept(reading.value)), true);
           } else escapeCloses(onClose)(event);
         }}
       />
@@ -109,6 +115,7 @@ function NumberEditor<R>({ row, column, onRowChange, onClose, settings }: Props<
           {refusal}
         </div>
       )}
+      {!refusal && unread && <div className="bulk-entry-cell-refusal bulk-entry-cell-unread">{UNREADABLE_FIELD_HINT}</div>}
     </>
   );
 }

@@ -37,9 +37,15 @@ describe('an unreadable amount', () => {
     expect(calculateManualIncomeInCurrency(incomes, 'USD', RATES)).toEqual({ value: 120, complete: false, unconvertedCount: 1 });
   });
 
-  it('is left out of the portfolio summary and counted with the items it leaves out', () => {
+  it('is left out of the portfolio summary and counted apart from the items without a rate', () => {
     const summary = computeSummary(
-      [asset({ category: 'CASH', marketValue: 100, liquidity: 'LIQUID' }), asset({ category: 'CASH', marketValue: NaN, liquidity: 'LIQUID' })],
+      [
+        asset({ category: 'CASH', marketValue: 100, liquidity: 'LIQUID' }),
+        asset({ category: 'CASH', marketValue: NaN, liquidity: 'LIQUID' }),
+        // Unreadable and without a rate: counted once, as unreadable.
+        asset({ category: 'CASH', marketValue: NaN, currency: 'GBP' }),
+        asset({ category: 'CASH', marketValue: 5, currency: 'GBP' }),
+      ],
       [liability({ currentBalance: 40 }), liability({ currentBalance: NaN })],
       [income({ amount: 10, frequency: 'ANNUAL' }), income({ amount: NaN })],
       [expense({ amount: NaN })],
@@ -47,7 +53,15 @@ describe('an unreadable amount', () => {
       'USD',
       RATES,
     );
-    expect(summary).toMatchObject({ totalAssets: 100, liquidAssets: 100, totalLiabilities: 40, manualIncome: 10, manualExpenses: 0, unconvertedItemCount: 4 });
+    expect(summary).toMatchObject({
+      totalAssets: 100,
+      liquidAssets: 100,
+      totalLiabilities: 40,
+      manualIncome: 10,
+      manualExpenses: 0,
+      unconvertedItemCount: 1,
+      unreadableItemCount: 5,
+    });
     expect(summary.assetAllocation).toEqual({ CASH: 100 });
   });
 });

@@ -8,6 +8,7 @@ import {
   ExchangeRateMap,
   getAssetValue,
   PortfolioSummary,
+  readableAssetValue,
   totalDebtOf,
 } from '../analytics';
 import { addToCategory, emptyCategoryMap, finiteOrUndefined, finiteOrZero } from '../analytics/numbers';
@@ -396,7 +397,9 @@ export function compareAssets(
   currency: CurrencyCode,
   rates: ExchangeRateMap,
 ): AssetDiff[] {
+  // A value that could not be read stays NaN, apart from one without a rate (null).
   const valueOf = (asset: Asset): number | null => {
+    if (readableAssetValue(asset) === undefined) return Number.NaN;
     const converted = assetInBaseCurrency(asset, currency, rates);
     return converted === undefined ? null : getAssetValue(converted);
   };
@@ -418,9 +421,11 @@ export function compareAssets(
       };
     }
     const newValue = valueOf(b);
-    const valueDelta = oldValue === null || newValue === null ? null : newValue - oldValue;
+    const readable = oldValue !== null && newValue !== null && !Number.isNaN(oldValue) && !Number.isNaN(newValue);
+    const valueDelta = readable ? newValue - oldValue : null;
+    const bothRead = readableAssetValue(a) !== undefined && readableAssetValue(b) !== undefined;
     const unchanged =
-      valueDelta === null ? a.currency === b.currency && getAssetValue(a) === getAssetValue(b) : valueDelta === 0;
+      valueDelta === null ? bothRead && a.currency === b.currency && getAssetValue(a) === getAssetValue(b) : valueDelta === 0;
     return {
       assetId: b.id,
       description: b.description,

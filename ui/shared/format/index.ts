@@ -17,3 +17,4 @@ export { formatDate, formatDateTime, type DateFormat } from './date';
 export { AMOUNT_REFUSALS, readAmountText, textAfterInsert, type AmountReading, type AmountTextOptions } from './amountText';
 export { formatWholeMoney } from './wholeMoney';
 export { NOT_APPLICABLE } from './notApplicable';
+export { formatRecordMoney, isUnreadableField, recordText, UNREADABLE, UNREADABLE_FIELD_HINT } from './unreadable';

@@ -4,6 +4,8 @@
 
 import type { MouseEvent, ReactNode } from 'react';
 
+import type { UnreadableValues } from '../domain';
+import { recordText } from '../format';
 import { VirtualList } from '../lists';
 
 import './recordList.css';
@@ -94,7 +96,7 @@ export interface RecordCardsProps<T> {
 }
 
 /** One card per record, in a list that draws only the cards in view. */
-export function RecordCards<T extends { id: string; name: string }>({ records, detail, amount, tone, deleteTitle, onEdit, onDelete }: RecordCardsProps<T>) {
+export function RecordCards<T extends { id: string; name: string; unreadable?: UnreadableValues }>({ records, detail, amount, tone, deleteTitle, onEdit, onDelete }: RecordCardsProps<T>) {
   return (
     <VirtualList
       items={records}
@@ -102,7 +104,7 @@ export function RecordCards<T extends { id: string; name: string }>({ records, d
       estimatedHeight={RECORD_CARD_HEIGHT}
       renderItem={(record) => (
         <RecordCard
-          name={record.name}
+          name={recordText(record, 'description', record.name)}
           detail={detail(record)}
           amount={amount(record)}
           tone={tone}
