@@ -54,6 +54,23 @@ describe('asset columns', () => {
   });
 });
 
+describe('a cell whose stored value could not be read', () => {
+  const STORED = 'v1:stored-text';
+  it.each<[string, string, Record<string, unknown>, string]>([
+    ['an unreadable market value', 'marketValue', { marketValue: NaN, unreadable: { market_value: STORED } }, 'Unreadable'],
+    ['a new market value in its place', 'marketValue', { marketValue: 250, unreadable: { market_value: STORED } }, '$250'],
+    ['an unreadable description', 'description', { description: STORED, unreadable: { description: STORED } }, 'Unreadable'],
+    ['a description beside an unreadable amount', 'description', { unreadable: { market_value: STORED } }, 'Savings'],
+  ])('shows %s', (_case, key, fields, text) => {
+    const column = assetColumns('CASH').find((candidate) => candidate.key === key)!;
+    const row = { ...storedAsset('a', 'Savings'), isTouched: true, ...fields };
+    const { container } = render(<>{column.renderCell!({ row, column } as never)}</>);
+    expect(container.textContent).toBe(text);
+    const hint = container.querySelector('.bulk-entry-cell-unreadable')?.getAttribute('title');
+    expect(hint ?? null).toBe(text === 'Unreadable' ? 'This value could not be read; type a new one to replace it, or leave it empty to keep the stored value.' : null);
+  });
+});
+
 describe('create mode', () => {
   it('starts with five blank rows, no errors and Save disabled', () => {
     open();
