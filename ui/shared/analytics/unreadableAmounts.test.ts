@@ -97,6 +97,8 @@ describe('an unreadable amount', () => {
     const [diff] = compareAssets([before], [after], 'USD', RATES);
     expect(diff).toMatchObject({ oldValue: NaN, newValue: 0, valueDelta: null, percentChange: null, status: 'CHANGED' });
     expect(countUnconvertedAssets([diff!])).toBe(0);
+    const sealed = asset({ id: 'b', description: 'v1:stored', category: 'CASH', marketValue: 5, unreadable: { description: 'v1:stored' } });
+    expect(compareAssets([], [sealed], 'USD', RATES)[0]?.description).toBe('Unreadable');
   });
 
   it.each<[string, Partial<Parameters<typeof liability>[0]>, string]>([

@@ -1,6 +1,7 @@
 import { z } from 'zod';
 import type { Asset, CurrencyCode, Portfolio } from '../domain';
 import { lookup } from '../domain/table';
+import { recordText } from '../format';
 import {
   AllocationMap,
   assetInBaseCurrency,
@@ -411,7 +412,7 @@ export function compareAssets(
     if (b === undefined) {
       return {
         assetId: a.id,
-        description: a.description,
+        description: recordText(a, 'description', a.description),
         category: a.category,
         status: 'REMOVED',
         oldValue,
@@ -428,7 +429,7 @@ export function compareAssets(
       valueDelta === null ? bothRead && a.currency === b.currency && getAssetValue(a) === getAssetValue(b) : valueDelta === 0;
     return {
       assetId: b.id,
-      description: b.description,
+      description: recordText(b, 'description', b.description),
       category: b.category,
       status: unchanged ? 'UNCHANGED' : 'CHANGED',
       oldValue,
@@ -442,7 +443,7 @@ export function compareAssets(
     if (matched.has(bi)) return;
     diffs.push({
       assetId: b.id,
-      description: b.description,
+      description: recordText(b, 'description', b.description),
       category: b.category,
       status: 'ADDED',
       oldValue: null,
