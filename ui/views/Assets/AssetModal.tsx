@@ -218,7 +218,12 @@ export function AssetModal({ isOpen, portfolioId, asset, defaultCategory, onClos
         </FormField>
       )}
       {flags.ownershipPercentage && (
-        <FormField id="asset-ownership" caption="Ownership Percentage" error={ownershipNotice}>
+        <FormField
+          id="asset-ownership"
+          caption="Ownership Percentage"
+          error={ownershipNotice}
+          unread={textStillUnread(asset, 'ownership_percentage', form.ownershipPercentage.trim())}
+        >
           <input
             id="asset-ownership"
             ref={ownershipRef}
