@@ -31,21 +31,34 @@ function escapeCloses(onClose: (commit?: boolean) => void) {
   };
 }
 
+/** The stored form of a text that could not be read, when the cell holds one. */
+function unreadTextOf(row: unknown, value: unknown): string | undefined {
+  const { unreadable } = row as { unreadable?: UnreadableValues };
+  return typeof value === 'string' && Object.values(unreadable ?? {}).includes(value) ? value : undefined;
+}
+
 export function TextCellEditor<R>({ row, column, onRowChange, onClose }: Props<R>) {
   const ref = useFocusAndSelect();
   const current = valueOf(row, column.key);
+  // A text that could not be read opens empty and, emptied again, holds its stored form, which the save keeps.
+  const [stored] = useState(() => unreadTextOf(row, current));
+  const kept = (typed: string) => (typed === '' && stored !== undefined ? stored : typed);
+  const unread = stored !== undefined && current === stored;
   return (
-    <input
-      ref={ref}
-      className="bulk-entry-text-editor"
-      autoComplete="off"
-      value={typeof current === 'string' ? current : ''}
-      onChange={(event) => onRowChange(withValue(row, column.key, event.target.value))}
-      onKeyDown={(event) => {
-        if (event.key === 'Enter') onRowChange(withValue(row, column.key, event.currentTarget.value), true);
-        else escapeCloses(onClose)(event);
-      }}
-    />
+    <>
+      <input
+        ref={ref}
+        className="bulk-entry-text-editor"
+        autoComplete="off"
+        value={unread || typeof current !== 'string' ? '' : current}
+        onChange={(event) => onRowChange(withValue(row, column.key, kept(event.target.value)))}
+        onKeyDown={(event) => {
+          if (event.key === 'Enter') onRowChange(withValue(row, column.key, kept(event.currentTarget.value)), true);
+          else escapeCloses(onClose)(event);
+        }}
+      />
+      {unread && <div className="bulk-entry-cell-refusal bulk-entry-cell-unread">{UNREADABLE_FIELD_HINT}</div>}
+    </>
   );
 }
 
