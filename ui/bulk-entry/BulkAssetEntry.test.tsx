@@ -54,6 +54,45 @@ describe('asset columns', () => {
   });
 });
 
+describe('a cell whose stored value could not be read', () => {
+  const STORED = 'v1:stored-text';
+  const HINT = 'This value could not be read; type a new one to replace it, or leave it empty to keep the stored value.';
+  it.each<[string, string, Record<string, unknown>, string]>([
+    ['an unreadable market value', 'marketValue', { marketValue: NaN, unreadable: { market_value: STORED } }, 'Unreadable'],
+    ['a new market value in its place', 'marketValue', { marketValue: 250, unreadable: { market_value: STORED } }, '$250'],
+    ['an unreadable description', 'description', { description: STORED, unreadable: { description: STORED } }, 'Unreadable'],
+    ['a description beside an unreadable amount', 'description', { unreadable: { market_value: STORED } }, 'Savings'],
+  ])('shows %s', (_case, key, fields, text) => {
+    const column = assetColumns('CASH').find((candidate) => candidate.key === key)!;
+    const row = { ...storedAsset('a', 'Savings'), isTouched: true, ...fields };
+    const { container } = render(<>{column.renderCell!({ row, column } as never)}</>);
+    expect(container.textContent).toBe(text);
+    const hint = container.querySelector('.bulk-entry-cell-unreadable')?.getAttribute('title');
+    expect(hint ?? null).toBe(text === 'Unreadable' ? HINT : null);
+  });
+
+  it.each<[string, string, Record<string, unknown>, string, unknown]>([
+    ['an amount', 'marketValue', { marketValue: NaN, unreadable: { market_value: STORED } }, '250', 250],
+    ['a text', 'description', { description: STORED, unreadable: { description: STORED } }, 'Vault', 'Vault'],
+  ])('opens %s empty under the hint, and emptied keeps the stored value', (_case, key, fields, typed, value) => {
+    const column = assetColumns('CASH').find((candidate) => candidate.key === key)!;
+    const Editor = column.renderEditCell!;
+    const row = { ...storedAsset('a', 'Savings'), isTouched: true, ...fields };
+    const onRowChange = vi.fn();
+    const props = (current: unknown) => ({ row: current, column, onRowChange, onClose: vi.fn() }) as unknown as Parameters<typeof Editor>[0];
+    const view = render(<Editor {...props(row)} />);
+    const input = view.container.querySelector('input')!;
+    expect(input.value).toBe('');
+    expect(view.container.querySelector('.bulk-entry-cell-unread')?.textContent).toBe(HINT);
+    fireEvent.change(input, { target: { value: typed } });
+    expect(onRowChange).toHaveBeenLastCalledWith(expect.objectContaining({ [key]: value }));
+    view.rerender(<Editor {...props(onRowChange.mock.lastCall![0])} />);
+    expect(view.container.querySelector('.bulk-entry-cell-unread')).toBeNull();
+    fireEvent.change(input, { target: { value: '' } });
+    expect(onRowChange).toHaveBeenLastCalledWith(expect.objectContaining({ [key]: fields[key] }));
+  });
+});
+
 describe('create mode', () => {
   it('starts with five blank rows, no errors and Save disabled', () => {
     open();

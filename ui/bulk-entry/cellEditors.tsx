@@ -3,8 +3,9 @@
 
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import type { RenderEditCellProps } from 'react-data-grid';
-import { readAmountText } from '../shared/format';
-import { useRefusedInsertions } from '../shared/forms';
+import type { UnreadableValues } from '../shared/domain';
+import { readAmountText, UNREADABLE_FIELD_HINT } from '../shared/format';
+import { amountColumnOf, amountStillUnread, typedAmount, useRefusedInsertions } from '../shared/forms';
 import { parsePercentage } from './rowModel';
 
 type Props<R> = RenderEditCellProps<R>;
@@ -30,21 +31,34 @@ function escapeCloses(onClose: (commit?: boolean) => void) {
   };
 }
 
+/** The stored form of a text that could not be read, when the cell holds one. */
+function unreadTextOf(row: unknown, value: unknown): string | undefined {
+  const { unreadable } = row as { unreadable?: UnreadableValues };
+  return typeof value === 'string' && Object.values(unreadable ?? {}).includes(value) ? value : undefined;
+}
+
 export function TextCellEditor<R>({ row, column, onRowChange, onClose }: Props<R>) {
   const ref = useFocusAndSelect();
   const current = valueOf(row, column.key);
+  // A text that could not be read opens empty and, emptied again, holds its stored form, which the save keeps.
+  const [stored] = useState(() => unreadTextOf(row, current));
+  const kept = (typed: string) => (typed === '' && stored !== undefined ? stored : typed);
+  const unread = stored !== undefined && current === stored;
   return (
-    <input
-      ref={ref}
-      className="bulk-entry-text-editor"
-      autoComplete="off"
-      value={typeof current === 'string' ? current : ''}
-      onChange={(event) => onRowChange(withValue(row, column.key, event.target.value))}
-      onKeyDown={(event) => {
-        if (event.key === 'Enter') onRowChange(withValue(row, column.key, event.currentTarget.value), true);
-        else escapeCloses(onClose)(event);
-      }}
-    />
+    <>
+      <input
+        ref={ref}
+        className="bulk-entry-text-editor"
+        autoComplete="off"
+        value={unread || typeof current !== 'string' ? '' : current}
+        onChange={(event) => onRowChange(withValue(row, column.key, kept(event.target.value)))}
+        onKeyDown={(event) => {
+          if (event.key === 'Enter') onRowChange(withValue(row, column.key, kept(event.currentTarget.value)), true);
+          else escapeCloses(onClose)(event);
+        }}
+      />
+      {unread && <div className="bulk-entry-cell-refusal bulk-entry-cell-unread">{UNREADABLE_FIELD_HINT}</div>}
+    </>
   );
 }
 
@@ -81,6 +95,11 @@ function NumberEditor<R>({ row, column, onRowChange, onClose, settings }: Props<
     ref.current?.focus();
     ref.current?.select();
   }, [ref]);
+  // Emptied, a cell whose stored value could not be read holds that value again (NaN), which the save keeps.
+  const stored = row as { unreadable?: UnreadableValues };
+  const storedColumn = amountColumnOf(column.key);
+  const kept = (value: number | null) => typedAmount(stored, storedColumn, value);
+  const unread = amountStillUnread(stored, storedColumn, valueOf(row, column.key) as number | null);
   return (
     <>
       <input
@@ -101,13 +120,13 @@ function NumberEditor<R>({ row, column, onRowChange, onClose, settings }: Props<
           }
           setText(typed);
           setRefusal(reading.kind === 'pending' ? reading.message : '');
-          onRowChange(withValue(row, column.key, reading.kind === 'pending' ? opening : reading.value));
+          onRowChange(withValue(row, column.key, reading.kind === 'pending' ? opening : kept(reading.value)));
         }}
         onKeyDown={(event) => {
           if (event.key === 'Enter') {
             const reading = settings.read(text);
             if (reading.kind === 'value' && !refusal) {
-              onRowChange(withValue(row, column.key, reading.value), true);
+              onRowChange(withValue(row, column.key, kept(reading.value)), true);
               return;
             }
             // The editor stays open with its message; the grid's own Enter would commit the row as it stands.
@@ -121,6 +140,7 @@ function NumberEditor<R>({ row, column, onRowChange, onClose, settings }: Props<
           {refusal}
         </div>
       )}
+      {!refusal && unread && <div className="bulk-entry-cell-refusal bulk-entry-cell-unread">{UNREADABLE_FIELD_HINT}</div>}
     </>
   );
 }

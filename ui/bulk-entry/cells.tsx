@@ -3,8 +3,9 @@
 import { useState } from 'react';
 import { createPortal } from 'react-dom';
 import { SelectColumn, type Column, type RenderCellProps } from 'react-data-grid';
-import type { ValidationResult } from '../shared/domain';
-import { formatWholeMoney } from '../shared/format';
+import type { UnreadableValues, ValidationResult } from '../shared/domain';
+import { formatWholeMoney, UNREADABLE, UNREADABLE_FIELD_HINT } from '../shared/format';
+import { amountColumnOf, amountStillUnread } from '../shared/forms';
 import { CurrencyCellEditor, DropdownEditor, PercentageEditor, TextCellEditor, type DropdownOption } from './cellEditors';
 import type { BulkEntryRow } from './rowModel';
 
@@ -93,8 +94,28 @@ export function leadingColumns<T>(): BulkColumn<T>[] {
   return [selection, errorColumn];
 }
 
+/** The cell of a value that could not be read: its stored value stays unless a new one is typed. */
+function UnreadableCell() {
+  return (
+    <span className="bulk-entry-cell-unreadable" title={UNREADABLE_FIELD_HINT}>
+      {UNREADABLE}
+    </span>
+  );
+}
+
+/** The text still holds the stored form of a value that could not be read. */
+const isUnreadText = (row: object, value: unknown): boolean =>
+  typeof value === 'string' && Object.values((row as { unreadable?: UnreadableValues }).unreadable ?? {}).includes(value);
+
 export function textColumn<T>(key: string, name: string, width: number, renderCell?: BulkColumn<T>['renderCell']): BulkColumn<T> {
-  return { key, name, width, renderEditCell: TextCellEditor, ...(renderCell ? { renderCell } : {}) };
+  return {
+    key,
+    name,
+    width,
+    renderEditCell: TextCellEditor,
+    renderCell: (props: RenderCellProps<BulkEntryRow<T>>) =>
+      isUnreadText(props.row, valueOf(props.row, key)) ? <UnreadableCell /> : renderCell ? renderCell(props) : asText(valueOf(props.row, key)),
+  };
 }
 
 export function amountColumn<T>(key: string, name: string, width: number): BulkColumn<T> {
@@ -103,9 +124,12 @@ export function amountColumn<T>(key: string, name: string, width: number): BulkC
     name,
     width,
     renderEditCell: CurrencyCellEditor,
-    renderCell: ({ row }: RenderCellProps<BulkEntryRow<T>>) => (
-      <CurrencyCell value={valueOf(row, key) as number | null | undefined} currency={currencyOf(row)} />
-    ),
+    renderCell: ({ row }: RenderCellProps<BulkEntryRow<T>>) =>
+      amountStillUnread(row as { unreadable?: UnreadableValues }, amountColumnOf(key), valueOf(row, key) as number | null) ? (
+        <UnreadableCell />
+      ) : (
+        <CurrencyCell value={valueOf(row, key) as number | null | undefined} currency={currencyOf(row)} />
+      ),
   };
 }
 
@@ -115,7 +139,12 @@ export function percentColumn<T>(key: string, name: string, width: number): Bulk
     name,
     width,
     renderEditCell: PercentageEditor,
-    renderCell: ({ row }: RenderCellProps<BulkEntryRow<T>>) => <PercentageCell value={valueOf(row, key) as number | null | undefined} />,
+    renderCell: ({ row }: RenderCellProps<BulkEntryRow<T>>) =>
+      amountStillUnread(row as { unreadable?: UnreadableValues }, amountColumnOf(key), valueOf(row, key) as number | null) ? (
+        <UnreadableCell />
+      ) : (
+        <PercentageCell value={valueOf(row, key) as number | null | undefined} />
+      ),
   };
 }
 

@@ -27,6 +27,8 @@ const earlier = portfolio({ id: '00000000-0000-4000-8000-0000000000bb', name: 'L
 const earlierAssets = [
   asset({ category: 'CASH', description: 'Checking', marketValue: 5_000, currency: 'EUR' }),
   asset({ category: 'STOCKS', description: 'Sold fund', marketValue: 3_000, currency: 'EUR' }),
+  // A value that could not be read: shown as such, never as an amount.
+  asset({ category: 'CASH', description: 'Vault', marketValue: NaN, currency: 'EUR' }),
 ];
 const summary = computeSummary(currentAssets, [], [], [], undefined, 'USD', rates);
 const earlierSummary = computeSummary(earlierAssets, [], [], [], undefined, 'EUR', rates);
@@ -61,6 +63,7 @@ describe('comparison in the exports, read back', () => {
     // Added and removed since last year; the shekels have no rate, so no amount.
     expect(page).toContain('Checking Cash CHANGED $10,000 $40,000 $30,000');
     expect(page).toContain('Sold fund Public Equity REMOVED $6,000 - -');
+    expect(page).toContain('Vault Cash REMOVED Unreadable - -');
     expect(page).toContain('Shekel deposit Fixed Income ADDED - - -');
     const assets = pages.find((text) => text.includes('Assets (2)')) ?? '';
     expect(assets).toContain('Shekel deposit - Illiquid ILS 50,000');
@@ -96,6 +99,7 @@ describe('comparison in the exports, read back', () => {
     expect(changes.rows[0]?.slice(3, 6)).toEqual(['Last year (USD)', 'This month (USD)', 'Change (USD)']);
     expect(changes.rows.find((row) => row[0] === 'Checking')).toEqual(['Checking', 'Cash', 'CHANGED', '10,000.00', '40,000.00', '30,000.00', '300.0%']);
     expect(changes.rows.find((row) => row[0] === 'Sold fund')?.[2]).toBe('REMOVED');
+    expect(changes.rows.find((row) => row[0] === 'Vault')?.slice(2, 6)).toEqual(['REMOVED', 'Unreadable', '-', '-']);
     expect(changes.rows.find((row) => row[0] === 'Shekel deposit')?.[2]).toBe('ADDED');
     const title = slides.find((slide) => slide.text.startsWith('Portfolio Comparison'))!;
     expect(title.text).toContain('Last year (Sep 30, 2025) vs This month (Dec 14, 2026)');

@@ -6,7 +6,7 @@ import type { jsPDF } from 'jspdf';
 import { totalDebtOf, type PortfolioSummary } from '../../shared/analytics';
 import { countUnconvertedAssets, missingRateText } from '../../shared/comparison';
 import { getAssetCategoryLabel, type CurrencyCode, type Portfolio } from '../../shared/domain';
-import { NOT_APPLICABLE } from '../../shared/format';
+import { NOT_APPLICABLE, UNREADABLE } from '../../shared/format';
 import { comparedSides, type ComparedSide, type ComparisonReportData } from '../reportTypes';
 import type { ReportContext } from './reportContext';
 import {
@@ -126,7 +126,8 @@ export function drawComparisonPage(doc: jsPDF, context: ReportContext, compariso
   }
   drawHeading(doc, y, 'Asset Changes');
   // The amounts are in the report's currency; an asset without a rate has none.
-  const money = (value: number | null): string => (value === null ? '-' : formatReportCurrency(value, base));
+  const money = (value: number | null): string =>
+    value === null ? '-' : Number.isNaN(value) ? UNREADABLE : formatReportCurrency(value, base);
   const end = drawTable(doc, {
     startY: y + 8,
     head: ['Asset', 'Category', 'Status', ...heads, 'Change'],

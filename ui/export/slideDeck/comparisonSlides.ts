@@ -8,7 +8,7 @@ import type PptxGenJS from 'pptxgenjs';
 import { totalDebtOf, type PortfolioSummary } from '../../shared/analytics';
 import { countUnconvertedAssets, missingRateText, type PortfolioComparison } from '../../shared/comparison';
 import { getAssetCategoryLabel, type Portfolio } from '../../shared/domain';
-import { formatDate } from '../../shared/format';
+import { formatDate, UNREADABLE } from '../../shared/format';
 import { comparedSides, type ComparedSide, type ComparisonReportData } from '../reportTypes';
 import {
   DECK_COLORS,
@@ -163,6 +163,7 @@ export function addAssetChangesSlides(
     headerCell(`Change (${currency})`, right),
     headerCell('% Change', right),
   ];
+  const valueCell = (value: number | null) => numberCell(value === null ? '-' : Number.isNaN(value) ? UNREADABLE : value);
   const body = changed.map((diff): DeckRow => {
     const color = signColor(diff.valueDelta);
     const percent = diff.percentChange;
@@ -170,8 +171,8 @@ export function addAssetChangesSlides(
       textCell(diff.description),
       textCell(getAssetCategoryLabel(diff.category)),
       textCell(diff.status, { bold: true, color: STATUS_COLORS[diff.status] ?? DECK_COLORS.textPrimary }),
-      numberCell(diff.oldValue ?? '-'),
-      numberCell(diff.newValue ?? '-'),
+      valueCell(diff.oldValue),
+      valueCell(diff.newValue),
       numberCell(diff.valueDelta === null ? '-' : formatDeckNumber(diff.valueDelta), { color }),
       numberCell(percent !== null && Number.isFinite(percent) ? formatDeckPercent(percent) : '-', { color }),
     ];

@@ -1,6 +1,6 @@
 import type { Asset, CurrencyCode, Liability } from '../domain';
 import { constantTable, lookup } from '../domain/table';
-import { getAssetValue } from './conversion';
+import { getAssetValue, readableAssetValue } from './conversion';
 import { CategoryMap, emptyCategoryMap, finiteOrUndefined, finiteOrZero, sum } from './numbers';
 import { calculateTotalAssets, calculateTotalLiabilities, ratioOf } from './totals';
 
@@ -73,8 +73,10 @@ export function getDefaultTaxRateForCurrency(code: string): number {
 
 /** No value without a cost basis; a cost of 0 makes the whole value a gain. */
 export function calculateAssetUnrealizedGain(asset: Asset): number | undefined {
+  // No gain of a value that could not be read.
   const cost = finiteOrUndefined(asset.cost);
-  return cost === undefined ? undefined : getAssetValue(asset) - cost;
+  const value = readableAssetValue(asset);
+  return cost === undefined || value === undefined ? undefined : value - cost;
 }
 
 export function calculateTotalUnrealizedGains(assets: readonly Asset[]): UnrealizedGainsTotal {

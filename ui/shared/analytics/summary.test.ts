@@ -283,6 +283,7 @@ describe('computeSummary over a large mixed-currency portfolio', () => {
       unconvertedItemCount:
         many.assets.length - keptAssets.length + many.liabilities.length - keptLiabilities.length +
         many.incomes.length - keptIncomes.length + many.expenses.length - keptExpenses.length,
+      unreadableItemCount: 0,
     };
   }
 

@@ -52,6 +52,8 @@ export interface PortfolioSummary {
   expenseCount: number;
   /** Items left out of the money figures because they could not be converted into the base currency. */
   unconvertedItemCount: number;
+  /** Items left out of the money figures because the amount that counts could not be read. */
+  unreadableItemCount: number;
 }
 
 // On the per-item path an absent amount is NaN rather than undefined: a
@@ -255,7 +257,8 @@ function allocationOf(index: CodeIndex, scratch: ItemScratch, count: number, tot
  * (the user's effective rates), one rate for every asset, or nothing for
  * `DEFAULT_TAX_RATE`. Items in another currency than the base are converted
  * through `rates`; those that cannot be are left out and counted in
- * `unconvertedItemCount`, so pages can warn.
+ * `unconvertedItemCount`, so pages can warn; those whose amount could not
+ * be read are left out too and counted apart, in `unreadableItemCount`.
  *
  * Each list is walked once, every figure gathered on the way; the sums are
  * added in list order, so they equal the single-figure functions over the
@@ -286,6 +289,12 @@ export function computeSummary(
   let assetsWithCostBasis = 0;
   let embeddedTax = 0;
   let leftOut = 0;
+  let unreadable = 0;
+  // An unreadable amount counts as such whether or not its currency has a rate.
+  const countLeftOut = (amountUnreadable: boolean) => {
+    if (amountUnreadable) unreadable += 1;
+    else leftOut += 1;
+  };
 
   const assetIndex = new CodeIndex();
   assetScratch.reserve(assets.length);
@@ -303,8 +312,9 @@ export function computeSummary(
     const terms = termsOf(asset.currency);
     const pair = terms.pair;
     // Without a rate, or with the value that counts unreadable, the asset has no value here.
-    if (pair === NO_RATE || readableAssetValue(asset) === undefined) {
-      leftOut += 1;
+    const valueUnreadable = readableAssetValue(asset) === undefined;
+    if (pair === NO_RATE || valueUnreadable) {
+      countLeftOut(valueUnreadable);
       continue;
     }
     const marketValue = orZero(amountOrNaN(asset.marketValue));
@@ -368,8 +378,9 @@ export function computeSummary(
   let totalLiabilities = 0;
   for (const liability of liabilities) {
     const pair = termsOf(liability.currency).pair;
-    if (pair === NO_RATE || isUnreadableAmount(liability.currentBalance)) {
-      leftOut += 1;
+    const balanceUnreadable = isUnreadableAmount(liability.currentBalance);
+    if (pair === NO_RATE || balanceUnreadable) {
+      countLeftOut(balanceUnreadable);
       continue;
     }
     const balance = orZero(into(pair, orZero(amountOrNaN(liability.currentBalance))));
@@ -382,8 +393,9 @@ export function computeSummary(
     let total = 0;
     for (const item of items) {
       const pair = termsOf(item.currency).pair;
-      if (pair === NO_RATE || isUnreadableAmount(item.amount)) {
-        leftOut += 1;
+      const amountUnreadable = isUnreadableAmount(item.amount);
+      if (pair === NO_RATE || amountUnreadable) {
+        countLeftOut(amountUnreadable);
         continue;
       }
       total += annualizeAmount(into(pair, orZero(amountOrNaN(item.amount))), item.frequency);
@@ -429,6 +441,7 @@ export function computeSummary(
     incomeCount: incomes.length,
     expenseCount: expenses.length,
     unconvertedItemCount: leftOut,
+    unreadableItemCount: unreadable,
   };
 }
 

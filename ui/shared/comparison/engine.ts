@@ -1,6 +1,7 @@
 import { z } from 'zod';
 import type { Asset, CurrencyCode, Portfolio } from '../domain';
 import { lookup } from '../domain/table';
+import { recordText } from '../format';
 import {
   AllocationMap,
   assetInBaseCurrency,
@@ -8,6 +9,7 @@ import {
   ExchangeRateMap,
   getAssetValue,
   PortfolioSummary,
+  readableAssetValue,
   totalDebtOf,
 } from '../analytics';
 import { addToCategory, emptyCategoryMap, finiteOrUndefined, finiteOrZero } from '../analytics/numbers';
@@ -396,7 +398,9 @@ export function compareAssets(
   currency: CurrencyCode,
   rates: ExchangeRateMap,
 ): AssetDiff[] {
+  // A value that could not be read stays NaN, apart from one without a rate (null).
   const valueOf = (asset: Asset): number | null => {
+    if (readableAssetValue(asset) === undefined) return Number.NaN;
     const converted = assetInBaseCurrency(asset, currency, rates);
     return converted === undefined ? null : getAssetValue(converted);
   };
@@ -408,7 +412,7 @@ export function compareAssets(
     if (b === undefined) {
       return {
         assetId: a.id,
-        description: a.description,
+        description: recordText(a, 'description', a.description),
         category: a.category,
         status: 'REMOVED',
         oldValue,
@@ -418,12 +422,14 @@ export function compareAssets(
       };
     }
     const newValue = valueOf(b);
-    const valueDelta = oldValue === null || newValue === null ? null : newValue - oldValue;
+    const readable = oldValue !== null && newValue !== null && !Number.isNaN(oldValue) && !Number.isNaN(newValue);
+    const valueDelta = readable ? newValue - oldValue : null;
+    const bothRead = readableAssetValue(a) !== undefined && readableAssetValue(b) !== undefined;
     const unchanged =
-      valueDelta === null ? a.currency === b.currency && getAssetValue(a) === getAssetValue(b) : valueDelta === 0;
+      valueDelta === null ? bothRead && a.currency === b.currency && getAssetValue(a) === getAssetValue(b) : valueDelta === 0;
     return {
       assetId: b.id,
-      description: b.description,
+      description: recordText(b, 'description', b.description),
       category: b.category,
       status: unchanged ? 'UNCHANGED' : 'CHANGED',
       oldValue,
@@ -437,7 +443,7 @@ export function compareAssets(
     if (matched.has(bi)) return;
     diffs.push({
       assetId: b.id,
-      description: b.description,
+      description: recordText(b, 'description', b.description),
       category: b.category,
       status: 'ADDED',
       oldValue: null,

@@ -30,6 +30,9 @@ describe('validateAssetRow', () => {
     ['null liquidity', { liquidity: null }, ['liquidity: Liquidity is required']],
     ['no market value', { marketValue: undefined }, ['marketValue: Market value is required']],
     ['a NaN market value', { marketValue: Number.NaN }, ['marketValue: Market value is required']],
+    // Kept as stored by the save.
+    ['an unreadable market value', { marketValue: Number.NaN, unreadable: { market_value: 'v1:x' } }, []],
+    ['another unreadable value, a NaN market value', { marketValue: Number.NaN, unreadable: { cost: 'v1:x' } }, ['marketValue: Market value is required']],
     ['a market value of 0', { marketValue: 0 }, []],
     ['a negative market value', { marketValue: -1 }, ['marketValue: Market value cannot be negative']],
     ['an empty currency', { currency: '' }, ['currency: Currency is required']],
@@ -70,6 +73,7 @@ describe('validateLiabilityRow', () => {
   it.each<[string, Record<string, unknown>, string[]]>([
     ['a balance of 0', { currentBalance: 0 }, []],
     ['no balance', { currentBalance: undefined }, ['currentBalance: Current balance is required']],
+    ['an unreadable balance', { currentBalance: Number.NaN, unreadable: { current_balance: 'v1:x' } }, []],
     ['a negative balance', { currentBalance: -1 }, ['currentBalance: Current balance cannot be negative']],
     ['a blank name', { name: ' ' }, ['name: Name is required']],
     ['a negative original balance', { originalBalance: -1 }, ['originalBalance: Original balance cannot be negative']],
@@ -90,6 +94,7 @@ describe('validateIncomeRow and validateExpenseRow', () => {
     ['a complete row', {}, []],
     ['a blank name and a negative amount, in order', { name: '', amount: -1 }, ['name: Name is required', 'amount: Amount cannot be negative']],
     ['no amount', { amount: null }, ['amount: Amount is required']],
+    ['an unreadable amount', { amount: Number.NaN, unreadable: { amount: 'v1:x' } }, []],
     ['no frequency', { frequency: '' }, ['frequency: Frequency is required']],
     ['no category', { category: undefined }, ['category: Category is required']],
     ['a tax rate of -1', { taxRate: -1 }, ['taxRate: Tax rate must be between 0 and 100']],

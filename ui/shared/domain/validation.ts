@@ -3,9 +3,12 @@ import { CategoryFieldMatrix } from './asset';
 import type { CurrencyCode } from './currencies';
 import type { Expense, Income, Liability, ValidationResult } from './records';
 import { lookup } from './table';
+import type { UnreadableValues } from './unreadable';
 
 /** A row as a grid holds it: any field may be absent or null, text may be empty. */
 export type RowDraft<T> = { [K in keyof T]?: T[K] | null };
+
+const isUnread = (row: { unreadable?: UnreadableValues | null }, column: string): boolean => row.unreadable?.[column] !== undefined;
 
 // A number that is not finite counts as missing, like an empty cell.
 function isMissing(value: unknown): boolean {
@@ -57,7 +60,9 @@ class Findings {
     return this.check(isLongerThan(value, limit), field, `${label} must be ${limit} characters or less`);
   }
 
-  requiredAmount(value: unknown, field: string, label: string): this {
+  /** `unread`: the stored value could not be read; left as it is (NaN), the save keeps it. */
+  requiredAmount(value: unknown, field: string, label: string, unread = false): this {
+    if (unread && typeof value === 'number' && Number.isNaN(value)) return this;
     if (isMissing(value)) return this.check(true, field, `${label} is required`);
     return this.check(isNegative(value), field, `${label} cannot be negative`);
   }
@@ -80,7 +85,7 @@ export function validateAssetRow(row: RowDraft<Asset>, portfolioCurrency: Curren
     .requiredText(row.description, 'description', 'Description', 200)
     .check(isMissingOrEmpty(row.category), 'category', 'Category is required')
     .check(isMissingOrEmpty(row.liquidity), 'liquidity', 'Liquidity is required')
-    .requiredAmount(row.marketValue, 'marketValue', 'Market value')
+    .requiredAmount(row.marketValue, 'marketValue', 'Market value', isUnread(row, 'market_value'))
     .check(isMissingOrEmpty(row.currency), 'currency', 'Currency is required');
 
   // Range rules only for the fields the row's category has; any value passes for the others.
@@ -111,7 +116,7 @@ export function validateLiabilityRow(row: RowDraft<Liability>, portfolioCurrency
   return new Findings()
     .requiredText(row.name, 'name', 'Name', 200)
     .check(isMissingOrEmpty(row.category), 'category', 'Category is required')
-    .requiredAmount(row.currentBalance, 'currentBalance', 'Current balance')
+    .requiredAmount(row.currentBalance, 'currentBalance', 'Current balance', isUnread(row, 'current_balance'))
     .check(isMissingOrEmpty(row.currency), 'currency', 'Currency is required')
     .check(isNegative(row.originalBalance), 'originalBalance', 'Original balance cannot be negative')
     .check(isOutsidePercent(row.interestRate), 'interestRate', 'Interest rate must be between 0 and 100')
@@ -127,6 +132,7 @@ interface PeriodicRow {
   amount?: unknown;
   currency?: unknown;
   frequency?: unknown;
+  unreadable?: UnreadableValues | null;
 }
 
 // Rules 1 to 5, shared by incomes and expenses.
@@ -134,7 +140,7 @@ function periodicBasics(row: PeriodicRow): Findings {
   return new Findings()
     .requiredText(row.name, 'name', 'Name', 200)
     .check(isMissingOrEmpty(row.category), 'category', 'Category is required')
-    .requiredAmount(row.amount, 'amount', 'Amount')
+    .requiredAmount(row.amount, 'amount', 'Amount', isUnread(row, 'amount'))
     .check(isMissingOrEmpty(row.currency), 'currency', 'Currency is required')
     .check(isMissingOrEmpty(row.frequency), 'frequency', 'Frequency is required');
 }

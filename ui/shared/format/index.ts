@@ -27,3 +27,4 @@ export {
 export { countOf } from './countText';
 export { formatWholeMoney } from './wholeMoney';
 export { NOT_APPLICABLE } from './notApplicable';
+export { formatRecordMoney, isUnreadableField, recordText, UNREADABLE, UNREADABLE_FIELD_HINT } from './unreadable';

@@ -5,6 +5,7 @@
 import type { FormEvent, ReactNode } from 'react';
 
 import { DialogFrame } from '../dialog';
+import { UNREADABLE_FIELD_HINT } from '../format';
 
 export interface FormModalProps {
   titleId: string;
@@ -67,17 +68,20 @@ export interface FormFieldProps {
   error?: string | null | undefined;
   /** Spans both columns of a two-column dialog. */
   full?: boolean;
+  /** The field's stored value could not be read, and no new one was typed. */
+  unread?: boolean;
   children: ReactNode;
 }
 
 /** A labelled field of a form dialog, with its error under it. */
-export function FormField({ id, caption, error, full = false, children }: FormFieldProps) {
+export function FormField({ id, caption, error, full = false, unread = false, children }: FormFieldProps) {
   return (
     <div className={full ? 'form-modal-field form-modal-field--full' : 'form-modal-field'}>
       <label className="form-modal-label" htmlFor={id}>
         {caption}
       </label>
       {children}
+      {unread && <div className="form-modal-field-unread">{UNREADABLE_FIELD_HINT}</div>}
       {error && <div className="form-modal-field-error">{error}</div>}
     </div>
   );

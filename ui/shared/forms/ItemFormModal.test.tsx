@@ -36,6 +36,7 @@ function renderSaving() {
       amountCaption="Total"
       categoryOptions={[{ value: 'LOANS', label: 'Loans', description: '' }]}
       initial={INITIAL}
+      amountColumn="current_balance"
       saveFailureText="Failed to save liability"
       logTag="[LiabilityModal]"
       onSave={onSave}
@@ -107,5 +108,63 @@ describe('amount caption', () => {
     renderSaving();
     await userEvent.selectOptions(screen.getByLabelText('Currency'), currency);
     expect(document.querySelector('label[for="liability-amount"]')?.textContent).toBe(caption);
+  });
+});
+
+describe('a field whose stored value could not be read', () => {
+  const STORED = 'v1:stored-text';
+  const HINT = 'This value could not be read; type a new one to replace it, or leave it empty to keep the stored value.';
+
+  function renderUnread(form: Partial<ItemFormState<'LOANS'>>, unreadable: Record<string, string>) {
+    const onSave = vi.fn(() => Promise.resolve());
+    render(
+      <ItemFormModal
+        isOpen
+        idPrefix="liability"
+        title="Edit Liability"
+        saveLabel="Save Changes"
+        amountCaption="Total"
+        categoryOptions={[{ value: 'LOANS', label: 'Loans', description: '' }]}
+        initial={{ ...INITIAL, ...form }}
+        record={{ unreadable }}
+        amountColumn="current_balance"
+        saveFailureText="Failed to save liability"
+        logTag="[LiabilityModal]"
+        onSave={onSave}
+        onClose={vi.fn()}
+      />,
+    );
+    return onSave;
+  }
+
+  const hintUnder = (id: string) => document.getElementById(id)?.parentElement?.querySelector('.form-modal-field-unread')?.textContent;
+
+  // field id, the form's value for it and its stored column, the saved key, what is typed and what it saves as.
+  it.each<[string, Partial<ItemFormState<'LOANS'>>, string, 'name' | 'amount' | 'notes', string, unknown, unknown]>([
+    ['liability-description', { name: STORED }, 'description', 'name', 'Home loan', 'Home loan', STORED],
+    ['liability-amount', { amount: NaN }, 'current_balance', 'amount', '250', 250, NaN],
+    ['liability-notes', { notes: STORED }, 'notes', 'notes', 'Fixed rate', 'Fixed rate', STORED],
+  ])('%s: says so, shows empty, and saves the stored value unless a new one is typed', async (id, form, column, key, typed, saved, kept) => {
+    const onSave = renderUnread(form, { [column]: STORED });
+    const input = document.getElementById(id) as HTMLInputElement;
+    expect(input.value).toBe('');
+    expect(hintUnder(id)).toBe(HINT);
+
+    await userEvent.type(input, typed);
+    expect(hintUnder(id)).toBeUndefined();
+    await userEvent.clear(input);
+    expect(hintUnder(id)).toBe(HINT);
+    await userEvent.click(screen.getByRole('button', { name: 'Save Changes' }));
+    expect(onSave).toHaveBeenLastCalledWith(expect.objectContaining({ [key]: kept }));
+
+    await userEvent.type(input, typed);
+    await userEvent.click(screen.getByRole('button', { name: 'Save Changes' }));
+    expect(onSave).toHaveBeenLastCalledWith(expect.objectContaining({ [key]: saved }));
+  });
+
+  it('says nothing under a field that was read', () => {
+    renderUnread({ amount: NaN }, { current_balance: STORED });
+    expect(hintUnder('liability-description')).toBeUndefined();
+    expect(hintUnder('liability-notes')).toBeUndefined();
   });
 });

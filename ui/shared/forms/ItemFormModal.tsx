@@ -4,12 +4,13 @@
 
 import { useEffect, useState, type FormEvent } from 'react';
 
-import type { CategoryOption } from '../domain';
+import type { CategoryOption, UnreadableValues } from '../domain';
 import { moneyPrefix } from '../format';
 import { CurrencyInput } from './CurrencyInput';
 import { CurrencySelect } from './CurrencySelect';
 import { FormField, FormModal, inputClass, required } from './FormModal';
 import { itemFormValues, validateItemForm, type ItemFieldErrors, type ItemFormState, type ItemFormValues } from './itemForm';
+import { amountStillUnread, shownText, textStillUnread, typedAmount, typedText } from './unreadableField';
 import { useDialogSave } from './useDialogSave';
 
 export interface ItemFormModalProps<C extends string> {
@@ -24,6 +25,10 @@ export interface ItemFormModalProps<C extends string> {
   categoryOptions: readonly CategoryOption<C>[];
   /** The form as it opens; keep its identity while nothing it is made from changes. */
   initial: ItemFormState<C>;
+  /** The record edited, whose values that could not be read its fields keep unless replaced. */
+  record?: { unreadable?: UnreadableValues };
+  /** The stored column of the amount field ("amount", "current_balance"). */
+  amountColumn: string;
   /** Shown when a failed save has no message of its own. */
   saveFailureText: string;
   /** Console prefix of a failed save, e.g. "[ExpenseModal]". */
@@ -43,6 +48,8 @@ export function ItemFormModal<C extends string>({
   amountCaption,
   categoryOptions,
   initial,
+  record,
+  amountColumn,
   saveFailureText,
   logTag,
   onSave,
@@ -87,7 +94,13 @@ export function ItemFormModal<C extends string>({
       onSubmit={(event) => void submit(event)}
       onClose={onClose}
     >
-      <FormField id={id('description')} caption={required('Description')} error={errors.name} full>
+      <FormField
+        id={id('description')}
+        caption={required('Description')}
+        error={errors.name}
+        unread={textStillUnread(record, 'description', form.name)}
+        full
+      >
         <input
           id={id('description')}
           type="text"
@@ -97,8 +110,8 @@ export function ItemFormModal<C extends string>({
           placeholder="Enter your description..."
           autoFocus
           disabled={isSaving}
-          value={form.name}
-          onChange={(event) => change({ name: event.target.value }, 'name')}
+          value={shownText(record, 'description', form.name)}
+          onChange={(event) => change({ name: typedText(record, 'description', event.target.value) }, 'name')}
         />
       </FormField>
       <FormField id={id('category')} caption={required('Type')} error={errors.category} full>
@@ -118,13 +131,15 @@ export function ItemFormModal<C extends string>({
           ))}
         </select>
       </FormField>
-      <FormField id={id('amount')} caption={required(`${amountCaption} (${moneyPrefix(form.currency).trim()})`)} error={errors.amount}>
+      <FormField id={id('amount')} caption={required(`${amountCaption} (${moneyPrefix(form.currency).trim()})`)} error={errors.amount}
+        unread={amountStillUnread(record, amountColumn, form.amount)}
+      >
         <CurrencyInput
           id={id('amount')}
           className={inputClass(errors.amount)}
           value={form.amount}
           disabled={isSaving}
-          onChangeValue={(amount) => change({ amount }, 'amount')}
+          onChangeValue={(amount) => change({ amount: typedAmount(record, amountColumn, amount) }, 'amount')}
         />
       </FormField>
       <FormField id={id('currency')} caption="Currency">
@@ -135,7 +150,7 @@ export function ItemFormModal<C extends string>({
           onChange={(currency) => change({ currency })}
         />
       </FormField>
-      <FormField id={id('notes')} caption="Notes" full>
+      <FormField id={id('notes')} caption="Notes" unread={textStillUnread(record, 'notes', form.notes)} full>
         <textarea
           id={id('notes')}
           className="form-modal-textarea"
@@ -143,8 +158,8 @@ export function ItemFormModal<C extends string>({
           maxLength={2000}
           placeholder="Add Notes Here."
           disabled={isSaving}
-          value={form.notes}
-          onChange={(event) => change({ notes: event.target.value })}
+          value={shownText(record, 'notes', form.notes)}
+          onChange={(event) => change({ notes: typedText(record, 'notes', event.target.value) })}
         />
       </FormField>
     </FormModal>

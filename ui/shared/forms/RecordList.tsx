@@ -4,6 +4,8 @@
 
 import type { MouseEvent, ReactNode } from 'react';
 
+import type { UnreadableValues } from '../domain';
+import { recordText } from '../format';
 import { VirtualList } from '../lists';
 
 import './recordList.css';
@@ -95,7 +97,7 @@ export interface RecordCardsProps<T> {
 }
 
 /** One card per record, in a list that draws only the cards in view. */
-export function RecordCards<T extends { id: string; name: string }>({ records, detail, amount, tone, deleteTitle, onEdit, onDelete }: RecordCardsProps<T>) {
+export function RecordCards<T extends { id: string; name: string; unreadable?: UnreadableValues }>({ records, detail, amount, tone, deleteTitle, onEdit, onDelete }: RecordCardsProps<T>) {
   return (
     <VirtualList
       items={records}
@@ -104,7 +106,7 @@ export function RecordCards<T extends { id: string; name: string }>({ records, d
       renderItem={(record) => (
         <RecordCard
           id={record.id}
-          name={record.name}
+          name={recordText(record, 'description', record.name)}
           detail={detail(record)}
           amount={amount(record)}
           tone={tone}

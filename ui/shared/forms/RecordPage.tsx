@@ -7,7 +7,7 @@ import { Fragment, useCallback, useState, type ReactNode } from 'react';
 
 import type { ExchangeRateMap } from '../analytics';
 import type { CurrencyCode } from '../domain';
-import { formatWholeMoney } from '../format';
+import { formatRecordMoney, formatWholeMoney } from '../format';
 import { Icon, type IconName } from '../icons';
 import { logger } from '../logger';
 import { useCurrentPortfolio, usePortfolioStore } from '../store';
@@ -56,6 +56,8 @@ export interface RecordDialogProps<T> {
 /** What the page's own parts may do with the frame. */
 export interface RecordPageFrame<T> {
   money: (value: number, currency?: string) => string;
+  /** A record's own amount: "Unreadable" for one that could not be read. */
+  recordMoney: (value: number, currency?: string) => string;
   openCreate: (preset?: string) => void;
   openEdit: (record: T) => void;
   openDelete: (record: T) => void;
@@ -69,6 +71,8 @@ export interface RecordPageProps<T extends { id: string; name: string }> {
   isEmpty: boolean;
   /** Items left out of the page's totals for want of a rate. */
   leftOut: number;
+  /** Records left out of the totals because their amount could not be read. */
+  unreadable: number;
   /** Create dialogs of their own beside the plain one, each opened with its preset. */
   presets?: readonly string[];
   renderDialog: (props: RecordDialogProps<T>) => ReactNode;
@@ -92,6 +96,7 @@ export function RecordPage<T extends { id: string; name: string }>({
   actions,
   isEmpty,
   leftOut,
+  unreadable,
   presets = [],
   renderDialog,
   renderBulkEditor,
@@ -107,6 +112,7 @@ export function RecordPage<T extends { id: string; name: string }>({
   const close = useCallback(() => setView({ kind: 'list' }), []);
   const frame: RecordPageFrame<T> = {
     money: (value, currency = baseCurrency) => formatWholeMoney(value, currency),
+    recordMoney: (value, currency = baseCurrency) => formatRecordMoney(value, currency),
     openCreate: (preset) => setView({ kind: 'create', preset }),
     openEdit: (record) => setView({ kind: 'edit', record }),
     openDelete: (record) => setView({ kind: 'delete', record }),
@@ -166,7 +172,7 @@ export function RecordPage<T extends { id: string; name: string }>({
   return (
     <div className={kind.pageClass}>
       <RecordPageHeader title={kind.title} subtitle={kind.subtitle} actions={isEmpty ? undefined : headerActions} />
-      {!isEmpty && <UnconvertedWarning count={leftOut} />}
+      {!isEmpty && <UnconvertedWarning count={leftOut} unreadable={unreadable} />}
       {isEmpty ? emptyState : renderList(frame)}
       {renderAside?.(frame)}
       {portfolioId && (

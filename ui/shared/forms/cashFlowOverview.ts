@@ -6,7 +6,7 @@
 import { annualizeAmount, type ExchangeRateMap } from '../analytics';
 import { finiteOrUndefined } from '../analytics/numbers';
 import { getAssetCategoryLabel, type Asset, type AssetCategory, type CurrencyCode } from '../domain';
-import { converterToBase, totalInBase } from './baseTotals';
+import { converterToBase, recordAmountOf, totalInBase } from './baseTotals';
 
 export interface RollupEntry {
   category: AssetCategory;
@@ -19,6 +19,8 @@ export interface CashFlowOverview {
   lines: RollupEntry[];
   total: number;
   leftOut: number;
+  /** Records left out because their amount could not be read. */
+  unreadable: number;
   isEmpty: boolean;
 }
 
@@ -54,7 +56,7 @@ export function buildCashFlowOverview<R extends PeriodicRecord>(sources: CashFlo
   // Converted before annualising, in the order the summary takes.
   const manual = totalInBase(
     records,
-    (record) => finiteOrUndefined(record.amount) ?? 0,
+    (record) => recordAmountOf(record.amount),
     toBase,
     (converted, record) => annualizeAmount(converted, record.frequency),
   );
@@ -65,6 +67,7 @@ export function buildCashFlowOverview<R extends PeriodicRecord>(sources: CashFlo
       .map((entry) => ({ category: entry.category, label: getAssetCategoryLabel(entry.category), value: entry.total })),
     total: rollupSum + manual.total,
     leftOut: byCategory.reduce((sum, entry) => sum + entry.leftOut, 0) + manual.leftOut,
+    unreadable: manual.unreadable,
     isEmpty: records.length === 0 && !(rollupSum > 0),
   };
 }

@@ -4,7 +4,7 @@ import userEvent from '@testing-library/user-event';
 import { useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
-import { CurrencyInput, CurrencySelect, DeleteConfirmDialog, EmptyState } from '.';
+import { CurrencyInput, CurrencySelect, DeleteConfirmDialog, EmptyState, UnconvertedWarning } from '.';
 
 afterEach(cleanup);
 
@@ -201,5 +201,24 @@ describe('CurrencySelect', () => {
     expect(select.className).toBe('form-modal-select extra');
     await userEvent.selectOptions(select, 'CHF');
     expect(onChange).toHaveBeenCalledWith('CHF');
+  });
+});
+
+describe('UnconvertedWarning', () => {
+  const lines = () => Array.from(document.querySelectorAll('.unconverted-warning'), (line) => line.textContent);
+
+  it.each<[string, number, number, string[]]>([
+    ['nothing left out', 0, 0, []],
+    ['one without a rate', 1, 0, ['⚠ 1 item not included in totals (exchange rates unavailable)']],
+    ['one unreadable', 0, 1, ['⚠ 1 value could not be read and is not included in totals']],
+    [
+      'both, each counted apart',
+      2,
+      3,
+      ['⚠ 2 items not included in totals (exchange rates unavailable)', '⚠ 3 values could not be read and are not included in totals'],
+    ],
+  ])('%s', (_case, count, unreadable, expected) => {
+    render(<UnconvertedWarning count={count} unreadable={unreadable} />);
+    expect(lines()).toEqual(expected);
   });
 });

@@ -34,7 +34,8 @@ export {
   type RecordCardsProps,
 } from './RecordList';
 export { buildCashFlowOverview, type CashFlowOverview, type CashFlowSources, type RollupEntry } from './cashFlowOverview';
-export { converterToBase, totalInBase, type BaseTotal, type ToBase } from './baseTotals';
-export { UnconvertedWarning } from './UnconvertedWarning';
+export { converterToBase, recordAmountOf, totalInBase, type BaseTotal, type ToBase } from './baseTotals';
+export { UnconvertedWarning, unconvertedText, unreadableText } from './UnconvertedWarning';
 export { RecordPage, type RecordBulkEditorProps, type RecordDialogProps, type RecordPageFrame, type RecordPageKind, type RecordPageProps } from './RecordPage';
 export { usePageCurrency } from './usePageCurrency';
+export { amountColumnOf, amountStillUnread, shownText, textStillUnread, typedAmount, typedText } from './unreadableField';

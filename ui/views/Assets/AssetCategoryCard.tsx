@@ -3,11 +3,10 @@
 
 import type { MouseEvent } from 'react';
 
-import { calculateAssetUnrealizedGain, getAssetValue } from '../../shared/analytics';
+import { calculateAssetUnrealizedGain, readableAssetValue } from '../../shared/analytics';
 import { getAssetCategoryLabel, type Asset, type AssetCategory, type CurrencyCode } from '../../shared/domain';
-import { formatWholeMoney } from '../../shared/format';
+import { countOf, formatRecordMoney, formatWholeMoney, recordText } from '../../shared/format';
 import { VirtualList } from '../../shared/lists';
-import { countOf } from '../../shared/format';
 import { notesPreview, type CategoryGroup } from './assetOverview';
 
 // Buttons on a clickable card act alone, without the card's own click.
@@ -42,22 +41,24 @@ interface AssetCardProps {
 function AssetCard({ asset, onEdit, onDelete }: AssetCardProps) {
   const gain = calculateAssetUnrealizedGain(asset);
   const debt = asset.associatedDebt ?? 0;
+  const description = recordText(asset, 'description', asset.description);
+  const counted = readableAssetValue(asset);
   return (
     <div className="card asset-card" onClick={() => onEdit(asset)}>
       {/* The keyboard's way to the edit dialog: its click reaches the card. */}
       <button type="button" className="card-open-button asset-card-main" data-record-id={asset.id}>
-        <span className="asset-card-name" title={asset.description}>
-          {asset.description}
+        <span className="asset-card-name" title={description}>
+          {description}
         </span>
         <span className="asset-card-kind">
           {getAssetCategoryLabel(asset.category)}
           {asset.assetType ? ` • ${asset.assetType}` : ''}
         </span>
-        {asset.notes && <span className="asset-card-notes">{notesPreview(asset.notes)}</span>}
+        {asset.notes && <span className="asset-card-notes">{notesPreview(recordText(asset, 'notes', asset.notes))}</span>}
       </button>
       <div className="asset-card-figures">
-        <div className="asset-card-value">{money(getAssetValue(asset), asset.currency)}</div>
-        {debt > 0 && <div className="asset-card-debt">Debt: {money(debt, asset.currency)}</div>}
+        <div className="asset-card-value">{formatRecordMoney(counted ?? NaN, asset.currency)}</div>
+        {(debt > 0 || Number.isNaN(debt)) && <div className="asset-card-debt">Debt: {formatRecordMoney(debt, asset.currency)}</div>}
         {gain !== undefined && <Gain gain={gain} currency={asset.currency} />}
         <button type="button" className="card-delete-button asset-delete-button" title="Delete asset" onClick={stopThen(() => onDelete(asset))}>
           Delete
@@ -88,7 +89,7 @@ export function AssetCategoryCard({
   onEdit,
   onDelete,
 }: AssetCategoryCardProps) {
-  const { category, assets, total, unconverted, gain } = group;
+  const { category, assets, total, unconverted, unreadable, gain } = group;
   const hasAssets = assets.length > 0;
   const Heading = hasAssets ? 'button' : 'div';
   const toggle = () => {
@@ -119,6 +120,7 @@ export function AssetCategoryCard({
               {money(total, baseCurrency)}
             </div>
             {unconverted > 0 && <div className="asset-category-unconverted">⚠ {unconverted} not converted</div>}
+            {unreadable > 0 && <div className="asset-category-unconverted">⚠ {unreadable} could not be read</div>}
             {gain !== undefined && <Gain gain={gain} currency={baseCurrency} />}
           </div>
           <button

@@ -15,7 +15,20 @@ import {
   type AssetCategory,
   type LiquidityType,
 } from '../../shared/domain';
-import { CurrencyInput, CurrencySelect, FormField, FormModal, inputClass, required, useDialogSave } from '../../shared/forms';
+import {
+  amountStillUnread,
+  CurrencyInput,
+  CurrencySelect,
+  FormField,
+  FormModal,
+  inputClass,
+  required,
+  shownText,
+  textStillUnread,
+  typedAmount,
+  typedText,
+  useDialogSave,
+} from '../../shared/forms';
 import { useAssets, usePortfolios } from '../../shared/store';
 import {
   OTHER_ASSET_TYPE,
@@ -43,6 +56,16 @@ export const OWNERSHIP_NOTICE = 'Enter a percentage from 0 to 100 with at most t
 const CATEGORY_OPTIONS = getAssetCategoryOptions();
 
 type AmountField = 'marketValue' | 'equityMarketValue' | 'cost' | 'associatedDebt' | 'annualIncome' | 'annualExpense';
+
+/** The stored column of each amount field, by which a value that could not be read is known. */
+const AMOUNT_COLUMNS: Readonly<Record<AmountField, string>> = {
+  marketValue: 'market_value',
+  equityMarketValue: 'equity_market_value',
+  cost: 'cost',
+  associatedDebt: 'associated_debt',
+  annualIncome: 'annual_income',
+  annualExpense: 'annual_expense',
+};
 
 export function AssetModal({ isOpen, portfolioId, asset, defaultCategory, onClose }: AssetModalProps) {
   const { addAsset, updateAsset } = useAssets();
@@ -80,11 +103,13 @@ export function AssetModal({ isOpen, portfolioId, asset, defaultCategory, onClos
       allowNegative={allowNegative}
       disabled={isSaving}
       onChangeValue={(value: Amount) => {
-        change({ [field]: value });
+        change({ [field]: typedAmount(asset, AMOUNT_COLUMNS[field], value) });
         if (field === 'marketValue' || field === 'equityMarketValue') clearError(field);
       }}
     />
   );
+
+  const unread = (field: AmountField) => amountStillUnread(asset, AMOUNT_COLUMNS[field], form[field]);
 
   const submit = async (event: FormEvent) => {
     event.preventDefault();
@@ -112,7 +137,13 @@ export function AssetModal({ isOpen, portfolioId, asset, defaultCategory, onClos
       onSubmit={(event) => void submit(event)}
       onClose={onClose}
     >
-      <FormField id="asset-description" caption={required('Description')} error={errors.description} full>
+      <FormField
+        id="asset-description"
+        caption={required('Description')}
+        error={errors.description}
+        unread={textStillUnread(asset, 'description', form.description)}
+        full
+      >
         <input
           id="asset-description"
           type="text"
@@ -121,9 +152,9 @@ export function AssetModal({ isOpen, portfolioId, asset, defaultCategory, onClos
           placeholder="e.g., Primary checking account"
           autoFocus
           disabled={isSaving}
-          value={form.description}
+          value={shownText(asset, 'description', form.description)}
           onChange={(event) => {
-            change({ description: event.target.value });
+            change({ description: typedText(asset, 'description', event.target.value) });
             clearError('description');
           }}
         />
@@ -177,17 +208,22 @@ export function AssetModal({ isOpen, portfolioId, asset, defaultCategory, onClos
         </FormField>
       )}
       {flags.marketValue && (
-        <FormField id="asset-market-value" caption={required('Market Value')} error={errors.marketValue}>
+        <FormField id="asset-market-value" caption={required('Market Value')} error={errors.marketValue} unread={unread('marketValue')}>
           {amountInput('marketValue', 'asset-market-value', false, errors.marketValue)}
         </FormField>
       )}
       {flags.equityMarketValue && (
-        <FormField id="asset-equity-value" caption="Equity Market Value" error={errors.equityMarketValue}>
+        <FormField id="asset-equity-value" caption="Equity Market Value" error={errors.equityMarketValue} unread={unread('equityMarketValue')}>
           {amountInput('equityMarketValue', 'asset-equity-value', false, errors.equityMarketValue)}
         </FormField>
       )}
       {flags.ownershipPercentage && (
-        <FormField id="asset-ownership" caption="Ownership Percentage" error={ownershipNotice}>
+        <FormField
+          id="asset-ownership"
+          caption="Ownership Percentage"
+          error={ownershipNotice}
+          unread={textStillUnread(asset, 'ownership_percentage', form.ownershipPercentage.trim())}
+        >
           <input
             id="asset-ownership"
             ref={ownershipRef}
@@ -207,22 +243,22 @@ export function AssetModal({ isOpen, portfolioId, asset, defaultCategory, onClos
         </FormField>
       )}
       {flags.cost && (
-        <FormField id="asset-cost" caption="Cost (Basis)">
+        <FormField id="asset-cost" caption="Cost (Basis)" unread={unread('cost')}>
           {amountInput('cost', 'asset-cost')}
         </FormField>
       )}
       {flags.associatedDebt && (
-        <FormField id="asset-debt" caption="Associated Debt">
+        <FormField id="asset-debt" caption="Associated Debt" unread={unread('associatedDebt')}>
           {amountInput('associatedDebt', 'asset-debt')}
         </FormField>
       )}
       {flags.annualIncome && (
-        <FormField id="asset-income" caption="Annual Income">
+        <FormField id="asset-income" caption="Annual Income" unread={unread('annualIncome')}>
           {amountInput('annualIncome', 'asset-income', true)}
         </FormField>
       )}
       {flags.annualExpense && (
-        <FormField id="asset-expense" caption="Annual Expense">
+        <FormField id="asset-expense" caption="Annual Expense" unread={unread('annualExpense')}>
           {amountInput('annualExpense', 'asset-expense')}
         </FormField>
       )}
@@ -249,7 +285,7 @@ export function AssetModal({ isOpen, portfolioId, asset, defaultCategory, onClos
           ))}
         </select>
       </FormField>
-      <FormField id="asset-notes" caption="Notes" full>
+      <FormField id="asset-notes" caption="Notes" unread={textStillUnread(asset, 'notes', form.notes)} full>
         <textarea
           id="asset-notes"
           className="form-modal-textarea"
@@ -257,8 +293,8 @@ export function AssetModal({ isOpen, portfolioId, asset, defaultCategory, onClos
           maxLength={5000}
           placeholder="Optional notes"
           disabled={isSaving}
-          value={form.notes}
-          onChange={(event) => change({ notes: event.target.value })}
+          value={shownText(asset, 'notes', form.notes)}
+          onChange={(event) => change({ notes: typedText(asset, 'notes', event.target.value) })}
         />
       </FormField>
     </FormModal>

@@ -12,6 +12,7 @@ import {
   usePageCurrency,
   type BulkSaveEntry,
   type BulkSaveResult,
+  unreadableText,
 } from '../../shared/forms';
 import { formatWholeMoney } from '../../shared/format';
 import { Icon } from '../../shared/icons';
@@ -173,6 +174,7 @@ export function Assets() {
             ⚠ {countOf(overview.unconverted, 'asset', 'assets')} not included (exchange rates unavailable)
           </div>
         )}
+        {overview.unreadable > 0 && <div className="assets-total-unconverted">{unreadableText(overview.unreadable)}</div>}
       </div>
       {overview.groups.map((group) => (
         <AssetCategoryCard

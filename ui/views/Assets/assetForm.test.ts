@@ -160,6 +160,14 @@ describe('the record sent to the store', () => {
     expect([record.marketValue, record.equityMarketValue]).not.toContain(0);
   });
 
+  it('opens an ownership share that could not be read empty, so that saving it untouched keeps it', () => {
+    const unreadable: Asset = { ...stored, category: 'REAL_ESTATE', ownershipPercentage: NaN, unreadable: { ownership_percentage: 'x:y' } };
+    const form = initialAssetForm(unreadable, undefined, 'USD');
+    expect(form.ownershipPercentage).toBe('');
+    expect(isOwnershipOutOfRange(form.ownershipPercentage)).toBe(false);
+    expect(buildAssetRecord(form, 'p1', unreadable).ownershipPercentage).toBeUndefined();
+  });
+
   it('leaves out the fields the category does not show', () => {
     const record = buildAssetRecord(fresh({ description: 'Wallet', marketValue: 10, cost: 5, equityMarketValue: 9 }), 'p1', undefined);
     expect(record).not.toHaveProperty('cost');

@@ -52,7 +52,9 @@ export function initialAssetForm(
       assetTypeDescription: asset.assetTypeDescription ?? '',
       liquidity: asset.liquidity,
       currency: asset.currency ?? baseCurrency ?? 'USD',
-      ownershipPercentage: asset.ownershipPercentage === undefined ? '' : String(asset.ownershipPercentage),
+      // A share that could not be read (NaN) opens empty; left so, the save keeps the stored one.
+      ownershipPercentage:
+        asset.ownershipPercentage === undefined || Number.isNaN(asset.ownershipPercentage) ? '' : String(asset.ownershipPercentage),
       cost: amountOf(asset.cost),
       associatedDebt: amountOf(asset.associatedDebt),
       annualIncome: amountOf(asset.annualIncome),

@@ -8,6 +8,8 @@ export interface ConvertedSum {
   total: number;
   /** Assets left out for want of a rate. */
   unconverted: number;
+  /** Assets left out because the value that counts could not be read. */
+  unreadable: number;
 }
 
 export interface CategoryGroup extends ConvertedSum {
@@ -38,8 +40,12 @@ export function valueInBaseCurrency(asset: Asset, base: CurrencyCode, rates: Exc
 }
 
 function convertedSum(assets: readonly Asset[], base: CurrencyCode, rates: ExchangeRateMap): ConvertedSum {
-  const sum: ConvertedSum = { total: 0, unconverted: 0 };
+  const sum: ConvertedSum = { total: 0, unconverted: 0, unreadable: 0 };
   for (const asset of assets) {
+    if (readableAssetValue(asset) === undefined) {
+      sum.unreadable += 1;
+      continue;
+    }
     const value = valueInBaseCurrency(asset, base, rates);
     if (value === undefined) sum.unconverted += 1;
     else sum.total += value;

@@ -108,4 +108,16 @@ describe('AssetDiffTable', () => {
     await user.keyboard('{Enter}');
     expect(assetColumn()).toEqual(['Savings', 'Checking', 'Fund', 'House']);
   });
+
+  it('shows a value that could not be read as unreadable, without a change, and sorts it last', async () => {
+    const unread = { ...row('Vault', 'CASH', 'CHANGED', null, 700), oldValue: NaN };
+    render(<AssetDiffTable diffs={[row('Savings', 'CASH', 'CHANGED', 1000, 1500), unread, row('Till', 'CASH', 'CHANGED', 5, 6)]} currency="USD" />);
+    const vault = screen.getByText('Vault').closest('tr')!;
+    expect(within(vault).getAllByRole('cell').map((c) => c.textContent)).toEqual(['Vault', 'Cash', '↕ Changed', 'Unreadable', '$700', '']);
+    const user = userEvent.setup();
+    await user.click(screen.getByRole('columnheader', { name: /^Old Value/ }));
+    expect(assetColumn()).toEqual(['Till', 'Savings', 'Vault']);
+    await user.click(screen.getByRole('columnheader', { name: /^Old Value/ }));
+    expect(assetColumn()).toEqual(['Savings', 'Till', 'Vault']);
+  });
 });

@@ -5,7 +5,7 @@ import { useMemo, useState, type KeyboardEvent } from 'react';
 
 import type { AssetDiff, AssetDiffStatus } from '../../shared/comparison';
 import { getAssetCategoryLabel, type CurrencyCode } from '../../shared/domain';
-import { formatWholeMoney } from '../../shared/format';
+import { formatRecordMoney, formatWholeMoney } from '../../shared/format';
 import { pluralAssets } from './comparisonFormat';
 import { countByStatus, groupByCategory, sortDiffs, STATUS_ORDER, type SortDirection, type SortField } from './assetDiffRows';
 
@@ -39,7 +39,7 @@ const onEnter = (action: () => void) => (event: KeyboardEvent) => {
   if (event.key === 'Enter') action();
 };
 
-const money = (value: number | null, currency: CurrencyCode) => (value === null ? '—' : formatWholeMoney(value, currency));
+const money = (value: number | null, currency: CurrencyCode) => (value === null ? '—' : formatRecordMoney(value, currency));
 const tone = (value: number) => (value >= 0 ? 'tone-positive' : 'tone-negative');
 
 function ChangeCell({ diff, currency }: { diff: AssetDiff; currency: CurrencyCode }) {

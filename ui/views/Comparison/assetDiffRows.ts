@@ -11,13 +11,17 @@ export interface CategoryGroup {
   rows: AssetDiff[];
 }
 
-// Categories sort by the labels the table shows them with.
-const sortValue = (diff: AssetDiff, field: SortField) =>
-  field === 'category' ? getAssetCategoryLabel(diff.category) : diff[field];
+// Categories sort by the labels the table shows them with; a value that could
+// not be read (NaN) sorts as none, since it compares with nothing.
+function sortValue(diff: AssetDiff, field: SortField): string | number | null {
+  if (field === 'category') return getAssetCategoryLabel(diff.category);
+  const value = diff[field];
+  return typeof value === 'number' && Number.isNaN(value) ? null : value;
+}
 
 /**
- * Plain < and > on the field (text by character code); a null value goes
- * last in either direction, and equal values keep their order.
+ * Plain < and > on the field (text by character code); a null value (or one
+ * that could not be read) goes last in either direction, and equal values keep their order.
  */
 export function sortDiffs(diffs: readonly AssetDiff[], field: SortField, direction: SortDirection): AssetDiff[] {
   const factor = direction === 'asc' ? 1 : -1;

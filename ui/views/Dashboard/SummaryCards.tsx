@@ -50,7 +50,7 @@ export function SummaryCards({ summary: s, currency }: SummaryCardsProps) {
   return (
     <>
       {/* Items without a rate are left out of every sum, though the item counts include them. */}
-      <UnconvertedWarning count={leftOut} />
+      <UnconvertedWarning count={leftOut} unreadable={s.unreadableItemCount} />
       <div className="grid-2">
         <Card title="Balance Sheet">
           <Row label={`Total Assets (${s.assetCount})`} value={money(s.totalAssets)} tone="positive" />

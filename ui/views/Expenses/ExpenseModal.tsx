@@ -54,6 +54,8 @@ export function ExpenseModal({ isOpen, portfolioId, expense, initialCategory, on
       amountCaption="Annual Expense"
       categoryOptions={CATEGORY_OPTIONS}
       initial={initial}
+      record={expense}
+      amountColumn="amount"
       saveFailureText="Failed to save expense"
       logTag="[ExpenseModal]"
       onSave={save}

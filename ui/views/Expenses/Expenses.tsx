@@ -60,12 +60,13 @@ export function Expenses() {
       actions={actions}
       isEmpty={overview.isEmpty}
       leftOut={overview.leftOut}
+      unreadable={overview.unreadable}
       presets={PRESETS}
       renderDialog={({ record, preset, ...props }) => (
         <ExpenseModal {...props} expense={record} initialCategory={preset === CHARITABLE ? CHARITABLE : undefined} />
       )}
       renderBulkEditor={(props) => <ExpenseBulkEditor {...props} />}
-      renderList={({ money, openEdit, openDelete }) => (
+      renderList={({ money, recordMoney, openEdit, openDelete }) => (
         <>
           <RecordTotalCard label="Total Annual Expenses" value={money(overview.total)} tone="negative" />
           {overview.lines.map((line) => (
@@ -74,7 +75,7 @@ export function Expenses() {
           <RecordCards
             records={expenses}
             detail={(expense) => getExpenseCategoryLabel(expense.category)}
-            amount={(expense) => money(expense.amount, expense.currency)}
+            amount={(expense) => recordMoney(expense.amount, expense.currency)}
             tone="negative"
             deleteTitle="Delete expense"
             onEdit={openEdit}

@@ -43,9 +43,10 @@ export function Income() {
       actions={actions}
       isEmpty={overview.isEmpty}
       leftOut={overview.leftOut}
+      unreadable={overview.unreadable}
       renderDialog={({ record, ...props }) => <IncomeModal {...props} income={record} />}
       renderBulkEditor={(props) => <IncomeBulkEditor {...props} />}
-      renderList={({ money, openEdit, openDelete }) => (
+      renderList={({ money, recordMoney, openEdit, openDelete }) => (
         <>
           <RecordTotalCard label="Total Annual Income" value={money(overview.total)} tone="positive" />
           {overview.lines.map((line) => (
@@ -54,7 +55,7 @@ export function Income() {
           <RecordCards
             records={incomes}
             detail={(income) => getIncomeCategoryLabel(income.category)}
-            amount={(income) => money(income.amount, income.currency)}
+            amount={(income) => recordMoney(income.amount, income.currency)}
             tone="positive"
             deleteTitle="Delete income"
             onEdit={openEdit}

@@ -48,6 +48,8 @@ export function IncomeModal({ isOpen, portfolioId, income, onClose }: IncomeModa
       amountCaption="Annual"
       categoryOptions={CATEGORY_OPTIONS}
       initial={initial}
+      record={income}
+      amountColumn="amount"
       saveFailureText="Failed to save income"
       logTag="[IncomeModal]"
       onSave={save}

@@ -5,9 +5,11 @@ import { act, cleanup, render, screen, waitFor, within } from '@testing-library/
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
+import { KEY, OTHER_KEY, rawExecute } from '../../../tests/page/database/fixtures';
 import { execute, selectNewPortfolio, storeHostForFile } from '../../../tests/page/state/support';
 import { invoke } from '../../services/bridge';
-import { DATABASE_URL } from '../../services/database';
+import { encryptValue } from '../../services/crypto';
+import { DATABASE_URL, setEncryptionKey } from '../../services/database';
 import type { Liability } from '../../shared/domain';
 import type { BulkSaveEntry } from '../../shared/forms';
 import { getStore } from '../../shared/store';
@@ -31,7 +33,10 @@ beforeEach(async () => {
   bulkEditor = null;
 });
 
-afterEach(cleanup);
+afterEach(() => {
+  cleanup();
+  vi.restoreAllMocks();
+});
 
 type New = Omit<Liability, 'id' | 'createdAt' | 'updatedAt'>;
 const addLiability = (fields: Partial<New>) =>
@@ -56,6 +61,40 @@ const stored = () =>
 const totalText = () => screen.getByText('Total Liabilities').nextElementSibling?.textContent;
 
 describe('liabilities page', () => {
+  // Regression: a balance that did not decrypt read as $0 and counted in no warning.
+  it('shows a balance that could not be read as unreadable and counts it apart, the dialog keeping it', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    setEncryptionKey(KEY);
+    portfolioId = (await selectNewPortfolio('Sealed')).id;
+    await addLiability({ name: 'Card', currentBalance: 100 });
+    const damaged = await addLiability({ name: 'Loan', currentBalance: 40, currency: 'GBP' });
+    const foreign = await encryptValue('40', OTHER_KEY);
+    await rawExecute('UPDATE liabilities SET current_balance = $1 WHERE id = $2', [foreign, damaged.id]);
+    await act(() => getStore().getState().selectPortfolio(portfolioId));
+
+    render(<Liabilities />);
+    const card = (await screen.findByText('Loan')).closest('.record-card')!;
+    expect(card.querySelector('.record-card-amount')?.textContent).toBe('Unreadable');
+    expect(totalText()).toBe('$100');
+    expect(screen.getByText('⚠ 1 value could not be read and is not included in totals')).toBeTruthy();
+    expect(document.querySelectorAll('.unconverted-warning')).toHaveLength(1);
+
+    await userEvent.click(screen.getByText('Loan'));
+    expect(screen.getByText(/^This value could not be read/)).toBeTruthy();
+    expect(screen.getByLabelText<HTMLInputElement>(/^Total/).value).toBe('');
+    const description = screen.getByLabelText<HTMLInputElement>(/^Description/);
+    await userEvent.clear(description);
+    await userEvent.type(description, 'Car loan');
+    await userEvent.click(screen.getByRole('button', { name: 'Save Changes' }));
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+    const [row] = (await invoke('plugin:sql|select', {
+      db: DATABASE_URL,
+      query: 'SELECT current_balance FROM liabilities WHERE id = $1',
+      values: [damaged.id],
+    })) as { current_balance: string }[];
+    expect(row?.current_balance).toBe(foreign);
+  });
+
   it('adds the first liability through the dialog after pointing out every missing field', async () => {
     render(<Liabilities />);
     expect(screen.getByText('Track your debts and obligations')).toBeTruthy();

@@ -50,9 +50,10 @@ export function Liabilities() {
       actions={actions}
       isEmpty={overview.isEmpty}
       leftOut={overview.leftOut}
+      unreadable={overview.unreadable}
       renderDialog={({ record, ...props }) => <LiabilityModal {...props} liability={record} />}
       renderBulkEditor={(props) => <LiabilityBulkEditor {...props} />}
-      renderList={({ money, openEdit, openDelete }) => (
+      renderList={({ money, recordMoney, openEdit, openDelete }) => (
         <>
           <RecordTotalCard label="Total Liabilities" value={money(overview.total)} tone="negative" />
           {overview.assetDebt > 0 && (
@@ -76,7 +77,7 @@ export function Liabilities() {
               <RecordCards
                 records={group.liabilities}
                 detail={liabilityTerms}
-                amount={(liability) => money(liability.currentBalance, liability.currency)}
+                amount={(liability) => recordMoney(liability.currentBalance, liability.currency)}
                 tone="negative"
                 deleteTitle="Delete liability"
                 onEdit={openEdit}

@@ -53,6 +53,8 @@ export function LiabilityModal({ isOpen, portfolioId, liability, onClose }: Liab
       amountCaption="Total"
       categoryOptions={CATEGORY_OPTIONS}
       initial={initial}
+      record={liability}
+      amountColumn="current_balance"
       saveFailureText="Failed to save liability"
       logTag="[LiabilityModal]"
       onSave={save}

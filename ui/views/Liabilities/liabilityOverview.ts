@@ -4,8 +4,8 @@
 import type { ExchangeRateMap, PortfolioSummary } from '../../shared/analytics';
 import { finiteOrUndefined } from '../../shared/analytics/numbers';
 import { LIABILITY_CATEGORIES, type Asset, type CurrencyCode, type Liability, type LiabilityCategory } from '../../shared/domain';
-import { converterToBase, totalInBase } from '../../shared/forms';
-import { moneyPrefix } from '../../shared/format';
+import { converterToBase, recordAmountOf, totalInBase } from '../../shared/forms';
+import { moneyPrefix, UNREADABLE } from '../../shared/format';
 
 export interface LiabilityGroup {
   category: LiabilityCategory;
@@ -24,6 +24,8 @@ export interface LiabilityOverview {
   total: number;
   /** Liabilities and indebted assets left out of the totals for want of a rate. */
   leftOut: number;
+  /** Liabilities left out because their balance could not be read. */
+  unreadable: number;
   /** Only the categories that have liabilities, in category order. */
   groups: LiabilityGroup[];
   isEmpty: boolean;
@@ -39,21 +41,24 @@ export function buildLiabilityOverview(
   const manual = summary?.totalLiabilities ?? 0;
   const assetDebt = summary?.totalAssociatedDebt ?? 0;
   const toBase = converterToBase(baseCurrency, rates);
-  const balanceOf = (liability: Liability) => finiteOrUndefined(liability.currentBalance) ?? 0;
+  const balanceOf = (liability: Liability) => recordAmountOf(liability.currentBalance);
   const groups = LIABILITY_CATEGORIES.map((category) => {
     const members = liabilities.filter((liability) => liability.category === category);
     return { category, liabilities: members, subtotal: totalInBase(members, balanceOf, toBase).total };
   }).filter((group) => group.liabilities.length > 0);
   const debtOf = (asset: Asset) => (finiteOrUndefined(asset.associatedDebt) ?? 0) > 0 ? asset.associatedDebt : undefined;
-  const leftOut = totalInBase(liabilities, balanceOf, toBase).leftOut + totalInBase(assets, debtOf, toBase).leftOut;
-  return { assetDebt, total: manual + assetDebt, leftOut, groups, isEmpty: liabilities.length === 0 && !(assetDebt > 0) };
+  const own = totalInBase(liabilities, balanceOf, toBase);
+  const leftOut = own.leftOut + totalInBase(assets, debtOf, toBase).leftOut;
+  return { assetDebt, total: manual + assetDebt, leftOut, unreadable: own.unreadable, groups, isEmpty: liabilities.length === 0 && !(assetDebt > 0) };
 }
 
 /** "4.5% interest • €1,234.5/mo"; a rate or payment that is missing or 0 is left out. */
 export function liabilityTerms(liability: Pick<Liability, 'interestRate' | 'monthlyPayment' | 'currency'>): string {
   const parts: string[] = [];
-  if (liability.interestRate) parts.push(`${liability.interestRate}% interest`);
-  if (liability.monthlyPayment) {
+  if (Number.isNaN(liability.interestRate)) parts.push(`${UNREADABLE} interest`);
+  else if (liability.interestRate) parts.push(`${liability.interestRate}% interest`);
+  if (Number.isNaN(liability.monthlyPayment)) parts.push(`${UNREADABLE}/mo`);
+  else if (liability.monthlyPayment) {
     const payment = liability.monthlyPayment.toLocaleString('en-US', { maximumFractionDigits: 3 });
     parts.push(`${moneyPrefix(liability.currency)}${payment}/mo`);
   }
