@@ -200,12 +200,9 @@ describe.skipIf(!haveDisplay)('GTK dialogs', () => {
     const target = join(folder, 'backup.rwpx');
     writeFileSync(target, 'package');
     const opened = ask('open', { filters: [{ name: 'Ridgeward Package', extensions: ['rwpx'] }], title: 'Import', multiple: false });
-    // The location entry drops a Return that comes before it has read the
-    // typed path's folder. A second package whose name begins with the
-    // first's makes its completion popup list both once it has.
-    writeFileSync(`${target}.rwpx`, 'another package');
     await press('Import', 'ctrl+l');
-    await typeAndAwaitCompletion('Import', target);
+    xdotool('type', '--delay', '5', target);
+    await pause(500); // the entry's completion settles
     xdotool('key', 'Return');
     expect(await opened).toBe(target);
 

@@ -36,7 +36,7 @@ describe('unlock screen', () => {
     const { page } = session;
     for (let attempt = 1; attempt <= 4; attempt++) {
       await typePin(page, '1357');
-      await expect.poll(() => page.locator('.pin-attempts').textContent()).toBe(`${5 - attempt} attempts remaining`);
+      await expect.poll(() => page.locator('.pin-attempts').textContent()).toBe(`${5 - attempt} ${5 - attempt === 1 ? 'attempt' : 'attempts'} remaining`);
       expect(await page.locator('.pin-error').textContent()).toContain('Incorrect PIN');
     }
     await typePin(page, '1357');

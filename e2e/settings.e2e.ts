@@ -67,9 +67,9 @@ describe('settings page', () => {
     await usd.fill('15');
     await usd.press('Tab');
     await page.getByRole('button', { name: 'Reset USD to default' }).waitFor();
-    // The reset button shows once the override is set; the entry is reformatted after the save.
+    // The reset button shows once the override is typed; Done saves the dialog's edits.
     await expect.poll(() => usd.inputValue()).toBe('15.0');
-    await page.keyboard.press('Escape');
+    await page.locator('.tax-rates-dialog').getByRole('button', { name: 'Done' }).click();
     await page.locator('.tax-rates-dialog').waitFor({ state: 'detached' });
 
     await reloadAndUnlock(FIRST_PIN);
