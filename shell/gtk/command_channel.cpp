@@ -18,11 +18,6 @@ struct reply_unref {
 };
 using reply_ptr = std::unique_ptr<WebKitScriptMessageReply, reply_unref>;
 
-struct gbytes_unref {
-    void operator()(GBytes* bytes) const { g_bytes_unref(bytes); }
-};
-using gbytes_ptr = std::unique_ptr<GBytes, gbytes_unref>;
-
 gobject_ptr<JSCValue> property(JSCValue* object, const char* name) {
     return gobject_ptr<JSCValue>(jsc_value_object_get_property(object, name));
 }

@@ -46,4 +46,11 @@ struct guri_unref {
 };
 using guri_ptr = std::unique_ptr<GUri, guri_unref>;
 
+struct gbytes_unref {
+    void operator()(GBytes* bytes) const {
+        if (bytes != nullptr) g_bytes_unref(bytes);
+    }
+};
+using gbytes_ptr = std::unique_ptr<GBytes, gbytes_unref>;
+
 }  // namespace ridgeward::gtk

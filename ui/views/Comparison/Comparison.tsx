@@ -18,6 +18,11 @@ import './Comparison.css';
 const MIN_SELECTION = 2;
 const MAX_SELECTION = 15;
 const CURRENCY_MISMATCH = 'Portfolios have different base currencies. Comparison may not be accurate.';
+const TREND_CHARTS = [
+  { metric: 'netWorth', title: 'Net Worth Over Time' },
+  { metric: 'totalAssets', title: 'Total Assets Over Time' },
+  { metric: 'totalLiabilities', title: 'Total Liabilities Over Time' },
+] as const;
 
 function compareLabel(isComparing: boolean, count: number): string {
   if (isComparing) return 'Comparing...';
@@ -110,30 +115,9 @@ export function Comparison() {
                 <h2>Portfolio Trends</h2>
                 <StatusBanner visible={trend?.currencyMismatch ?? false} message={CURRENCY_MISMATCH} />
                 <StatusBanner visible={!!trend?.rateWarning} message={trend?.rateWarning ?? ''} />
-                <TrendChart
-                  data={trendData}
-                  currency={trendCurrency}
-                  metric="netWorth"
-                  title="Net Worth Over Time"
-                  width={900}
-                  height={400}
-                />
-                <TrendChart
-                  data={trendData}
-                  currency={trendCurrency}
-                  metric="totalAssets"
-                  title="Total Assets Over Time"
-                  width={900}
-                  height={400}
-                />
-                <TrendChart
-                  data={trendData}
-                  currency={trendCurrency}
-                  metric="totalLiabilities"
-                  title="Total Liabilities Over Time"
-                  width={900}
-                  height={400}
-                />
+                {TREND_CHARTS.map(({ metric, title }) => (
+                  <TrendChart key={metric} data={trendData} currency={trendCurrency} metric={metric} title={title} width={900} height={400} />
+                ))}
                 <AllocationTrendChart data={trendData} title="Asset Allocation Over Time" width={900} height={400} />
               </>
             )}
