@@ -18,6 +18,8 @@ bash scripts/check-node-test.sh
 npm run typecheck
 # ESLint: the promise and hooks rules, and the import directions between the page's layers.
 npm run lint
+# Knip: no file, export or dependency that nothing uses (knip.jsonc names the entries).
+npx knip --no-progress
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 # No page or host test may reach the network: whatever is not for loopback
 # goes to a proxy that does not exist (the release page checks for updates).
