@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import { decryptValue, ENCRYPTED_FIELDS, encryptValue, reEncryptDatabase } from '../../../ui/services/crypto';
-import { databaseService, setEncryptionKey, type SqlRow } from '../../../ui/services/database';
+import { decryptValue, ENCRYPTED_FIELDS, encryptValue } from '../../../ui/services/crypto';
+import { databaseService, reEncryptDatabase, setEncryptionKey, type SqlRow } from '../../../ui/services/database';
 import { freshDatabase, storageHostForFile } from '../state/support';
 import {
   KEY,

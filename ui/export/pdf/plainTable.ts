@@ -12,8 +12,7 @@
 
 import type { jsPDF } from 'jspdf';
 
-import { fontFamilyOf } from './reportFonts';
-import type { FontStyle } from './reportLayout';
+import { fontFamilyOf, type FontStyle } from './reportFonts';
 import type { Rgb } from './reportText';
 
 export interface CellStyle {

@@ -8,10 +8,11 @@
 
 import type { jsPDF } from 'jspdf';
 
-import type { FontStyle } from './reportLayout';
 import { reportTextFor, STANDARD_REPORT_TEXT, needsWideFont, type ReportText } from './reportText';
 import { startsRightToLeft } from './rightToLeftPasses';
 import { handlersCalling, wrapHandlers } from './writerEvents';
+
+export type FontStyle = 'normal' | 'bold' | 'italic';
 
 export interface ReportFont {
   /** Whether the report's text must be reordered and shaped for right-to-left scripts. */

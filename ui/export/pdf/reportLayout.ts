@@ -6,7 +6,7 @@ import type { jsPDF } from 'jspdf';
 import autoTable from 'jspdf-autotable';
 
 import { drawPlainTable, type CellStyle, type TableCell } from './plainTable';
-import { fontFamilyOf } from './reportFonts';
+import { fontFamilyOf, type FontStyle } from './reportFonts';
 import type { Rgb } from './reportText';
 
 export type { CellStyle, TableCell } from './plainTable';
@@ -35,8 +35,6 @@ export const BAR_WIDTH = 170;
 export const BAR_RIGHT = 185;
 export const PAGE_BOTTOM_LIMIT = 267;
 export const PAGE_TOP = 20;
-
-export type FontStyle = 'normal' | 'bold' | 'italic';
 
 export function setFont(doc: jsPDF, size: number, style: FontStyle = 'normal', color: Rgb = PDF_COLORS.black): void {
   doc.setFont(fontFamilyOf(doc, style), style);

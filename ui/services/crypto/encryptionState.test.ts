@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import { STORAGE_KEYS } from '../lock/storage';
+import { STORAGE_KEYS } from '../keyValue/keyValueStore';
 import { encryptedStateFor, getEncryptionState, INITIAL_ENCRYPTION_STATE, saveEncryptionState } from './encryptionState';
 
 const SALT = 'AAECAwQFBgcICQoLDA0ODw==';

@@ -3,7 +3,7 @@
 // anything unreadable falls back to the state of a program without a PIN.
 
 import { logger } from '../../shared/logger';
-import { keyValueStore, STORAGE_KEYS } from '../lock/storage';
+import { keyValueStore, STORAGE_KEYS } from '../keyValue/keyValueStore';
 
 // Read while the lock screen is being prepared, so it is checked by hand
 // rather than with the schema library, which then stays out of the first script.

@@ -18,4 +18,3 @@ export {
   saveEncryptionState,
   type EncryptionState,
 } from './encryptionState';
-export { reEncryptDatabase, UndecryptableValuesError } from './reEncryption';

@@ -19,6 +19,7 @@ export {
   onKeyMaterialChanged,
   reportKeyMaterialChanged,
 } from './keyGuard';
+export { reEncryptDatabase, UndecryptableValuesError } from './reEncryption';
 export { databaseService, type DatabaseService } from './portfolioRepository';
 export { loadPortfolioItems, type PortfolioItems } from './portfolioItems';
 export { exchangeRateCache, type ExchangeRateCache } from './exchangeRateCache';

@@ -7,7 +7,7 @@
 // holds that check (inside the statement, no extra round trip), and a
 // transaction asks once at its start. A refused write has written nothing.
 
-import { STORAGE_KEYS } from '../lock/storage';
+import { STORAGE_KEYS } from '../keyValue/keyValueStore';
 import type { SqlValue, Statements } from './connection';
 
 export const KEY_MATERIAL_CHANGED = 'The data was changed by another copy of Ridgeward, so nothing was saved. Unlock again to go on.';

@@ -21,7 +21,7 @@ import {
 } from '../../../tests/page/state/support';
 import { AuthService, isDatabaseCompatible, PIN_SET_ELSEWHERE, resetAppData } from './AuthService';
 import { getPinLength, hashPin } from './pin';
-import { STORAGE_KEYS } from './storage';
+import { STORAGE_KEYS } from '../keyValue/keyValueStore';
 
 const host = storageHostForFile();
 beforeEach(() => {

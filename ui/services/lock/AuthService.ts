@@ -8,14 +8,7 @@
 // raises. Nothing secret (PIN, key, check value) is ever logged.
 
 import { invoke } from '../bridge';
-import {
-  deriveKey,
-  encryptedStateFor,
-  generateSalt,
-  reEncryptDatabase,
-  UndecryptableValuesError,
-  type EncryptionKey,
-} from '../crypto';
+import { deriveKey, encryptedStateFor, generateSalt, type EncryptionKey } from '../crypto';
 import {
   assertStoredPinCheck,
   closeDatabase,
@@ -25,8 +18,10 @@ import {
   initializeDatabase,
   KeyMaterialChangedError,
   readKeyMaterial,
+  reEncryptDatabase,
   reportKeyMaterialChanged,
   setEncryptionKey,
+  UndecryptableValuesError,
   writeKeyMaterial,
   type KeyMaterial,
   type Statements,
@@ -41,7 +36,7 @@ import {
   pinChecksMatch,
   validatePin,
 } from './pin';
-import { keyValueStore, STORAGE_KEYS } from './storage';
+import { keyValueStore, STORAGE_KEYS } from '../keyValue/keyValueStore';
 
 export { getPinLength } from './pin';
 

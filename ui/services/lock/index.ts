@@ -1,4 +1,3 @@
-export * from './storage';
 export * from './pin';
 export { AuthService, authService, isDatabaseCompatible, resetAppData } from './AuthService';
 export type { AuthResult, AuthState, BiometricAvailability } from './AuthService';

@@ -6,7 +6,7 @@
 
 import { deriveKey } from '../crypto';
 import { bytesToHex, hexToBytes } from '../../shared/codec';
-import { keyValueStore, STORAGE_KEYS } from './storage';
+import { keyValueStore, STORAGE_KEYS } from '../keyValue/keyValueStore';
 
 export const PIN_MIN_LENGTH = 4;
 export const PIN_MAX_LENGTH = 6;

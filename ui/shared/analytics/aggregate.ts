@@ -1,5 +1,19 @@
-import type { ConvertedCategoryTotals, ConvertedTotal } from './conversion';
-import { addToCategory, emptyCategoryMap } from './numbers';
+import { addToCategory, emptyCategoryMap, type CategoryMap } from './numbers';
+
+/** Sums per category of the amounts that could be converted. */
+export interface ConvertedCategoryTotals {
+  byCategory: CategoryMap<number>;
+  /** False when at least one item had no converted value. */
+  complete: boolean;
+}
+
+export interface ConvertedTotal {
+  value: number;
+  /** True exactly when `unconvertedCount` is 0. */
+  complete: boolean;
+  /** Items left out for want of a rate. */
+  unconvertedCount: number;
+}
 
 /** Shared by the converted by-category sums: items without a converted amount are skipped. */
 export function convertedByCategory<T extends { category: string }>(

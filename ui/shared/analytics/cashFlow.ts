@@ -1,7 +1,7 @@
 import type { Asset, CurrencyCode, Expense, Income } from '../domain';
 import { lookup } from '../domain/table';
-import { convertedByCategory, convertedTotal } from './aggregate';
-import { ConvertedCategoryTotals, ConvertedTotal, convertCurrency, ExchangeRateMap, isUnreadableAmount } from './conversion';
+import { convertedByCategory, convertedTotal, type ConvertedCategoryTotals, type ConvertedTotal } from './aggregate';
+import { convertCurrency, ExchangeRateMap, isUnreadableAmount } from './conversion';
 import { addToCategory, CategoryMap, emptyCategoryMap, finiteOrUndefined, finiteOrZero, sum } from './numbers';
 
 const YEARLY_FACTOR: Readonly<Record<string, number>> = {

@@ -1,25 +1,10 @@
 import type { Asset, CurrencyCode, Liability } from '../domain';
 import { lookup } from '../domain/table';
-import { convertedByCategory } from './aggregate';
-import { CategoryMap, finiteOrUndefined, finiteOrZero } from './numbers';
+import { convertedByCategory, type ConvertedCategoryTotals } from './aggregate';
+import { finiteOrUndefined, finiteOrZero } from './numbers';
 
 /** Units of each currency per 1 US dollar (USD maps to 1); may be empty or lack codes. */
 export type ExchangeRateMap = Partial<Record<CurrencyCode, number>>;
-
-/** Sums per category of the amounts that could be converted. */
-export interface ConvertedCategoryTotals {
-  byCategory: CategoryMap<number>;
-  /** False when at least one item had no converted value. */
-  complete: boolean;
-}
-
-export interface ConvertedTotal {
-  value: number;
-  /** True exactly when `unconvertedCount` is 0. */
-  complete: boolean;
-  /** Items left out for want of a rate. */
-  unconvertedCount: number;
-}
 
 function usableRate(rates: ExchangeRateMap, code: unknown): number | undefined {
   const rate = finiteOrUndefined(lookup(rates, code));

@@ -1,7 +1,8 @@
-// The lock's values in the key-value storage. Every call is first offered to
-// the host's store command, which refuses it (the page names no store); the
-// values then live in the web view's local storage of the page's origin,
-// which survives restarts and updates independently of the database file.
+// The key-value storage and the keys of the lock's values and of the
+// encryption state. Every call is first offered to the host's store command,
+// which refuses it (the page names no store); the values then live in the web
+// view's local storage of the page's origin, which survives restarts and
+// updates independently of the database file.
 
 import { invoke } from '../bridge';
 

@@ -6,14 +6,14 @@
 // every row ends under the new key or every row stays under the old one.
 
 import { logger } from '../../shared/logger';
-import { getDatabase, inTransaction, type SqlRow, type Statements } from '../database/connection';
-import { columnsInUse, selectColumns, tableColumns, writeColumns } from '../database/encryptedRows';
-import { assertActiveKeyMaterial } from '../database/keyGuard';
-import { ALLOWED_TABLES, isAllowedColumn, isAllowedTable, type PortfolioDataTable } from '../database/schema';
-import type { EncryptionKey } from './config';
-import { encryptedColumnsOf } from './encryptedFields';
-import { decryptRecordsStrict, encryptRecords } from './encryptedRecord';
-import { decryptValue, isEncryptedValue } from './fieldCipher';
+import type { EncryptionKey } from '../crypto/config';
+import { encryptedColumnsOf } from '../crypto/encryptedFields';
+import { decryptRecordsStrict, encryptRecords } from '../crypto/encryptedRecord';
+import { decryptValue, isEncryptedValue } from '../crypto/fieldCipher';
+import { getDatabase, inTransaction, type SqlRow, type Statements } from './connection';
+import { columnsInUse, selectColumns, tableColumns, writeColumns } from './encryptedRows';
+import { assertActiveKeyMaterial } from './keyGuard';
+import { ALLOWED_TABLES, isAllowedColumn, isAllowedTable, type PortfolioDataTable } from './schema';
 
 /** Raised when stored values do not decrypt under the old key; nothing has been written. */
 export class UndecryptableValuesError extends Error {
