@@ -177,7 +177,7 @@ export async function addFirstRecord(
 }
 
 /** The rows of a query on the session's database, through its host as the page reads them. */
-export async function hostRows<T>(session: AppSession, query: string): Promise<T[]> {
+async function hostRows<T>(session: AppSession, query: string): Promise<T[]> {
   const response = await fetch(`${session.host.origin}/ipc/${encodeURIComponent('plugin:sql|select')}`, {
     method: 'POST',
     headers: { 'Content-Type': 'application/json', 'X-Ridgeward-Token': session.host.token },

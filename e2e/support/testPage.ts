@@ -8,7 +8,7 @@ import { join, resolve } from 'node:path';
 
 /** Nothing listens on the discard port: a request there fails at once. */
 const CLOSED_ORIGIN = 'http://127.0.0.1:9';
-export const CLOSED_RATES_URL = `${CLOSED_ORIGIN}/v4/latest/USD`;
+const CLOSED_RATES_URL = `${CLOSED_ORIGIN}/v4/latest/USD`;
 
 // The update service the page asks: the closed port until a test file starts
 // the update stub, whose port the system picks (another run on the same

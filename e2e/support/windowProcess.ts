@@ -78,7 +78,7 @@ export async function pollUntil<T>(
  * or of another program may be mapped too, and one that goes away between the
  * search and the check is simply not it.
  */
-export async function findWindowOf(pid: number | undefined): Promise<string | undefined> {
+async function findWindowOf(pid: number | undefined): Promise<string | undefined> {
   if (pid === undefined) return undefined;
   const found = await run('xdotool', ['search', '--all', '--pid', String(pid), '--onlyvisible', '--name', '^Ridgeward$']).catch(
     () => undefined,

@@ -17,7 +17,7 @@ import { InitErrorScreen, SplashScreen } from './startup/StartupScreens';
 import { startupOnce, type AuthStatus } from './startup/startupSequence';
 import { useHostEvent } from './useHostEvent';
 
-export const WINDOW_FOCUS_EVENT = 'window-focus';
+const WINDOW_FOCUS_EVENT = 'window-focus';
 
 // The first script holds only what the lock screens need; the application's
 // frame and the dashboard, where a successful unlock lands, arrive while the

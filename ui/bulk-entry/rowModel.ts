@@ -64,7 +64,7 @@ export function blankRow<T>(fields: RowDraft<T>): BulkEntryRow<T> {
 
 const field = <T>(row: BulkEntryRow<T>, key: string): unknown => (row as Record<string, unknown>)[key];
 
-export const hasErrors = (findings: readonly ValidationResult[]) => findings.some((f) => f.severity === 'error');
+const hasErrors = (findings: readonly ValidationResult[]) => findings.some((f) => f.severity === 'error');
 const hasWarnings = (findings: readonly ValidationResult[]) => findings.some((f) => f.severity === 'warning');
 
 export function isNamed<T>(row: BulkEntryRow<T>, kind: BulkEntryKind<T>): boolean {
@@ -184,7 +184,7 @@ export const dirtyCount = <T>(rows: readonly BulkEntryRow<T>[]) => rows.filter((
 const STORED_FIELDS: readonly string[] = ['id', 'createdAt', 'updatedAt'];
 
 /** A row as the record the page stores: bookkeeping and stored keys dropped. */
-export function toRecord<T>(row: BulkEntryRow<T>): BulkSaveEntry<T> {
+function toRecord<T>(row: BulkEntryRow<T>): BulkSaveEntry<T> {
   const fields = Object.entries(recordFields(row)).filter(([key]) => !STORED_FIELDS.includes(key));
   return Object.fromEntries(fields) as BulkSaveEntry<T>;
 }

@@ -2,7 +2,7 @@
 // diagnostics script (public/diagnostics.js), which index.html runs before any
 // module; this module only writes lines and hands failures to that script.
 
-export const DIAG_PREFIX = '[KLV-DIAG] ';
+const DIAG_PREFIX = '[KLV-DIAG] ';
 
 export interface DiagnosticsHook {
   log(message: string): void;

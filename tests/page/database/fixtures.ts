@@ -9,8 +9,8 @@ import type { Asset, Expense, Income, Liability, Portfolio } from '../../../ui/s
 import { databaseService, getDatabase, type SqlRow } from '../../../ui/services/database';
 import type { Devhost } from '../devhost';
 
-export const PIN = '1357';
-export const SALT = 'AAECAwQFBgcICQoLDA0ODw==';
+const PIN = '1357';
+const SALT = 'AAECAwQFBgcICQoLDA0ODw==';
 export const KEY = 'e76b56577a32661c86f4ad039730ef3754bedeb67db8f64c8dc2b4699d9c4aa2';
 export const OTHER_KEY = 'a1'.repeat(32);
 

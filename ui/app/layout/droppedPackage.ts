@@ -1,6 +1,6 @@
 // The package file among the paths dropped on the window.
 
-export const PACKAGE_EXTENSION = '.rwpx';
+const PACKAGE_EXTENSION = '.rwpx';
 
 export interface FileDropPayload {
   kind: 'enter' | 'over' | 'drop' | 'leave';

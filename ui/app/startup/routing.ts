@@ -2,9 +2,9 @@
 
 import type { AuthStatus } from './startupSequence';
 
-export const LOCK_ROUTES = ['/setup', '/unlock'] as const;
+const LOCK_ROUTES = ['/setup', '/unlock'] as const;
 
-export function isLockRoute(path: string): boolean {
+function isLockRoute(path: string): boolean {
   return (LOCK_ROUTES as readonly string[]).includes(path);
 }
 

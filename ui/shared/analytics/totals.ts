@@ -72,7 +72,7 @@ export function debtToEquityRatioOf(t: BalanceSheetTotals): number | null {
   return ratioOf(totalDebtOf(t), netWorthOf(t));
 }
 
-export function balanceSheetTotals(assets: readonly Asset[], liabilities: readonly Liability[]): BalanceSheetTotals {
+function balanceSheetTotals(assets: readonly Asset[], liabilities: readonly Liability[]): BalanceSheetTotals {
   return {
     totalAssets: calculateTotalAssets(assets),
     totalLiabilities: calculateTotalLiabilities(liabilities),

@@ -262,7 +262,7 @@ const AMOUNT_CHANGES = [
  * into `currency` (ratios and shares need no conversion); nothing when a rate
  * is missing. `baseCurrency` stays the portfolio's own.
  */
-export function metricsInCurrency(
+function metricsInCurrency(
   metrics: PortfolioMetrics,
   currency: CurrencyCode,
   rates: ExchangeRateMap,

@@ -1,3 +1,3 @@
-export { DialogFrame, type DialogFrameProps } from './DialogFrame';
+export { DialogFrame } from './DialogFrame';
 export { noteMadeRecord } from './focusLayers';
-export { useFocusLayer, type FocusLayerOptions } from './useFocusLayer';
+export { useFocusLayer } from './useFocusLayer';

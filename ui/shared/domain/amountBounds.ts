@@ -3,7 +3,7 @@
  * (forms, grids, package files). No real holding comes near it, and every sum
  * of such amounts stays exact enough to show and far from overflowing.
  */
-export const MAX_AMOUNT_MAGNITUDE = 1e15;
+const MAX_AMOUNT_MAGNITUDE = 1e15;
 
 /** A finite number no larger in magnitude than any real holding reaches. */
 export function isWithinAmountBound(value: number): boolean {

@@ -21,7 +21,7 @@ export const AssetCategory = {
 } as const;
 export type AssetCategory = (typeof AssetCategory)[keyof typeof AssetCategory];
 export const ASSET_CATEGORIES: readonly AssetCategory[] = Object.freeze(Object.values(AssetCategory));
-export const AssetCategorySchema = z.enum(AssetCategory);
+const AssetCategorySchema = z.enum(AssetCategory);
 
 export const LiquidityType = {
   LIQUID: 'LIQUID',
@@ -29,7 +29,7 @@ export const LiquidityType = {
 } as const;
 export type LiquidityType = (typeof LiquidityType)[keyof typeof LiquidityType];
 export const LIQUIDITY_TYPES: readonly LiquidityType[] = Object.freeze(Object.values(LiquidityType));
-export const LiquidityTypeSchema = z.enum(LiquidityType);
+const LiquidityTypeSchema = z.enum(LiquidityType);
 
 export const LiquidityTypeLabels: Readonly<Record<LiquidityType, string>> = constantTable({
   LIQUID: 'Liquid',

@@ -13,7 +13,7 @@ function codePointRank(unit: number): number {
 }
 
 /** Code-point order, as SQLite's binary collation orders UTF-8 text. */
-export function compareCodePoints(a: string, b: string): number {
+function compareCodePoints(a: string, b: string): number {
   const length = Math.min(a.length, b.length);
   for (let i = 0; i < length; i++) {
     const left = a.charCodeAt(i);

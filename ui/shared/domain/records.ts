@@ -18,7 +18,7 @@ export const LiabilityCategory = {
 } as const;
 export type LiabilityCategory = (typeof LiabilityCategory)[keyof typeof LiabilityCategory];
 export const LIABILITY_CATEGORIES: readonly LiabilityCategory[] = Object.freeze(Object.values(LiabilityCategory));
-export const LiabilityCategorySchema = z.enum(LiabilityCategory);
+const LiabilityCategorySchema = z.enum(LiabilityCategory);
 
 export const LiabilityCategoryInfo: Readonly<Record<LiabilityCategory, CategoryInfoEntry>> = constantTable({
   LOANS: { label: 'Loans', description: 'General loans' },
@@ -36,7 +36,7 @@ export const InterestType = {
   NONE: 'NONE',
 } as const;
 export type InterestType = (typeof InterestType)[keyof typeof InterestType];
-export const InterestTypeSchema = z.enum(InterestType);
+const InterestTypeSchema = z.enum(InterestType);
 
 export const InterestTypeLabels: Readonly<Record<InterestType, string>> = constantTable({
   FIXED: 'Fixed',
@@ -79,7 +79,7 @@ export const IncomeFrequency = {
   IRREGULAR: 'IRREGULAR',
 } as const;
 export type IncomeFrequency = (typeof IncomeFrequency)[keyof typeof IncomeFrequency];
-export const IncomeFrequencySchema = z.enum(IncomeFrequency);
+const IncomeFrequencySchema = z.enum(IncomeFrequency);
 
 export const ExpenseFrequency = {
   ONE_TIME: 'ONE_TIME',
@@ -90,7 +90,7 @@ export const ExpenseFrequency = {
   VARIABLE: 'VARIABLE',
 } as const;
 export type ExpenseFrequency = (typeof ExpenseFrequency)[keyof typeof ExpenseFrequency];
-export const ExpenseFrequencySchema = z.enum(ExpenseFrequency);
+const ExpenseFrequencySchema = z.enum(ExpenseFrequency);
 
 /** Texts of the frequency choices, in choice order. */
 export const IncomeFrequencyLabels: Readonly<Record<IncomeFrequency, string>> = constantTable({
@@ -129,7 +129,7 @@ export const IncomeCategory = {
 } as const;
 export type IncomeCategory = (typeof IncomeCategory)[keyof typeof IncomeCategory];
 export const INCOME_CATEGORIES: readonly IncomeCategory[] = Object.freeze(Object.values(IncomeCategory));
-export const IncomeCategorySchema = z.enum(IncomeCategory);
+const IncomeCategorySchema = z.enum(IncomeCategory);
 
 export const IncomeCategoryInfo: Readonly<Record<IncomeCategory, CategoryInfoEntry>> = constantTable({
   SALARY: { label: 'Salary', description: 'Regular employment wages' },
@@ -190,7 +190,7 @@ export const ExpenseCategory = {
 } as const;
 export type ExpenseCategory = (typeof ExpenseCategory)[keyof typeof ExpenseCategory];
 export const EXPENSE_CATEGORIES: readonly ExpenseCategory[] = Object.freeze(Object.values(ExpenseCategory));
-export const ExpenseCategorySchema = z.enum(ExpenseCategory);
+const ExpenseCategorySchema = z.enum(ExpenseCategory);
 
 export const ExpenseCategoryInfo: Readonly<Record<ExpenseCategory, CategoryInfoEntry>> = constantTable({
   HOUSING: { label: 'Housing', description: 'Mortgage, rent, property taxes, home insurance' },

@@ -17,7 +17,7 @@ export interface FormatCurrencyOptions {
 }
 
 /** What stands before the digits of an amount in each currency; a code is followed by a space. */
-export const MONEY_PREFIXES: Readonly<Record<CurrencyCode, string>> = constantTable({
+const MONEY_PREFIXES: Readonly<Record<CurrencyCode, string>> = constantTable({
   USD: '$',
   EUR: '\u20AC',
   GBP: '\u00A3',

@@ -19,8 +19,3 @@ export function formatRecordMoney(amount: number | null | undefined, currency: s
 export function recordText(record: { unreadable?: UnreadableValues }, column: string, text: string): string {
   return record.unreadable?.[column] !== undefined ? UNREADABLE : text;
 }
-
-/** True when the record's column could not be read. */
-export function isUnreadableField(record: { unreadable?: UnreadableValues } | undefined, column: string): boolean {
-  return record?.unreadable?.[column] !== undefined;
-}

@@ -12,7 +12,7 @@ export interface CurrencySelectProps {
   disabled?: boolean;
 }
 
-export function currencyCaption(code: CurrencyCode): string {
+function currencyCaption(code: CurrencyCode): string {
   return `${code} (${getCurrencySymbol(code)}) - ${CurrencyInfo[code].name}`;
 }
 

@@ -4,7 +4,7 @@
 
 import './unconvertedWarning.css';
 
-export function unconvertedText(count: number): string {
+function unconvertedText(count: number): string {
   return `⚠ ${count} ${count === 1 ? 'item' : 'items'} not included in totals (exchange rates unavailable)`;
 }
 

@@ -1,2 +1,2 @@
-export { Icon, type IconProps } from './Icon';
+export { Icon } from './Icon';
 export { ICON_MAP, type IconName } from './iconMap';

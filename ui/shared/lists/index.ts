@@ -1,1 +1,1 @@
-export { VirtualList, type VirtualListProps } from './VirtualList';
+export { VirtualList } from './VirtualList';

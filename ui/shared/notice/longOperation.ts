@@ -17,7 +17,7 @@ export interface LongOperationState {
 
 export const longOperationStore = createStore<LongOperationState>(() => ({ busyText: null }));
 
-export const OPERATION_RUNNING = 'Please wait until the current operation has finished';
+const OPERATION_RUNNING = 'Please wait until the current operation has finished';
 
 export function setBusyText(text: string | null): void {
   longOperationStore.setState({ busyText: text });

@@ -27,7 +27,7 @@ export interface ToastMessage {
 }
 
 /** How long each short notice stays, counted from when it was raised. */
-export const STACKED_TOAST_MS = 4000;
+const STACKED_TOAST_MS = 4000;
 
 interface NoticeState {
   /** The one notice slot of long operations. */

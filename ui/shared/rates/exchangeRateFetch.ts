@@ -10,7 +10,7 @@ import type { ExchangeRateMap } from '../analytics';
 export const EXCHANGE_RATE_RETRY_CONFIG = { maxRetries: 2, baseDelayMs: 1000, maxDelayMs: 5000 } as const;
 
 /** A request that has not finished after this long is abandoned. */
-export const EXCHANGE_RATE_TIMEOUT_MS = 10_000;
+const EXCHANGE_RATE_TIMEOUT_MS = 10_000;
 
 export interface ExchangeRateBatch {
   baseCurrency: 'USD';
@@ -44,7 +44,7 @@ function isRecord(value: unknown): value is Record<string, unknown> {
  * this band is broken, and converting through it would turn totals into
  * Infinity or 0.
  */
-export const PLAUSIBLE_RATE_BAND = { min: 1e-6, max: 1e9 } as const;
+const PLAUSIBLE_RATE_BAND = { min: 1e-6, max: 1e9 } as const;
 
 export function isPlausibleRate(rate: unknown): rate is number {
   return typeof rate === 'number' && Number.isFinite(rate) && rate >= PLAUSIBLE_RATE_BAND.min && rate <= PLAUSIBLE_RATE_BAND.max;

@@ -28,7 +28,7 @@ const NOT_INITIALIZED = 'Exchange rate storage not initialized';
 let rateStorage: ExchangeRateStorage | null = null;
 
 /** The map of a rate list; a cached rate outside the plausible band (stored by an older version) is left out. */
-export function ratesFromList(list: readonly ExchangeRate[]): ExchangeRateMap {
+function ratesFromList(list: readonly ExchangeRate[]): ExchangeRateMap {
   const rates: ExchangeRateMap = {};
   for (const rate of list) if (isPlausibleRate(rate.rateToUsd)) rates[rate.currencyCode] = rate.rateToUsd;
   return rates;

@@ -51,7 +51,7 @@ export interface AssetModalProps {
   onClose: () => void;
 }
 
-export const OWNERSHIP_NOTICE = 'Enter a percentage from 0 to 100 with at most two decimals';
+const OWNERSHIP_NOTICE = 'Enter a percentage from 0 to 100 with at most two decimals';
 
 const CATEGORY_OPTIONS = getAssetCategoryOptions();
 

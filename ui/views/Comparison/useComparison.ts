@@ -27,7 +27,7 @@ import { logger } from '../../shared/logger';
 import type { SharePair } from './ComparisonCharts';
 import { pluralAssets } from './comparisonFormat';
 
-export const COMPARE_FAILED = 'Failed to compare portfolios. Please try again.';
+const COMPARE_FAILED = 'Failed to compare portfolios. Please try again.';
 
 const NO_SNAPSHOTS: readonly PortfolioSnapshot[] = [];
 

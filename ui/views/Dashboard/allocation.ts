@@ -46,7 +46,7 @@ const point = (fraction: number): string => {
  * between two fractions of the full turn. A slice of more than half takes the
  * large arc.
  */
-export function slicePath(start: number, end: number, percentage: number): string {
+function slicePath(start: number, end: number, percentage: number): string {
   const largeArc = percentage > 50 ? 1 : 0;
   return `M 0 0 L ${point(start)} A 1 1 0 ${largeArc} 1 ${point(end)} Z`;
 }

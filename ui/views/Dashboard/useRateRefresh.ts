@@ -8,7 +8,7 @@ import { logger } from '../../shared/logger';
 import type { ExchangeRatesState } from '../../shared/rates';
 import { usePageToast, type PageToastSlot } from '../../shared/notice/usePageToast';
 
-export const RATES_UPDATED = 'Exchange rates updated successfully';
+const RATES_UPDATED = 'Exchange rates updated successfully';
 
 type RateSource = Pick<ExchangeRatesState, 'refreshRates' | 'isLoading' | 'error'>;
 

@@ -11,7 +11,7 @@ import type { Asset, AssetCategory, CurrencyCode, Expense, Income } from '../../
 import { buildCashFlowOverview, type CashFlowOverview } from '../../shared/forms';
 
 /** The categories whose asset form carries an annual expense, in the page's order. */
-export const EXPENSE_ROLLUP_CATEGORIES: readonly AssetCategory[] = ['REAL_ESTATE', 'BUSINESS_OWNERSHIP', 'USE_ASSETS', 'OTHERS'];
+const EXPENSE_ROLLUP_CATEGORIES: readonly AssetCategory[] = ['REAL_ESTATE', 'BUSINESS_OWNERSHIP', 'USE_ASSETS', 'OTHERS'];
 
 export function buildExpenseOverview(
   assets: readonly Asset[],

@@ -14,7 +14,7 @@ export function findSectionById(sections: readonly HelpSection[], id: string): H
   return undefined;
 }
 
-export function sortedByOrder(sections: readonly HelpSection[]): HelpSection[] {
+function sortedByOrder(sections: readonly HelpSection[]): HelpSection[] {
   return [...sections].sort((a, b) => a.order - b.order);
 }
 

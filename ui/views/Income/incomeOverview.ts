@@ -6,7 +6,7 @@ import type { Asset, AssetCategory, CurrencyCode, Income } from '../../shared/do
 import { buildCashFlowOverview, type CashFlowOverview } from '../../shared/forms';
 
 /** The categories whose asset form carries an annual income, in the page's order. */
-export const INCOME_ROLLUP_CATEGORIES: readonly AssetCategory[] = [
+const INCOME_ROLLUP_CATEGORIES: readonly AssetCategory[] = [
   'CASH',
   'STOCKS',
   'REAL_ESTATE',

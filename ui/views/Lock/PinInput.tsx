@@ -20,7 +20,7 @@ export interface PinInputProps {
 }
 
 /** Only the digits of the typed or pasted text, cut to the maximum length. */
-export function pinDigits(text: string, maxLength: number): string {
+function pinDigits(text: string, maxLength: number): string {
   return text.replace(/[^0-9]/g, '').slice(0, maxLength);
 }
 

@@ -4,8 +4,8 @@
 
 import { useEffect, type RefObject } from 'react';
 
-export const SETUP_FOCUS_RETRIES_MS = [10, 50, 100, 200, 350, 500, 750];
-export const ENTRY_FOCUS_RETRIES_MS = [50, 150, 300, 500];
+const SETUP_FOCUS_RETRIES_MS = [10, 50, 100, 200, 350, 500, 750];
+const ENTRY_FOCUS_RETRIES_MS = [50, 150, 300, 500];
 
 type FieldRef = RefObject<HTMLInputElement | null>;
 

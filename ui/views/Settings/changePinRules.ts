@@ -1,6 +1,6 @@
 // The checks of the Change PIN dialog, in the order their messages are shown.
 
-export const PIN_FIELD_MAX = 6;
+const PIN_FIELD_MAX = 6;
 
 /** Only the digits of the typed text, at most six. */
 export function pinDigits(text: string): string {

@@ -12,7 +12,7 @@ import { logger } from '../../shared/logger';
 import type { PageToast } from '../../shared/notice/usePageToast';
 import { isExpiringImport } from './settingsFormat';
 
-export const EXPIRING_IMPORT_REFUSAL = 'This portfolio was imported with an expiry date and cannot be exported.';
+const EXPIRING_IMPORT_REFUSAL = 'This portfolio was imported with an expiry date and cannot be exported.';
 export const NO_PORTFOLIO = 'No portfolio selected';
 export const UNEXPECTED = 'An unexpected error occurred';
 

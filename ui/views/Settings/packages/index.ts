@@ -11,12 +11,5 @@
 
 export { PackageFlowDialogs } from './PackageFlowDialogs';
 export { useDroppedPackageFile } from './useDroppedPackageFile';
-export {
-  DEFAULT_EXPIRY_DAYS,
-  EXPIRY_PRESETS_DAYS,
-  usePackageFlows,
-  type PackageDialogMode,
-  type PackageFlowControl,
-  type PackageFlows,
-} from './usePackageFlows';
+export { DEFAULT_EXPIRY_DAYS, EXPIRY_PRESETS_DAYS, usePackageFlows, type PackageDialogMode } from './usePackageFlows';
 export type { BulkImportMode } from './importRoutines';
