@@ -31,15 +31,14 @@
 //
 //   xvfb-run -a -s '-screen 0 1600x1000x24' node bench/interactions.bench.mjs [--rounds N] [--items 100,2000,20000]
 
-import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { numberOption, pageBundle, root, textOption } from './benchHost.mjs';
+import { numberOption, textOption } from './benchHost.mjs';
 import { reportPairs, stats } from './paired.mjs';
 import { dataFolder, homeCopy, packageBytes, preparedHome } from './windowHomes.mjs';
-import { pageWindow, runWindow } from './windowRun.mjs';
+import { driverWindow, runWindow } from './windowRun.mjs';
 
 const rounds = Math.max(1, numberOption('rounds', 4));
 const sizes = textOption('items', '100,2000,20000').split(',').map(Number);
@@ -56,23 +55,6 @@ const SESSION_DEADLINE_MS = 30 * 60_000;
 if (!process.env.DISPLAY) {
   console.log('needs a display: run under xvfb-run');
   process.exit(0);
-}
-
-/** The window around the program's page with the driver's script run first. */
-async function driverWindow() {
-  const name = 'interactions-bench';
-  const pageDir = join(root, 'build', name, 'page');
-  mkdirSync(pageDir, { recursive: true });
-  execFileSync(process.execPath, [join(root, 'node_modules/vite/bin/vite.js'), 'build', '--outDir', pageDir, '--emptyOutDir', '--logLevel', 'error', '--bypass-lock'], {
-    cwd: root,
-    stdio: ['ignore', 'ignore', 'inherit'],
-  });
-  const html = readFileSync(join(pageDir, 'index.html'), 'utf8');
-  if (!html.includes('<head>')) throw new Error('the page has no <head>');
-  return pageWindow(name, {
-    'bench-driver.js': await pageBundle('bench/interactions.driver.ts', 'interactionsDriver'),
-    'index.html': html.replace('<head>', '<head>\n    <script src="/bench-driver.js"></script>'),
-  });
 }
 
 const FIGURES = {
@@ -146,7 +128,7 @@ function growthLine(size, floorSize, mine, base) {
 
 let program;
 try {
-  program = await driverWindow();
+  program = await driverWindow('interactions-bench', 'bench/interactions.driver.ts');
   const homes = new Map();
   const packages = new Map();
   for (const items of sizes) {

@@ -13,6 +13,30 @@
 // (an export's file is complete when its save dialog is asked for, and that
 // moment ends its figure) and the package file chooser with the plan's file.
 
+import {
+  byRole,
+  dialogNamed,
+  elementWithText,
+  fieldLabelled,
+  mainArea,
+  mainHeading,
+  nearestButton,
+  now,
+  readPlan,
+  report,
+  rest,
+  runDriver,
+  scrollContainerOf,
+  showsBusyText,
+  switcherEntry,
+  timed,
+  typeInto,
+  unlock,
+  waitFor,
+  type CommandChannel,
+  type CommandMessage,
+} from './pageDriver';
+
 interface Plan {
   pin: string;
   /** The portfolios in the database; the driver switches from the current one to another. */
@@ -28,16 +52,8 @@ interface Plan {
   packagePassword?: string;
 }
 
-const QUIET_MS = 500;
-const ACTION_TIMEOUT_MS = 600_000;
-const APPEAR_TIMEOUT_MS = 60_000;
 const SCROLL_STEPS = 40;
 const SCROLL_STEP_PX = 160;
-const APP_DATA_DIRECTORY = 14;
-
-const say = (text: string) => console.log(`[bench] ${text}`);
-const now = () => performance.now();
-const sleep = (ms: number) => new Promise<void>((done) => setTimeout(done, ms));
 
 // ---- native dialogs ----------------------------------------------------
 
@@ -49,16 +65,6 @@ const DIALOG_ANSWERS: Record<string, () => unknown> = {
   'plugin:dialog|save': () => null,
   'plugin:dialog|open': () => packagePath,
 };
-
-interface CommandMessage {
-  command: string;
-  headers: Record<string, string>;
-  body?: string;
-  bytes?: string;
-}
-interface CommandChannel {
-  postMessage(this: CommandChannel, message: CommandMessage): Promise<unknown>;
-}
 
 // The window's command channel; its prototype's postMessage is the one every
 // handler shares, so the page's own calls come through the driver.
@@ -77,180 +83,12 @@ channelType.postMessage = function (message: CommandMessage) {
 };
 (window as unknown as { confirm: (message?: string) => Promise<boolean> }).confirm = () => Promise.resolve(true);
 
-async function invoke(command: string, args: object): Promise<unknown> {
-  try {
-    return await hostPost.call(channel, { command, headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(args) });
-  } catch (failure) {
-    throw new Error(`${command}: ${failure instanceof Error ? failure.message : String(failure)}`, { cause: failure });
-  }
-}
-
-// ---- watching the page -------------------------------------------------
-
-/** When the page last changed, and when the frame after the one that drew that change began. */
-const watch = { changedAt: 0, paintedAt: 0, framePending: false };
-
-function pageChanged() {
-  watch.changedAt = now();
-  if (watch.framePending) return;
-  watch.framePending = true;
-  requestAnimationFrame(() => {
-    watch.framePending = false;
-    requestAnimationFrame(() => {
-      watch.paintedAt = now();
-    });
-  });
-}
-
-new MutationObserver(pageChanged).observe(document.documentElement, {
-  subtree: true,
-  childList: true,
-  attributes: true,
-  characterData: true,
-});
-
-/** Waits until nothing changed for QUIET_MS. */
-async function rest(): Promise<void> {
-  while (now() - watch.changedAt < QUIET_MS || watch.paintedAt < watch.changedAt) await sleep(50);
-}
-
-/**
- * Waits until `shown` holds and the page has been still for QUIET_MS since;
- * answers the milliseconds from `since` to the frame after the last change
- * was painted.
- */
-async function settled(what: string, since: number, shown: () => boolean): Promise<number> {
-  for (;;) {
-    if (now() - since > ACTION_TIMEOUT_MS) throw new Error(`${what}: not shown after ${ACTION_TIMEOUT_MS} ms`);
-    if (!shown()) {
-      await sleep(50);
-      continue;
-    }
-    await rest();
-    if (shown()) return Math.max(0, watch.paintedAt - since);
-  }
-}
-
-async function waitFor<T>(what: string, find: () => T | null | undefined): Promise<T> {
-  const started = now();
-  for (;;) {
-    const found = find();
-    if (found) return found;
-    if (now() - started > APPEAR_TIMEOUT_MS) throw new Error(`${what} never appeared`);
-    await sleep(50);
-  }
-}
-
-function report(name: string, ms: number) {
-  say(`figure ${name} ${ms.toFixed(1)}`);
-}
-
-/** Runs `act` on a page at rest and answers its time to the settled page. */
-async function timed(what: string, act: () => void, shown: () => boolean): Promise<number> {
-  await rest();
-  const since = now();
-  act();
-  return settled(what, since, shown);
-}
-
-// ---- finding what the user sees ----------------------------------------
-
-const textOf = (element: Element) => (element.textContent ?? '').replace(/\s+/g, ' ').trim();
-
-function mainArea(): HTMLElement {
-  const main = document.querySelector<HTMLElement>('main, [role="main"]');
-  if (!main) throw new Error('no main area');
-  return main;
-}
-
-/** The first enabled control of the role whose name (its label, else its text) is `name`. */
-function byRole(role: 'button' | 'link' | 'menuitem' | 'switch', name: string | ((text: string) => boolean), within: ParentNode = document) {
-  const selector = {
-    button: 'button, [role="button"]',
-    link: 'a[href]',
-    menuitem: '[role="menuitem"]',
-    switch: '[role="switch"]',
-  }[role];
-  const matches = typeof name === 'string' ? (text: string) => text === name : name;
-  for (const element of within.querySelectorAll<HTMLElement>(selector)) {
-    // A person cannot use a disabled control: it is found once it is enabled.
-    if (element.matches(':disabled') || element.getAttribute('aria-disabled') === 'true') continue;
-    const label = element.getAttribute('aria-label') ?? textOf(element);
-    if (matches(label) || matches(textOf(element))) return element;
-  }
-  return undefined;
-}
-
-function dialogNamed(name: string): HTMLElement | undefined {
-  for (const dialog of document.querySelectorAll<HTMLElement>('[role="dialog"]')) {
-    const labelledBy = dialog.getAttribute('aria-labelledby');
-    const label = dialog.getAttribute('aria-label') ?? (labelledBy ? textOf(document.getElementById(labelledBy) ?? dialog) : '');
-    if (label === name) return dialog;
-  }
-  return undefined;
-}
-
-/** The field whose label starts with `caption`. */
-function fieldLabelled(caption: string, within: ParentNode): HTMLInputElement | undefined {
-  for (const label of within.querySelectorAll('label')) {
-    if (!textOf(label).startsWith(caption)) continue;
-    const control = label.control ?? (label.htmlFor ? document.getElementById(label.htmlFor) : null);
-    if (control instanceof HTMLInputElement) return control;
-  }
-  return undefined;
-}
-
-/** The first element in `root` with a text of its own equal to `text` (or, with `prefix`, starting with it). */
-function elementWithText(root: Node, text: string, { prefix = false } = {}): HTMLElement | undefined {
-  const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
-  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-    const parent = node.parentElement;
-    const own = node.nodeValue?.trim() ?? '';
-    if ((prefix ? own.startsWith(text) : own === text) && parent && !parent.closest('option, select')) return parent;
-  }
-  return undefined;
-}
-
-/** The nearest button named `name` around `element`: in its smallest ancestor that holds one. */
-function nearestButton(element: HTMLElement, name: string): HTMLElement | undefined {
-  for (let around: HTMLElement | null = element; around; around = around.parentElement) {
-    const found = byRole('button', name, around);
-    if (found) return found;
-  }
-  return undefined;
-}
-
-function scrollContainerOf(element: HTMLElement): HTMLElement {
-  for (let around = element.parentElement; around; around = around.parentElement) {
-    const { overflowY } = getComputedStyle(around);
-    if ((overflowY === 'auto' || overflowY === 'scroll') && around.scrollHeight > around.clientHeight + 1) return around;
-  }
-  return (document.scrollingElement as HTMLElement | null) ?? document.documentElement;
-}
-
-/** Types `text` into a field as a person's input would arrive: the value, then an input event. */
-function typeInto(field: HTMLInputElement, text: string) {
-  const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')?.set;
-  if (!setter) throw new Error('no value setter');
-  field.focus();
-  setter.call(field, text);
-  field.dispatchEvent(new Event('input', { bubbles: true }));
-}
-
-const showsBusyText = () => /Loading[^.]*\.\.\./.test(mainArea().textContent ?? '');
-const mainHeading = () => document.querySelector<HTMLElement>('main h1, main h2');
-
 // ---- the actions -------------------------------------------------------
 
-async function unlock(plan: Plan): Promise<string> {
-  const field = await waitFor('the PIN field', () => document.querySelector<HTMLInputElement>('input[aria-label="PIN"]'));
-  const ms = await timed(
-    'the unlock',
-    () => typeInto(field, plan.pin),
-    () => plan.names.includes(document.querySelector('main h1')?.textContent?.trim() ?? ''),
-  );
+async function unlockNow(plan: Plan): Promise<string> {
+  const { ms, current } = await unlock(plan.pin, plan.names);
   report('unlock', ms);
-  return mainHeading()?.textContent?.trim() ?? '';
+  return current;
 }
 
 async function openPage(linkText: string): Promise<number> {
@@ -330,21 +168,8 @@ function scrollFrames(container: HTMLElement): Promise<number[]> {
 
 /** Switches from `current` to the other portfolio through the sidebar; answers the other's name. */
 async function switchPortfolio(plan: Plan, current: string, figure: string): Promise<string> {
-  const other = plan.names.find((name) => name !== current);
-  if (!other) throw new Error('no other portfolio to switch to');
-  const toggle = await waitFor('"Switch Portfolio"', () => byRole('button', 'Switch Portfolio'));
-  toggle.click();
-  const entry = await waitFor(`the switcher entry of ${other}`, () => byRole('menuitem', (text) => text.startsWith(other)));
-  await rest();
-  const dashboard = byRole('link', 'Dashboard');
-  report(
-    figure,
-    await timed(
-      'the switch',
-      () => entry.click(),
-      () => mainHeading()?.textContent?.trim() === other && dashboard?.getAttribute('aria-current') === 'page',
-    ),
-  );
+  const { other, entry, shown } = await switcherEntry(plan.names, current);
+  report(figure, await timed('the switch', () => entry.click(), shown));
   return other;
 }
 
@@ -422,11 +247,8 @@ async function importPackage(plan: Plan, dataFolder: string): Promise<void> {
 const PAGES = ['Liabilities', 'Income', 'Expenses', 'Compare', 'Settings', 'Help', 'Assets'];
 
 async function run(): Promise<void> {
-  const dataFolder = JSON.parse(String(await invoke('plugin:path|resolve_directory', { directory: APP_DATA_DIRECTORY }))) as string;
-  const planFile = (await invoke('plugin:fs|read_file', { path: `${dataFolder}/bench-plan.json` })) as { bytes: string };
-  const plan = JSON.parse(new TextDecoder().decode(Uint8Array.from(atob(planFile.bytes), (char) => char.charCodeAt(0)))) as Plan;
-
-  const current = await unlock(plan);
+  const { dataFolder, plan } = await readPlan<Plan>();
+  const current = await unlockNow(plan);
   for (const page of PAGES) {
     report(`page-${page}`, await openPage(page));
     // A page without items, for what a scroll frame costs in this window at all.
@@ -443,13 +265,4 @@ async function run(): Promise<void> {
   await importPackage(plan, dataFolder);
 }
 
-window.addEventListener('error', (event) => say(`page error: ${event.message}`));
-window.addEventListener('unhandledrejection', (event) => say(`unhandled rejection: ${String(event.reason)}`));
-
-run().then(
-  () => say('done'),
-  (failure: unknown) => say(`failed ${failure instanceof Error ? failure.message : String(failure)}`),
-);
-
-// A module of its own, so that its names stay out of the page's global scope.
-export {};
+runDriver(run);

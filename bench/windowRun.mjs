@@ -8,13 +8,13 @@
 // benchmark's own page.
 
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { createInterface } from 'node:readline';
 
 import { endWindowProgram, startWindowProgram, treePrivateDirtyKiB, treeRssKiB } from '../e2e/support/windowProgram.mjs';
-import { root } from './benchHost.mjs';
+import { pageBundle, root } from './benchHost.mjs';
 
 export async function runWindow(program, done, { home: givenHome, onLine, deadlineMs } = {}) {
   const home = givenHome ?? mkdtempSync(join(tmpdir(), 'rw-bench-window-'));
@@ -66,4 +66,24 @@ export function pageWindow(name, files) {
   execFileSync('cmake', configure, { stdio: 'ignore' });
   execFileSync('cmake', ['--build', buildDir, '--target', 'ridgeward', '-j4'], { stdio: 'ignore' });
   return join(buildDir, 'ridgeward');
+}
+
+/**
+ * The window around the program's own page built from this tree, with a
+ * driver's script (bundled from `driverEntry`) run before the program's, in
+ * build/<name>/.
+ */
+export async function driverWindow(name, driverEntry) {
+  const pageDir = join(root, 'build', name, 'page');
+  mkdirSync(pageDir, { recursive: true });
+  execFileSync(process.execPath, [join(root, 'node_modules/vite/bin/vite.js'), 'build', '--outDir', pageDir, '--emptyOutDir', '--logLevel', 'error', '--bypass-lock'], {
+    cwd: root,
+    stdio: ['ignore', 'ignore', 'inherit'],
+  });
+  const html = readFileSync(join(pageDir, 'index.html'), 'utf8');
+  if (!html.includes('<head>')) throw new Error('the page has no <head>');
+  return pageWindow(name, {
+    'bench-driver.js': await pageBundle(driverEntry, 'benchDriver'),
+    'index.html': html.replace('<head>', '<head>\n    <script src="/bench-driver.js"></script>'),
+  });
 }

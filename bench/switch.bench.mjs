@@ -1,0 +1,104 @@
+// Switching portfolios in the real window, at portfolios of 100, 20,000 and
+// (asked for) 50,000 encrypted items: a driver in the page
+// (bench/switch.driver.ts) unlocks, looks at the dashboard for a while (the
+// dwell), switches to the other portfolio from the dashboard and, after
+// another dwell, back. Each switch is timed from its click to the frame
+// after the other portfolio's dashboard was painted and the page stopped
+// changing, with the longest time between two frames meanwhile; each dwell
+// gives its longest frame gap as well.
+//
+// Rounds interleave the sizes (the first, 100 by default, is the floor),
+// each in a fresh window on a fresh copy of a database of two portfolios of
+// that size (made by the program's own code, bench/windowHomes.mjs); every
+// figure is printed against the same at the floor's size in the same round:
+// median, minimum and maximum of each side and of the per-round ratio.
+// Prints figures, asserts nothing.
+//
+//   xvfb-run -a -s '-screen 0 1600x1000x24' node bench/switch.bench.mjs [--rounds N] [--items 100,20000,50000] [--dwell MS]
+
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+import { numberOption, textOption } from './benchHost.mjs';
+import { reportPairs } from './paired.mjs';
+import { dataFolder, homeCopy, preparedHome } from './windowHomes.mjs';
+import { driverWindow, runWindow } from './windowRun.mjs';
+
+const rounds = Math.max(1, numberOption('rounds', 5));
+const sizes = textOption('items', '100,20000').split(',').map(Number);
+const dwellMs = numberOption('dwell', 3000);
+const PIN = '258013';
+const NAMES = ['Benchmark North', 'Benchmark South'];
+const SESSION_DEADLINE_MS = 10 * 60_000;
+
+if (!process.env.DISPLAY) {
+  console.log('needs a display: run under xvfb-run');
+  process.exit(0);
+}
+
+const FIGURES = {
+  switch: { label: 'Switch to the other portfolio, click to its dashboard painted', digits: 0 },
+  'switch-longest-gap': { label: 'Longest frame gap during that switch', digits: 0 },
+  'switch-back': { label: 'Switch back after a dwell on the other', digits: 0 },
+  'switch-back-longest-gap': { label: 'Longest frame gap during the switch back', digits: 0 },
+  'dwell-longest-gap': { label: `Longest frame gap in the ${dwellMs} ms on the dashboard after the unlock`, digits: 0 },
+  'dwell-after-switch-longest-gap': { label: 'The same after the first switch', digits: 0 },
+  unlock: { label: 'Unlock, PIN entered to the dashboard (for reference)', digits: 0 },
+};
+
+const scratch = mkdtempSync(join(tmpdir(), 'rw-bench-switch-'));
+
+/** One window on a fresh copy of `template`: the driver's figures by name. */
+async function session(items, template) {
+  const { home, remove } = homeCopy(scratch, template);
+  try {
+    writeFileSync(join(dataFolder(home), 'bench-plan.json'), JSON.stringify({ pin: PIN, names: NAMES, dwellMs }));
+    const figures = {};
+    let failure;
+    await runWindow(program, (line) => line.includes('[bench] done') || line.includes('[bench] failed'), {
+      home,
+      deadlineMs: SESSION_DEADLINE_MS,
+      onLine(line) {
+        const at = line.indexOf('[bench] ');
+        if (at < 0) return;
+        const text = line.slice(at + '[bench] '.length);
+        const figure = /^figure (\S+) ([\d.]+)$/.exec(text);
+        if (figure) figures[figure[1]] = Number(figure[2]);
+        else if (text.startsWith('failed')) failure = text;
+        else if (text !== 'done') console.error(`  ${items} items: ${text}`);
+      },
+    });
+    if (failure) throw new Error(`${items} items: ${failure}`);
+    return figures;
+  } finally {
+    remove();
+  }
+}
+
+let program;
+try {
+  program = await driverWindow('switch-bench', 'bench/switch.driver.ts');
+  const homes = new Map();
+  for (const items of sizes) homes.set(items, await preparedHome(scratch, { pin: PIN, items, names: NAMES }));
+  const results = new Map(sizes.map((items) => [items, []]));
+  for (let round = 0; round < rounds; round += 1) {
+    for (const items of sizes) {
+      const figures = await session(items, homes.get(items));
+      results.get(items).push(figures);
+      const shown = Object.entries(figures).map(([name, ms]) => `${name} ${Math.round(ms)}`);
+      console.error(`round ${round + 1} of ${rounds}, ${items} items: ${shown.join(', ')}`);
+    }
+  }
+  const [floorSize, ...larger] = sizes;
+  for (const items of larger) {
+    reportPairs({
+      title: `Portfolio switch, ${items} items (two portfolios) against ${floorSize} items in the same round, real window`,
+      mine: results.get(items),
+      base: results.get(floorSize),
+      figures: FIGURES,
+    });
+  }
+} finally {
+  rmSync(scratch, { recursive: true, force: true });
+}
