@@ -9,6 +9,7 @@
 import type { jsPDF } from 'jspdf';
 
 import { reportTextFor, STANDARD_REPORT_TEXT, needsWideFont, type ReportText } from './reportText';
+import { addReadFace, base64Bytes, readFace, type ReadFace } from './embeddedFaces';
 import { startsRightToLeft } from './rightToLeftPasses';
 import { handlersCalling, wrapHandlers } from './writerEvents';
 
@@ -34,23 +35,12 @@ const FACES: Record<WideStyle, () => Promise<{ default: string }>> = {
   bold: () => import('dejavu-fonts-ttf/ttf/DejaVuSans-Bold.ttf?inline'),
 };
 
-let faceFiles: Promise<string[]> | undefined;
-
-/** Each face's file in Base64, as the writer takes it: loaded once, kept for the next reports. */
-function wideFaceFiles(styles: readonly WideStyle[]): Promise<string[]> {
-  faceFiles ??= Promise.all(styles.map((style) => FACES[style]()))
-    .then((files) => files.map(({ default: dataUrl }) => dataUrl.slice(dataUrl.indexOf(',') + 1)))
-    .catch((cause: unknown) => {
-      faceFiles = undefined;
-      throw cause;
-    });
-  return faceFiles;
-}
-
-/** The writer's reading of an embedded TrueType font (its `metadata`). */
-interface TrueTypeFont {
-  characterToGlyph(codeUnit: number): number;
-}
+/** The face of a style, loaded and read on first use and kept for the next reports. */
+const wideFace = (style: WideStyle): Promise<ReadFace> =>
+  readFace(`${WIDE_FAMILY}-${style}`, async () => {
+    const { default: dataUrl } = await FACES[style]();
+    return base64Bytes(dataUrl.slice(dataUrl.indexOf(',') + 1));
+  });
 
 const wideDocuments = new WeakSet<jsPDF>();
 
@@ -74,23 +64,15 @@ export async function embedReportFont(doc: jsPDF, texts: Iterable<string | null 
   }
   if (!wide) return STANDARD_FONT;
   const styles = Object.keys(FACES) as WideStyle[];
-  const files = await wideFaceFiles(styles);
-  styles.forEach((style, index) => {
-    const fileName = `${WIDE_FAMILY}-${style}.ttf`;
-    doc.addFileToVFS(fileName, files[index]!);
-    doc.addFont(fileName, WIDE_FAMILY, style, undefined, 'Identity-H');
-  });
+  const faces = await Promise.all(styles.map(wideFace));
+  styles.forEach((style, index) => addReadFace(doc, faces[index]!, WIDE_FAMILY, style));
   wideDocuments.add(doc);
   writeFontObjectsForReaders(doc);
-  // A character counts as drawable when both faces have it: names stand in bold heads too.
-  const faces = styles.map((style) => {
-    doc.setFont(WIDE_FAMILY, style);
-    return doc.getFont().metadata as TrueTypeFont;
-  });
   doc.setFont(WIDE_FAMILY, 'normal');
+  // A character counts as drawable when both faces have it: names stand in bold heads too.
   return {
     rightToLeft: true,
-    text: reportTextFor((codeUnit) => faces.every((face) => face.characterToGlyph(codeUnit) > 0)),
+    text: reportTextFor((codeUnit) => faces.every((face) => face.font.characterToGlyph(codeUnit) > 0)),
   };
 }
 

@@ -1,0 +1,118 @@
+// The TrueType faces a report embeds, each read once per session, in
+// whichever thread builds reports (nothing here needs a page). Given a face
+// as a file, the PDF writer decodes and parses it again for every document;
+// here every document gets a view of the face read once, with its own record
+// of the glyphs it drew, and a font program written from tables read once.
+
+import { jsPDF } from 'jspdf';
+
+import { readFaceTables, writeFontProgram, type FaceTables, type ParsedFace } from './fontProgram';
+import { handlersCalling, wrapHandlers } from './writerEvents';
+
+/** The writer's reading of a TrueType face (a font's `metadata`). */
+interface TrueTypeFont extends ParsedFace {
+  characterToGlyph(codeUnit: number): number;
+  widthOfGlyph(glyph: number): number;
+}
+
+/** A face read once: the writer's reading of it and the tables its programs are written from. */
+export interface ReadFace {
+  font: TrueTypeFont;
+  tables: FaceTables;
+}
+
+const read = new Map<string, Promise<ReadFace>>();
+
+/**
+ * The face under `name`, read from the bytes `load` answers on the first
+ * call and kept for the session; a load that fails is tried again next time.
+ */
+export function readFace(name: string, load: () => Promise<Uint8Array>): Promise<ReadFace> {
+  let face = read.get(name);
+  if (!face) {
+    face = load().then((file) => {
+      const writer = (jsPDF as unknown as { API: { TTFFont: { open(file: Uint8Array): TrueTypeFont } } }).API;
+      const font = writer.TTFFont.open(file);
+      return { font, tables: readFaceTables(file, font) };
+    });
+    face.catch(() => read.delete(name));
+    read.set(name, face);
+  }
+  return face;
+}
+
+/** The bytes of a file given in Base64, as a bundled font comes. */
+export function base64Bytes(text: string): Uint8Array {
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let at = 0; at < binary.length; at++) bytes[at] = binary.charCodeAt(at);
+  return bytes;
+}
+
+/**
+ * The glyphs a document drew, in one face. The writer records a glyph for
+ * every character drawn, and finds whether it has the glyph's width by
+ * searching its whole list of widths each time; here each is a look-up.
+ */
+class GlyphWidths extends Array<number | number[]> {
+  private readonly places = new Map<number, number>();
+
+  override push(...items: (number | number[])[]): number {
+    for (const item of items) {
+      if (typeof item === 'number' && !this.places.has(item)) this.places.set(item, this.length);
+      super.push(item);
+    }
+    return this.length;
+  }
+
+  override indexOf(item: number | number[], from?: number): number {
+    return typeof item === 'number' && from === undefined ? (this.places.get(item) ?? -1) : super.indexOf(item, from);
+  }
+}
+
+/** The glyphs drawn in a face, each once: the writer would keep one entry per character drawn. */
+class UsedGlyphs {
+  readonly ids = new Set<number>([0]);
+
+  push(id: number): void {
+    this.ids.add(id);
+  }
+}
+
+/** The face as one document's font: its tables shared, what the document drew its own. */
+function documentFont(face: ReadFace): TrueTypeFont {
+  const view = Object.assign(Object.create(Object.getPrototypeOf(face.font) as object) as TrueTypeFont, face.font);
+  const used = new UsedGlyphs();
+  const own = {
+    Unicode: { encoding: {}, kerning: {}, widths: new GlyphWidths() },
+    glyIdsUsed: used,
+    toUnicode: {},
+    subset: { encode: () => writeFontProgram(face.tables, used.ids) },
+  };
+  return Object.assign(view, own);
+}
+
+const documentFaces = new WeakMap<jsPDF, Map<string, ReadFace>>();
+
+/**
+ * Adds the face to the document as `family` in `style`, drawn through the
+ * Identity-H encoding (every glyph by its number), without the writer reading
+ * the face again.
+ */
+export function addReadFace(doc: jsPDF, face: ReadFace, family: string, style: string): void {
+  let faces = documentFaces.get(doc);
+  if (!faces) {
+    const given = new Map<string, ReadFace>();
+    documentFaces.set(doc, (faces = given));
+    // The writer's own reading of an added font looks for its file among the document's files.
+    wrapHandlers(doc, 'addFont', handlersCalling(doc, 'addFont', 'getFileFromVFS'), (readFile) => (payload) => {
+      const font = (payload as { font: { postScriptName: string; metadata?: unknown } }).font;
+      const known = given.get(font.postScriptName);
+      if (known) font.metadata = documentFont(known);
+      else readFile(payload);
+    });
+  }
+  const name = `${family}-${style}.ttf`;
+  faces.set(name, face);
+  doc.addFont(name, family, style, undefined, 'Identity-H');
+}
