@@ -5,9 +5,9 @@
 // beforehand, sent as the same batched INSERTs in one transaction over the
 // window's bridge. Interleaved pairs per row count; reports every figure.
 
-import { deriveKey } from '../ui/services/crypto';
+import { deriveKey, keySession } from '../ui/services/crypto';
 import { encryptRecords } from '../ui/services/crypto/encryptedRecord';
-import { databaseService, getDatabase, getEncryptionKey, initializeDatabase, setEncryptionKey } from '../ui/services/database';
+import { databaseService, getDatabase, initializeDatabase } from '../ui/services/database';
 import { inTransaction } from '../ui/services/database/connection';
 import { assetToRow } from '../ui/services/database/rowMapping';
 import { ASSET_COLUMNS, insertStatements, valuesOf } from '../ui/services/database/statements';
@@ -70,7 +70,7 @@ async function floorOnce(rows: number): Promise<number> {
   const statements = insertStatements(
     'assets',
     ASSET_COLUMNS,
-    encryptRecords('assets', plain, getEncryptionKey()).map((row) => valuesOf(row, ASSET_COLUMNS)),
+    encryptRecords('assets', plain, keySession.current()).map((row) => valuesOf(row, ASSET_COLUMNS)),
   );
   const db = await getDatabase();
   return timed(() =>
@@ -82,7 +82,7 @@ async function floorOnce(rows: number): Promise<number> {
 
 async function run({ rowCounts, pairs }: BulkBenchInput): Promise<BulkBenchFigures[]> {
   await initializeDatabase();
-  setEncryptionKey(await deriveKey('258013', 'AAECAwQFBgcICQoLDA0ODw=='));
+  keySession.open(await deriveKey('258013', 'AAECAwQFBgcICQoLDA0ODw=='));
   const figures: BulkBenchFigures[] = [];
   for (const rows of rowCounts) {
     const measured: BulkBenchFigures = { rows, ours: [], floor: [] };

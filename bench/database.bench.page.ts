@@ -3,8 +3,8 @@
 // asset, with an encryption key set.
 
 import { configureBridge } from '../ui/services/bridge';
-import { deriveKey } from '../ui/services/crypto';
-import { databaseService, getDatabase, initializeDatabase, setEncryptionKey } from '../ui/services/database';
+import { deriveKey, keySession } from '../ui/services/crypto';
+import { databaseService, getDatabase, initializeDatabase } from '../ui/services/database';
 import { createPortfolioStore } from '../ui/shared/store/portfolioStore';
 import { benchAsset, benchPortfolio } from './benchPortfolio';
 
@@ -32,7 +32,7 @@ const bench = {
     await initializeDatabase();
     let key = '';
     const deriveMs = await time(async () => (key = await deriveKey('1357', 'AAECAwQFBgcICQoLDA0ODw==')));
-    setEncryptionKey(key);
+    keySession.open(key);
     const { portfolio, assets, liabilities, incomes, expenses } = benchPortfolio(counts.assets + 3 * counts.others, 'Benchmark', counts.others);
     portfolioId = portfolio.id;
     const importMs = await time(() => databaseService.importPortfolioBundle(portfolio, assets, liabilities, incomes, expenses));

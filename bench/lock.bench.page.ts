@@ -4,7 +4,7 @@
 // and change.
 
 import { configureBridge } from '../ui/services/bridge';
-import { decryptValue, deriveKey, encryptValue, generateSalt } from '../ui/services/crypto';
+import { decryptValue, deriveKey, encryptValue, generateSalt, keySession } from '../ui/services/crypto';
 import { ENCRYPTED_FIELDS } from '../ui/services/crypto/encryptedFields';
 import { closeDatabase, databaseService, getDatabase } from '../ui/services/database';
 import { AuthService } from '../ui/services/lock';
@@ -43,6 +43,7 @@ async function storedValues(): Promise<number> {
 async function reset(): Promise<void> {
   localStorage.clear();
   await closeDatabase();
+  keySession.close();
   const db = await getDatabase();
   for (const table of ['assets', 'liabilities', 'incomes', 'expenses', 'portfolios', 'migration_metadata', 'lock_material']) {
     await db.execute(`DROP TABLE IF EXISTS ${table}`);

@@ -9,6 +9,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
 import { OFFLINE_ENV } from '../../../e2e/support/offline.mjs';
 import { App } from '../../../ui/app/App';
+import { keySession } from '../../../ui/services/crypto';
 import { closeDatabase, databaseService } from '../../../ui/services/database';
 import { AuthService } from '../../../ui/services/lock';
 import { saveSampleRecords, samplePortfolio } from '../database/fixtures';
@@ -24,6 +25,7 @@ beforeAll(async () => {
   expect((await new AuthService().setupPin('2580')).success).toBe(true);
   await saveSampleRecords();
   await closeDatabase();
+  keySession.close();
 });
 
 afterAll(async () => {

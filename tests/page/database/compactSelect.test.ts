@@ -1,6 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 
-import { databaseService, getDatabase, setEncryptionKey, type SqlRow, type SqlValue } from '../../../ui/services/database';
+import { keySession } from '../../../ui/services/crypto';
+import { databaseService, getDatabase, type SqlRow, type SqlValue } from '../../../ui/services/database';
 import { selectCompact } from '../../../ui/services/database/compactSelect';
 import { storageHostForFile } from '../state/support';
 import { KEY, rawExecute, sampleAsset, samplePortfolio } from './fixtures';
@@ -92,7 +93,7 @@ describe('selectCompact', () => {
 
 describe('a long item list', () => {
   it('holds an item once when it is saved again while its list is read in pages', async () => {
-    setEncryptionKey(KEY);
+    keySession.open(KEY);
     const portfolio = samplePortfolio();
     await databaseService.savePortfolio(portfolio);
     const assets = Array.from({ length: 2_001 }, (_, i) => ({

@@ -1,6 +1,7 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 
-import { appSettingsService, databaseService, getDatabase, setEncryptionKey } from '../../../ui/services/database';
+import { keySession } from '../../../ui/services/crypto';
+import { appSettingsService, databaseService, getDatabase } from '../../../ui/services/database';
 import { inTransaction } from '../../../ui/services/database/connection';
 import { ASSET_COLUMNS } from '../../../ui/services/database/statements';
 import type { Asset } from '../../../ui/shared/domain';
@@ -20,7 +21,7 @@ import {
 
 const host = storageHostForFile();
 beforeEach(async () => {
-  setEncryptionKey(KEY);
+  keySession.open(KEY);
   await saveSampleRecords();
 });
 
@@ -87,7 +88,8 @@ describe('importPortfolioBundle', () => {
     ['without a key, whole amounts: as JSON', null, INTEGRAL, ') SELECT v.value'],
     ['without a key, fractions: as bound values', null, {}, ') VALUES ($1'],
   ])('keeps awkward texts and amounts exactly, %s', async (_case, key, amounts, statement) => {
-    setEncryptionKey(key);
+    if (key === null) keySession.close();
+    else keySession.open(key);
     const fractions = [0.1 + 0.2, 1e-7, 123456.789, -0.5, 1e21, 2.5e-300, 1 / 3];
     const assets = TEXTS.map((text, n) =>
       sampleAsset({ id: id(200 + n), description: `Text ${n}`, notes: text, marketValue: key === null && amounts === INTEGRAL ? n : fractions[n]!, ...amounts }),

@@ -15,7 +15,8 @@ import {
   importEncryptedPackage,
 } from '../../../ui/export/encryptedPackage';
 import { paddedBase64ToBytes } from '../../../ui/shared/codec';
-import { appSettingsService, databaseService, loadPortfolioItems, setEncryptionKey } from '../../../ui/services/database';
+import { keySession } from '../../../ui/services/crypto';
+import { appSettingsService, databaseService, loadPortfolioItems } from '../../../ui/services/database';
 import { AuthService } from '../../../ui/services/lock/AuthService';
 import type { Asset, Portfolio } from '../../../ui/shared/domain';
 import { sortItems } from '../../../ui/shared/domain/itemOrder';
@@ -41,7 +42,7 @@ beforeAll(() => {
 beforeEach(() => {
   localStorage.clear();
   getTaxSettingsStore().getState().resetAllTaxRateOverrides();
-  setEncryptionKey(KEY);
+  keySession.open(KEY);
 });
 
 /** A text of `length` CJK characters (three UTF-8 bytes each), different for each n. */
@@ -87,7 +88,7 @@ describe('the largest portfolio', () => {
     expect(paddedBase64ToBytes(archive).length).toBeLessThan(COMMAND_LIMIT);
 
     await freshDatabase(host());
-    setEncryptionKey(KEY);
+    keySession.open(KEY);
     await store().loadPortfolios();
     if (form === 'package') {
       const opened = await importEncryptedPackage(archive, PASSWORD);

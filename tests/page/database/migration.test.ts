@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 
-import { decryptValue, encryptValue, isEncryptedValue } from '../../../ui/services/crypto';
-import { closeDatabase, databaseService, initializeDatabase, setEncryptionKey } from '../../../ui/services/database';
+import { decryptValue, encryptValue, isEncryptedValue, keySession } from '../../../ui/services/crypto';
+import { closeDatabase, databaseService, initializeDatabase } from '../../../ui/services/database';
 import { CREATE_MIGRATION_METADATA } from '../../../ui/services/database/schema';
 import { storageHostForFile } from '../state/support';
 import {
@@ -40,7 +40,7 @@ describe('the one-time encryption of plain item values', () => {
     ]);
     expect(String(markers[0]?.updated_at)).toMatch(/^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$/);
 
-    setEncryptionKey(KEY);
+    keySession.open(KEY);
     expect(await databaseService.getIncomes(samplePortfolio().id)).toEqual([sampleIncome()]);
     expect(await databaseService.getAssets(samplePortfolio().id)).toMatchObject([{ assetTypeDescription: 'Boathouse' }]);
   });
@@ -54,7 +54,7 @@ describe('the one-time encryption of plain item values', () => {
   });
 
   it('still reads values an older version stored plain', async () => {
-    setEncryptionKey(KEY);
+    keySession.open(KEY);
     expect(await databaseService.getAssets(samplePortfolio().id)).toMatchObject([{ assetTypeDescription: 'Boathouse', marketValue: 1250.5 }]);
     expect(await databaseService.getPortfolio(samplePortfolio().id)).toMatchObject({ name: 'Family office' });
   });

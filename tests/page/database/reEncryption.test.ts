@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import { decryptValue, ENCRYPTED_FIELDS, encryptValue } from '../../../ui/services/crypto';
-import { databaseService, reEncryptDatabase, setEncryptionKey, type SqlRow } from '../../../ui/services/database';
+import { decryptValue, ENCRYPTED_FIELDS, encryptValue, keySession } from '../../../ui/services/crypto';
+import { databaseService, reEncryptDatabase, type SqlRow } from '../../../ui/services/database';
 import { freshDatabase, storageHostForFile } from '../state/support';
 import {
   KEY,
@@ -18,7 +18,7 @@ const TABLES = Object.keys(ENCRYPTED_FIELDS);
 
 const host = storageHostForFile();
 beforeEach(async () => {
-  setEncryptionKey(KEY);
+  keySession.open(KEY);
   await saveSampleRecords();
   await databaseService.saveAsset(sampleAsset({ id: 'a2', description: 'Second', notes: undefined }));
 });
@@ -64,7 +64,7 @@ describe('reEncryptDatabase', () => {
         }
       }
     }
-    setEncryptionKey(OTHER_KEY);
+    keySession.open(OTHER_KEY);
     expect(await readAll()).toEqual(readBefore);
   });
 
@@ -89,7 +89,7 @@ describe('reEncryptDatabase', () => {
     await expect(reEncryptDatabase(KEY, OTHER_KEY)).rejects.toThrow('disk says no');
     expect(await snapshot()).toEqual(before);
     expect(errors).toHaveBeenCalledWith('[EncryptedStorage] Database re-encryption failed:', expect.any(Error));
-    setEncryptionKey(KEY);
+    keySession.open(KEY);
     expect((await databaseService.getLiabilities(samplePortfolio().id))[0]).toEqual(sampleLiability());
   });
 

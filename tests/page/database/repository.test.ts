@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import { ENCRYPTED_FIELDS, isEncryptedValue } from '../../../ui/services/crypto';
-import { databaseService, setEncryptionKey } from '../../../ui/services/database';
+import { ENCRYPTED_FIELDS, isEncryptedValue, keySession } from '../../../ui/services/crypto';
+import { databaseService } from '../../../ui/services/database';
 import { storageHostForFile } from '../state/support';
 import {
   KEY,
@@ -43,7 +43,7 @@ describe.each([
   ['without a key', null],
   ['with a key', KEY],
 ])('a round trip %s', (_case, key) => {
-  beforeEach(() => setEncryptionKey(key));
+  beforeEach(() => (key === null ? keySession.close() : keySession.open(key)));
 
   it('reads back every field a record carries', async () => {
     await saveSampleRecords();
@@ -65,7 +65,7 @@ describe.each([
 
 describe('databaseService', () => {
   it('writes values that an outside tool decrypts with the PIN and salt', async () => {
-    setEncryptionKey(KEY);
+    keySession.open(KEY);
     await saveSampleRecords();
     const [asset] = sqliteCli<{ market_value: string; notes: string; typeof_value: string }>(
       host(),
@@ -79,9 +79,9 @@ describe('databaseService', () => {
   });
 
   it('reads the stored text of encrypted columns when no key is set', async () => {
-    setEncryptionKey(KEY);
+    keySession.open(KEY);
     await saveSampleRecords();
-    setEncryptionKey(null);
+    keySession.close();
     const [asset] = await databaseService.getAssets(samplePortfolio().id);
     expect(isEncryptedValue(asset?.marketValue)).toBe(true);
     expect(isEncryptedValue(asset?.description)).toBe(true);
@@ -109,7 +109,7 @@ describe('databaseService', () => {
   });
 
   it('updates a saved portfolio in place: created_at and items stay', async () => {
-    setEncryptionKey(KEY);
+    keySession.open(KEY);
     await saveSampleRecords();
     const renamed = samplePortfolio({
       name: 'Renamed',
@@ -135,7 +135,7 @@ describe('databaseService', () => {
   });
 
   it('orders items by category, then by plain description in code-point order, with a key', async () => {
-    setEncryptionKey(KEY);
+    keySession.open(KEY);
     await databaseService.savePortfolio(samplePortfolio());
     const items: [string, string][] = [
       ['STOCKS', 'b'],
@@ -177,7 +177,7 @@ describe('databaseService', () => {
 
   it('reads a numeric value that no longer decrypts as unreadable, never as 0, and keeps the rest of the row', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
-    setEncryptionKey(KEY);
+    keySession.open(KEY);
     await saveSampleRecords();
     await rawExecute("UPDATE assets SET market_value = 'AAAAAAAAAAAAAAAA:AAAAAAAAAAAAAAAAAAAAAA==' WHERE id = $1", [sampleAsset().id]);
     const [asset] = await databaseService.getAssets(samplePortfolio().id);

@@ -10,7 +10,6 @@ import {
   closeDatabase,
   databaseService,
   getDatabase,
-  getEncryptionKey,
   initializeDatabase,
 } from '../../../ui/services/database';
 import { invoke } from '../../../ui/services/bridge';
@@ -249,9 +248,8 @@ describe('initializeDatabase', () => {
 });
 
 describe('closeDatabase', () => {
-  it('does nothing without a connection and leaves no active key', async () => {
+  it('does nothing without a connection', async () => {
     await closeDatabase();
-    await closeDatabase();
-    expect(getEncryptionKey()).toBeNull();
+    await expect(closeDatabase()).resolves.toBeUndefined();
   });
 });

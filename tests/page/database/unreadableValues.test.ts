@@ -6,8 +6,8 @@
 
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import { encryptValue } from '../../../ui/services/crypto';
-import { databaseService, setEncryptionKey } from '../../../ui/services/database';
+import { encryptValue, keySession } from '../../../ui/services/crypto';
+import { databaseService } from '../../../ui/services/database';
 import type { Asset, Expense, Income, Liability, Portfolio } from '../../../ui/shared/domain';
 import { getStore } from '../../../ui/shared/store';
 import { storeHostForFile } from '../state/support';
@@ -27,7 +27,7 @@ import {
 storeHostForFile();
 beforeEach(async () => {
   vi.spyOn(console, 'error').mockImplementation(() => undefined);
-  setEncryptionKey(KEY);
+  keySession.open(KEY);
   await saveSampleRecords();
 });
 afterEach(() => vi.restoreAllMocks());

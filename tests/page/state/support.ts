@@ -6,7 +6,8 @@ import { join } from 'node:path';
 
 import { afterAll, beforeAll, beforeEach } from 'vitest';
 
-import { closeDatabase, databaseService, exchangeRateCache, getDatabase, setEncryptionKey } from '../../../ui/services/database';
+import { keySession } from '../../../ui/services/crypto';
+import { closeDatabase, databaseService, exchangeRateCache, getDatabase } from '../../../ui/services/database';
 import type { Asset, CreatePortfolioInput, Expense, Income, Liability, Portfolio } from '../../../ui/shared/domain';
 import { initializeExchangeRateStorage } from '../../../ui/shared/rates';
 import { getStore, initializeStore, installStoreExchangeRates } from '../../../ui/shared/store';
@@ -17,7 +18,7 @@ const DATABASE_FILES = ['ridgeward.db', 'ridgeward.db-journal', 'ridgeward.db-wa
 /** Closes the connection, deletes the database file and sets up an empty schema without a key. */
 export async function freshDatabase(host: Devhost): Promise<void> {
   await closeDatabase();
-  setEncryptionKey(null);
+  keySession.close();
   for (const name of DATABASE_FILES) rmSync(join(host.appData, name), { force: true, recursive: true });
   await databaseService.initialize();
 }

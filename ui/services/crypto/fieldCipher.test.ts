@@ -1,7 +1,7 @@
 import { createCipheriv, createDecipheriv, randomBytes } from 'node:crypto';
 import { describe, expect, it } from 'vitest';
 
-import { keptBuffers } from './batchCipher';
+import { forgetImportedKeys, keptBuffers } from './batchCipher';
 import {
   decryptEncryptedValues,
   decryptValue,
@@ -9,7 +9,6 @@ import {
   deriveKey,
   encryptValue,
   encryptValues,
-  forgetImportedKeys,
   isEncryptedValue,
 } from './fieldCipher';
 

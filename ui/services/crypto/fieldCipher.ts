@@ -12,7 +12,7 @@ import { bytesToBase64, bytesToHex, isBase64Run, optionallyPaddedBase64ToBytes, 
 import { openValues, sealValues, warmUp, type DecryptionFailure } from './batchCipher';
 import { ENCRYPTION_CONFIG, type EncryptedValue, type EncryptionKey } from './config';
 
-export { forgetImportedKeys, type DecryptionFailure } from './batchCipher';
+export type { DecryptionFailure } from './batchCipher';
 
 function subtle(): SubtleCrypto {
   return globalThis.crypto.subtle;

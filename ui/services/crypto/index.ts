@@ -8,6 +8,7 @@ export {
   decryptValues,
   isEncryptedValue,
 } from './fieldCipher';
+export { keySession } from './keySession';
 export { ENCRYPTED_FIELDS, NUMERIC_ENCRYPTED_FIELDS, type EncryptedTable } from './encryptedFields';
 export { encryptRecord, decryptRecord, encryptRecords, decryptRecords } from './encryptedRecord';
 export {

@@ -1,12 +1,9 @@
-// The page's one database connection and the active encryption key. Every
+// The page's one database connection. Every
 // statement goes through the host's SQL service, which answers values by
 // their stored type (an encrypted amount arrives as text, a plain one as a
 // number).
 
 import { invoke } from '../bridge';
-import type { EncryptionKey } from '../crypto/config';
-import { forgetImportedKeys } from '../crypto/fieldCipher';
-import { setActivePinCheck } from './keyGuard';
 
 export const DATABASE_URL = 'sqlite:ridgeward.db';
 
@@ -107,23 +104,18 @@ export async function inTransaction<T>(connection: Connection, work: (tx: Statem
 }
 
 let connection: Promise<Connection> | null = null;
-let activeKey: EncryptionKey | null = null;
 
-async function openConnection(key: EncryptionKey | null | undefined): Promise<Connection> {
+async function openConnection(): Promise<Connection> {
   const db = await invoke('plugin:sql|load', { db: DATABASE_URL });
   const opened = gatedConnection(db);
   await opened.execute('PRAGMA foreign_keys = ON');
-  if (key) activeKey = key;
   return opened;
 }
 
-/**
- * The open connection, loaded on first use. A key passed to the first call
- * becomes the active key; later calls ignore their argument.
- */
-export function getDatabase(key?: EncryptionKey | null): Promise<Connection> {
+/** The open connection, loaded on first use. */
+export function getDatabase(): Promise<Connection> {
   if (!connection) {
-    const opening = openConnection(key);
+    const opening = openConnection();
     connection = opening;
     opening.catch(() => {
       if (connection === opening) connection = null;
@@ -132,21 +124,7 @@ export function getDatabase(key?: EncryptionKey | null): Promise<Connection> {
   return connection;
 }
 
-export function getEncryptionKey(): EncryptionKey | null {
-  return activeKey;
-}
-
-/**
- * Sets (or clears) the active key, with the PIN check that the stored key
- * material holds for it; writes under a key without one go unchecked.
- */
-export function setEncryptionKey(key: EncryptionKey | null | undefined, pinCheck: string | null = null): void {
-  activeKey = key ?? null;
-  setActivePinCheck(activeKey ? pinCheck : null);
-  if (!activeKey) forgetImportedKeys();
-}
-
-/** Closes every database the SQL service holds and forgets the connection and the key. */
+/** Closes every database the SQL service holds and forgets the connection; the key session is the lock's to close. */
 export async function closeDatabase(): Promise<void> {
   if (!connection) return;
   const open = connection;
@@ -155,6 +133,5 @@ export async function closeDatabase(): Promise<void> {
     await invoke('plugin:sql|close', {});
   } finally {
     if (connection === open) connection = null;
-    setEncryptionKey(null);
   }
 }

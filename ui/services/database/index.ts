@@ -1,8 +1,6 @@
 export {
   DATABASE_URL,
   getDatabase,
-  getEncryptionKey,
-  setEncryptionKey,
   closeDatabase,
   type Connection,
   type Statements,

@@ -7,6 +7,7 @@
 // holds that check (inside the statement, no extra round trip), and a
 // transaction asks once at its start. A refused write has written nothing.
 
+import { keySession } from '../crypto/keySession';
 import { STORAGE_KEYS } from '../keyValue/keyValueStore';
 import type { SqlValue, Statements } from './connection';
 
@@ -27,14 +28,6 @@ export function storedCheckIs(placeholder: string): string {
   return `EXISTS (SELECT 1 FROM lock_material WHERE key = ${PIN_CHECK} AND value = ${placeholder})`;
 }
 
-// The PIN check of the active key; the lock service sets it with the key.
-// Without one (a key set directly, as tests do) writes go unchecked.
-let activeCheck: string | null = null;
-
-export function setActivePinCheck(check: string | null): void {
-  activeCheck = check;
-}
-
 /**
  * Refuses unless the stored PIN check is `check` (null: no PIN is stored).
  * One query, meant for the start of a transaction, which then keeps the
@@ -45,9 +38,13 @@ export async function assertStoredPinCheck(tx: Statements, check: string | null,
   if ((rows[0]?.value ?? null) !== check) throw new KeyMaterialChangedError(message);
 }
 
-/** The start of a transaction that writes under the active key. */
+// The PIN check comes with the key session's key; a session opened without
+// one (as tests do) writes unchecked.
+
+/** The start of a transaction that writes under the session's key. */
 export async function assertActiveKeyMaterial(tx: Statements): Promise<void> {
-  if (activeCheck !== null) await assertStoredPinCheck(tx, activeCheck);
+  const check = keySession.pinCheck();
+  if (check !== null) await assertStoredPinCheck(tx, check);
 }
 
 /** One statement under the active key, in two forms: as it is, and with the check as its last value. */
@@ -58,11 +55,12 @@ export interface KeyedStatement {
 
 /** Runs a single write under the active key; when the check no longer holds it changes no row and is refused. */
 export async function executeUnderKey(db: Statements, statement: KeyedStatement, values: SqlValue[]): Promise<void> {
-  if (activeCheck === null) {
+  const check = keySession.pinCheck();
+  if (check === null) {
     await db.execute(statement.plain, values);
     return;
   }
-  const { rowsAffected } = await db.execute(statement.guarded, [...values, activeCheck]);
+  const { rowsAffected } = await db.execute(statement.guarded, [...values, check]);
   if (rowsAffected === 0) throw new KeyMaterialChangedError();
 }
 

@@ -95,7 +95,7 @@ export interface KeyedMigration {
  * encryption, in one transaction with the lock's `hooks`.
  */
 export async function initializeDatabase(key?: EncryptionKey | null, hooks: KeyedMigration = {}): Promise<void> {
-  const connection = await getDatabase(key);
+  const connection = await getDatabase();
   await inTransaction(connection, setUpSchema);
   if (key) await migrateNumericFieldEncryption(connection, key, hooks);
 }

@@ -1,5 +1,5 @@
 // The portfolio repository over the portfolio and item tables. Every
-// operation reads the active key when it starts: with a key, the listed
+// operation reads the key session's key when it starts: with a key, the listed
 // columns are encrypted on write and decrypted on read; without one, rows
 // pass through as stored. Database failures reach the caller unchanged.
 
@@ -9,8 +9,9 @@ import { logger } from '../../shared/logger';
 import type { ItemChanges, StoredChanges, StoreRepository } from '../../shared/storage';
 import type { EncryptionKey } from '../crypto/config';
 import { decryptRecords, encryptRecords } from '../crypto/encryptedRecord';
+import { keySession } from '../crypto/keySession';
 import { selectCompact } from './compactSelect';
-import { getDatabase, getEncryptionKey, inTransaction, type Connection } from './connection';
+import { getDatabase, inTransaction, type Connection } from './connection';
 import { finishInterruptedMove } from './databaseFile';
 import { assertActiveKeyMaterial, executeUnderKey, keyedWrite, type KeyedStatement } from './keyGuard';
 import { initializeDatabase } from './migrations';
@@ -130,7 +131,7 @@ async function readItems<R extends ItemRow, T extends object>(
   portfolioId: string,
 ): Promise<T[]> {
   const db = await getDatabase();
-  const key = getEncryptionKey();
+  const key = keySession.current();
   const rows: R[] = [];
   const query = {
     table: kind.table,
@@ -150,7 +151,7 @@ async function readItems<R extends ItemRow, T extends object>(
 async function writeItem<R extends ItemRow, T extends object>(kind: ItemKind<R, T>, record: T): Promise<T> {
   const db = await getDatabase();
   const row = toRowOf(kind, record);
-  const [sealed] = encryptRecords(kind.table, [row], getEncryptionKey());
+  const [sealed] = encryptRecords(kind.table, [row], keySession.current());
   await keyedWrite(() => executeUnderKey(db, kind.replace, valuesOf(sealed!, kind.columns)));
   return fromRowOf(kind, row);
 }
@@ -217,7 +218,7 @@ async function saveItemChanges<R extends ItemRow, T extends object>(
 ): Promise<StoredChanges<T>> {
   if (created.length + updated.length + deletedIds.length === 0) return { created: [], updated: [] };
   const db = await getDatabase();
-  const key = getEncryptionKey();
+  const key = keySession.current();
   const createdRows = created.map((record) => toRowOf(kind, record));
   const updatedRows = updated.map((record) => toRowOf(kind, record));
   const statements = [
@@ -239,21 +240,21 @@ export const databaseService: DatabaseService = {
 
   async getAllPortfolios() {
     const db = await getDatabase();
-    const key = getEncryptionKey();
+    const key = keySession.current();
     const rows = await db.select<PortfolioRow>('SELECT * FROM portfolios ORDER BY updated_at DESC');
     return readPortfolioRows(rows, key);
   },
 
   async getPortfolio(id) {
     const db = await getDatabase();
-    const key = getEncryptionKey();
+    const key = keySession.current();
     const [row] = await db.select<PortfolioRow>('SELECT * FROM portfolios WHERE id = $1', [id]);
     return row ? readPortfolioRows([row], key)[0]! : null;
   },
 
   async savePortfolio(portfolio) {
     const db = await getDatabase();
-    const [row] = encryptRecords('portfolios', [withUnreadable(portfolioToRow(portfolio), portfolio)], getEncryptionKey());
+    const [row] = encryptRecords('portfolios', [withUnreadable(portfolioToRow(portfolio), portfolio)], keySession.current());
     await keyedWrite(() => executeUnderKey(db, UPSERT_PORTFOLIO, valuesOf(row!, PORTFOLIO_COLUMNS)));
   },
 
@@ -278,7 +279,7 @@ export const databaseService: DatabaseService = {
 
   async importPortfolioBundle(portfolio, assets, liabilities, incomes, expenses) {
     const db = await getDatabase();
-    const key = getEncryptionKey();
+    const key = keySession.current();
     // Every row is built and encrypted before the first write, so a bad
     // date or a missing value fails while the stored portfolio is intact.
     const portfolioRow = withUnreadable(portfolioToRow(portfolio), portfolio);

@@ -6,8 +6,9 @@ import { existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import { deriveKey, encryptValue } from '../crypto';
-import { databaseService, getDatabase, KEY_MATERIAL_CHANGED, onKeyMaterialChanged, setEncryptionKey } from '../database';
+import { deriveKey, encryptValue, keySession } from '../crypto';
+import { keptBuffers } from '../crypto/batchCipher';
+import { databaseService, getDatabase, KEY_MATERIAL_CHANGED, onKeyMaterialChanged } from '../database';
 import { testEndpoint } from '../../../tests/page/devhost';
 import type { Portfolio } from '../../shared/domain';
 import {
@@ -202,7 +203,7 @@ describe('changePin', () => {
     expect(await afterRestart.verifyPin('2468')).toMatchObject({ success: true });
     expect(await readSampleData(sample.id)).toEqual(READABLE_SAMPLE);
 
-    setEncryptionKey(oldKey);
+    keySession.open(oldKey);
     const underOldKey = await readSampleData(sample.id);
     expect(underOldKey.assets[0]?.[2]).toBeNaN();
     expect(underOldKey.portfolio).not.toBe('Family office');
@@ -247,6 +248,48 @@ describe('changePin', () => {
     const check = stored(STORAGE_KEYS.PIN_HASH);
     expect(await service.changePin(current, next)).toEqual(result);
     expect(stored(STORAGE_KEYS.PIN_HASH)).toBe(check);
+  });
+});
+
+describe('the key session', () => {
+  /** Whether the cipher keeps an expanded schedule of the key (its first round keys are the key itself). */
+  const scheduleKept = (key: string) => keptBuffers().some((buffer) => Buffer.from(buffer).includes(Buffer.from(key, 'hex')));
+
+  it('once closed decrypts nothing and keeps no key schedule; the PIN opens it again', async () => {
+    const service = await setUp('135790');
+    const key = keySession.current()!;
+    const sample = await storeSampleData();
+    expect(await readSampleData(sample.id)).toEqual(READABLE_SAMPLE);
+    expect(scheduleKept(key)).toBe(true);
+
+    keySession.close();
+    expect(JSON.stringify(await readSampleData(sample.id))).not.toMatch(/Family office|Brokerage|Mortgage|Salary|Rent|1250\.5/);
+    expect(scheduleKept(key)).toBe(false);
+
+    expect(await service.verifyPin('135790')).toMatchObject({ success: true });
+    expect(keySession.current()).toBe(key);
+    expect(await readSampleData(sample.id)).toEqual(READABLE_SAMPLE);
+  });
+
+  it("swaps to the new PIN's key on a PIN change and wipes the old key's schedule", async () => {
+    const service = await setUp('135790');
+    const oldKey = keySession.current()!;
+    const sample = await storeSampleData();
+
+    expect(await service.changePin('135790', '2468')).toMatchObject({ success: true });
+    const newKey = await deriveKey('2468', stored(STORAGE_KEYS.ENCRYPTION_SALT)!);
+    expect([keySession.current(), keySession.pinCheck()]).toEqual([newKey, stored(STORAGE_KEYS.PIN_HASH)]);
+    expect(scheduleKept(oldKey)).toBe(false);
+    expect(await readSampleData(sample.id)).toEqual(READABLE_SAMPLE);
+  });
+
+  it('is closed when the lock data is cleared', async () => {
+    const service = await setUp('135790');
+    const key = keySession.current()!;
+    await storeSampleData();
+    await service.clearAll();
+    expect([keySession.current(), keySession.pinCheck()]).toEqual([null, null]);
+    expect(scheduleKept(key)).toBe(false);
   });
 });
 
@@ -341,7 +384,7 @@ describe('lock data that local storage lost', () => {
     if (moment === 'set-up') keepOnly(before);
     if (moment === 'change') keepOnly(afterSetup);
     if (moment === 'salt only') keepOnly({ ...afterSetup, [STORAGE_KEYS.ENCRYPTION_SALT]: stored(STORAGE_KEYS.ENCRYPTION_SALT)! });
-    setEncryptionKey(null);
+    keySession.close();
 
     const afterRestart = await restarted();
     expect(await afterRestart.getState()).toMatchObject({ isPinSetup: true });
@@ -368,7 +411,7 @@ describe('lock data that local storage lost', () => {
 
     expect(await service.changePin('135790', '2468')).toEqual({ success: false, error: 'Failed to change PIN' });
     vi.restoreAllMocks();
-    setEncryptionKey(null);
+    keySession.close();
 
     const afterRestart = await restarted();
     expect(await afterRestart.verifyPin('2468')).toMatchObject({ success: false, error: 'Incorrect PIN' });

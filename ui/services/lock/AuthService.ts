@@ -1,14 +1,14 @@
 // The lock service: PIN set-up, verification with a lock-out after repeated
-// failures, PIN change and clearing of the lock data. It owns the current
-// encryption key and hands it to the database layer whenever a PIN is set up,
-// verified or changed. Beside it stand the database compatibility check and
-// the full reset that the unlock screen offers.
+// failures, PIN change and clearing of the lock data. It opens the key
+// session, which the database reads, whenever a PIN is set up, verified or
+// changed, and closes it when the lock data is cleared. Beside it stand the
+// database compatibility check and the full reset that the unlock screen offers.
 //
 // Every operation that answers an AuthResult reports failures in it and never
 // raises. Nothing secret (PIN, key, check value) is ever logged.
 
 import { invoke } from '../bridge';
-import { deriveKey, encryptedStateFor, generateSalt, type EncryptionKey } from '../crypto';
+import { deriveKey, encryptedStateFor, generateSalt, keySession, type EncryptionKey } from '../crypto';
 import {
   assertStoredPinCheck,
   closeDatabase,
@@ -20,7 +20,6 @@ import {
   readKeyMaterial,
   reEncryptDatabase,
   reportKeyMaterialChanged,
-  setEncryptionKey,
   UndecryptableValuesError,
   writeKeyMaterial,
   type KeyMaterial,
@@ -181,9 +180,6 @@ export class AuthService {
   private _isAuthenticated = false;
   private _failedAttempts = 0;
   private _lockoutStartTime: number | null = null;
-  private currentKey: EncryptionKey | null = null;
-  /** The PIN check of the current key, as the key material stores it. */
-  private currentCheck: string | null = null;
 
   async initialize(): Promise<void> {
     try {
@@ -251,7 +247,7 @@ export class AuthService {
       const key = await deriveKey(pin, salt);
       const check = await pinCheckForKey(key);
       const material = keyMaterialFor(salt, check, pin.length);
-      this.useKey(key, check);
+      keySession.open(key, check);
       await initializeDatabase(key, {
         guard: (tx) => assertStoredPinCheck(tx, null, PIN_SET_ELSEWHERE),
         onCommit: commitKeyMaterial(material),
@@ -262,7 +258,7 @@ export class AuthService {
       return { success: true, encryptionKey: key };
     } catch (failure) {
       logger.error('Failed to setup PIN:', failure);
-      this.useKey(null, null);
+      keySession.close();
       if (previous) await this.restoreLocalValues(previous);
       if (failure instanceof KeyMaterialChangedError) return changedElsewhere(failure);
       return { success: false, error: 'Failed to save PIN securely' };
@@ -292,7 +288,7 @@ export class AuthService {
 
       const key = couldBePin(pin) ? await deriveKey(pin, salt) : null;
       if (key && pinChecksMatch(await pinCheckForKey(key), storedCheck)) {
-        this.useKey(key, storedCheck);
+        keySession.open(key, storedCheck);
         await initializeDatabase(
           key,
           inDatabase
@@ -345,7 +341,7 @@ export class AuthService {
     if (!verified.success) return verified;
     const ruleMessage = validatePin(newPin);
     if (ruleMessage) return { success: false, error: ruleMessage };
-    const oldKey = this.currentKey;
+    const oldKey = keySession.current();
     if (!oldKey) return { success: false, error: 'Failed to change PIN' };
 
     let previous: PinRecord | null = null;
@@ -365,7 +361,7 @@ export class AuthService {
       if (failure instanceof UndecryptableValuesError) return { success: false, error: undecryptableMessage(failure.count) };
       return { success: false, error: 'Failed to change PIN' };
     }
-    this.useKey(newKey, newCheck);
+    keySession.open(newKey, newCheck);
 
     try {
       await keyValueStore.delete(STORAGE_KEYS.BIOMETRIC_KEY);
@@ -415,7 +411,7 @@ export class AuthService {
     this._isAuthenticated = false;
     this._failedAttempts = 0;
     this._lockoutStartTime = null;
-    this.useKey(null, null);
+    keySession.close();
     try {
       for (const key of [
         STORAGE_KEYS.PIN_HASH,
@@ -434,22 +430,12 @@ export class AuthService {
     }
   }
 
-  /**
-   * The current key and the database layer's active key always change
-   * together, with the PIN check that every write under the key expects to
-   * find in the stored key material.
-   */
-  private useKey(key: EncryptionKey | null, check: string | null): void {
-    this.currentKey = key;
-    this.currentCheck = check;
-    setEncryptionKey(key, check);
-  }
-
   /** True when the stored PIN check is no longer the current key's; a failed read says nothing (the re-encryption checks again). */
   private async keyMaterialChangedElsewhere(): Promise<boolean> {
-    if (this.currentCheck === null) return false;
+    const check = keySession.pinCheck();
+    if (check === null) return false;
     try {
-      return (await readKeyMaterial())[STORAGE_KEYS.PIN_HASH] !== this.currentCheck;
+      return (await readKeyMaterial())[STORAGE_KEYS.PIN_HASH] !== check;
     } catch {
       return false;
     }

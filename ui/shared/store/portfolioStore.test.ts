@@ -4,7 +4,8 @@
 import { act, renderHook } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 
-import { databaseService, exchangeRateCache, setEncryptionKey } from '../../services/database';
+import { keySession } from '../../services/crypto';
+import { databaseService, exchangeRateCache } from '../../services/database';
 import {
   assetInput,
   execute,
@@ -231,7 +232,7 @@ describe('single item writes', () => {
 
   /** With a key, items named out of order and two that tie, all written through the store. */
   async function encryptedList(kind: Kind) {
-    setEncryptionKey(KEY);
+    keySession.open(KEY);
     const portfolio = await state().createPortfolio(portfolioInput('Current'));
     await state().selectPortfolio(portfolio.id);
     const items: Item[] = [];
@@ -300,7 +301,7 @@ describe('bulk saves', () => {
   const listOf = (kind: Kind) => state()[kind[0]] as { id: string }[];
 
   async function encryptedPortfolio() {
-    setEncryptionKey(KEY);
+    keySession.open(KEY);
     const portfolio = await portfolioWithItems('Current');
     await state().addLiability(liabilityInput(portfolio.id, 'Item 50', 1));
     await state().addIncome(incomeInput(portfolio.id, 'Item 50', 1));

@@ -8,8 +8,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { KEY, OTHER_KEY, rawExecute } from '../../../tests/page/database/fixtures';
 import { execute, selectNewPortfolio, storeHostForFile } from '../../../tests/page/state/support';
 import { invoke } from '../../services/bridge';
-import { encryptValue } from '../../services/crypto';
-import { DATABASE_URL, setEncryptionKey } from '../../services/database';
+import { encryptValue, keySession } from '../../services/crypto';
+import { DATABASE_URL } from '../../services/database';
 import type { Liability } from '../../shared/domain';
 import type { BulkSaveEntry } from '../../shared/forms';
 import { getStore } from '../../shared/store';
@@ -64,7 +64,7 @@ describe('liabilities page', () => {
   // Regression: a balance that did not decrypt read as $0 and counted in no warning.
   it('shows a balance that could not be read as unreadable and counts it apart, the dialog keeping it', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
-    setEncryptionKey(KEY);
+    keySession.open(KEY);
     portfolioId = (await selectNewPortfolio('Sealed')).id;
     await addLiability({ name: 'Card', currentBalance: 100 });
     const damaged = await addLiability({ name: 'Loan', currentBalance: 40, currency: 'GBP' });
