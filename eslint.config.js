@@ -9,6 +9,7 @@ import reactHooks from 'eslint-plugin-react-hooks';
 import globals from 'globals';
 import tseslint from 'typescript-eslint';
 
+import { importCycles } from './tools/eslint/importCycles.js';
 import { layerImports } from './tools/eslint/layerImports.js';
 
 const TEST_FILES = ['**/*.test.{ts,tsx}', '**/testing/**', '**/__fixtures__/**'];
@@ -93,9 +94,16 @@ export default defineConfig(
     },
   },
   {
+    plugins: { ridgeward: { rules: { 'layer-imports': layerImports, 'import-cycles': importCycles } } },
+  },
+  {
+    // No file leads back to itself through what it imports, type imports included.
+    files: ['**/*.{js,mjs,ts,mts,tsx}'],
+    rules: { 'ridgeward/import-cycles': ['error', { root: import.meta.dirname }] },
+  },
+  {
     files: ['ui/**/*.{ts,tsx}'],
     ignores: TEST_FILES,
-    plugins: { ridgeward: { rules: { 'layer-imports': layerImports } } },
     rules: { 'ridgeward/layer-imports': ['error', { uiRoot: `${import.meta.dirname}/ui` }] },
   },
   {
