@@ -25,12 +25,12 @@ export interface ExportOptionsDialogProps {
   currentPortfolioId?: string;
 }
 
-export const PASSWORD_MIN_LENGTH = 6;
-export const PASSWORD_MAX_LENGTH = 100;
-export const HINT_MAX_LENGTH = 200;
+const PASSWORD_MIN_LENGTH = 6;
+const PASSWORD_MAX_LENGTH = 100;
+const HINT_MAX_LENGTH = 200;
 
 /** The messages that block a protected export, in the order they are shown. */
-export function passwordErrors(password: string, confirmation: string): string[] {
+function passwordErrors(password: string, confirmation: string): string[] {
   const errors: string[] = [];
   if (password === '') errors.push('Password is required');
   else if (password.length < PASSWORD_MIN_LENGTH) errors.push(`Password must be at least ${PASSWORD_MIN_LENGTH} characters`);

@@ -17,7 +17,7 @@ export {
 export { compareAppVersions } from './package/appVersion';
 export { computeBulkChecksum, computePackageChecksum } from './package/checksum';
 export { derivePackageKey } from './package/cipher';
-export { isPackageExpired, validateExpiryDate, type ExpiryValidation } from './package/expiry';
+export { isPackageExpired, validateExpiryDate } from './package/expiry';
 export { getPackageFilename } from './package/filename';
 export {
   isBulkPackageMetadata,
@@ -25,27 +25,9 @@ export {
   readPackageMetadataRaw,
   type BulkPackageMetadata,
   type PackageMetadata,
-  type PackageMetadataWithExportedAt,
-  type RawPackageMetadata,
 } from './package/metadata';
 export type { OpenedBundle, PackagePortfolio } from './package/packageRecords';
-export { validatePackagePassword, type PackagePasswordValidation } from './package/password';
-export type {
-  BulkPackageEntry,
-  BulkPackagePayload,
-  PackagePayload,
-  PortfolioBundle,
-} from './package/payload';
-export {
-  exportEncryptedPackage,
-  importEncryptedPackage,
-  type OpenedPackage,
-  type PackageImportResult,
-  type SinglePackageOptions,
-} from './package/singlePackage';
-export {
-  exportBulkBackup,
-  importBulkBackup,
-  type BulkBackupOptions,
-  type BulkImportResult,
-} from './package/bulkBackup';
+export { validatePackagePassword } from './package/password';
+export type { BulkPackagePayload, PackagePayload, PortfolioBundle } from './package/payload';
+export { exportEncryptedPackage, importEncryptedPackage, type PackageImportResult } from './package/singlePackage';
+export { exportBulkBackup, importBulkBackup, type BulkImportResult } from './package/bulkBackup';

@@ -24,9 +24,9 @@ export interface HelpSectionInput {
   subsections?: HelpSectionInput[];
 }
 
-export const SECTION_ID_MESSAGE = 'Must be lowercase with hyphens';
+const SECTION_ID_MESSAGE = 'Must be lowercase with hyphens';
 
-export const HelpSectionSchema: z.ZodType<HelpSection, HelpSectionInput> = z.lazy(() =>
+const HelpSectionSchema: z.ZodType<HelpSection, HelpSectionInput> = z.lazy(() =>
   z.object({
     id: z.string().min(1).regex(/^[a-z0-9-]+$/, SECTION_ID_MESSAGE),
     title: z.string().min(1).max(100),
@@ -38,7 +38,7 @@ export const HelpSectionSchema: z.ZodType<HelpSection, HelpSectionInput> = z.laz
   }),
 );
 
-export const TutorialStepSchema = z.object({
+const TutorialStepSchema = z.object({
   stepNumber: z.number().int().positive(),
   title: z.string().min(1).max(50),
   description: z.string().min(1),

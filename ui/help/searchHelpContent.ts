@@ -10,7 +10,7 @@ const CONTENT_SCORE = 10;
 const MATCHING_SUBSECTION_SCORE = 5;
 
 /** Every section, each followed by its subsections, depth first. */
-export function flattenSections(sections: readonly HelpSection[]): HelpSection[] {
+function flattenSections(sections: readonly HelpSection[]): HelpSection[] {
   return sections.flatMap((section) => [section, ...flattenSections(section.subsections)]);
 }
 

@@ -18,7 +18,7 @@ export type PackageEntries = Partial<Record<PackageEntryName, Uint8Array>>;
  * far above any real one and keep a small hostile file from filling memory.
  */
 export const MAX_INFLATED_BYTES = 256 * 1024 * 1024;
-export const MAX_INFLATION_RATIO = 100;
+const MAX_INFLATION_RATIO = 100;
 /** Entries up to this size are never refused for their ratio: tiny texts deflate well. */
 const RATIO_FREE_BYTES = 1024 * 1024;
 

@@ -72,7 +72,7 @@ function countField(metadata: Record<string, unknown>, field: string): number {
 }
 
 /** Raises when a field the checksum needs is missing or of the wrong kind. */
-export function singleChecksumFieldsOf(metadata: Record<string, unknown>): SingleChecksumFields {
+function singleChecksumFieldsOf(metadata: Record<string, unknown>): SingleChecksumFields {
   const expiresAt = metadata.expiresAt;
   if (expiresAt !== undefined && typeof expiresAt !== 'string') {
     throw new Error('Package metadata has no valid expiresAt');
@@ -90,7 +90,7 @@ export function singleChecksumFieldsOf(metadata: Record<string, unknown>): Singl
 }
 
 /** Raises when a field the checksum needs is missing or of the wrong kind. */
-export function bulkChecksumFieldsOf(metadata: Record<string, unknown>): BulkChecksumFields {
+function bulkChecksumFieldsOf(metadata: Record<string, unknown>): BulkChecksumFields {
   const names = metadata.portfolioNames;
   if (!Array.isArray(names) || !names.every((name): name is string => typeof name === 'string')) {
     throw new Error('Package metadata has no valid portfolioNames');

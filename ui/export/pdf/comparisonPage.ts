@@ -36,13 +36,13 @@ const COMPARISON_MARGIN = 15;
 const ASSET_CHANGES_LIMIT = 237;
 
 /** "+12.5%", "-3.0%", or "N/A" for a change from zero. */
-export function formatPercentChange(percent: number): string {
+function formatPercentChange(percent: number): string {
   if (!Number.isFinite(percent)) return NOT_APPLICABLE;
   return `${percent >= 0 ? '+' : ''}${formatOneDecimal(percent)}%`;
 }
 
 /** A change of a ratio (a fraction) in percentage points: 0.025 gives "+2.5pp"; "N/A" where the ratio does not apply. */
-export function formatPointsChange(delta: number | null): string {
+function formatPointsChange(delta: number | null): string {
   if (delta === null) return NOT_APPLICABLE;
   return `${delta >= 0 ? '+' : ''}${formatReportPercent(delta).replace('%', 'pp')}`;
 }

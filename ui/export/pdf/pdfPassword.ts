@@ -5,7 +5,7 @@
 // however the keyboard or the input method composed it.
 
 /** The longest password the handler reads; longer ones are truncated by every reader. */
-export const MAX_PASSWORD_BYTES = 127;
+const MAX_PASSWORD_BYTES = 127;
 
 // Non-ASCII space characters, which are mapped to U+0020.
 const NON_ASCII_SPACES = /[\u00A0\u1680\u2000-\u200B\u202F\u205F\u3000]/g;

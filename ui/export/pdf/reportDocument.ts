@@ -47,7 +47,7 @@ function* userTexts({ portfolio, assets, liabilities, incomes, expenses, compari
 // UTF-16), without the control characters a reader would show as boxes.
 const NOT_IN_TITLE = /\p{Cc}+/gu;
 
-export function reportDocumentTitle(portfolioName: string): string {
+function reportDocumentTitle(portfolioName: string): string {
   const name = portfolioName.replace(NOT_IN_TITLE, ' ').trim();
   return name ? `${REPORT_TITLE} - ${name}` : REPORT_TITLE;
 }

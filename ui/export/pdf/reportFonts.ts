@@ -105,7 +105,7 @@ const hexUnits = (text: string): string =>
   Array.from({ length: text.length }, (_, at) => text.charCodeAt(at).toString(16).padStart(4, '0')).join('');
 
 /** The glyph map with every Arabic presentation form written as the letters it stands for. */
-export function typedLettersOf(cmap: string): string {
+function typedLettersOf(cmap: string): string {
   return cmap.replace(PRESENTATION_FORM_ENTRY, (entry, glyph: string, unit: string) => {
     const form = String.fromCharCode(parseInt(unit, 16));
     const letters = form.normalize('NFKC');

@@ -20,7 +20,7 @@ export const PDF_COLORS = {
 } as const satisfies Record<string, Rgb>;
 
 export const WARNING_COLOR: Rgb = [245, 158, 11];
-export const SUBTOTAL_FILL: Rgb = [240, 240, 240];
+const SUBTOTAL_FILL: Rgb = [240, 240, 240];
 export const ASSET_FLOW_FILL: Rgb = [136, 136, 136];
 export const USE_ASSET_BOX_FILL: Rgb = [250, 250, 248];
 export const USE_ASSET_BOX_BORDER: Rgb = [200, 200, 200];
@@ -33,7 +33,7 @@ export const PAGE_CENTER_X = 105;
 export const LEFT = 20;
 export const BAR_WIDTH = 170;
 export const BAR_RIGHT = 185;
-export const PAGE_BOTTOM_LIMIT = 267;
+const PAGE_BOTTOM_LIMIT = 267;
 export const PAGE_TOP = 20;
 
 export function setFont(doc: jsPDF, size: number, style: FontStyle = 'normal', color: Rgb = PDF_COLORS.black): void {

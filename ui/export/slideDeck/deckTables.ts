@@ -5,7 +5,7 @@ import type PptxGenJS from 'pptxgenjs';
 
 import { DECK_COLORS, TABLE_BORDER_COLOR, type DeckRow } from './deckCells';
 
-export const TABLE_BORDER: PptxGenJS.BorderProps = { type: 'solid', pt: 0.5, color: TABLE_BORDER_COLOR };
+const TABLE_BORDER: PptxGenJS.BorderProps = { type: 'solid', pt: 0.5, color: TABLE_BORDER_COLOR };
 
 export function addSlideTitle(slide: PptxGenJS.Slide, title: string): void {
   slide.addText(title, { x: 0.5, y: 0.3, w: 9, h: 0.5, fontSize: 18, bold: true, color: DECK_COLORS.gold });
@@ -26,7 +26,7 @@ export function addTable(slide: PptxGenJS.Slide, rows: DeckRow[], placement: Tab
 }
 
 /** Cuts the body into runs of `rowsPerSlide` rows; an empty body still gets one slide. */
-export function paginateRows<T>(rows: readonly T[], rowsPerSlide: number): T[][] {
+function paginateRows<T>(rows: readonly T[], rowsPerSlide: number): T[][] {
   if (rows.length === 0) return [[]];
   const pages: T[][] = [];
   for (let start = 0; start < rows.length; start += rowsPerSlide) pages.push(rows.slice(start, start + rowsPerSlide));
@@ -69,7 +69,7 @@ function wrappedLines(text: string, fontSize: number, width: number): number {
 }
 
 /** Estimated height of a row in inches: its tallest cell. */
-export function rowHeight(row: DeckRow, columnWidths: readonly number[]): number {
+function rowHeight(row: DeckRow, columnWidths: readonly number[]): number {
   let column = 0;
   let tallest = 0;
   for (const cell of row) {
@@ -88,7 +88,7 @@ export function rowHeight(row: DeckRow, columnWidths: readonly number[]): number
  * Cuts one slide's rows further where rows that wrap would run past the
  * slide's bottom; every part has room for the header row above it.
  */
-export function fitRowsToSlides(header: DeckRow, rows: readonly DeckRow[], columnWidths: readonly number[]): DeckRow[][] {
+function fitRowsToSlides(header: DeckRow, rows: readonly DeckRow[], columnWidths: readonly number[]): DeckRow[][] {
   const room = SLIDE_HEIGHT - TABLE_TOP - BOTTOM_MARGIN - rowHeight(header, columnWidths);
   const parts: DeckRow[][] = [[]];
   let used = 0;

@@ -16,7 +16,7 @@ export const PASSWORD = 'Harbor-Lights-2026';
 
 let counter = 0;
 /** Distinct, valid version-4 UUIDs that are stable between runs. */
-export function uuid(): string {
+function uuid(): string {
   counter += 1;
   return `00000000-0000-4000-8000-${counter.toString(16).padStart(12, '0')}`;
 }
@@ -24,7 +24,7 @@ export function uuid(): string {
 const CREATED = new Date('2026-01-05T09:30:00.000Z');
 const UPDATED = new Date('2026-03-01T18:45:12.345Z');
 
-export function makePortfolio(name: string, overrides: Partial<Portfolio> = {}): Portfolio {
+function makePortfolio(name: string, overrides: Partial<Portfolio> = {}): Portfolio {
   return {
     id: uuid(),
     name,

@@ -25,7 +25,7 @@ const isOptional = (value: unknown, check: (value: unknown) => boolean) => value
 const isText = (value: unknown): value is string => typeof value === 'string';
 
 /** The document's members in their stored order, or null when it is not a valid state. */
-export function parseEncryptionState(document: unknown): EncryptionState | null {
+function parseEncryptionState(document: unknown): EncryptionState | null {
   if (typeof document !== 'object' || document === null || Array.isArray(document)) return null;
   const { isEncrypted, version, salt, migrationCompleted, lastMigrationAttempt, lastMigrationError } = document as Record<string, unknown>;
   const valid =

@@ -2,14 +2,13 @@ export {
   DATABASE_URL,
   getDatabase,
   closeDatabase,
-  type Connection,
   type Statements,
   type SqlRow,
   type SqlValue,
 } from './connection';
 export { initializeDatabase, migrateNumericFieldEncryption } from './migrations';
 export { DATABASE_FILE, DATABASE_FILE_NAMES, dataFolder, databaseFailureOf, finishInterruptedMove, isMissingFile, moveDatabaseAside, type DatabaseFailure } from './databaseFile';
-export { readKeyMaterial, saveKeyMaterial, writeKeyMaterial, type KeyMaterial } from './keyMaterial';
+export { readKeyMaterial, writeKeyMaterial, type KeyMaterial } from './keyMaterial';
 export {
   KEY_MATERIAL_CHANGED,
   KeyMaterialChangedError,
@@ -18,10 +17,10 @@ export {
   reportKeyMaterialChanged,
 } from './keyGuard';
 export { reEncryptDatabase, UndecryptableValuesError } from './reEncryption';
-export { databaseService, type DatabaseService } from './portfolioRepository';
-export { loadPortfolioItems, type PortfolioItems } from './portfolioItems';
-export { exchangeRateCache, type ExchangeRateCache } from './exchangeRateCache';
-export { appSettingsService, type AppSettingsService } from './appSettingsService';
+export { databaseService } from './portfolioRepository';
+export { loadPortfolioItems } from './portfolioItems';
+export { exchangeRateCache } from './exchangeRateCache';
+export { appSettingsService } from './appSettingsService';
 export { ALLOWED_TABLES, ALLOWED_COLUMNS } from './schema';
 export type {
   PortfolioRow,

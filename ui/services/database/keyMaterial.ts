@@ -24,8 +24,3 @@ export async function readKeyMaterial(): Promise<KeyMaterial> {
   const rows = await db.select<{ key: string; value: string }>('SELECT key, value FROM lock_material');
   return Object.fromEntries(rows.map((row) => [row.key, row.value]));
 }
-
-/** Writes the copy on its own, for material that predates it. */
-export async function saveKeyMaterial(material: KeyMaterial): Promise<void> {
-  await writeKeyMaterial(await getDatabase(), material);
-}

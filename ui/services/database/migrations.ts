@@ -27,8 +27,8 @@ import {
   type SchemaObject,
 } from './schema';
 
-export const NUMERIC_ENCRYPTION_MARKER = 'numeric_field_encryption_v1';
-export const TEXT_ENCRYPTION_MARKER = 'text_field_encryption_v2';
+const NUMERIC_ENCRYPTION_MARKER = 'numeric_field_encryption_v1';
+const TEXT_ENCRYPTION_MARKER = 'text_field_encryption_v2';
 
 type ColumnTable = keyof typeof ADDED_COLUMNS;
 

@@ -1,3 +1,3 @@
 export * from './pin';
 export { AuthService, authService, isDatabaseCompatible, resetAppData } from './AuthService';
-export type { AuthResult, AuthState, BiometricAvailability } from './AuthService';
+export type { AuthResult, AuthState } from './AuthService';

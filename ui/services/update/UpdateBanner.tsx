@@ -16,7 +16,7 @@ export interface UpdateBannerProps {
   onDismiss: () => void;
 }
 
-export const BANNER_FADE_MS = 200;
+const BANNER_FADE_MS = 200;
 
 export function UpdateBanner({ version, updateUrl, onDismiss }: UpdateBannerProps) {
   const [shown, setShown] = useState(true);

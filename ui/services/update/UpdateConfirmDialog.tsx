@@ -15,7 +15,7 @@ export interface UpdateConfirmDialogProps {
 }
 
 /** Only Windows and macOS builds come from an app store; others from the download page. */
-export function updateDialogMessage(platform: VersionPlatform): string {
+function updateDialogMessage(platform: VersionPlatform): string {
   return platform === 'windows' || platform === 'macos'
     ? "You'll be taken to the App Store. Continue?"
     : "You'll be taken to the download page. Continue?";

@@ -47,7 +47,7 @@ export interface BoundedGetReply {
 
 const END_OF_BODY = 1;
 
-export class HttpAbortedError extends Error {
+class HttpAbortedError extends Error {
   constructor(reason: string) {
     super(reason);
     this.name = 'HttpAbortedError';
