@@ -82,5 +82,5 @@ export async function buildDeck(request: DeckRequest, pause: () => Promise<void>
     throw new Error('The slide-deck writer produced no bytes');
   }
   await pause();
-  return deflateParts(toUint8Array(written));
+  return await deflateParts(toUint8Array(written));
 }

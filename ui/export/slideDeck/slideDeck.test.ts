@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import { unzipSync } from 'fflate';
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 
 import { computeSummary, type ExchangeRateMap } from '../../shared/analytics';
 import { comparePortfolios, compareAssets, buildPortfolioMetrics } from '../../shared/comparison';
@@ -238,10 +238,22 @@ describe('generatePptxPresentation', () => {
   });
 
   // Regression: the writer stored every part uncompressed, so large decks grew past what the host accepts.
-  it('every part of the archive is deflated', async () => {
+  it.each([
+    ['the engine\'s deflate', true],
+    ['the library\'s deflate, where the engine has none', false],
+  ])('every part of the archive is deflated, by %s', async (_, native) => {
+    if (!native) vi.stubGlobal('CompressionStream', undefined);
     const assets = Array.from({ length: 40 }, (_, i) => asset({ category: 'STOCKS', description: `Stock ${i}`, marketValue: 100 }));
     const summary = computeSummary(assets, [], [], []);
     const bytes = await generatePptxPresentation({ portfolio: portfolio(), assets, liabilities: [], incomes: [], expenses: [], summary });
+    vi.unstubAllGlobals();
+    // Every cell keeps its four 0.5 pt borders, however briefly they are spelled.
+    const slides = Object.entries(unzipSync(bytes)).filter(([part]) => /^ppt\/slides\/slide\d+\.xml$/.test(part));
+    const xml = slides.map(([, data]) => new TextDecoder().decode(data)).join('');
+    const cells = xml.split('<a:tcPr marL').length - 1;
+    const borders = xml.match(/<a:ln[LRTB] w="6350"[^>]*><a:solidFill><a:srgbClr val="CCCCCC"\/><\/a:solidFill>/g) ?? [];
+    expect(cells).toBeGreaterThan(10);
+    expect(borders).toHaveLength(4 * cells);
     const dir = mkdtempSync(join(tmpdir(), 'rw-deck-'));
     try {
       writeFileSync(join(dir, 'deck.pptx'), bytes);
