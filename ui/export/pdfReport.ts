@@ -14,15 +14,6 @@ import type { ComparisonReportData, ExportResult, PasswordProtectionSettings, Re
 
 export type { ComparisonReportData, ExportResult, PasswordProtectionSettings } from './reportTypes';
 export { toUint8Array } from './bytes';
-export { buildAllocationEntries, drawAllocationPieChart, type AllocationEntry } from './pdf/allocationPage';
-export { PDF_COLORS } from './pdf/reportLayout';
-export {
-  formatReportCurrency,
-  formatReportDate,
-  formatReportPercent,
-  hexToRgb,
-  sanitizePdfText,
-} from './pdf/reportText';
 export { buildPdfReportDocument, type PdfReportInput } from './pdf/reportDocument';
 
 /** The portfolio's name as stored, every character but A-Z, a-z and 0-9 made "_". */

@@ -13,7 +13,7 @@ import type { DeckRequest } from './deckBuild';
 import type { PptxExportOptions } from './deckOptions';
 import type { DeckOrder, DeckReply } from './deckWorker';
 
-export { DEFAULT_PPTX_OPTIONS, type PptxExportOptions } from './deckOptions';
+export type { PptxExportOptions } from './deckOptions';
 
 /** The deck's bytes; rejects when the writer fails. */
 export async function generatePptxPresentation(source: ReportSource, options: PptxExportOptions = {}): Promise<Uint8Array> {

@@ -6,7 +6,7 @@ export {
   type SqlRow,
   type SqlValue,
 } from './connection';
-export { initializeDatabase, migrateNumericFieldEncryption } from './migrations';
+export { initializeDatabase } from './migrations';
 export { DATABASE_FILE, DATABASE_FILE_NAMES, dataFolder, databaseFailureOf, finishInterruptedMove, isMissingFile, moveDatabaseAside, type DatabaseFailure } from './databaseFile';
 export { readKeyMaterial, writeKeyMaterial, type KeyMaterial } from './keyMaterial';
 export {
@@ -21,15 +21,4 @@ export { databaseService } from './portfolioRepository';
 export { loadPortfolioItems } from './portfolioItems';
 export { exchangeRateCache } from './exchangeRateCache';
 export { appSettingsService } from './appSettingsService';
-export { ALLOWED_TABLES, ALLOWED_COLUMNS } from './schema';
-export type {
-  PortfolioRow,
-  AssetRow,
-  LiabilityRow,
-  IncomeRow,
-  ExpenseRow,
-  ExchangeRateRow,
-  AppSettingRow,
-  MigrationMetadataRow,
-  CapitalGainsTaxRateRow,
-} from './rows';
+export { ALLOWED_COLUMNS } from './schema';

@@ -37,7 +37,6 @@ import {
 } from './pin';
 import { keyValueStore, STORAGE_KEYS } from '../keyValue/keyValueStore';
 
-export { getPinLength } from './pin';
 
 export interface AuthState {
   isPinSetup: boolean;

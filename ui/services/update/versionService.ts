@@ -21,7 +21,7 @@ export const VERSION_SERVICE_CONFIG: VersionServiceConfig = {
   envSlug: VERSION_SERVICE_ENV,
 };
 
-export { versionPlatformFor, type VersionPlatform } from './platform';
+export { versionPlatformFor } from './platform';
 
 function isAbsoluteUrl(text: string): boolean {
   try {

@@ -1,5 +1,5 @@
 export { formatCurrency, getCurrencySymbol, getSupportedCurrencies, moneyPrefix } from './currency';
-export { formatCurrencyInput, parseCurrencyInput, sanitizeCurrencyInput } from './currencyInput';
+export { formatCurrencyInput } from './currencyInput';
 export { formatDate, formatDateTime } from './date';
 export { AMOUNT_REFUSALS, RATE_REFUSALS, readAmountText, readRateText, textAfterInsert } from './amountText';
 export { countOf } from './countText';

@@ -1,2 +1,2 @@
 export { Icon } from './Icon';
-export { ICON_MAP, type IconName } from './iconMap';
+export type { IconName } from './iconMap';

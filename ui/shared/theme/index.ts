@@ -1,1 +1,1 @@
-export { chartColors, getChartColor } from './chartColors';
+export { getChartColor } from './chartColors';

@@ -11,5 +11,4 @@
 
 export { PackageFlowDialogs } from './PackageFlowDialogs';
 export { useDroppedPackageFile } from './useDroppedPackageFile';
-export { DEFAULT_EXPIRY_DAYS, EXPIRY_PRESETS_DAYS, usePackageFlows, type PackageDialogMode } from './usePackageFlows';
-export type { BulkImportMode } from './importRoutines';
+export { usePackageFlows } from './usePackageFlows';
