@@ -5,26 +5,34 @@ import {
   calculateAssetIncome,
   calculateAssetIncomeByCategory,
   calculateAssetIncomeInCurrency,
+  calculateAssetsByCategory,
   calculateAssetsByCategoryInCurrency,
+  calculateCashRatio,
   calculateCharitablePercentageInCurrency,
   calculateCharitableTotalInCurrency,
   calculateDebtToAssetRatio,
   calculateDebtToEquityRatio,
   calculateEmbeddedTaxLiability,
   calculateEmbeddedTaxLiabilityPerCurrency,
+  calculateExpensesByCategoryInCurrency,
   calculateIncomeByCategoryInCurrency,
   calculateInvestableAssetAllocation,
+  calculateLiabilityRatio,
+  calculateLifestyleAssetRatio,
   calculateLiquidityRatio,
   calculatePortfolioRatios,
+  calculateProductiveAssetRatio,
   calculateTotalAssets,
   calculateTotalIncomeInCurrency,
   calculateTotalUnrealizedGains,
   calculateUnrealizedGainsByCategory,
   convertCurrency,
+  DEFAULT_CAPITAL_GAINS_TAX_RATES,
   ExchangeRateMap,
   getAssetValue,
   getDefaultTaxRateForCurrency,
 } from '.';
+import { SUPPORTED_CURRENCIES } from '../domain';
 import { asset, expense, income, liability } from './__fixtures__/records';
 
 describe('convertCurrency', () => {
@@ -109,6 +117,33 @@ describe('face-value totals and ratios', () => {
     ]);
   });
 
+  it('sums each category at face value, private equity at its equity value', () => {
+    const byCategory = calculateAssetsByCategory([
+      asset({ category: 'CASH', marketValue: 30 }),
+      asset({ category: 'PRIVATE_EQUITY', marketValue: 800, equityMarketValue: 500 }),
+      asset({ category: 'CASH', marketValue: 20, currency: 'EUR' }),
+    ]);
+    expect({ ...byCategory }).toEqual({ CASH: 50, PRIVATE_EQUITY: 500 });
+  });
+
+  // Cash 10, stocks 20, real estate 30, use assets 40 of a total of 100; 150 of liabilities.
+  const spread = [
+    asset({ category: 'CASH', marketValue: 10 }),
+    asset({ category: 'STOCKS', marketValue: 20 }),
+    asset({ category: 'REAL_ESTATE', marketValue: 30 }),
+    asset({ category: 'USE_ASSETS', marketValue: 40 }),
+  ];
+  it.each([
+    ['cash: the CASH assets', () => calculateCashRatio(spread), 10],
+    ['productive: stocks and real estate among the productive categories', () => calculateProductiveAssetRatio(spread), 50],
+    ['lifestyle: the use assets', () => calculateLifestyleAssetRatio(spread), 40],
+    ['liability ratio: may exceed 100', () => calculateLiabilityRatio(spread, [liability({ currentBalance: 150 })]), 150],
+    ['liability ratio: associated debt is not counted', () => calculateLiabilityRatio([asset({ category: 'REAL_ESTATE', marketValue: 100, associatedDebt: 80 })], []), 0],
+    ['no assets: not applicable', () => calculateCashRatio([]), null],
+  ])('%s', (_, ratio, expected) => {
+    expect(ratio()).toBe(expected);
+  });
+
   it('leaves out a category whose only asset cannot be converted', () => {
     const assets = [asset({ category: 'CASH', marketValue: 10 }), asset({ category: 'STOCKS', marketValue: 10, currency: 'EUR' })];
     const result = calculateAssetsByCategoryInCurrency(assets, 'USD', {});
@@ -171,6 +206,19 @@ describe('income, expenses and cash flow', () => {
     });
   });
 
+  it('sums expense records by category a year at a time, leaving out one it cannot convert', () => {
+    const expenses = [
+      expense({ category: 'FOOD', amount: 100, frequency: 'MONTHLY' }),
+      expense({ category: 'FOOD', amount: 50, frequency: 'ANNUAL' }),
+      expense({ category: 'EDUCATION', amount: 10, currency: 'EUR' }),
+    ];
+    expect(calculateExpensesByCategoryInCurrency(expenses, 'USD', {})).toEqual({ byCategory: { FOOD: 1250 }, complete: false });
+    expect(calculateExpensesByCategoryInCurrency(expenses, 'USD', { EUR: 0.5, USD: 1 })).toEqual({
+      byCategory: { FOOD: 1250, EDUCATION: 20 },
+      complete: true,
+    });
+  });
+
   it('reports a charitable EUR expense without rates as unconverted', () => {
     const expenses = [expense({ category: 'CHARITABLE', amount: 10, currency: 'EUR' })];
     expect(calculateCharitableTotalInCurrency(expenses, 'USD', {})).toEqual({ value: 0, complete: false, unconvertedCount: 1 });
@@ -196,6 +244,11 @@ describe('capital gains and tax', () => {
     ['constructor', 0.238],
   ])('default rate of %s is %d', (code, rate) => {
     expect(getDefaultTaxRateForCurrency(code)).toBe(rate);
+  });
+
+  it('has a default rate, a fraction from 0 to 1, for every supported currency', () => {
+    expect(Object.keys(DEFAULT_CAPITAL_GAINS_TAX_RATES).sort()).toEqual([...SUPPORTED_CURRENCIES].sort());
+    for (const rate of Object.values(DEFAULT_CAPITAL_GAINS_TAX_RATES)) expect(rate >= 0 && rate < 1).toBe(true);
   });
 
   it('taxes only positive gains: gains of 100 and -100 give 0 in total and 23.8 of tax', () => {
