@@ -6,14 +6,18 @@ import {
   calculatePercentageChange,
   compareAssets,
   compareInCurrency,
+  ComparisonMode,
+  ComparisonOptionsSchema,
   comparePortfolios,
   countUnconvertedAssets,
   computeComparisonAllocation,
+  hasCurrencyMismatch,
   inDateOrder,
   PortfolioMetrics,
   snapshotInCurrency,
   validateComparisonOptions,
   type AssetDiff,
+  type ComparisonOptions,
 } from '.';
 import { computeSummary } from '../analytics';
 import { asset, liability } from '../analytics/__fixtures__/records';
@@ -106,6 +110,34 @@ describe('comparePortfolios', () => {
   ])('philanthropy %s to %s drifts by %d', (pa, pb, expected) => {
     const c = comparePortfolios(metrics({ philanthropyPercent: pa }), metrics({ philanthropyPercent: pb }));
     expect(c.philanthropyPercentDelta).toBe(expected);
+  });
+});
+
+describe('hasCurrencyMismatch', () => {
+  it.each([
+    ['USD', 'USD', false],
+    ['USD', 'EUR', true],
+  ] as const)('%s against %s: %s', (a, b, expected) => {
+    expect(hasCurrencyMismatch(metrics({ baseCurrency: a }), metrics({ baseCurrency: b }))).toBe(expected);
+  });
+});
+
+describe('the declared comparison request', () => {
+  const ids = (count: number) => Array.from({ length: count }, (_, i) => `00000000-0000-4000-8000-${String(i).padStart(12, '0')}`);
+
+  it('takes 2 to 15 portfolio ids and leaves out asset details unless asked', () => {
+    const request: ComparisonOptions = ComparisonOptionsSchema.parse({ selectedPortfolioIds: ids(2), mode: ComparisonMode.SIDE_BY_SIDE });
+    expect(request).toEqual({ selectedPortfolioIds: ids(2), mode: 'SIDE_BY_SIDE', includeAssetDetails: false });
+    expect(ComparisonOptionsSchema.safeParse({ selectedPortfolioIds: ids(15), mode: ComparisonMode.TREND, includeAssetDetails: true }).success).toBe(true);
+  });
+
+  it.each([
+    ['one portfolio', { selectedPortfolioIds: ids(1), mode: 'TREND' }],
+    ['sixteen portfolios', { selectedPortfolioIds: ids(16), mode: 'TREND' }],
+    ['an id that is no UUID', { selectedPortfolioIds: [...ids(1), 'p2'], mode: 'TREND' }],
+    ['the view text instead of a mode', { selectedPortfolioIds: ids(2), mode: 'trend' }],
+  ])('refuses %s', (_, request) => {
+    expect(ComparisonOptionsSchema.safeParse(request).success).toBe(false);
   });
 });
 
