@@ -7,8 +7,10 @@
 // (seven in ten assets, the rest liabilities, incomes and expenses): the
 // unlock (for reference), opening each page from the sidebar (Liabilities
 // first, then Income, Expenses, Compare, Settings, Help, Assets, and later
-// Dashboard), saving one new asset through the asset dialog, expanding one
-// asset category and scrolling it one step per frame (the median and the
+// Dashboard), opening the asset dialog from a category's "+ Add" and saving
+// one new asset through it, expanding one asset category, opening one of its
+// assets in the dialog (closed again with Cancel) and scrolling the category
+// one step per frame (the median and the
 // longest frame; the settings page, scrolled the same way, shows what a
 // frame costs in this window without any items), switching to the other
 // portfolio (from the dashboard, and back from the liabilities page), and
@@ -29,18 +31,24 @@
 // (made in build/interactions-bench; the first run compiles the host).
 // The databases are made by the program's own code (bench/windowHomes.mjs).
 //
-//   xvfb-run -a -s '-screen 0 1600x1000x24' node bench/interactions.bench.mjs [--rounds N] [--items 100,2000,20000]
+// With --tree, the program's page is built from another checkout instead
+// (e.g. a worktree of the commit before a change, with a link to this one's
+// node_modules), for figures before a change.
+//
+//   xvfb-run -a -s '-screen 0 1600x1000x24' node bench/interactions.bench.mjs [--rounds N] [--items 100,2000,20000] [--tree OTHER_TREE]
 
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { join, resolve } from 'node:path';
 
-import { numberOption, textOption } from './benchHost.mjs';
+import { numberOption, root, textOption } from './benchHost.mjs';
 import { reportPairs, stats } from './paired.mjs';
 import { dataFolder, homeCopy, packageBytes, preparedHome } from './windowHomes.mjs';
 import { driverWindow, runWindow } from './windowRun.mjs';
 
 const rounds = Math.max(1, numberOption('rounds', 4));
+// The program's page of another checkout (with its node_modules), for figures before a change; the driver is this one's.
+const tree = resolve(textOption('tree', root));
 const sizes = textOption('items', '100,2000,20000').split(',').map(Number);
 const EXPORT_ITEMS = 2000;
 const PIN = '258013';
@@ -59,7 +67,9 @@ if (!process.env.DISPLAY) {
 
 const FIGURES = {
   unlock: { label: 'Unlock, PIN entered to dashboard (the switch target)', digits: 0 },
+  'open-asset-dialog': { label: 'Open the asset dialog ("+ Add" of the category)', digits: 0 },
   'save-asset': { label: 'Save one asset through the dialog', digits: 0 },
+  'open-asset-edit-dialog': { label: 'Open an asset of the expanded category in its dialog', digits: 0 },
   'switch-portfolio': { label: 'Switch to the other portfolio (from the dashboard)', digits: 0 },
   'switch-portfolio-from-liabilities': { label: 'Switch back from the liabilities page', digits: 0 },
   'page-Liabilities': { label: 'Open the liabilities page', digits: 0 },
@@ -128,7 +138,7 @@ function growthLine(size, floorSize, mine, base) {
 
 let program;
 try {
-  program = await driverWindow('interactions-bench', 'bench/interactions.driver.ts');
+  program = await driverWindow(tree === root ? 'interactions-bench' : 'interactions-bench-tree', 'bench/interactions.driver.ts', tree);
   const homes = new Map();
   const packages = new Map();
   for (const items of sizes) {

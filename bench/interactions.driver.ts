@@ -103,7 +103,10 @@ async function openPage(linkText: string): Promise<number> {
 async function saveOneAsset(plan: Plan): Promise<void> {
   const label = await waitFor('the asset category', () => elementWithText(mainArea(), plan.categoryLabel));
   const add = await waitFor(`"+ Add" of ${plan.categoryLabel}`, () => nearestButton(label, '+ Add'));
-  add.click();
+  report(
+    'open-asset-dialog',
+    await timed('the asset dialog', () => add.click(), () => dialogNamed('Create Asset') !== undefined),
+  );
   const dialog = await waitFor('the asset dialog', () => dialogNamed('Create Asset'));
   const description = fieldLabelled('Description', dialog);
   const value = fieldLabelled('Market Value', dialog);
@@ -125,7 +128,19 @@ async function expandAndScroll(plan: Plan): Promise<void> {
   );
   // The area that scrolls the assets themselves, be it the page or a list of its own.
   const firstAsset = await waitFor('an asset of the category', () => elementWithText(mainArea(), plan.assetPrefix, { prefix: true }));
+  await editDialogOpenAndClose(firstAsset);
   await reportScrollFrames('scroll-frame', firstAsset);
+}
+
+/** Opens the asset's edit dialog by a click on its name, timed, and closes it again with Cancel. */
+async function editDialogOpenAndClose(asset: HTMLElement): Promise<void> {
+  report(
+    'open-asset-edit-dialog',
+    await timed('the asset edit dialog', () => asset.click(), () => dialogNamed('Edit Asset') !== undefined),
+  );
+  const dialog = await waitFor('the asset edit dialog', () => dialogNamed('Edit Asset'));
+  const cancel = await waitFor('"Cancel"', () => byRole('button', 'Cancel', dialog));
+  await timed('the closed edit dialog', () => cancel.click(), () => !dialogNamed('Edit Asset'));
 }
 
 /**

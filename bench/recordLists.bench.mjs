@@ -2,16 +2,18 @@
 // and 20,000 items (bench/benchPortfolio.ts: seven in ten assets, so about
 // 1,077 assets in the category CASH and 2,000 liabilities at 20,000 items):
 // from the click to the frame after the page has painted and stopped
-// changing, for opening the liabilities page and for expanding CASH on the
-// assets page; then the length of each frame while that category scrolls a
-// step per frame. Runs in the real window (a window build around the
-// benchmark page, made in build/lists-bench) and in headless Chromium; every
-// round runs each size in turn, and each figure is printed against the same
-// action at the smallest size in the same round, the floor (median, minimum
-// and maximum of both and of the per-round ratio). With --tree, the page of
-// another checkout runs instead (one holding this benchmark's page file,
-// e.g. a copy of the commit before a change with this file added and a link
-// to this checkout's node_modules), for figures before a change.
+// changing, for opening the liabilities, income and expenses pages (the
+// first visit after the portfolio was loaded, and a second one) and for
+// expanding CASH on the assets page; then the length of each frame while
+// that category scrolls a step per frame. Runs in the real window (a window
+// build around the benchmark page, made in build/lists-bench) and in
+// headless Chromium; every round runs each size in turn, and each figure is
+// printed against the same action at the smallest size in the same round,
+// the floor (median, minimum and maximum of both and of the per-round
+// ratio). With --tree, the page of another checkout runs instead (one
+// holding this benchmark's page file, e.g. a copy of the commit before a
+// change with this file added and a link to this checkout's node_modules),
+// for figures before a change.
 //
 //   xvfb-run -a -s '-screen 0 1600x1000x24' node bench/recordLists.bench.mjs [--rounds N] [--items 100,2000,20000] [--frames N] [--in window,chromium] [--tree OTHER_TREE]
 
@@ -29,7 +31,12 @@ const tree = resolve(textOption('tree', root));
 const entry = join(tree, 'bench', 'recordLists.bench.page.tsx');
 
 const FIGURES = {
-  openLiabilities: 'open the liabilities page',
+  openLiabilities: 'open the liabilities page, first visit',
+  openLiabilitiesAgain: 'open the liabilities page again',
+  openIncome: 'open the income page, first visit',
+  openIncomeAgain: 'open the income page again',
+  openExpenses: 'open the expenses page, first visit',
+  openExpensesAgain: 'open the expenses page again',
   expandCategory: 'expand the category CASH',
   scrollMedian: 'one scroll frame in CASH (median of the scroll)',
   scrollLongest: 'longest scroll frame in CASH',

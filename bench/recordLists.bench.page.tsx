@@ -2,9 +2,10 @@
 // record pages as the user meets them, over the program's own store, styles
 // and scrolling frame, at portfolios of several sizes. Each action is timed
 // from the click to the frame after the page has painted and stopped
-// changing: opening the liabilities page, expanding the asset category
-// CASH, and one frame of scrolling through that category (the page scrolled
-// a step at every frame).
+// changing: opening the liabilities, income and expenses pages (the first
+// visit after the portfolio was loaded, and a second one), expanding the
+// asset category CASH, and one frame of scrolling through that category (the
+// page scrolled a step at every frame).
 
 import { useLayoutEffect, useState } from 'react';
 import { flushSync } from 'react-dom';
@@ -16,10 +17,13 @@ import { computeSummary } from '../ui/shared/analytics';
 import type { StoreRepository } from '../ui/shared/storage';
 import { getStore, initializeStore } from '../ui/shared/store';
 import { Assets } from '../ui/views/Assets/Assets';
+import { Expenses } from '../ui/views/Expenses/Expenses';
+import { charitableShare } from '../ui/views/Expenses/expenseOverview';
+import { Income } from '../ui/views/Income/Income';
 import { Liabilities } from '../ui/views/Liabilities/Liabilities';
 import { benchPortfolio } from './benchPortfolio';
 
-type View = 'none' | 'liabilities' | 'assets';
+type View = 'none' | 'liabilities' | 'income' | 'expenses' | 'assets';
 
 // The pages only read the store here; nothing is written.
 initializeStore(
@@ -39,6 +43,8 @@ function Harness() {
     <div className="app">
       <main className="main-content">
         {view === 'liabilities' && <Liabilities />}
+        {view === 'income' && <Income />}
+        {view === 'expenses' && <Expenses />}
         {view === 'assets' && <Assets />}
       </main>
     </div>
@@ -79,7 +85,9 @@ async function timed(act: () => void): Promise<number> {
 }
 
 function load(items: number): void {
-  const { portfolio, assets, liabilities, incomes, expenses } = benchPortfolio(items);
+  const { portfolio: made, assets, liabilities, incomes, expenses } = benchPortfolio(items);
+  // Stored as the expenses page finds it, which then writes nothing back.
+  const portfolio = { ...made, philanthropyPercent: charitableShare(assets, incomes, expenses, 'USD', {}).percentage };
   getStore().setState({
     portfolios: [portfolio],
     currentPortfolio: portfolio,
@@ -111,9 +119,29 @@ async function scrollFrames(count: number): Promise<number[]> {
   return frames;
 }
 
+/** The record pages, each opened from an empty main area. */
+const RECORD_PAGES = ['liabilities', 'income', 'expenses'] as const;
+type RecordView = (typeof RECORD_PAGES)[number];
+
+/** Milliseconds to open each record page from an empty main area, in turn. */
+async function openEach(): Promise<Record<RecordView, number>> {
+  const times = {} as Record<RecordView, number>;
+  for (const view of RECORD_PAGES) {
+    times[view] = await timed(switchTo(view));
+    await timed(switchTo('none'));
+  }
+  return times;
+}
+
 export interface Round {
   items: number;
+  /** The first visit of each record page after the portfolio was loaded, then a second one. */
   openLiabilities: number;
+  openLiabilitiesAgain: number;
+  openIncome: number;
+  openIncomeAgain: number;
+  openExpenses: number;
+  openExpensesAgain: number;
   expandCategory: number;
   cashAssets: number;
   /** Median and longest frame of one scroll through the expanded category. */
@@ -126,7 +154,9 @@ export interface Round {
 async function round(items: number, scrollCount: number): Promise<Round> {
   load(items);
   await timed(switchTo('none'));
-  const openLiabilities = await timed(switchTo('liabilities'));
+  const first = await openEach();
+  const again = await openEach();
+  await timed(switchTo('liabilities'));
   const drawnRecords = document.querySelectorAll('.record-card').length;
   await timed(switchTo('assets'));
   const cash = document.querySelector<HTMLElement>('[data-category="CASH"] .asset-category-card')!;
@@ -138,7 +168,12 @@ async function round(items: number, scrollCount: number): Promise<Round> {
   await timed(switchTo('none'));
   return {
     items,
-    openLiabilities,
+    openLiabilities: first.liabilities,
+    openLiabilitiesAgain: again.liabilities,
+    openIncome: first.income,
+    openIncomeAgain: again.income,
+    openExpenses: first.expenses,
+    openExpensesAgain: again.expenses,
     expandCategory,
     cashAssets,
     scrollMedian: frames[frames.length >> 1]!,

@@ -69,15 +69,16 @@ export function pageWindow(name, files) {
 }
 
 /**
- * The window around the program's own page built from this tree, with a
- * driver's script (bundled from `driverEntry`) run before the program's, in
+ * The window around the program's own page built from this tree (or from
+ * the checkout `tree`, for figures before a change), with a driver's script
+ * (bundled from `driverEntry` of this tree) run before the program's, in
  * build/<name>/.
  */
-export async function driverWindow(name, driverEntry) {
+export async function driverWindow(name, driverEntry, tree = root) {
   const pageDir = join(root, 'build', name, 'page');
   mkdirSync(pageDir, { recursive: true });
-  execFileSync(process.execPath, [join(root, 'node_modules/vite/bin/vite.js'), 'build', '--outDir', pageDir, '--emptyOutDir', '--logLevel', 'error', '--bypass-lock'], {
-    cwd: root,
+  execFileSync(process.execPath, [join(tree, 'node_modules/vite/bin/vite.js'), 'build', '--outDir', pageDir, '--emptyOutDir', '--logLevel', 'error', '--bypass-lock'], {
+    cwd: tree,
     stdio: ['ignore', 'ignore', 'inherit'],
   });
   const html = readFileSync(join(pageDir, 'index.html'), 'utf8');
