@@ -3,7 +3,7 @@
 // out here, and compact forms and the sign are built by hand, so the output
 // is the same in every web view, whatever its ICU version.
 
-import { CurrencyInfo, getCurrencyInfo, type CurrencyCode } from '../domain';
+import { CurrencyInfo, getCurrencyInfo, type CurrencyCode } from '../domain/currencies';
 import { constantTable, lookup } from '../domain/table';
 
 export interface FormatCurrencyOptions {

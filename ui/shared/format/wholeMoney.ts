@@ -1,7 +1,7 @@
 // Whole currency amounts ("$1,235", "-€50", "CHF 900", "CN¥12"), as the
 // dashboard, the record pages, the grids and the comparison show them.
 
-import { getCurrencyInfo } from '../domain';
+import { getCurrencyInfo } from '../domain/currencies';
 import { formatCurrency } from './currency';
 
 const isKnown = (code: string): boolean => getCurrencyInfo(code) !== undefined;
