@@ -185,6 +185,17 @@ describe('initializeDatabase', () => {
     expect(sqliteCli(host, "SELECT value FROM app_settings WHERE key = 'held'")).toEqual([{ value: 'by another program' }]);
   });
 
+  // Guards against a new file costing one ALTER TABLE (a round trip and a schema rewrite) per added column.
+  it('creates the tables of a new file with their added columns, sending no ALTER TABLE', async () => {
+    for (const table of ['assets', 'liabilities', 'incomes', 'expenses', 'portfolios', 'exchange_rates']) await rawExecute(`DROP TABLE ${table}`);
+    const mark = await sqlLogMark();
+    await initializeDatabase();
+    const sent = await sqlSentSince(host, mark);
+    expect(sent.filter((query) => query.startsWith('CREATE TABLE'))).toHaveLength(6);
+    expect(sent.filter((query) => query.startsWith('ALTER'))).toEqual([]);
+    for (const [table, columns] of Object.entries(ALLOWED_COLUMNS)) expect(await columnsOf(table)).toEqual(columns);
+  });
+
   // Guards against the set-up costing one round trip and one journal sync per
   // statement: a failing ALTER for every added column, 32 seed INSERTs.
   it('sets up the schema in one transaction of few statements, with no ALTER when the columns are there', async () => {

@@ -49,9 +49,10 @@ async function existingSchema(tx: Statements): Promise<{ columns: Map<string, st
   return { columns, indexes };
 }
 
-/** Appends the added columns that the table lacks, in their order. */
+/** Appends the added columns that the table lacks, in their order; a table created just now has them all. */
 async function ensureColumns(tx: Statements, present: Map<string, string[]>, table: ColumnTable): Promise<void> {
-  const has = present.get(table) ?? [];
+  const has = present.get(table);
+  if (!has) return;
   for (const column of ADDED_COLUMNS[table]) if (!has.includes(column[0])) await tx.execute(addColumn(table, column));
 }
 
@@ -62,7 +63,8 @@ const SEED_VALUES: SqlValue[] = CAPITAL_GAINS_SEED_ROWS.flat();
 // in one transaction: one journal sync instead of one per statement, and a
 // start cut short leaves the file as it was. What exists already is not
 // created again, so a set-up that finds everything in place sends only a few
-// statements and changes no page of the file.
+// statements and changes no page of the file; a table that is missing is
+// created with its added columns, so a new file needs no ALTER TABLE.
 async function setUpSchema(tx: Statements): Promise<void> {
   const { columns, indexes } = await existingSchema(tx);
   const createMissing = async (objects: readonly SchemaObject[], exists: (name: string) => boolean) => {

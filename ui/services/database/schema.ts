@@ -150,32 +150,6 @@ const LOCK_MATERIAL: TableDefinition = {
   ],
 };
 
-function createTable(table: TableDefinition): string {
-  const parts = [...table.columns.map(([name, declaration]) => `${name} ${declaration}`), ...(table.constraints ?? [])];
-  return `CREATE TABLE IF NOT EXISTS ${table.name} (${parts.join(', ')})`;
-}
-
-/** A table or index by name, with the statement that creates it when missing. */
-export interface SchemaObject {
-  name: string;
-  create: string;
-}
-
-const tableObject = (table: TableDefinition): SchemaObject => ({ name: table.name, create: createTable(table) });
-
-/** The first six tables, created in this order at every start. */
-export const CORE_TABLES = [PORTFOLIOS, ASSETS, LIABILITIES, INCOMES, EXPENSES, EXCHANGE_RATES].map(tableObject);
-
-export const INDEXES: readonly SchemaObject[] = ['assets', 'liabilities', 'incomes', 'expenses'].map((table) => ({
-  name: `idx_${table}_portfolio`,
-  create: `CREATE INDEX IF NOT EXISTS idx_${table}_portfolio ON ${table}(portfolio_id)`,
-}));
-
-export const CAPITAL_GAINS_TAX_RATES_TABLE = tableObject(CAPITAL_GAINS_TAX_RATES);
-export const APP_SETTINGS_TABLE = tableObject(APP_SETTINGS);
-export const LOCK_MATERIAL_TABLE = tableObject(LOCK_MATERIAL);
-export const CREATE_MIGRATION_METADATA = createTable(MIGRATION_METADATA);
-
 /**
  * Columns appended to existing tables at start-up, in the order they are
  * added. The first three came with the original schema's later releases;
@@ -211,6 +185,40 @@ export const ADDED_COLUMNS = {
     ['linked_liability_id', 'TEXT'],
   ],
 } as const satisfies Record<string, readonly ColumnDefinition[]>;
+
+const isColumnTable = (name: string): name is keyof typeof ADDED_COLUMNS => Object.hasOwn(ADDED_COLUMNS, name);
+
+/**
+ * A missing table is created with its added columns too, after its own and
+ * in their order: the very columns an older file has once its start-up
+ * appended them, without one ALTER TABLE per column.
+ */
+function createTable(table: TableDefinition): string {
+  const added = isColumnTable(table.name) ? ADDED_COLUMNS[table.name] : [];
+  const columns = [...table.columns, ...added].map(([name, declaration]) => `${name} ${declaration}`);
+  return `CREATE TABLE IF NOT EXISTS ${table.name} (${[...columns, ...(table.constraints ?? [])].join(', ')})`;
+}
+
+/** A table or index by name, with the statement that creates it when missing. */
+export interface SchemaObject {
+  name: string;
+  create: string;
+}
+
+const tableObject = (table: TableDefinition): SchemaObject => ({ name: table.name, create: createTable(table) });
+
+/** The first six tables, created in this order at every start. */
+export const CORE_TABLES = [PORTFOLIOS, ASSETS, LIABILITIES, INCOMES, EXPENSES, EXCHANGE_RATES].map(tableObject);
+
+export const INDEXES: readonly SchemaObject[] = ['assets', 'liabilities', 'incomes', 'expenses'].map((table) => ({
+  name: `idx_${table}_portfolio`,
+  create: `CREATE INDEX IF NOT EXISTS idx_${table}_portfolio ON ${table}(portfolio_id)`,
+}));
+
+export const CAPITAL_GAINS_TAX_RATES_TABLE = tableObject(CAPITAL_GAINS_TAX_RATES);
+export const APP_SETTINGS_TABLE = tableObject(APP_SETTINGS);
+export const LOCK_MATERIAL_TABLE = tableObject(LOCK_MATERIAL);
+export const CREATE_MIGRATION_METADATA = createTable(MIGRATION_METADATA);
 
 export function addColumn(table: keyof typeof ADDED_COLUMNS, [name, declaration]: ColumnDefinition): string {
   return `ALTER TABLE ${table} ADD COLUMN ${name} ${declaration}`;
