@@ -22,6 +22,19 @@ function readDateText(text: string): Date {
   return sameDay ? date : new Date(Number.NaN);
 }
 
+// A formatter costs far more to make than to use (a list of dates would make
+// one per row), so each is made once, when first asked for.
+const dateFormats = new Map<DateFormat, Intl.DateTimeFormat>();
+
+function dateFormat(format: DateFormat): Intl.DateTimeFormat {
+  let made = dateFormats.get(format);
+  if (!made) {
+    made = new Intl.DateTimeFormat('en-US', FORMATS[format]);
+    dateFormats.set(format, made);
+  }
+  return made;
+}
+
 const MOMENT = new Intl.DateTimeFormat('en-US', { ...FORMATS.medium, hour: 'numeric', minute: '2-digit' });
 
 /**
@@ -37,5 +50,5 @@ export function formatDate(date: Date | string | null | undefined, format: DateF
   if (date === null || date === undefined || date === '') return '--';
   const value = typeof date === 'string' ? readDateText(date) : date;
   if (!(value instanceof Date) || Number.isNaN(value.getTime())) return '--';
-  return new Intl.DateTimeFormat('en-US', FORMATS[format]).format(value);
+  return dateFormat(format).format(value);
 }

@@ -26,8 +26,12 @@ export interface CurrencyInputProps {
 
 // Positional notation for every finite number: String() would give "1e-7",
 // which the input rules would read as the digits "17".
+// Made once, on the first use: toLocaleString with options makes one per call.
+let plainDecimals: Intl.NumberFormat | undefined;
+
 function plainDecimalText(value: number): string {
-  return value.toLocaleString('en-US', { useGrouping: false, maximumFractionDigits: 20 });
+  plainDecimals ??= new Intl.NumberFormat('en-US', { useGrouping: false, maximumFractionDigits: 20 });
+  return plainDecimals.format(value);
 }
 
 const commaCount = (text: string): number => text.split(',').length - 1;

@@ -52,6 +52,9 @@ export function buildLiabilityOverview(
   return { assetDebt, total: manual + assetDebt, leftOut, unreadable: own.unreadable, groups, isEmpty: liabilities.length === 0 && !(assetDebt > 0) };
 }
 
+// Made once: toLocaleString with options makes a formatter at every call, for every card drawn.
+const PAYMENT_DIGITS = new Intl.NumberFormat('en-US', { maximumFractionDigits: 3 });
+
 /** "4.5% interest • €1,234.5/mo"; a rate or payment that is missing or 0 is left out. */
 export function liabilityTerms(liability: Pick<Liability, 'interestRate' | 'monthlyPayment' | 'currency'>): string {
   const parts: string[] = [];
@@ -59,7 +62,7 @@ export function liabilityTerms(liability: Pick<Liability, 'interestRate' | 'mont
   else if (liability.interestRate) parts.push(`${liability.interestRate}% interest`);
   if (Number.isNaN(liability.monthlyPayment)) parts.push(`${UNREADABLE}/mo`);
   else if (liability.monthlyPayment) {
-    const payment = liability.monthlyPayment.toLocaleString('en-US', { maximumFractionDigits: 3 });
+    const payment = PAYMENT_DIGITS.format(liability.monthlyPayment);
     parts.push(`${moneyPrefix(liability.currency)}${payment}/mo`);
   }
   return parts.join(' • ');
