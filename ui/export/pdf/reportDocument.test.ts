@@ -345,7 +345,7 @@ describe('names in other scripts', () => {
     ['Greek', 'Αθήνα Ταμιευτήριο'],
     ['Hebrew', 'בנק הפועלים'],
     ['Arabic', 'بنك مصر'],
-    ['CJK, which the font lacks, keeps its placeholder', '東京 Bank', '? Bank'],
+    ['an emoji, which no font has, keeps its placeholder', 'Москва \u{1F3E0} Bank', 'Москва ? Bank'],
   ])('%s prints as typed, in an embedded font', async (_, name, shown = name) => {
     const bytes = await renderBytes({ owner: { name, ownerName: name }, assets: [asset({ category: 'CASH', description: name, marketValue: 10 })] });
     // Read back as typed, in logical order (the reader marks right-to-left runs).

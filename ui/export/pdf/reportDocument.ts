@@ -15,6 +15,7 @@ import { cacheTextMeasures } from './measureCache';
 import { hasRates, reportBaseCurrency, type ReportContext } from './reportContext';
 import { embedReportFont } from './reportFonts';
 import { PAGE_CENTER_X, PDF_COLORS, REPORT_TITLE, setFont } from './reportLayout';
+import { drawInScriptFaces } from './scriptText';
 import { drawSummaryPage } from './summaryPage';
 
 export interface PdfReportInput extends ReportSource {
@@ -60,6 +61,7 @@ export async function buildPdfReportDocument(input: PdfReportInput): Promise<jsP
   // Before the measures are cached: they keep the document's font list.
   const font = await embedReportFont(doc, userTexts(input));
   cacheTextMeasures(doc);
+  if (font.scripts) drawInScriptFaces(doc, font.scripts);
   if (font.rightToLeft) keepRightToLeftPasses(doc);
   else dropRightToLeftPasses(doc);
   const { exchangeRates, comparison, ...source } = input;

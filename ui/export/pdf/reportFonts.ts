@@ -2,7 +2,9 @@
 // the standard Helvetica faces, which every PDF reader has and no file needs
 // to carry. One with a name in another script (Greek, Cyrillic, Hebrew,
 // Arabic...) embeds DejaVu Sans instead, regular and bold, loaded only then;
-// the writer keeps of them only the glyphs the report uses. User text is never
+// the writer keeps of them only the glyphs the report uses. Names in Chinese,
+// Japanese, Korean, Devanagari or Thai load the files of those scripts' faces
+// that hold their characters as well (scriptFaces). User text is never
 // italic: the few italic captions are the report's own Latin text and stay
 // in Helvetica Oblique (DejaVu's oblique face lacks Arabic anyway).
 
@@ -11,6 +13,9 @@ import type { jsPDF } from 'jspdf';
 import { reportTextFor, STANDARD_REPORT_TEXT, needsWideFont, type ReportText } from './reportText';
 import { addReadFace, base64Bytes, readFace, type ReadFace } from './embeddedFaces';
 import { startsRightToLeft } from './rightToLeftPasses';
+import type { ScriptFace } from './scriptFaces';
+import { isScriptFaceCharacter, SCRIPT_FACE_CHARACTER } from './scriptOrder';
+import { registerScriptFaces, type ScriptFonts } from './scriptText';
 import { handlersCalling, wrapHandlers } from './writerEvents';
 
 export type FontStyle = 'normal' | 'bold' | 'italic';
@@ -19,6 +24,8 @@ export interface ReportFont {
   /** Whether the report's text must be reordered and shaped for right-to-left scripts. */
   rightToLeft: boolean;
   text: ReportText;
+  /** The script faces' fonts, drawn from once the document's measures are cached. */
+  scripts?: ScriptFonts;
 }
 
 const STANDARD_FAMILY = 'helvetica';
@@ -56,24 +63,36 @@ export function fontFamilyOf(doc: jsPDF, style: FontStyle): string {
  */
 export async function embedReportFont(doc: jsPDF, texts: Iterable<string | null | undefined>): Promise<ReportFont> {
   let wide = false;
+  const scriptTexts: string[] = [];
   for (const text of texts) {
-    if (needsWideFont(text)) {
-      wide = true;
-      break;
-    }
+    if (!needsWideFont(text)) continue;
+    wide = true;
+    if (SCRIPT_FACE_CHARACTER.test(text!)) scriptTexts.push(text!);
   }
   if (!wide) return STANDARD_FONT;
   const styles = Object.keys(FACES) as WideStyle[];
-  const faces = await Promise.all(styles.map(wideFace));
+  const [faces, scriptFaces] = await Promise.all([Promise.all(styles.map(wideFace)), loadScriptFaces(scriptTexts)]);
   styles.forEach((style, index) => addReadFace(doc, faces[index]!, WIDE_FAMILY, style));
   wideDocuments.add(doc);
   writeFontObjectsForReaders(doc);
   doc.setFont(WIDE_FAMILY, 'normal');
+  const inScriptFace = (character: string) =>
+    isScriptFaceCharacter(character) && scriptFaces.some((face) => face.regular.hasGlyphForCodePoint(character.codePointAt(0)!));
   // A character counts as drawable when both faces have it: names stand in bold heads too.
   return {
     rightToLeft: true,
-    text: reportTextFor((codeUnit) => faces.every((face) => face.font.characterToGlyph(codeUnit) > 0)),
+    text: reportTextFor(
+      (character) => faces.every((face) => face.font.characterToGlyph(character.codePointAt(0)!) > 0) || inScriptFace(character),
+    ),
+    scripts: scriptFaces.length > 0 ? registerScriptFaces(doc, scriptFaces) : undefined,
   };
+}
+
+/** The script faces for the texts, their code loaded only for a report that has such a text. */
+async function loadScriptFaces(texts: readonly string[]): Promise<ScriptFace[]> {
+  if (texts.length === 0) return [];
+  const { loadScriptFaces: load } = await import('./scriptFaces');
+  return load(texts);
 }
 
 // The writer names the character collection of an embedded font after its

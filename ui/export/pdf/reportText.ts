@@ -80,11 +80,11 @@ export interface ReportText {
 }
 
 /**
- * The user-text filter of a font that can draw the characters `drawable`
- * says it can (code units of the Basic Multilingual Plane): each run of
- * characters it cannot draw becomes one "?", as with the standard faces.
+ * The user-text filter of fonts that can draw the characters `drawable`
+ * says they can: each run of characters they cannot draw becomes one "?",
+ * as with the standard faces.
  */
-export function reportTextFor(drawable: (codeUnit: number) => boolean): ReportText {
+export function reportTextFor(drawable: (character: string) => boolean): ReportText {
   const plain = (text: string | null | undefined): string => {
     if (text === null || text === undefined) return '';
     const given = String(text);
@@ -92,8 +92,7 @@ export function reportTextFor(drawable: (codeUnit: number) => boolean): ReportTe
     let shown = '';
     let missing = false;
     for (const character of preparedText(given)) {
-      const code = character.charCodeAt(0);
-      const ok = character.length === 1 && (code === 0x09 || code === 0x0a || drawable(code));
+      const ok = character === '\t' || character === '\n' || drawable(character);
       if (ok) shown += character;
       else if (!missing) shown += '?';
       missing = !ok;
