@@ -17,9 +17,10 @@
 //
 // With --vs another build of the window (e.g. a copy made before a change)
 // is the other side of every pair instead: the same unlock on the same
-// database, and its memory.
+// database, and its memory. --program runs another build on both sides
+// (its figures against its own empty unlock).
 //
-//   xvfb-run -a -s '-screen 0 1600x1000x24' node bench/unlock.bench.mjs [--pairs N] [--items 100,2000,20000] [--vs build/ridgeward-before]
+//   xvfb-run -a -s '-screen 0 1600x1000x24' node bench/unlock.bench.mjs [--pairs N] [--items 100,2000,20000] [--vs build/ridgeward-before] [--program build/ridgeward]
 
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -35,7 +36,7 @@ const pairs = Math.max(5, numberOption('pairs', 5));
 const sizes = textOption('items', '100,2000,20000').split(',').map(Number);
 const MEMORY_ITEMS = 2000;
 const PIN = '258013';
-const program = join(root, 'build/ridgeward');
+const program = resolve(textOption('program', join(root, 'build/ridgeward')));
 const versus = textOption('vs', undefined);
 const otherProgram = versus && resolve(versus);
 const bareWindow = join(root, 'build/ridgeward-bench-window');

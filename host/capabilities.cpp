@@ -34,6 +34,7 @@ const std::vector<std::string_view> granted = [] {
         "plugin:sql|execute",
         "plugin:sql|load",
         "plugin:sql|select",
+        "plugin:sql|select_packed",
         "plugin:store|delete",
         "plugin:store|get",
         "plugin:store|set",

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "sql_packed_rows.hpp"
 #include "sql_values.hpp"
 
 namespace ridgeward::shell {
@@ -29,7 +30,7 @@ result<std::string> db_argument(const json& args) {
 }
 
 // Connection thread only: runs one statement to its end.
-result<reply> run_statement(sql_handle& handle, const std::string& query, const json& values, bool want_rows) {
+result<reply> run_statement(sql_handle& handle, const std::string& query, const json& values, answer_form form) {
     auto prepared = handle.prepare(query);
     if (!prepared) return prepared.err();
     sqlite3_stmt* stmt = *prepared;
@@ -44,7 +45,9 @@ result<reply> run_statement(sql_handle& handle, const std::string& query, const 
 
     if (auto bound = bind_values(stmt, values); !bound) return bound.err();
     std::optional<rows_text> rows;
-    if (want_rows) rows.emplace(stmt, handle.answer_buffer(), handle.max_answer_bytes());
+    std::optional<rows_packed> packed;
+    if (form == answer_form::json_rows) rows.emplace(stmt, handle.answer_buffer(), handle.max_answer_bytes());
+    if (form == answer_form::packed_rows) packed.emplace(stmt, handle.max_answer_bytes());
     // sqlite3_changes keeps the count of the last INSERT, UPDATE or DELETE,
     // so a statement that changed nothing would report that one's.
     const auto changes_before = sqlite3_total_changes64(handle.db());
@@ -52,8 +55,9 @@ result<reply> run_statement(sql_handle& handle, const std::string& query, const 
     for (;;) {
         int rc = sqlite3_step(stmt);
         if (rc == SQLITE_ROW) {
-            if (rows && !rows->add_row(stmt)) {
-                rows->discard();
+            bool kept = rows ? rows->add_row(stmt) : !packed || packed->add_row(stmt);
+            if (!kept) {
+                if (rows) rows->discard();
                 return error::failed(
                     "The answer is larger than the limit of " + std::to_string(handle.max_answer_bytes()) + " bytes",
                     where);
@@ -71,6 +75,7 @@ result<reply> run_statement(sql_handle& handle, const std::string& query, const 
         return error::failed(handle.last_error(), where);
     }
     if (rows) return reply{200, "application/json", rows->take()};
+    if (packed) return reply::of_bytes(packed->take());
     bool changed_rows = sqlite3_total_changes64(handle.db()) != changes_before;
     return reply::of_json({{"rowsAffected", changed_rows ? sqlite3_changes64(handle.db()) : 0},
                            {"lastInsertId", sqlite3_last_insert_rowid(handle.db())}});
@@ -84,9 +89,13 @@ sql_service::~sql_service() = default;
 void sql_service::register_commands(command_router& router) {
     router.add("plugin:sql|load", json_args_handler([this](const json& a, respond_fn r) { load(a, std::move(r)); }));
     router.add("plugin:sql|execute",
-               json_args_handler([this](const json& a, respond_fn r) { run(a, false, std::move(r)); }));
-    router.add("plugin:sql|select",
-               json_args_handler([this](const json& a, respond_fn r) { run(a, true, std::move(r)); }));
+               json_args_handler([this](const json& a, respond_fn r) { run(a, answer_form::changes, std::move(r)); }));
+    router.add("plugin:sql|select", json_args_handler([this](const json& a, respond_fn r) {
+                   run(a, answer_form::json_rows, std::move(r));
+               }));
+    router.add("plugin:sql|select_packed", json_args_handler([this](const json& a, respond_fn r) {
+                   run(a, answer_form::packed_rows, std::move(r));
+               }));
     router.add("plugin:sql|close", json_args_handler([this](const json& a, respond_fn r) { close(a, std::move(r)); }));
 }
 
@@ -119,7 +128,7 @@ void sql_service::load(const json& args, respond_fn respond) {
     });
 }
 
-void sql_service::run(const json& args, bool want_rows, respond_fn respond) {
+void sql_service::run(const json& args, answer_form form, respond_fn respond) {
     auto db = db_argument(args);
     if (!db) return respond(reply::of_error(db.err()));
     auto query = args.find("query");
@@ -134,10 +143,10 @@ void sql_service::run(const json& args, bool want_rows, respond_fn respond) {
     if (found == databases_.end() || !found->second.loaded) {
         return respond(reply::of_error(error::bad_request("Database is not loaded: " + *db, where)));
     }
-    found->second.connection->submit([query = query->get<std::string>(), values = std::move(values), want_rows,
+    found->second.connection->submit([query = query->get<std::string>(), values = std::move(values), form,
                                       respond = std::move(respond)](result<sql_handle*> handle) {
         if (!handle) return respond(reply::of_error(handle.err()));
-        auto answer = run_statement(**handle, query, values, want_rows);
+        auto answer = run_statement(**handle, query, values, form);
         respond(answer ? std::move(*answer) : reply::of_error(answer.err()));
     });
 }

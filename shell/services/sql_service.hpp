@@ -1,5 +1,6 @@
 #pragma once
-// "plugin:sql|load", "execute", "select" and "close": SQLite databases in the
+// "plugin:sql|load", "execute", "select", "select_packed" (the rows as
+// bytes, sql_packed_rows.hpp) and "close": SQLite databases in the
 // per-user application folder, one connection (and thread) per database
 // name. The connection's thread runs each database's commands in arrival
 // order and answers from there.
@@ -13,6 +14,9 @@
 #include "sql_connection.hpp"
 
 namespace ridgeward::shell {
+
+// What a statement answers: what it changed, its rows as JSON, or its rows packed.
+enum class answer_form { changes, json_rows, packed_rows };
 
 class sql_service : public service {
 public:
@@ -33,7 +37,7 @@ private:
     };
 
     void load(const json& args, respond_fn respond);
-    void run(const json& args, bool want_rows, respond_fn respond);
+    void run(const json& args, answer_form form, respond_fn respond);
     void close(const json& args, respond_fn respond);
 
     const app_paths& paths_;

@@ -138,6 +138,8 @@ export interface HostCommandMap {
   'plugin:sql|load': JsonCommand<{ db: string }, string>;
   /** Rows keyed by column name, in the query's column order. */
   'plugin:sql|select': JsonCommand<SqlStatementArgs, Record<string, SqlResultValue>[]>;
+  /** The same rows as bytes, in the layout of shell/services/sql_packed_rows.hpp. */
+  'plugin:sql|select_packed': BytesAnswerCommand<SqlStatementArgs>;
   // The host grants the key-value store's commands but loads no store, so it
   // refuses every one; the page then keeps those values itself.
   'plugin:store|delete': JsonCommand<{ key: string }, void>;
@@ -237,6 +239,16 @@ function isBytesAnswer(answer: unknown): answer is { bytes: string } {
   return typeof answer === 'object' && answer !== null && typeof (answer as { bytes?: unknown }).bytes === 'string';
 }
 
+type Base64Reader = (text: string) => Uint8Array<ArrayBuffer>;
+
+/** The engine's own Base64 reader where it has one: answers run to megabytes. */
+const nativeBase64 = (Uint8Array as unknown as { fromBase64?: Base64Reader }).fromBase64?.bind(Uint8Array);
+
+/** A bytes answer's Base64, which the host always writes padded and without blanks. */
+function answerBytes(text: string): Uint8Array<ArrayBuffer> {
+  return nativeBase64 ? nativeBase64(text) : paddedBase64ToBytes(text);
+}
+
 async function overChannel(channel: CommandChannel, { command, headers, body }: CommandMessage): Promise<HostAnswer> {
   const message: ChannelMessage = typeof body === 'string' ? { command, headers, body } : { command, headers, bytes: bytesToBase64(body) };
   let answer: unknown;
@@ -247,7 +259,7 @@ async function overChannel(channel: CommandChannel, { command, headers, body }: 
   }
   if (typeof answer === 'string') return answer;
   if (isBytesAnswer(answer)) {
-    const bytes = paddedBase64ToBytes(answer.bytes);
+    const bytes = answerBytes(answer.bytes);
     // Callers may hand the buffer on: it holds the answer and nothing else.
     return bytes.byteLength === bytes.buffer.byteLength ? bytes : bytes.slice();
   }

@@ -1,8 +1,9 @@
 import { describe, expect, it, vi } from 'vitest';
 
 import { keySession } from '../../../ui/services/crypto';
-import { databaseService, getDatabase, type SqlRow, type SqlValue } from '../../../ui/services/database';
-import { selectCompact } from '../../../ui/services/database/compactSelect';
+import { SealedBytes } from '../../../ui/services/crypto/sealedBytes';
+import { databaseService, getDatabase, type SqlValue } from '../../../ui/services/database';
+import { selectCompact, type CompactRow } from '../../../ui/services/database/compactSelect';
 import { storageHostForFile } from '../state/support';
 import { KEY, rawExecute, sampleAsset, samplePortfolio } from './fixtures';
 
@@ -21,13 +22,13 @@ async function table(rows: SqlValue[][]): Promise<void> {
  * rows; with the pages and, for each page, how many statements had been sent
  * when it was handed over.
  */
-async function bothReads({ known, pageRows = 100 }: { known?: Record<string, string>; pageRows?: number } = {}) {
+async function bothReads({ known, sealed, pageRows = 100 }: { known?: Record<string, string>; sealed?: string[]; pageRows?: number } = {}) {
   const db = await getDatabase();
   const plain = await db.select(`SELECT ${COLUMNS.join(', ')} FROM sample WHERE owner = $1 ORDER BY rowid`, ['p1']);
-  const select = vi.spyOn(db, 'select');
-  const pages: SqlRow[][] = [];
+  const select = vi.spyOn(db, 'selectPacked');
+  const pages: CompactRow[][] = [];
   const sentBefore: number[] = [];
-  const query = { table: 'sample', columns: COLUMNS, where: 'owner = $1', values: ['p1'], known, pageRows };
+  const query = { table: 'sample', columns: COLUMNS, where: 'owner = $1', values: ['p1'], known, sealed, pageRows };
   await selectCompact(db, query, (page) => {
     pages.push(page);
     sentBefore.push(select.mock.calls.length);
@@ -60,16 +61,34 @@ describe('selectCompact', () => {
   it.each([
     ['a real number', 'UPDATE sample SET amount = 1.7976931348623157e308 WHERE id = $1', 1.7976931348623157e308],
     ['a sum with 17 digits', 'UPDATE sample SET amount = 0.1 + 0.2 WHERE id = $1', 0.1 + 0.2],
-    ['a blob', "UPDATE sample SET note = x'00ff' WHERE id = $1", undefined],
-  ])('rows holding %s are read through the bridge as they are', async (_case, change, amount) => {
+    ['an infinity', 'UPDATE sample SET amount = 9e999 WHERE id = $1', null],
+    ['a blob', "UPDATE sample SET note = x'00ff' WHERE id = $1", '12.5'],
+    ['a text that is not UTF-8', "UPDATE sample SET note = CAST(x'61ff62' AS TEXT) WHERE id = $1", '12.5'],
+  ])('answers rows holding %s exactly as a plain SELECT does', async (_case, change, amount) => {
     await table(TEXTS);
     await rawExecute(change, ['b']);
 
     const { plain, compact, statements } = await bothReads();
 
     expect(compact).toEqual(plain);
-    if (amount !== undefined) expect(compact[1]?.amount).toBe(amount);
-    expect(statements).toBe(2);
+    expect(compact[1]?.amount).toBe(amount);
+    expect(statements).toBe(1);
+  });
+
+  it('hands a stored encrypted value over as its bytes in the sealed columns only, and every other text as it is', async () => {
+    await table(TEXTS);
+    await rawExecute("UPDATE sample SET note = 'AAECAwQFBgcICQoL:AAECAwQFBgcICQoLDA0ODw==', amount = 'AA==:AAE=' WHERE id = 'c'");
+
+    const { plain, compact } = await bothReads({ sealed: ['amount', 'note'] });
+
+    const [a, , c] = compact;
+    // Too short for a stored value, though two Base64 runs: a text.
+    expect(a?.amount).toBe('IV8charsAAAAAAAA:Y2lwaGVydGV4dA==');
+    expect(c?.amount).toBe('AA==:AAE=');
+    expect(c?.note).toBeInstanceOf(SealedBytes);
+    expect(String(c?.note)).toBe('AAECAwQFBgcICQoL:AAECAwQFBgcICQoLDA0ODw==');
+    expect(compact.map((row) => ({ ...row, note: String(row.note) }))).toEqual(plain.map((row) => ({ ...row, note: String(row.note) })));
+    expect((await bothReads()).compact).toEqual(plain);
   });
 
   it('hands the rows over in pages in rowid order, each after the next one was asked for', async () => {
@@ -103,12 +122,12 @@ describe('a long item list', () => {
     }));
     await databaseService.saveAssetChanges({ created: assets, updated: [], deletedIds: [] });
     const db = await getDatabase();
-    const select = db.select.bind(db);
+    const select = db.selectPacked.bind(db);
     let saved = false;
     // Once the first page has arrived, the first asset is saved again: it gets a new rowid.
-    vi.spyOn(db, 'select').mockImplementation(async (query, values) => {
+    vi.spyOn(db, 'selectPacked').mockImplementation(async (query, values) => {
       const answer = await select(query, values);
-      if (!saved && query.includes('page_rowid')) {
+      if (!saved) {
         saved = true;
         await databaseService.saveAsset({ ...assets[0]!, description: 'Holding 0000 renamed' });
       }

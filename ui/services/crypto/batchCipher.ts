@@ -21,6 +21,7 @@ import {
   utf8Text,
 } from '../../shared/codec';
 import { ENCRYPTION_CONFIG, type EncryptionKey } from './config';
+import type { SealedBytes } from './sealedBytes';
 
 const BLOCK = 16;
 const IV_LENGTH = ENCRYPTION_CONFIG.ivLength;
@@ -199,19 +200,10 @@ function base64Into(text: string, from: number, to: number, out: Uint8Array, at:
 }
 
 /**
- * Decrypts one stored value (it has a colon) into buffer[at]; answers the
- * plain length, or -1 - length when the text is not ASCII. Anything after a
- * second colon is ignored. Raises, naming the step that refuses the value.
+ * Decrypts the n ciphertext bytes at buffer[at] in place under the IV block;
+ * answers the plain length, or -1 - length when the text is not ASCII.
  */
-function openInto(xk: Uint32Array, text: string, colon: number, buffer: Uint8Array, at: number): number {
-  ivBlock.fill(0);
-  if (decodePaddedBase64Into(text, 0, colon, ivBlock, 0) < 0) {
-    const iv = optionallyPaddedBase64ToBytes(text.slice(0, colon));
-    if (iv.length > BLOCK) throw new Error('Encrypted value has an oversized IV');
-    ivBlock.set(iv);
-  }
-  const second = text.indexOf(':', colon + 1);
-  const n = base64Into(text, colon + 1, second < 0 ? text.length : second, buffer, at);
+function openCipherInto(xk: Uint32Array, buffer: Uint8Array, at: number, n: number): number {
   if (n === 0 || n % BLOCK !== 0) throw new Error('Ciphertext is not a whole number of blocks');
   const seen = cbcDecrypt(xk, ivBlock, buffer, at, n);
   const pad = buffer[at + n - 1]!;
@@ -222,36 +214,65 @@ function openInto(xk: Uint32Array, text: string, colon: number, buffer: Uint8Arr
   return (seen & 0x80808080) === 0 ? n - pad : -1 - (n - pad);
 }
 
+const OVERSIZED_IV = 'Encrypted value has an oversized IV';
+
+/**
+ * Decrypts one stored value (it has a colon) into buffer[at]; answers as
+ * openCipherInto. Anything after a second colon is ignored. Raises, naming
+ * the step that refuses the value.
+ */
+function openInto(xk: Uint32Array, text: string, colon: number, buffer: Uint8Array, at: number): number {
+  ivBlock.fill(0);
+  if (decodePaddedBase64Into(text, 0, colon, ivBlock, 0) < 0) {
+    const iv = optionallyPaddedBase64ToBytes(text.slice(0, colon));
+    if (iv.length > BLOCK) throw new Error(OVERSIZED_IV);
+    ivBlock.set(iv);
+  }
+  const second = text.indexOf(':', colon + 1);
+  return openCipherInto(xk, buffer, at, base64Into(text, colon + 1, second < 0 ? text.length : second, buffer, at));
+}
+
+/** openInto for a value that arrived as its bytes. */
+function openBytesInto(xk: Uint32Array, sealed: SealedBytes, buffer: Uint8Array, at: number): number {
+  if (sealed.ivLength > BLOCK) throw new Error(OVERSIZED_IV);
+  ivBlock.fill(0);
+  ivBlock.set(sealed.bytes.subarray(sealed.ivAt, sealed.cipherAt));
+  buffer.set(sealed.bytes.subarray(sealed.cipherAt, sealed.cipherAt + sealed.cipherLength), at);
+  return openCipherInto(xk, buffer, at, sealed.cipherLength);
+}
+
 /** The most bytes that Base64 text of this many characters decodes to. */
 function decodedRoom(characters: number): number {
   return Math.ceil(characters / 4) * 3;
 }
 
 /**
- * Opens stored values under the key. For each: its plain text, undefined
- * when it has no colon or `leftAsStored` says so (the caller decides what
- * it reads as), or the failure it raised: Base64 that atob refuses, an IV
- * over a block, a ciphertext that is not whole blocks, invalid padding (the
- * usual sign of a wrong key), plain bytes that are not UTF-8.
+ * Opens stored values, texts or their bytes, under the key. For each: its
+ * plain text, undefined for a text that has no colon or that `leftAsStored`
+ * takes (the caller decides what it reads as), or the failure it raised:
+ * Base64 that atob refuses, an IV over a block, a ciphertext that is not
+ * whole blocks, invalid padding (the usual sign of a wrong key), plain
+ * bytes that are not UTF-8.
  */
 export function openValues(
   key: EncryptionKey,
-  texts: readonly string[],
+  values: readonly (string | SealedBytes)[],
   leftAsStored: (text: string) => boolean,
 ): (string | DecryptionFailure | undefined)[] {
   const xk = scheduleOf(key).decryption;
   // Filled, so that map() visits the values left as stored too.
-  const opened = new Array<string | DecryptionFailure | undefined>(texts.length).fill(undefined);
+  const opened = new Array<string | DecryptionFailure | undefined>(values.length).fill(undefined);
   const ascii = new AsciiTexts(opened);
   try {
-    for (let i = 0; i < texts.length; i++) {
-      const text = texts[i]!;
-      const colon = text.indexOf(':');
-      if (colon < 0 || leftAsStored(text)) continue;
-      const buffer = ascii.reserve(decodedRoom(text.length - colon - 1));
+    for (let i = 0; i < values.length; i++) {
+      const value = values[i]!;
+      const text = typeof value === 'string';
+      const colon = text ? value.indexOf(':') : 0;
+      if (text && (colon < 0 || leftAsStored(value))) continue;
+      const buffer = ascii.reserve(text ? decodedRoom(value.length - colon - 1) : value.cipherLength);
       const at = ascii.at;
       try {
-        const length = openInto(xk, text, colon, buffer, at);
+        const length = text ? openInto(xk, value, colon, buffer, at) : openBytesInto(xk, value, buffer, at);
         if (length >= 0) ascii.commit(i, length);
         else opened[i] = utf8Text(buffer.subarray(at, at - 1 - length));
       } catch (failure) {

@@ -2,6 +2,8 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { decryptRecord, decryptRecords, decryptRecordStrict, encryptRecord, encryptRecords } from './encryptedRecord';
 import { decryptValue, encryptValue, isEncryptedValue } from './fieldCipher';
+import { SealedBytes } from './sealedBytes';
+import { paddedBase64ToBytes } from '../../shared/codec';
 
 const KEY = 'e76b56577a32661c86f4ad039730ef3754bedeb67db8f64c8dc2b4699d9c4aa2';
 const OTHER_KEY = '00'.repeat(32);
@@ -111,6 +113,27 @@ describe('encryptRecords and decryptRecords', () => {
     expect(read.map((row) => row.market_value)).toEqual([0, 1.5, NaN, 4.5, 6]);
     expect(read[3]).toEqual(rows[3]);
     expect(read.map((row) => Object.keys((row as { unreadable?: object }).unreadable ?? {}).length > 0)).toEqual([false, false, true, false, false]);
+  });
+
+  /** A stored value as a packed read hands it over: its IV and ciphertext bytes inside a larger answer. */
+  function asBytes(text: unknown): SealedBytes {
+    const [iv, cipher] = String(text).split(':').map((part) => paddedBase64ToBytes(part));
+    const answer = new Uint8Array(3 + iv!.length + cipher!.length);
+    answer.set(iv!, 3);
+    answer.set(cipher!, 3 + iv!.length);
+    return new SealedBytes(answer, 3, iv!.length, cipher!.length);
+  }
+
+  it('read values that arrive as their bytes as they read their texts, one that does not decrypt kept as its stored text', () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const stored = encryptRecords('assets', rows, KEY);
+    stored[2] = encryptRecords('assets', [rows[2]!], OTHER_KEY)[0]!;
+    const packed = stored.map((row) => ({ ...row, description: asBytes(row.description), market_value: asBytes(row.market_value) }));
+
+    const read = decryptRecords('assets', packed, KEY);
+
+    expect(read).toEqual(decryptRecords('assets', stored, KEY));
+    expect(read[2]).toMatchObject({ description: stored[2]!.description, unreadable: { description: stored[2]!.description, market_value: stored[2]!.market_value } });
   });
 
   it('return the rows as they are without a key', () => {

@@ -117,7 +117,8 @@ export function decryptRecords<T extends RecordRow>(table: string, rows: readonl
   const opened = decryptColumns(table, rows, key, (column, failure, row, stored) => {
     logger.error(`[FieldEncryption] Failed to decrypt field ${column}:`, failure);
     unreadable.set(row, { ...unreadable.get(row), [column]: String(stored) });
-    return isNumericEncryptedColumn(table, column) ? Number.NaN : stored;
+    // A value that arrived as its bytes keeps its stored text too.
+    return isNumericEncryptedColumn(table, column) ? Number.NaN : String(stored);
   });
   for (const [row, values] of unreadable) (opened[row] as { unreadable?: UnreadableValues }).unreadable = values;
   return opened;

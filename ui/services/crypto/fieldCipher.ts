@@ -11,6 +11,7 @@
 import { bytesToBase64, bytesToHex, isBase64Run, optionallyPaddedBase64ToBytes, utf8Bytes } from '../../shared/codec';
 import { openValues, sealValues, warmUp, type DecryptionFailure } from './batchCipher';
 import { ENCRYPTION_CONFIG, type EncryptedValue, type EncryptionKey } from './config';
+import { MIN_CIPHER_CHARACTERS, MIN_IV_CHARACTERS, SealedBytes } from './sealedBytes';
 
 export type { DecryptionFailure } from './batchCipher';
 
@@ -65,12 +66,13 @@ export function decryptValues(texts: readonly string[], key: EncryptionKey): str
 }
 
 /**
- * For each value that isEncryptedValue takes: its plain text, or the failure
- * it raised; undefined for every other value (not a text, plain text).
+ * For each value that isEncryptedValue takes, and each SealedBytes: its
+ * plain text, or the failure it raised; undefined for every other value
+ * (not a text, plain text).
  */
 export function decryptEncryptedValues(values: readonly unknown[], key: EncryptionKey): (string | DecryptionFailure | undefined)[] {
-  const texts = values.map((value) => (typeof value === 'string' ? value : ''));
-  return openValues(key, texts, (text) => !isEncryptedValue(text));
+  const sealed = values.map((value) => (typeof value === 'string' || value instanceof SealedBytes ? value : ''));
+  return openValues(key, sealed, (text) => !isEncryptedValue(text));
 }
 
 // Read for every encrypted column of every row, so it walks the text once
@@ -79,5 +81,5 @@ export function isEncryptedValue(value: unknown): value is EncryptedValue {
   if (typeof value !== 'string' || value === '') return false;
   const colon = value.indexOf(':');
   if (colon < 0 || value.indexOf(':', colon + 1) >= 0) return false;
-  return colon >= 16 && value.length - colon - 1 >= 20 && isBase64Run(value, 0, colon) && isBase64Run(value, colon + 1, value.length);
+  return colon >= MIN_IV_CHARACTERS && value.length - colon - 1 >= MIN_CIPHER_CHARACTERS && isBase64Run(value, 0, colon) && isBase64Run(value, colon + 1, value.length);
 }

@@ -3,7 +3,7 @@
 // their stored type (an encrypted amount arrives as text, a plain one as a
 // number).
 
-import { invoke } from '../bridge';
+import { invoke, invokeForBytes } from '../bridge';
 
 export const DATABASE_URL = 'sqlite:ridgeward.db';
 
@@ -20,6 +20,8 @@ export interface Statements {
   execute(query: string, values?: readonly SqlValue[]): Promise<ExecuteResult>;
   /** Runs a query; rows keyed by column name, in table order for SELECT *. */
   select<T extends object = SqlRow>(query: string, values?: readonly SqlValue[]): Promise<T[]>;
+  /** Runs a query; its rows as bytes (packedRows.ts reads them). */
+  selectPacked(query: string, values?: readonly SqlValue[]): Promise<Uint8Array>;
 }
 
 export interface Connection extends Statements {
@@ -54,6 +56,9 @@ function directStatements(db: string): Statements {
       // The query decides the rows' shape; its caller names it.
       return invoke('plugin:sql|select', { db, query, values }) as Promise<T[]>;
     },
+    selectPacked(query, values = []) {
+      return invokeForBytes('plugin:sql|select_packed', { db, query, values });
+    },
   };
 }
 
@@ -68,6 +73,10 @@ function gatedConnection(db: string): Connection {
     async select<T extends object>(query: string, values?: readonly SqlValue[]) {
       while (transactionDone) await transactionDone;
       return tracked(direct.select<T>(query, values));
+    },
+    async selectPacked(query, values) {
+      while (transactionDone) await transactionDone;
+      return tracked(direct.selectPacked(query, values));
     },
   };
 }

@@ -8,6 +8,7 @@ import { sortItems } from '../../shared/domain/itemOrder';
 import { logger } from '../../shared/logger';
 import type { ItemChanges, StoredChanges, StoreRepository } from '../../shared/storage';
 import type { EncryptionKey } from '../crypto/config';
+import { encryptedColumnsOf } from '../crypto/encryptedFields';
 import { decryptRecords, encryptRecords } from '../crypto/encryptedRecord';
 import { keySession } from '../crypto/keySession';
 import { selectCompact } from './compactSelect';
@@ -97,8 +98,8 @@ const EXPENSES: ItemKind<ExpenseRow, Expense> = {
 };
 
 /**
- * Rows per page of a list read: about a megabyte of text, which is decrypted
- * while the next page is on its way.
+ * Rows per page of a list read: about half a megabyte of packed rows, which
+ * is decrypted while the next page is on its way.
  */
 const ITEM_PAGE_ROWS = 2000;
 
@@ -139,6 +140,8 @@ async function readItems<R extends ItemRow, T extends object>(
     where: 'portfolio_id = $1',
     values: [portfolioId],
     known: { portfolio_id: portfolioId },
+    // Without a key the values pass through as stored, so they are read as texts.
+    sealed: key ? encryptedColumnsOf(kind.table) : [],
     pageRows: ITEM_PAGE_ROWS,
   };
   await selectCompact(db, query, (page) => {
