@@ -79,7 +79,9 @@ constexpr std::array<signed char, 256> sextets = [] {
     return table;
 }();
 
-int sextet(char c) { return sextets[static_cast<unsigned char>(c)]; }
+int sextet(char c) {
+    return sextets[static_cast<unsigned char>(c)];
+}
 
 // The byte count of a run of padded Base64 in the one form that encodes back
 // to it (the bits past the last byte zero); -1 for any other text.

@@ -125,7 +125,7 @@ TEST_F(packed_fixture, LaysOutTheHeadTheCellsAndTheTexts) {
     expected += "\xC3\xA4";
     u32(1);
     expected += "n";
-    u32(2);           // rows
+    u32(2);              // rows
     u32(5 + 9 + 1 + 5);  // cells
     expected += '\2';
     u32(1);
@@ -165,7 +165,8 @@ TEST_F(packed_fixture, AnswersEachStoredTypeAsTheJsonAnswerReadsIt) {
     // Bytes that are not UTF-8 (a stray byte, an overlong form, a surrogate) are replaced as in the JSON answer.
     for (const char* bytes : {"61FF62", "C0AF", "EDA080", "F4908080", "E282"}) {
         auto query = std::string("SELECT CAST(X'") + bytes + "' AS TEXT) AS v";
-        auto as_json = call_json(router, "plugin:sql|select", {{"db", db}, {"query", query}, {"values", json::array()}});
+        auto as_json =
+            call_json(router, "plugin:sql|select", {{"db", db}, {"query", query}, {"values", json::array()}});
         ASSERT_EQ(as_json.status, 200) << as_json.body;
         EXPECT_EQ(read(query)[0][0], json::parse(as_json.body)[0]["v"]) << bytes;
     }
@@ -179,17 +180,18 @@ TEST_F(packed_fixture, SendsTwoBase64RunsJoinedByAColonAsTheirBytes) {
         const char* text;
         json cell;
     } cases[] = {
-        {"AAECAwQFBgcICQoL:Y2lwaGVydGV4dCEhISEhIQ==", pair("000102030405060708090a0b", "63697068657274657874212121212121")},
+        {"AAECAwQFBgcICQoL:Y2lwaGVydGV4dCEhISEhIQ==",
+         pair("000102030405060708090a0b", "63697068657274657874212121212121")},
         {"AA==:AAE=", pair("00", "0001")},
         {"+/+/:////", pair("fbffbf", "ffffff")},
-        {"AB==:AAE=", "AB==:AAE="},    // bits past the byte: another text gives the same bytes
+        {"AB==:AAE=", "AB==:AAE="},  // bits past the byte: another text gives the same bytes
         {"AA==:AAF=", "AA==:AAF="},
-        {"AAA:AAAA", "AAA:AAAA"},      // not padded
-        {":AAAA", ":AAAA"},            // empty run
+        {"AAA:AAAA", "AAA:AAAA"},  // not padded
+        {":AAAA", ":AAAA"},        // empty run
         {"AAAA:", "AAAA:"},
         {"AAAA:AAAA:AAAA", "AAAA:AAAA:AAAA"},
         {"AA=A:AAAA", "AA=A:AAAA"},
-        {"AA-_:AAAA", "AA-_:AAAA"},    // the URL alphabet
+        {"AA-_:AAAA", "AA-_:AAAA"},  // the URL alphabet
         {"AAAA :AAAA", "AAAA :AAAA"},
         {"2026-03-01T09:30:15.123Z", "2026-03-01T09:30:15.123Z"},
     };
@@ -212,7 +214,8 @@ TEST_F(packed_fixture, AnswersRowsInOrderWithTheirColumnsAndNoRowsAsAHeadAlone) 
     EXPECT_EQ(empty["columns"], json({"a", "b"}));
     EXPECT_EQ(empty["rows"], json::array());
 
-    auto rows = read("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c LIMIT 3) SELECT x, 'n' || x FROM c");
+    auto rows =
+        read("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c LIMIT 3) SELECT x, 'n' || x FROM c");
     EXPECT_EQ(rows, json::parse(R"([[1.0,"n1"],[2.0,"n2"],[3.0,"n3"]])"));
 }
 

@@ -133,7 +133,7 @@ describe('encryptRecords and decryptRecords', () => {
     const read = decryptRecords('assets', packed, KEY);
 
     expect(read).toEqual(decryptRecords('assets', stored, KEY));
-    expect(read[2]).toMatchObject({ description: stored[2]!.description, unreadable: { description: stored[2]!.description, market_value: stored[2]!.market_value } });
+    expect(read[2]).toMatchObject({ description: stored[2].description, unreadable: { description: stored[2].description, market_value: stored[2].market_value } });
   });
 
   it('return the rows as they are without a key', () => {

@@ -10,7 +10,7 @@ import type { SqlValue } from './connection';
 /** A cell as it is read: what the JSON answer holds, or the bytes of a stored encrypted value. */
 export type PackedValue = SqlValue | number[] | SealedBytes;
 
-export interface PackedRows {
+interface PackedRows {
   columns: string[];
   /** The cells of each row, in column order. */
   rows: PackedValue[][];
