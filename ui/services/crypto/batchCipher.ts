@@ -57,7 +57,7 @@ function scheduleOf(key: EncryptionKey): KeySchedule {
   return schedule;
 }
 
-/** Wipes and drops every kept key schedule, so no key material outlives the lock data. */
+/** Wipes and drops every kept key schedule; the key session does so whenever its key changes or goes. */
 export function forgetImportedKeys(): void {
   for (const schedule of schedules.values()) wipe(schedule);
   schedules.clear();

@@ -1,4 +1,4 @@
-// The check that a write under the active key goes into data that this key
+// The check that a write under the session's key goes into data that this key
 // still opens. Another copy of the program on the same data (one that set up
 // or changed the PIN) leaves other key material in the database; a write
 // under the old key would then store values that no PIN reads again. So
@@ -13,7 +13,7 @@ import type { SqlValue, Statements } from './connection';
 
 export const KEY_MATERIAL_CHANGED = 'The data was changed by another copy of Ridgeward, so nothing was saved. Unlock again to go on.';
 
-/** A write refused because the stored key material is no longer the one of the active key. */
+/** A write refused because the stored key material is no longer the one of the session's key. */
 export class KeyMaterialChangedError extends Error {
   constructor(message = KEY_MATERIAL_CHANGED) {
     super(message);
@@ -38,8 +38,8 @@ export async function assertStoredPinCheck(tx: Statements, check: string | null,
   if ((rows[0]?.value ?? null) !== check) throw new KeyMaterialChangedError(message);
 }
 
-// The PIN check comes with the key session's key; a session opened without
-// one (as tests do) writes unchecked.
+// The PIN check comes with the session's key; a session opened without one
+// (as tests do) writes unchecked.
 
 /** The start of a transaction that writes under the session's key. */
 export async function assertActiveKeyMaterial(tx: Statements): Promise<void> {
@@ -47,13 +47,13 @@ export async function assertActiveKeyMaterial(tx: Statements): Promise<void> {
   if (check !== null) await assertStoredPinCheck(tx, check);
 }
 
-/** One statement under the active key, in two forms: as it is, and with the check as its last value. */
+/** One statement under the session's key, in two forms: as it is, and with the check as its last value. */
 export interface KeyedStatement {
   plain: string;
   guarded: string;
 }
 
-/** Runs a single write under the active key; when the check no longer holds it changes no row and is refused. */
+/** Runs a single write under the session's key; when the check no longer holds it changes no row and is refused. */
 export async function executeUnderKey(db: Statements, statement: KeyedStatement, values: SqlValue[]): Promise<void> {
   const check = keySession.pinCheck();
   if (check === null) {

@@ -51,7 +51,7 @@ async function setUp(pin: string): Promise<AuthService> {
   return service;
 }
 
-/** A portfolio with one item of each kind, written under the active key. */
+/** A portfolio with one item of each kind, written under the session's key. */
 async function storeSampleData(): Promise<Portfolio> {
   const now = new Date();
   const portfolio: Portfolio = { ...portfolioInput('Family office'), id: crypto.randomUUID(), isActive: true, isLocked: false, isImported: false, createdAt: now, updatedAt: now };
@@ -64,7 +64,7 @@ async function storeSampleData(): Promise<Portfolio> {
   return portfolio;
 }
 
-/** Every encrypted value of the sample, as the active key reads it. */
+/** Every encrypted value of the sample, as the session's key reads it. */
 async function readSampleData(id: string) {
   const [portfolio, assets, liabilities, incomes, expenses] = await Promise.all([
     databaseService.getPortfolio(id),
