@@ -35,6 +35,8 @@ export default defineConfig({
   base: '/',
   envDir: '..',
   plugins: [react(), declareConnectOrigins()],
+  // Module workers: the PDF report's worker loads its embedded fonts as chunks of their own, on use.
+  worker: { format: 'es' },
   build: {
     outDir: '../dist',
     emptyOutDir: true,

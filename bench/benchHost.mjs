@@ -35,6 +35,8 @@ export async function pageBundleWithStyles(entry, name) {
     logLevel: 'warn',
     // A library build leaves this to its user; the page build sets it, and React and zustand read it.
     define: { 'process.env.NODE_ENV': JSON.stringify('production') },
+    // As the page build: module workers, which may load chunks of their own.
+    worker: { format: 'es' },
     build: {
       write: false,
       minify: false,

@@ -1,6 +1,7 @@
 // The PDF report of 2,000 items (1,400 assets, 200 each of liabilities,
 // incomes and expenses, three currencies) from the export's start to its
-// bytes, as the user waits for it, against the floor of the PDF writer alone
+// bytes, as the user waits for it (built in the report's worker, as the
+// program does; in Node in the same thread), against the floor of the PDF writer alone
 // drawing the same content (bench/pdfReport.bench.page.ts says how). Runs in
 // Node, in headless Chromium and, under a display, in the real window (a
 // window build around the benchmark page, made in build/pdf-bench). Each
@@ -16,7 +17,7 @@ import { mkdirSync, writeFileSync } from 'node:fs';
 import { join, relative, resolve } from 'node:path';
 import { runnerImport } from 'vite';
 
-import { launchBrowser, numberOption, pageBundle, root, textOption } from './benchHost.mjs';
+import { numberOption, onHostPage, pageBundleWithStyles, root, textOption } from './benchHost.mjs';
 import { shown, stats } from './paired.mjs';
 import { pageWindow, windowAnswer } from './windowRun.mjs';
 
@@ -87,24 +88,22 @@ async function inNode() {
   report('Node', await module.pairs(pairs));
 }
 
-async function inChromium(bundle) {
-  const browser = await launchBrowser();
-  try {
-    await browser.page.setContent('<!doctype html><title>pdf bench</title>');
-    await browser.page.addScriptTag({ content: bundle });
-    report('Chromium', await browser.page.evaluate((count) => window.pdfReportBench.pairs(count), pairs));
-  } finally {
-    await browser.close();
-  }
+async function inChromium({ script, files }) {
+  // A page of the test host's origin, where the report's worker and its font chunks load from.
+  const result = await onHostPage(async (page) => {
+    await page.addScriptTag({ content: script });
+    return page.evaluate((count) => window.pdfReportBench.pairs(count), pairs);
+  }, files);
+  report('Chromium', result);
 }
 
 /** The real window around the benchmark page, which runs the pairs and logs them. */
-async function inTheWindow(bundle) {
+async function inTheWindow({ script, files }) {
   if (!process.env.DISPLAY) {
     console.log('real window: skipped (no DISPLAY; run under xvfb-run)');
     return;
   }
-  const program = pageWindow('pdf-bench', { 'bench.js': bundle, 'index.html': `<!doctype html><html><head><meta charset="UTF-8"><title>pdf bench</title></head><body>
+  const program = pageWindow('pdf-bench', { ...files, 'bench.js': script, 'index.html': `<!doctype html><html><head><meta charset="UTF-8"><title>pdf bench</title></head><body>
 <script src="bench.js"></script>
 <script src="run.js"></script></body></html>`,
     // A file of its own: the window runs no inline script.
@@ -116,7 +115,7 @@ async function inTheWindow(bundle) {
   report('real window (WebKitGTK)', await windowAnswer(program, '[pdf-bench] '));
 }
 
-const bundle = await pageBundle(benchEntry(), 'pdfReportBench');
+const bundle = await pageBundleWithStyles(benchEntry(), 'pdfReportBench');
 if (places.includes('node')) await inNode();
 if (places.includes('chromium')) await inChromium(bundle);
 if (places.includes('window')) await inTheWindow(bundle);

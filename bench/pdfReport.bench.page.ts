@@ -1,6 +1,8 @@
 // Runs in a page (Chromium, the real window) or in Node for
 // pdfReport.bench.mjs: the PDF report of a 2,000-item portfolio from the
-// export's start to its bytes, against a floor of the PDF writer alone
+// export's start to its bytes, as the program builds it (in a page, in the
+// report's worker; in Node, where there are no workers, in the same thread),
+// against a floor of the PDF writer alone
 // drawing the very same content: the report's drawing calls (texts, fills,
 // polygons, fonts, colours, pages), recorded once from our own build and
 // replayed into a fresh document set up as the report sets up its own, then
@@ -15,6 +17,7 @@ import { expense, holdings, income, liability, portfolio } from '../ui/shared/an
 import { computeSummary } from '../ui/shared/analytics';
 import { ASSET_CATEGORIES, type CurrencyCode } from '../ui/shared/domain';
 import { renderPdfReport, type PdfReportInput } from '../ui/export/pdfReport';
+import { buildPdfReportDocument } from '../ui/export/pdf/reportDocument';
 import { dropRightToLeftPasses } from '../ui/export/pdf/rightToLeftPasses';
 
 const CURRENCIES: CurrencyCode[] = ['USD', 'EUR', 'GBP'];
@@ -76,7 +79,7 @@ type Call = [(typeof DRAWING)[number], unknown[]];
 
 let tape: Call[] | undefined;
 
-/** Our report once, through a document that records its drawing calls. */
+/** Our report once, in this thread, through a document that records its drawing calls. */
 async function recordTape(): Promise<Call[]> {
   const calls: Call[] = [];
   let depth = 0;
@@ -98,7 +101,7 @@ async function recordTape(): Promise<Call[]> {
   const hook = ['initialized', record];
   events.push(hook);
   try {
-    await renderPdfReport(input);
+    await buildPdfReportDocument(input, () => Promise.resolve());
   } finally {
     events.splice(events.indexOf(hook), 1);
   }

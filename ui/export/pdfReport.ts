@@ -1,13 +1,13 @@
-// The PDF report of one portfolio: built in memory, optionally password
-// protected, then saved where the user chooses. `exportPdfReport` never
+// The PDF report of one portfolio: built in memory, in a worker, optionally
+// password protected by the host, then saved where the user chooses. `exportPdfReport` never
 // throws; it answers an `ExportResult` for the calling page to show.
 
 import type { ExchangeRateMap } from '../shared/analytics';
 import type { Portfolio } from '../shared/domain';
 import { logger } from '../shared/logger';
-import { toUint8Array } from './bytes';
 import { askSavePath, writeFileBytes } from './hostFiles';
-import { buildPdfReportDocument, type PdfReportInput } from './pdf/reportDocument';
+import { exportWorker } from './exportWorker';
+import { pdfReportBytes, type PdfReportInput } from './pdf/reportDocument';
 import { addPasswordProtection } from './pdfProtection';
 import { yieldToPage } from './yieldToPage';
 import type { ComparisonReportData, ExportResult, PasswordProtectionSettings, ReportSource } from './reportTypes';
@@ -34,13 +34,16 @@ async function protect(bytes: Uint8Array, protection: PasswordProtectionSettings
   }
 }
 
-/** The unprotected report's bytes, laid out in slices with turns for the page. */
+// The report is built in a worker, so that the window stays responsive meanwhile.
+const buildInWorker = exportWorker<PdfReportInput>(() => import('./pdf/reportWorker?worker'), 'PDF report builder');
+
+/** The unprotected report's bytes; rejects when the writer fails. */
 export async function renderPdfReport(input: PdfReportInput): Promise<Uint8Array> {
-  // The caller's busy state is painted before the first slice of work.
+  if (typeof Worker !== 'undefined') return buildInWorker(input);
+  // Without workers (the tests in Node) it is laid out here, in slices with
+  // turns for the page; the caller's busy state is painted before the first.
   await yieldToPage();
-  const doc = await buildPdfReportDocument(input);
-  await yieldToPage();
-  return toUint8Array(doc.output('arraybuffer'));
+  return pdfReportBytes(input, yieldToPage);
 }
 
 export async function exportPdfReport(

@@ -58,7 +58,7 @@ function typeText(asset: Asset, text: ReportText): string {
 }
 
 export async function drawAssetsSection(doc: jsPDF, context: ReportContext): Promise<number> {
-  const { assets, base, rates, text } = context;
+  const { assets, base, rates, text, pause } = context;
   doc.addPage();
   drawHeading(doc, 20, `Assets (${assets.length})`);
   const values = assets.map((asset) => {
@@ -71,7 +71,7 @@ export async function drawAssetsSection(doc: jsPDF, context: ReportContext): Pro
     row: ({ item, shown }) => [text.item(item.description), typeText(item, text), getLiquidityLabel(item.liquidity), shown],
     subtotal: (group) => ['', '', subtotalText(group, base)],
     columns: { 3: RIGHT },
-  });
+  }, pause);
   y = drawTotalBar(doc, y, 'TOTAL ASSETS', formatReportCurrency(sumInBase(values), base));
   const excluded = leftOut(values);
   if (excluded > 0) y = drawExclusionNote(doc, y, `(!) ${excluded} asset(s) excluded due to missing exchange rates`);
@@ -83,7 +83,7 @@ function interestText(rate: number | undefined): string {
 }
 
 export async function drawLiabilitiesSection(doc: jsPDF, context: ReportContext): Promise<number> {
-  const { liabilities, base, rates, text } = context;
+  const { liabilities, base, rates, text, pause } = context;
   doc.addPage();
   drawHeading(doc, 20, `Liabilities (${liabilities.length})`);
   const values = liabilities.map((liability) =>
@@ -95,7 +95,7 @@ export async function drawLiabilitiesSection(doc: jsPDF, context: ReportContext)
     row: ({ item, shown }) => [text.item(item.name), shown, interestText(item.interestRate), monthlyPaymentText(item)],
     subtotal: (group) => [subtotalText(group, base), '', ''],
     columns: { 1: RIGHT, 2: RIGHT, 3: RIGHT },
-  });
+  }, pause);
   y = drawTotalBar(doc, y, 'TOTAL LIABILITIES', formatReportCurrency(sumInBase(values), base));
   const excluded = leftOut(values);
   if (excluded > 0)

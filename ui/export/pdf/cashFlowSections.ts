@@ -24,7 +24,6 @@ import {
   type Expense,
   type Income,
 } from '../../shared/domain';
-import { yieldToPage } from '../yieldToPage';
 import { drawCategoryTables, groupByCategory, type CategoryGroup } from './categoryTables';
 import type { ReportContext } from './reportContext';
 import {
@@ -155,7 +154,7 @@ async function drawManualFlows<T extends PeriodicItem>(
   items: readonly T[],
   flows: ManualFlows<T>,
   kind: FlowKind,
-  { base, text }: ReportContext,
+  { base, text, pause }: ReportContext,
 ): Promise<number> {
   y = ensureRoom(doc, y, 40);
   drawHeading(doc, y, `${kind.manualHeading} (${items.length})`);
@@ -171,7 +170,7 @@ async function drawManualFlows<T extends PeriodicItem>(
     ],
     subtotal: (group) => ['', '', flows.subtotalText(group)],
     columns: { 2: RIGHT, 3: RIGHT },
-  });
+  }, pause);
   y = drawSubtotalBar(doc, y, kind.manualSubtotal, formatReportCurrency(flows.total, base));
   if (flows.excluded > 0) y = drawExclusionNote(doc, y, kind.excludedNote(flows.excluded));
   return y + 6;
@@ -190,7 +189,7 @@ async function drawFlowSection<T extends PeriodicItem>(
   const byCategory = kind.assetByCategory(assets);
   const assetTotal = kind.assetTotal(assets);
   if (Object.values(byCategory).some((sum) => sum > 0)) {
-    await yieldToPage();
+    await context.pause();
     y = drawAssetFlows(doc, byCategory, assetTotal, kind, base);
   }
   let manualTotal = 0;

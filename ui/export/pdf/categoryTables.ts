@@ -3,7 +3,6 @@
 
 import type { jsPDF } from 'jspdf';
 
-import { yieldToPage } from '../yieldToPage';
 import { drawTable, ensureRoom, LEFT, PDF_COLORS, subtotalRow, type CellStyle, type TableCell } from './reportLayout';
 
 export interface CategoryGroup<T> {
@@ -48,19 +47,20 @@ export interface CategoryTableSpec<T> {
 }
 
 /**
- * Draws every group's table, yielding to the page after each one (a section
- * of thousands of items is the longest part of a report); answers the cursor
- * below the last one.
+ * Draws every group's table, pausing before each one (a section of thousands
+ * of items is the longest part of a report); answers the cursor below the
+ * last one.
  */
 export async function drawCategoryTables<T>(
   doc: jsPDF,
   startY: number,
   groups: readonly CategoryGroup<T>[],
   spec: CategoryTableSpec<T>,
+  pause: () => Promise<void>,
 ): Promise<number> {
   let y = startY;
   for (const group of groups) {
-    await yieldToPage();
+    await pause();
     y = ensureRoom(doc, y, 40);
     const body: TableCell[][] = group.items.map(spec.row);
     body.push(subtotalRow([`Subtotal: ${group.label}`, ...spec.subtotal(group)]));

@@ -14,6 +14,8 @@ export interface ReportContext extends ReportSource {
   withRates: boolean;
   /** User text as the report's font can draw it. */
   text: ReportText;
+  /** Runs between the longer parts of the layout: a turn for the page, where it is built in the page's thread. */
+  pause: () => Promise<void>;
 }
 
 export function reportBaseCurrency(portfolio: Portfolio): CurrencyCode {

@@ -1,9 +1,11 @@
 // Lays out the whole report in memory: first page, allocation page, item
-// sections, the optional comparison page and the page footers.
+// sections, the optional comparison page and the page footers; in whichever
+// thread builds it (the page builds it in reportWorker.ts).
 
 import { jsPDF } from 'jspdf';
 
 import type { ExchangeRateMap } from '../../shared/analytics';
+import { toUint8Array } from '../bytes';
 import type { ComparisonReportData, ReportSource } from '../reportTypes';
 import { yieldToPage } from '../yieldToPage';
 import { drawAllocationPage } from './allocationPage';
@@ -53,8 +55,8 @@ function reportDocumentTitle(portfolioName: string): string {
   return name ? `${REPORT_TITLE} - ${name}` : REPORT_TITLE;
 }
 
-/** Lays out every page, yielding to the page between sections. */
-export async function buildPdfReportDocument(input: PdfReportInput): Promise<jsPDF> {
+/** Lays out every page, with `pause` between sections: by default a turn for the page. */
+export async function buildPdfReportDocument(input: PdfReportInput, pause: () => Promise<void> = yieldToPage): Promise<jsPDF> {
   const doc = new jsPDF({ orientation: 'portrait', unit: 'mm', format: 'a4', compress: true });
   doc.setDocumentProperties({ title: reportDocumentTitle(input.portfolio.name), creator: 'Ridgeward' });
   doc.viewerPreferences({ DisplayDocTitle: true });
@@ -71,10 +73,11 @@ export async function buildPdfReportDocument(input: PdfReportInput): Promise<jsP
     rates: exchangeRates ?? {},
     withRates: hasRates(exchangeRates),
     text: font.text,
+    pause,
   };
   drawSummaryPage(doc, context);
   let y = drawAllocationPage(doc, context);
-  await yieldToPage();
+  await pause();
   if (context.assets.length > 0) y = await drawAssetsSection(doc, context);
   if (context.liabilities.length > 0) y = await drawLiabilitiesSection(doc, context);
   y = await drawIncomeSections(doc, y, context);
@@ -82,4 +85,11 @@ export async function buildPdfReportDocument(input: PdfReportInput): Promise<jsP
   if (comparison) drawComparisonPage(doc, context, comparison);
   drawFooters(doc);
   return doc;
+}
+
+/** The unprotected report's bytes, with `pause` between the parts of its layout and before writing it. */
+export async function pdfReportBytes(input: PdfReportInput, pause: () => Promise<void>): Promise<Uint8Array> {
+  const doc = await buildPdfReportDocument(input, pause);
+  await pause();
+  return toUint8Array(doc.output('arraybuffer'));
 }

@@ -9,7 +9,8 @@ import { computeSummary } from '../../shared/analytics';
 import { logger } from '../../shared/logger';
 import { asset, portfolio } from '../pdf/__fixtures__/reportFixtures';
 import { readDeck } from './__fixtures__/deckReader';
-import type { DeckOrder, DeckReply } from './deckWorker';
+import type { WorkerOrder, WorkerReply } from '../workerOrders';
+import type { DeckRequest } from './deckBuild';
 import { exportPowerPoint, generatePptxPresentation } from './presentation';
 
 const { StandInWorker, started, refusals } = vi.hoisted(() => {
@@ -17,10 +18,10 @@ const { StandInWorker, started, refusals } = vi.hoisted(() => {
   /** How many of the next starts throw, as a worker whose script cannot load. */
   const refusals = { left: 0 };
   class StandInWorker {
-    onmessage: ((event: MessageEvent<DeckReply>) => void) | null = null;
+    onmessage: ((event: MessageEvent<WorkerReply>) => void) | null = null;
     onerror: ((event: ErrorEvent) => void) | null = null;
     onmessageerror: (() => void) | null = null;
-    orders: DeckOrder[] = [];
+    orders: WorkerOrder<DeckRequest>[] = [];
     terminated = false;
 
     constructor() {
@@ -31,7 +32,7 @@ const { StandInWorker, started, refusals } = vi.hoisted(() => {
       started.push(this);
     }
 
-    postMessage(order: DeckOrder): void {
+    postMessage(order: WorkerOrder<DeckRequest>): void {
       this.orders.push(structuredClone(order));
     }
 
@@ -44,7 +45,7 @@ const { StandInWorker, started, refusals } = vi.hoisted(() => {
       const { buildDeck } = await import('./deckBuild');
       const order = this.orders[index]!;
       const bytes = await buildDeck(order.request, () => Promise.resolve());
-      this.onmessage?.({ data: { id: order.id, bytes } } as MessageEvent<DeckReply>);
+      this.onmessage?.({ data: { id: order.id, bytes } } as MessageEvent<WorkerReply>);
     }
 
     stop(message: string): void {

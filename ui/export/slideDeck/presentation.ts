@@ -6,14 +6,17 @@ import type { ExchangeRateMap } from '../../shared/analytics';
 import type { Portfolio } from '../../shared/domain';
 import { formatDate } from '../../shared/format';
 import { logger } from '../../shared/logger';
+import { exportWorker } from '../exportWorker';
 import { askSavePath, writeFileBytes } from '../hostFiles';
 import type { ComparisonReportData, ExportResult, ReportSource } from '../reportTypes';
 import { yieldToPage } from '../yieldToPage';
 import type { DeckRequest } from './deckBuild';
 import type { PptxExportOptions } from './deckOptions';
-import type { DeckOrder, DeckReply } from './deckWorker';
 
 export type { PptxExportOptions } from './deckOptions';
+
+// The deck is built in a worker, so that the window stays responsive meanwhile.
+const buildInWorker = exportWorker<DeckRequest>(() => import('./deckWorker?worker'), 'slide-deck builder');
 
 /** The deck's bytes; rejects when the writer fails. */
 export async function generatePptxPresentation(source: ReportSource, options: PptxExportOptions = {}): Promise<Uint8Array> {
@@ -25,63 +28,7 @@ export async function generatePptxPresentation(source: ReportSource, options: Pp
     const { buildDeck } = await import('./deckBuild');
     return buildDeck(request, yieldToPage);
   }
-  return (await deckBuilder()).build(request);
-}
-
-interface DeckBuilder {
-  build(request: DeckRequest): Promise<Uint8Array>;
-}
-
-let builder: Promise<DeckBuilder> | null = null;
-
-/**
- * The worker that builds decks, started on the first export and kept for the
- * next ones, which then find its code loaded and compiled. A worker that
- * fails, or that cannot be started, is dropped: its requests fail with it,
- * and the next export starts another.
- */
-function deckBuilder(): Promise<DeckBuilder> {
-  builder ??= import('./deckWorker?worker').then(({ default: DeckWorker }): DeckBuilder => {
-    const worker = new DeckWorker();
-    const pending = new Map<number, { resolve: (bytes: Uint8Array) => void; reject: (cause: Error) => void }>();
-    let nextId = 0;
-    const failAll = (message: string) => {
-      worker.terminate();
-      builder = null;
-      for (const { reject } of pending.values()) reject(new Error(message));
-      pending.clear();
-    };
-    worker.onmessage = (event: MessageEvent<DeckReply>) => {
-      const reply = event.data;
-      const request = pending.get(reply.id);
-      if (!request) return;
-      pending.delete(reply.id);
-      if ('bytes' in reply) request.resolve(reply.bytes);
-      else request.reject(new Error(reply.error));
-    };
-    worker.onerror = (event) => {
-      event.preventDefault();
-      failAll(event.message || 'The slide-deck builder stopped');
-    };
-    worker.onmessageerror = () => failAll('The slide-deck builder sent an unreadable answer');
-    return {
-      build: (request) =>
-        new Promise<Uint8Array>((resolve, reject) => {
-          const id = nextId++;
-          pending.set(id, { resolve, reject });
-          try {
-            worker.postMessage({ id, request } satisfies DeckOrder);
-          } catch (cause) {
-            pending.delete(id);
-            reject(cause instanceof Error ? cause : new Error('Unknown error'));
-          }
-        }),
-    };
-  }).catch((cause: unknown) => {
-    builder = null;
-    throw cause;
-  });
-  return builder;
+  return buildInWorker(request);
 }
 
 /** The portfolio's name with every character but A-Z, a-z and 0-9 made "_", then today's medium date. */

@@ -1,0 +1,73 @@
+// The page's side of an export worker (workerOrders.ts has the worker's):
+// the worker is started on the first export and kept for the next ones,
+// which then find its code loaded and compiled. A worker that fails, or that
+// cannot be started, is dropped: its exports fail with it, and the next
+// export starts another.
+
+import type { WorkerOrder, WorkerReply } from './workerOrders';
+
+type WorkerScript = () => Promise<{ default: new () => Worker }>;
+
+interface Builder<Request> {
+  build(request: Request): Promise<Uint8Array>;
+}
+
+function startBuilder<Request>(script: WorkerScript, name: string, dropped: () => void): Promise<Builder<Request>> {
+  return script().then(({ default: BuilderWorker }): Builder<Request> => {
+    const worker = new BuilderWorker();
+    const pending = new Map<number, { resolve: (bytes: Uint8Array) => void; reject: (cause: Error) => void }>();
+    let nextId = 0;
+    const failAll = (message: string) => {
+      worker.terminate();
+      dropped();
+      for (const { reject } of pending.values()) reject(new Error(message));
+      pending.clear();
+    };
+    worker.onmessage = (event: MessageEvent<WorkerReply>) => {
+      const reply = event.data;
+      const request = pending.get(reply.id);
+      if (!request) return;
+      pending.delete(reply.id);
+      if ('bytes' in reply) request.resolve(reply.bytes);
+      else request.reject(new Error(reply.error));
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      failAll(event.message || `The ${name} stopped`);
+    };
+    worker.onmessageerror = () => failAll(`The ${name} sent an unreadable answer`);
+    return {
+      build: (request) =>
+        new Promise<Uint8Array>((resolve, reject) => {
+          const id = nextId++;
+          pending.set(id, { resolve, reject });
+          try {
+            worker.postMessage({ id, request } satisfies WorkerOrder<Request>);
+          } catch (cause) {
+            pending.delete(id);
+            reject(cause instanceof Error ? cause : new Error('Unknown error'));
+          }
+        }),
+    };
+  });
+}
+
+/**
+ * Builds files in the worker of `script` (a `?worker` import), named `name`
+ * in the errors it answers: the file's bytes, or a rejection with the worker's reason.
+ */
+export function exportWorker<Request>(script: WorkerScript, name: string): (request: Request) => Promise<Uint8Array> {
+  let builder: Promise<Builder<Request>> | null = null;
+  return async (request) => {
+    if (!builder) {
+      const starting = startBuilder<Request>(script, name, () => {
+        if (builder === starting) builder = null;
+      });
+      builder = starting;
+      starting.catch(() => {
+        if (builder === starting) builder = null;
+      });
+    }
+    return (await builder).build(request);
+  };
+}

@@ -1,0 +1,83 @@
+// The page's side of the report worker, against a stand-in worker that
+// builds each order as the worker does: where there are workers the report
+// is built there, from a copy of the export's data, and a worker that stops
+// fails the export it holds.
+
+import { afterAll, describe, expect, it, vi } from 'vitest';
+
+import { computeSummary } from '../../shared/analytics';
+import { logger } from '../../shared/logger';
+import { renderPdfReport } from '../pdfReport';
+import type { WorkerOrder, WorkerReply } from '../workerOrders';
+import { asset, pdfPages, portfolio } from './__fixtures__/reportFixtures';
+import type { PdfReportInput } from './reportDocument';
+
+const { StandInWorker, started } = vi.hoisted(() => {
+  const started: InstanceType<typeof StandInWorker>[] = [];
+  class StandInWorker {
+    onmessage: ((event: MessageEvent<WorkerReply>) => void) | null = null;
+    onerror: ((event: ErrorEvent) => void) | null = null;
+    onmessageerror: (() => void) | null = null;
+    orders: WorkerOrder<PdfReportInput>[] = [];
+
+    constructor() {
+      started.push(this);
+    }
+
+    postMessage(order: WorkerOrder<PdfReportInput>): void {
+      this.orders.push(structuredClone(order));
+    }
+
+    terminate(): void {}
+
+    /** Builds the order as the worker does and answers it. */
+    async answer(index: number): Promise<void> {
+      const { pdfReportBytes } = await import('./reportDocument');
+      const order = this.orders[index]!;
+      const bytes = await pdfReportBytes(order.request, () => Promise.resolve());
+      this.onmessage?.({ data: { id: order.id, bytes } } as MessageEvent<WorkerReply>);
+    }
+
+    stop(message: string): void {
+      this.onerror?.({ message, preventDefault: () => {} } as ErrorEvent);
+    }
+  }
+  return { StandInWorker, started };
+});
+
+vi.mock('./reportWorker?worker', () => ({ default: StandInWorker }));
+vi.stubGlobal('Worker', StandInWorker);
+
+afterAll(() => {
+  vi.unstubAllGlobals();
+});
+
+const inputOf = (description: string): PdfReportInput => {
+  const assets = [asset({ category: 'CASH', description, marketValue: 100 })];
+  return { portfolio: portfolio(), assets, liabilities: [], incomes: [], expenses: [], summary: computeSummary(assets, [], [], []), exchangeRates: {} };
+};
+
+/** The worker holding the export just started, once its order has come: the one kept from earlier exports, or a new one. */
+async function workerGiven(before: number): Promise<InstanceType<typeof StandInWorker>> {
+  await vi.waitFor(() => expect(started.at(-1)?.orders).toHaveLength(before + 1));
+  return started.at(-1)!;
+}
+
+const ordersSoFar = () => started.at(-1)?.orders.length ?? 0;
+
+describe('the report worker', () => {
+  it('builds the report of the order it is given', async () => {
+    const before = ordersSoFar();
+    const report = renderPdfReport(inputOf('Checking account'));
+    await (await workerGiven(before)).answer(before);
+    expect(pdfPages(await report).join('\n')).toContain('Checking account');
+  });
+
+  it("fails the report of a worker that stops, with the worker's reason", async () => {
+    vi.spyOn(logger, 'error').mockImplementation(() => {});
+    const before = ordersSoFar();
+    const report = renderPdfReport(inputOf('Lost'));
+    (await workerGiven(before)).stop('out of memory');
+    await expect(report).rejects.toThrow('out of memory');
+  });
+});
