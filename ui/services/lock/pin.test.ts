@@ -1,7 +1,7 @@
 import { createHmac } from 'node:crypto';
 import { describe, expect, it } from 'vitest';
 
-import { calculateLockoutRemaining, hashPin, isSequentialPin, pinChecksMatch, validatePin } from './pin';
+import { calculateLockoutRemaining, hashPin, LOCKOUT_DURATION_SECONDS, isSequentialPin, pinChecksMatch, validatePin } from './pin';
 
 describe('validatePin', () => {
   it.each([
@@ -36,11 +36,15 @@ describe('validatePin', () => {
 
 describe('calculateLockoutRemaining', () => {
   const start = 1_700_000_000_000;
+  it('locks out for 30 s', () => {
+    expect(LOCKOUT_DURATION_SECONDS).toBe(30);
+  });
+
   it.each([
     ['no start', null, start, 0],
     ['a zero start', 0, start, 0],
     ['a non-finite start', Number.NaN, start, 0],
-    ['the start itself', start, start, 30],
+    ['the start itself', start, start, LOCKOUT_DURATION_SECONDS],
     ['0.4 s in (a part-second counts whole)', start, start + 400, 30],
     ['29.5 s in', start, start + 29_500, 1],
     ['30 s in', start, start + 30_000, 0],

@@ -3,7 +3,9 @@ import { describe, expect, it } from 'vitest';
 import {
   buildVersionCheckUrl,
   compareVersions,
+  parseVersionParts,
   shouldPerformCheck,
+  VERSION_CHECK_INTERVAL_MS,
   versionPlatformFor,
   VersionResponseSchema,
 } from './versionService';
@@ -52,11 +54,29 @@ describe('buildVersionCheckUrl', () => {
   });
 });
 
+describe('parseVersionParts', () => {
+  it.each<[string | null | undefined, [number, number, number]]>([
+    [undefined, [0, 0, 0]],
+    [null, [0, 0, 0]],
+    ['  ', [0, 0, 0]],
+    ['1.14.0', [1, 14, 0]],
+    ['2', [2, 0, 0]],
+    ['1.0-beta.3', [1, 0, 3]],
+    ['1.2.3.4', [1, 2, 3]],
+  ])('%j gives %j', (text, parts) => {
+    expect(parseVersionParts(text)).toEqual(parts);
+  });
+});
+
 describe('shouldPerformCheck', () => {
+  it('checks at most once an hour', () => {
+    expect(VERSION_CHECK_INTERVAL_MS).toBe(3_600_000);
+  });
+
   it.each([
     [null, true],
-    [1_000_000 - 3_599_999, false],
-    [1_000_000 - 3_600_000, true],
+    [1_000_000 - VERSION_CHECK_INTERVAL_MS + 1, false],
+    [1_000_000 - VERSION_CHECK_INTERVAL_MS, true],
   ])('last check %s -> %s', (last, expected) => {
     expect(shouldPerformCheck(last, 1_000_000)).toBe(expected);
   });

@@ -2,6 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { EXCHANGE_RATE_API_URL } from '../../build-settings';
 import {
+  EXCHANGE_RATE_RETRY_CONFIG,
   ExchangeRateFetchError,
   fetchExchangeRates,
   fetchExchangeRatesWithRetry,
@@ -113,6 +114,26 @@ describe('fetchExchangeRatesWithRetry', () => {
       useCached: true,
     });
     expect(service).toHaveBeenCalledTimes(3);
+  });
+
+  it('doubles the wait up to maxDelayMs when its configuration allows more retries', async () => {
+    const configured = { ...EXCHANGE_RATE_RETRY_CONFIG };
+    const config = EXCHANGE_RATE_RETRY_CONFIG as { maxRetries: number };
+    config.maxRetries = 4;
+    try {
+      const service = scriptRateService(...Array.from({ length: 5 }, () => offline()));
+      const result = fetchExchangeRatesWithRetry();
+      // Waits of 1, 2, 4 and then 5 s (not 8): the attempts start at 0, 1, 3, 7 and 12 s.
+      let elapsed = 0;
+      for (const [at, attempts] of [[0, 1], [999, 1], [1_000, 2], [3_000, 3], [7_000, 4], [11_999, 4], [12_000, 5]] as const) {
+        await vi.advanceTimersByTimeAsync(at - elapsed);
+        elapsed = at;
+        expect(service).toHaveBeenCalledTimes(attempts);
+      }
+      expect(await result).toMatchObject({ success: false, useCached: true });
+    } finally {
+      Object.assign(EXCHANGE_RATE_RETRY_CONFIG, configured);
+    }
   });
 
   it('returns the first success', async () => {
