@@ -3,7 +3,7 @@
 import { useState } from 'react';
 import { createPortal } from 'react-dom';
 import { SelectColumn, type Column, type RenderCellProps } from 'react-data-grid';
-import type { UnreadableValues, ValidationResult } from '../shared/domain';
+import { ValidationSeverity, type UnreadableValues, type ValidationResult } from '../shared/domain';
 import { formatWholeMoney, UNREADABLE, UNREADABLE_FIELD_HINT } from '../shared/format';
 import { amountColumnOf, amountStillUnread } from '../shared/forms';
 import { CurrencyCellEditor, DropdownEditor, PercentageEditor, TextCellEditor, type DropdownOption } from './cellEditors';
@@ -41,7 +41,7 @@ export function PercentageCell({ value }: { value: number | null | undefined }) 
 export function RowErrorIndicator({ errors }: { errors: readonly ValidationResult[] }) {
   // The tooltip goes to the document body beside the badge, since grid cells clip and contain their content.
   const [anchor, setAnchor] = useState<{ top: number; left: number } | null>(null);
-  const messages = errors.filter((f) => f.severity === 'error').map((f) => f.message || 'Invalid value');
+  const messages = errors.filter((f) => f.severity === ValidationSeverity.ERROR).map((f) => f.message || 'Invalid value');
   if (messages.length === 0) return null;
   return (
     <span

@@ -2,7 +2,7 @@
 // validation, copies, deletion marks, the toolbar figures and what a save sends.
 
 import type { ExchangeRateMap } from '../shared/analytics';
-import type { AssetCategory, CurrencyCode, ValidationResult } from '../shared/domain';
+import { ValidationSeverity, type AssetCategory, type CurrencyCode, type ValidationResult } from '../shared/domain';
 import type { RowDraft } from '../shared/domain/validation';
 import { converterToBase, totalInBase, type BulkSaveEntry } from '../shared/forms';
 
@@ -64,8 +64,8 @@ export function blankRow<T>(fields: RowDraft<T>): BulkEntryRow<T> {
 
 const field = <T>(row: BulkEntryRow<T>, key: string): unknown => (row as Record<string, unknown>)[key];
 
-const hasErrors = (findings: readonly ValidationResult[]) => findings.some((f) => f.severity === 'error');
-const hasWarnings = (findings: readonly ValidationResult[]) => findings.some((f) => f.severity === 'warning');
+const hasErrors = (findings: readonly ValidationResult[]) => findings.some((f) => f.severity === ValidationSeverity.ERROR);
+const hasWarnings = (findings: readonly ValidationResult[]) => findings.some((f) => f.severity === ValidationSeverity.WARNING);
 
 export function isNamed<T>(row: BulkEntryRow<T>, kind: BulkEntryKind<T>): boolean {
   const name = field(row, kind.nameField);

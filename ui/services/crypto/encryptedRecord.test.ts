@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { decryptRecord, decryptRecords, decryptRecordStrict, encryptRecord, encryptRecords } from './encryptedRecord';
+import { ENCRYPTED_FIELDS, NUMERIC_ENCRYPTED_FIELDS, type EncryptedTable } from './encryptedFields';
 import { decryptValue, encryptValue, isEncryptedValue } from './fieldCipher';
 import { SealedBytes } from './sealedBytes';
 import { paddedBase64ToBytes } from '../../shared/codec';
@@ -67,6 +68,15 @@ describe('decryptRecord', () => {
   ])('reads the decrypted amount text %j as %d', async (text, amount) => {
     const row = { amount: await encryptValue(text, KEY) };
     expect((await decryptRecord('expenses', row, KEY)).amount).toBe(amount);
+  });
+
+  const encryptedColumns = (Object.keys(ENCRYPTED_FIELDS) as EncryptedTable[]).flatMap((table) =>
+    ENCRYPTED_FIELDS[table].map((column) => [table, column] as const),
+  );
+  it.each(encryptedColumns)('reads %s.%s back as a number exactly when it is a numeric column', async (table, column) => {
+    const numeric = (NUMERIC_ENCRYPTED_FIELDS[table] as readonly string[]).includes(column);
+    const row = { [column]: await encryptValue('42 units', KEY) };
+    expect((await decryptRecord(table, row, KEY))[column]).toBe(numeric ? 42 : '42 units');
   });
 
   it('passes plain values of rows written before encryption', async () => {

@@ -270,5 +270,5 @@ export const AssetSchema = z.object({
 });
 export type Asset = z.infer<typeof AssetSchema>;
 
-export const CreateAssetInputSchema = AssetSchema.omit({ id: true, createdAt: true, updatedAt: true });
-export type CreateAssetInput = z.infer<typeof CreateAssetInputSchema>;
+/** What an asset editor hands to the store: the record without the fields the store fills in. */
+export type CreateAssetInput = Omit<Asset, 'id' | 'createdAt' | 'updatedAt'>;

@@ -1,7 +1,7 @@
 import type { Asset, CategoryFieldFlags } from './asset';
 import { CategoryFieldMatrix } from './asset';
 import type { CurrencyCode } from './currencies';
-import type { Expense, Income, Liability, ValidationResult } from './records';
+import { ValidationSeverity, type Expense, type Income, type Liability, type ValidationResult } from './records';
 import { lookup } from './table';
 import type { UnreadableValues } from './unreadable';
 
@@ -43,7 +43,7 @@ function isOutsidePercent(value: unknown): boolean {
 }
 
 function error(field: string, message: string): ValidationResult {
-  return { field, isValid: false, message, severity: 'error' };
+  return { field, isValid: false, message, severity: ValidationSeverity.ERROR };
 }
 
 /** Collects findings in rule order; each rule adds at most one. */
@@ -73,7 +73,7 @@ class Findings {
         field: 'currency',
         isValid: true,
         message: `Currency ${String(currency)} will be converted to portfolio currency ${portfolioCurrency}`,
-        severity: 'warning',
+        severity: ValidationSeverity.WARNING,
       });
     }
     return this.list;

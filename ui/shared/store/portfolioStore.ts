@@ -10,7 +10,7 @@ import { useStore } from 'zustand';
 import { createStore, type StoreApi } from 'zustand/vanilla';
 
 import { computeSummary, type ExchangeRateMap, type PortfolioSummary } from '../analytics';
-import type { Asset, CreatePortfolioInput, CurrencyCode, Expense, Income, Liability, Portfolio } from '../domain';
+import type { Asset, CreateAssetInput, CreatePortfolioInput, CurrencyCode, Expense, Income, Liability, Portfolio } from '../domain';
 // Not the domain index: the store is part of the first script, which leaves the schemas out.
 import { mergeInOrder } from '../domain/itemOrder';
 import { cutToLimit, PORTFOLIO_NAME_MAX_LENGTH } from '../domain/textLimits';
@@ -58,7 +58,7 @@ export interface PortfolioStoreState {
   loadLiabilities: (portfolioId: string) => Promise<void>;
   loadIncomes: (portfolioId: string) => Promise<void>;
   loadExpenses: (portfolioId: string) => Promise<void>;
-  addAsset: (input: NewItem<Asset>) => Promise<Asset>;
+  addAsset: (input: CreateAssetInput) => Promise<Asset>;
   addLiability: (input: NewItem<Liability>) => Promise<Liability>;
   addIncome: (input: NewItem<Income>) => Promise<Income>;
   addExpense: (input: NewItem<Expense>) => Promise<Expense>;
