@@ -1,8 +1,12 @@
 import { describe, expect, it } from 'vitest';
 
-import { getSupportContent } from './support';
+import { getSupportContent, SUPPORT_CONTENT } from './support';
 
 describe('getSupportContent', () => {
+  it('gives the one support content, not a copy', () => {
+    expect(getSupportContent()).toBe(SUPPORT_CONTENT);
+  });
+
   it('gives the four sections in order, five paragraphs each, with the two export bullets', () => {
     const { sections } = getSupportContent();
     expect(sections.map((s) => [s.title, s.content.length])).toEqual([
