@@ -66,13 +66,56 @@ export function pdfWords(bytes: Uint8Array): PdfWord[][] {
   });
 }
 
-/** Each page rendered by pdftoppm at 100 dpi, as the bytes of a PPM image. */
-export function pdfPageImages(bytes: Uint8Array): Buffer[] {
+/** Each page rendered by pdftoppm (at 100 dpi unless told), as the bytes of a PPM image. */
+export function pdfPageImages(bytes: Uint8Array, resolution = 100): Buffer[] {
   return withPdfFile(bytes, (file, dir) => {
-    execFileSync('pdftoppm', ['-r', '100', file, join(dir, 'page')]);
+    execFileSync('pdftoppm', ['-r', String(resolution), file, join(dir, 'page')]);
     return readdirSync(dir)
       .filter((name) => name.endsWith('.ppm'))
       .sort()
       .map((name) => readFileSync(join(dir, name)));
   });
+}
+
+export interface InkBox {
+  left: number;
+  top: number;
+  right: number;
+  bottom: number;
+}
+
+/**
+ * The separate shapes of ink (dark pixels touching side by side or above
+ * each other) of a PPM image within `area`, as their bounding boxes.
+ */
+export function inkShapes(ppm: Buffer, area: InkBox): InkBox[] {
+  const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(ppm.toString('latin1', 0, 64))!;
+  const [headerLength, width, height] = [header[0].length, Number(header[1]), Number(header[2])];
+  const dark = (x: number, y: number): boolean => {
+    const at = headerLength + (y * width + x) * 3;
+    return ppm[at]! + ppm[at + 1]! + ppm[at + 2]! < 384;
+  };
+  const seen = new Set<number>();
+  const shapes: InkBox[] = [];
+  const [left, top] = [Math.max(0, Math.floor(area.left)), Math.max(0, Math.floor(area.top))];
+  const [right, bottom] = [Math.min(width - 1, Math.ceil(area.right)), Math.min(height - 1, Math.ceil(area.bottom))];
+  for (let y = top; y <= bottom; y++) {
+    for (let x = left; x <= right; x++) {
+      if (seen.has(y * width + x) || !dark(x, y)) continue;
+      const box = { left: x, top: y, right: x, bottom: y };
+      const pending = [[x, y] as const];
+      seen.add(y * width + x);
+      while (pending.length > 0) {
+        const [px, py] = pending.pop()!;
+        Object.assign(box, { left: Math.min(box.left, px), top: Math.min(box.top, py), right: Math.max(box.right, px), bottom: Math.max(box.bottom, py) });
+        for (const [nx, ny] of [[px + 1, py], [px - 1, py], [px, py + 1], [px, py - 1]] as const) {
+          if (nx < left || nx > right || ny < top || ny > bottom || seen.has(ny * width + nx) || !dark(nx, ny)) continue;
+          seen.add(ny * width + nx);
+          pending.push([nx, ny]);
+        }
+      }
+      shapes.push(box);
+    }
+  }
+  return shapes;
 }
