@@ -72,9 +72,9 @@ async function unlockOnce(template, binary = program) {
 
 /** Types the PIN into the window; a failure ends the window, so the run fails instead of waiting. */
 function typePin(child) {
-  const { findWindowOf, pollUntil, xdotoolOver } = windowProcess;
+  const { windowOf, xdotoolOver } = windowProcess;
   return (async () => {
-    const id = await pollUntil('window "Ridgeward"', () => findWindowOf(child.pid));
+    const id = await windowOf({ child });
     await xdotoolOver(id, 'type', '--delay', '200', PIN);
   })().catch((failure) => {
     console.error(`typing the PIN failed: ${failure}`);

@@ -232,13 +232,18 @@ function openInto(xk: Uint32Array, text: string, colon: number, buffer: Uint8Arr
   return openCipherInto(xk, buffer, at, base64Into(text, colon + 1, second < 0 ? text.length : second, buffer, at));
 }
 
-/** openInto for a value that arrived as its bytes. */
+/**
+ * openInto for a value that arrived as its bytes. They are copied byte by
+ * byte: a view per value to copy a few dozen bytes cost more than the copy.
+ */
 function openBytesInto(xk: Uint32Array, sealed: SealedBytes, buffer: Uint8Array, at: number): number {
-  if (sealed.ivLength > BLOCK) throw new Error(OVERSIZED_IV);
+  const { bytes, ivAt, ivLength, cipherLength } = sealed;
+  if (ivLength > BLOCK) throw new Error(OVERSIZED_IV);
   ivBlock.fill(0);
-  ivBlock.set(sealed.bytes.subarray(sealed.ivAt, sealed.cipherAt));
-  buffer.set(sealed.bytes.subarray(sealed.cipherAt, sealed.cipherAt + sealed.cipherLength), at);
-  return openCipherInto(xk, buffer, at, sealed.cipherLength);
+  for (let i = 0; i < ivLength; i++) ivBlock[i] = bytes[ivAt + i]!;
+  const cipherAt = ivAt + ivLength;
+  for (let i = 0; i < cipherLength; i++) buffer[at + i] = bytes[cipherAt + i]!;
+  return openCipherInto(xk, buffer, at, cipherLength);
 }
 
 /** The most bytes that Base64 text of this many characters decodes to. */
