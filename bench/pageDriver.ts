@@ -8,7 +8,7 @@ const QUIET_MS = 500;
 const ACTION_TIMEOUT_MS = 600_000;
 const APPEAR_TIMEOUT_MS = 60_000;
 
-export const say = (text: string) => console.log(`[bench] ${text}`);
+const say = (text: string) => console.log(`[bench] ${text}`);
 export const now = () => performance.now();
 export const sleep = (ms: number) => new Promise<void>((done) => setTimeout(done, ms));
 
@@ -46,7 +46,7 @@ export async function rest(): Promise<void> {
  * answers the milliseconds from `since` to the frame after the last change
  * was painted.
  */
-export async function settled(what: string, since: number, shown: () => boolean): Promise<number> {
+async function settled(what: string, since: number, shown: () => boolean): Promise<number> {
   for (;;) {
     if (now() - since > ACTION_TIMEOUT_MS) throw new Error(`${what}: not shown after ${ACTION_TIMEOUT_MS} ms`);
     if (!shown()) {
@@ -82,7 +82,7 @@ export async function timed(what: string, act: () => void, shown: () => boolean)
 
 // ---- finding what the user sees ----------------------------------------
 
-export const textOf = (element: Element) => (element.textContent ?? '').replace(/\s+/g, ' ').trim();
+const textOf = (element: Element) => (element.textContent ?? '').replace(/\s+/g, ' ').trim();
 
 export function mainArea(): HTMLElement {
   const main = document.querySelector<HTMLElement>('main, [role="main"]');
@@ -241,7 +241,7 @@ export interface CommandChannel {
 }
 
 /** One command of the host, past any hook a driver put on the channel. */
-export async function invoke(command: string, args: object): Promise<unknown> {
+async function invoke(command: string, args: object): Promise<unknown> {
   try {
     return await hostPost.call(channel, { command, headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(args) });
   } catch (failure) {

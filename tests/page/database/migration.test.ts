@@ -1,7 +1,8 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 
 import { decryptValue, encryptValue, isEncryptedValue, keySession } from '../../../ui/services/crypto';
-import { closeDatabase, databaseService, initializeDatabase } from '../../../ui/services/database';
+import { closeDatabase, databaseService, getDatabase, initializeDatabase } from '../../../ui/services/database';
+import { migrateNumericFieldEncryption } from '../../../ui/services/database/migrations';
 import { CREATE_MIGRATION_METADATA } from '../../../ui/services/database/schema';
 import { storageHostForFile } from '../state/support';
 import {
@@ -76,6 +77,18 @@ describe('the one-time encryption of plain item values', () => {
     await initializeDatabase(OTHER_KEY);
     expect(await rawRows('assets')).toEqual(first);
     expect(await rawRows('liabilities')).toMatchObject([{ notes: 'typed later, plain' }]);
+  });
+
+  it('migrates on its own only under a key, and only once', async () => {
+    const connection = await getDatabase();
+    const plain = await rawRows('assets');
+    await migrateNumericFieldEncryption(connection, null);
+    expect(await rawRows('assets')).toEqual(plain);
+    await migrateNumericFieldEncryption(connection, KEY);
+    const [asset] = await rawRows('assets');
+    expect(await decryptValue(String(asset?.market_value), KEY)).toBe('1250.5');
+    await migrateNumericFieldEncryption(connection, OTHER_KEY);
+    expect(await rawRows('assets')).toEqual([asset]);
   });
 
   it('finishes a migration that stopped part-way without touching what was done', async () => {

@@ -13,6 +13,8 @@ import {
   initializeDatabase,
 } from '../../../ui/services/database';
 import { invoke } from '../../../ui/services/bridge';
+import type { CapitalGainsTaxRateRow } from '../../../ui/services/database/rows';
+import { DEFAULT_CAPITAL_GAINS_TAX_RATES } from '../../../ui/shared/analytics';
 import { startDevhost, testEndpoint, type Devhost } from '../devhost';
 import { freshDatabase, sqlLogMark, sqlSentSince } from '../state/support';
 import { rawExecute, rawRows, sqliteCli } from './fixtures';
@@ -57,13 +59,15 @@ describe('initializeDatabase', () => {
       'lock_material',
     ]);
     for (const [table, columns] of Object.entries(ALLOWED_COLUMNS)) expect(await columnsOf(table)).toEqual(columns);
-    const seeds = sqliteCli<{ currency_code: string; tax_rate: number; country_name: string }>(
+    const seeds = sqliteCli<CapitalGainsTaxRateRow>(
       host,
       'SELECT * FROM capital_gains_tax_rates ORDER BY rowid',
     );
     expect(seeds).toHaveLength(32);
     expect(seeds[0]).toEqual({ currency_code: 'USD', tax_rate: 0.238, country_name: 'United States' });
     expect(seeds[31]).toEqual({ currency_code: 'TRY', tax_rate: 0, country_name: 'Turkey' });
+    // The analytics' default rates are the seeded ones.
+    expect(Object.fromEntries(seeds.map((seed) => [seed.currency_code, seed.tax_rate]))).toEqual({ ...DEFAULT_CAPITAL_GAINS_TAX_RATES });
     const indexes = sqliteCli<{ name: string }>(host, "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%' ORDER BY rowid");
     expect(indexes.map((index) => index.name)).toEqual([
       'idx_assets_portfolio',

@@ -1,9 +1,39 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
+import { getEncryptionState } from '../../services/crypto';
 import { databaseService } from '../../services/database';
-import { runStartupSequence } from './startupSequence';
+import { authService } from '../../services/lock';
+import { checkAuthState, runStartupSequence, type AuthStatus } from './startupSequence';
+
+vi.mock('../../services/crypto', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('../../services/crypto')>()),
+  getEncryptionState: vi.fn(),
+}));
 
 afterEach(() => vi.restoreAllMocks());
+
+describe('checkAuthState', () => {
+  it.each<[string, boolean, boolean, boolean, boolean, AuthStatus]>([
+    ['no PIN', false, false, false, false, 'needs-setup'],
+    ['a PIN over rows never encrypted', true, false, false, false, 'needs-migration'],
+    ['a PIN over encrypted rows', true, false, true, false, 'needs-unlock'],
+    ['a PIN whose migration completed', true, false, false, true, 'needs-unlock'],
+    ['a PIN entered in this run', true, true, true, true, 'authenticated'],
+  ])('%s: %s', async (_case, isPinSetup, isAuthenticated, isEncrypted, migrationCompleted, status) => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    vi.spyOn(authService, 'initialize').mockResolvedValue();
+    vi.spyOn(authService, 'getState').mockResolvedValue({
+      isPinSetup,
+      isAuthenticated,
+      isBiometricEnabled: false,
+      isLockedOut: false,
+      lockoutSecondsRemaining: 0,
+      failedAttempts: 0,
+    });
+    vi.mocked(getEncryptionState).mockResolvedValue({ isEncrypted, migrationCompleted, version: 1 });
+    expect(await checkAuthState()).toBe(status);
+  });
+});
 
 describe('runStartupSequence', () => {
   // The SQL bridge can reject with plain text rather than an error object.

@@ -1,7 +1,8 @@
-import { describe, expect, it } from 'vitest';
+import { jsPDF } from 'jspdf';
+import { describe, expect, it, vi } from 'vitest';
 
 import type { Asset } from '../../shared/domain';
-import { buildAllocationEntries } from './allocationPage';
+import { buildAllocationEntries, drawAllocationPieChart } from './allocationPage';
 import { asset } from './__fixtures__/reportFixtures';
 
 const summarised = (assets: Asset[], rates = {}) => {
@@ -68,5 +69,27 @@ describe('buildAllocationEntries', () => {
   it('labels and colours each entry by its category', () => {
     const [entry] = buildAllocationEntries([asset({ category: 'COMMODITIES', marketValue: 1 })], 'USD', {}).entries;
     expect(entry).toMatchObject({ label: 'Commodities', color: [184, 149, 106] });
+  });
+});
+
+describe('drawAllocationPieChart', () => {
+  const assets = [asset({ category: 'STOCKS', marketValue: 300 }), asset({ category: 'CASH', marketValue: 100 })];
+
+  it('draws nothing for no entries and leaves the cursor where it was', () => {
+    const doc = new jsPDF({ unit: 'mm', format: 'a4' });
+    const text = vi.spyOn(doc, 'text');
+    expect(drawAllocationPieChart(doc, [], 50, 'USD', 0, 0, null, 0, true)).toBe(50);
+    expect(text).not.toHaveBeenCalled();
+  });
+
+  it('names every entry in its legend and answers a cursor below the pie', () => {
+    const doc = new jsPDF({ unit: 'mm', format: 'a4' });
+    const text = vi.spyOn(doc, 'text');
+    const { entries, total } = buildAllocationEntries(assets, 'USD', {});
+    const below = drawAllocationPieChart(doc, entries, 50, 'USD', total, 0, null, total, true);
+    const written = text.mock.calls.map(([shown]) => String(shown)).join('\n');
+    expect(written).toContain('Public Equity');
+    expect(written).toContain('Cash');
+    expect(below).toBeGreaterThan(50 + 80);
   });
 });

@@ -25,7 +25,7 @@ const BORDER_DEFAULTS: ReadonlyArray<readonly [string, string]> = [
 ];
 
 /** A slide's XML with its cell borders' default attributes and elements left out. */
-export function withoutBorderDefaults(xml: string): string {
+function withoutBorderDefaults(xml: string): string {
   let shorter = xml;
   for (const [spelled, short] of BORDER_DEFAULTS) shorter = shorter.replaceAll(spelled, short);
   return shorter;

@@ -9,6 +9,7 @@ import { encryptRecords } from '../crypto/encryptedRecord';
 import { isEncryptedValue } from '../crypto/fieldCipher';
 import { getDatabase, inTransaction, type Connection, type SqlValue, type Statements } from './connection';
 import { columnsInUse, selectColumns, tableColumns, writeColumns } from './encryptedRows';
+import type { MigrationMetadataRow } from './rows';
 import {
   ADDED_COLUMNS,
   addColumn,
@@ -135,7 +136,7 @@ export async function migrateNumericFieldEncryption(
 ): Promise<void> {
   if (!key) return;
   await connection.execute(CREATE_MIGRATION_METADATA);
-  const done = await connection.select<{ key: string }>(
+  const done = await connection.select<Pick<MigrationMetadataRow, 'key'>>(
     `SELECT key FROM migration_metadata WHERE value = 'completed' AND key IN (${ENCRYPTION_MARKERS.map((marker) => `'${marker}'`).join(', ')})`,
   );
   const complete = done.length === ENCRYPTION_MARKERS.length;

@@ -18,7 +18,7 @@ import { logger } from '../../../shared/logger';
 import type { PageToast } from '../../../shared/notice/usePageToast';
 import { getStore, getTaxSettingsStore, initializeTaxSettingsStorage } from '../../../shared/store';
 import { PackageFlowDialogs, useDroppedPackageFile, usePackageFlows } from '.';
-import { BACKUP_PASSWORD_RULE, PACKAGE_PASSWORD_RULE } from './usePackageFlows';
+import { BACKUP_PASSWORD_RULE, DEFAULT_EXPIRY_DAYS, PACKAGE_PASSWORD_RULE } from './usePackageFlows';
 import { daysFrom } from './packageDates';
 
 const host = storeHostForFile();
@@ -95,6 +95,8 @@ async function typePasswords(user: User, password: string, confirmation = passwo
 
 async function exportCurrent(user: User, target: string, notices: PageToast[]) {
   await user.click(screen.getByText('Export Encrypted Package'));
+  // The dialog opens on the default expiry.
+  expect(screen.getByRole('button', { name: `${DEFAULT_EXPIRY_DAYS} days`, pressed: true })).toBeTruthy();
   await typePasswords(user, PASSWORD);
   await user.click(screen.getByRole('button', { name: '30 days' }));
   await answerDialogs(target);
