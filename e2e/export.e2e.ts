@@ -19,11 +19,9 @@ import { supportPageDir } from './support/testPage';
 let host: Devhost;
 let browser: Browser;
 let page: Page;
-let pageDir: string;
 
 beforeAll(async () => {
-  pageDir = supportPageDir('exportPage');
-  host = await startDevhost({ extraArgs: ['--page-dir', pageDir] });
+  host = await startDevhost({ extraArgs: ['--page-dir', supportPageDir('exportPage')] });
   browser = await launchChromium();
   page = await browser.context.newPage();
   await page.goto(host.pageUrl);
@@ -33,7 +31,6 @@ beforeAll(async () => {
 afterAll(async () => {
   await browser?.close();
   await host?.stop();
-  if (pageDir) rmSync(pageDir, { recursive: true, force: true });
 });
 
 async function exportResult(): Promise<unknown> {

@@ -17,6 +17,8 @@ const PDF_FILTERS = [{ name: 'PDF', extensions: ['pdf'] }];
 
 let driver: ChildProcess;
 let driverExited: Promise<void>;
+/** What the driver wrote on standard error: why it ended, when it ended early. */
+let driverErrors = '';
 let home: string;
 let folder: string;
 const answers: string[] = [];
@@ -32,6 +34,8 @@ function xdotool(...args: string[]): string {
   return execFileSync('xdotool', args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] }).trim();
 }
 
+const driverEnded = () => driver.exitCode !== null || driver.signalCode !== null;
+
 const pause = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
 /** The mapped windows of this test's driver with exactly that title (any title by default). */
@@ -43,6 +47,18 @@ function driverWindows(title?: string): string[] {
   } catch {
     return [];  // xdotool exits non-zero when nothing matches
   }
+}
+
+/** The titles of the driver's mapped windows, for a failure's message. */
+function shownTitles(): string {
+  const titles = driverWindows().map((id) => {
+    try {
+      return JSON.stringify(xdotool('getwindowname', id));
+    } catch {
+      return '(gone)';
+    }
+  });
+  return titles.length > 0 ? titles.join(', ') : 'no window';
 }
 
 /**
@@ -57,7 +73,7 @@ async function typeAndAwaitCompletion(dialog: string, text: string): Promise<voi
   for (;;) {
     const titled = new Set([...driverWindows(dialog), ...driverWindows(DRIVER_WINDOW)]);
     if (driverWindows().some((id) => !titled.has(id))) return;
-    if (driver.exitCode !== null) throw new Error(`dialogs_driver ended while completing "${text}"`);
+    if (driverEnded()) throw new Error(`dialogs_driver ended (${driver.exitCode ?? driver.signalCode}) while completing "${text}": ${driverErrors}`);
     if (Date.now() > deadline) throw new Error(`no completion popup for "${text}" within 60 s`);
     await pause(50);
   }
@@ -72,10 +88,10 @@ async function typeAndAwaitCompletion(dialog: string, text: string): Promise<voi
 async function press(title: string, ...keys: string[]): Promise<void> {
   const deadline = Date.now() + 60_000;
   for (;;) {
-    if (driver.exitCode !== null) throw new Error(`dialogs_driver ended while waiting for "${title}"`);
+    if (driverEnded()) throw new Error(`dialogs_driver ended (${driver.exitCode ?? driver.signalCode}) while waiting for "${title}": ${driverErrors}`);
     const id = driverWindows(title).find((candidate) => !used.has(candidate));
     if (!id) {
-      if (Date.now() > deadline) throw new Error(`no new dialog "${title}" appeared within 60 s`);
+      if (Date.now() > deadline) throw new Error(`no new dialog "${title}" appeared within 60 s; the driver shows ${shownTitles()}`);
       await pause(100);
       continue;
     }
@@ -91,6 +107,26 @@ async function press(title: string, ...keys: string[]): Promise<void> {
   }
 }
 
+/**
+ * Presses the key until the driver answers: the chooser's location entry
+ * lets a Return go by while it still reads the folder of the path typed, and
+ * nothing on the display tells when it has. A Return after the answer goes
+ * to the driver's bare window.
+ */
+async function pressUntilAnswered(answer: Promise<unknown>, key: string): Promise<unknown> {
+  let answered = false;
+  void answer.then(
+    () => (answered = true),
+    () => (answered = true),
+  );
+  while (!answered && !driverEnded()) {
+    xdotool('key', key);
+    // Looks again for a while before the next press; the answer ends the wait at once.
+    for (const lookAgainAt = Date.now() + 2_000; !answered && !driverEnded() && Date.now() < lookAgainAt; ) await pause(50);
+  }
+  return answer;
+}
+
 function parseAnswer(line: string | null): unknown {
   if (line === null) throw new Error('dialogs_driver ended before it answered');
   const parsed = JSON.parse(line) as { answer?: unknown; error?: string };
@@ -102,7 +138,7 @@ function parseAnswer(line: string | null): unknown {
 function nextAnswer(): Promise<unknown> {
   const line = answers.shift();
   if (line !== undefined) return Promise.resolve().then(() => parseAnswer(line));
-  if (driver.exitCode !== null) return Promise.resolve().then(() => parseAnswer(null));
+  if (driverEnded()) return Promise.resolve().then(() => parseAnswer(null));
   return new Promise((done, fail) => {
     waiting.push((text) => {
       try {
@@ -145,8 +181,10 @@ describe.skipIf(!haveDisplay)('GTK dialogs', () => {
         // GTK keeps its file chooser settings in memory: no dconf, no session bus.
         GSETTINGS_BACKEND: 'memory',
       },
-      stdio: ['pipe', 'pipe', 'ignore'],
+      stdio: ['pipe', 'pipe', 'pipe'],
     });
+    driverErrors = '';
+    driver.stderr!.setEncoding('utf8').on('data', (chunk: string) => (driverErrors += chunk));
     driverExited = new Promise((done) => driver.once('exit', () => done()));
     createInterface({ input: driver.stdout! }).on('line', (line) => {
       const waiter = waiting.shift();
@@ -202,9 +240,7 @@ describe.skipIf(!haveDisplay)('GTK dialogs', () => {
     const opened = ask('open', { filters: [{ name: 'Ridgeward Package', extensions: ['rwpx'] }], title: 'Import', multiple: false });
     await press('Import', 'ctrl+l');
     xdotool('type', '--delay', '5', target);
-    await pause(500); // the entry's completion settles
-    xdotool('key', 'Return');
-    expect(await opened).toBe(target);
+    expect(await pressUntilAnswered(opened, 'Return')).toBe(target);
 
     const dismissed = ask('open', { filters: [], title: 'Import', multiple: false });
     await press('Import', 'Escape');

@@ -96,7 +96,9 @@ describe('page start-up', () => {
     await overlay().getByText('App Load Error').waitFor();
     const firstTime = await overlay().getByText(/^Ridgeward failed to start \(\d+\.\ds\)$/).textContent();
 
-    await page.waitForTimeout(300);
+    // The overlay shows tenths of a second: the page's clock moves on by more than one before the next failure.
+    const firstShownBy = await page.evaluate(() => Date.now());
+    await page.waitForFunction((since) => Date.now() - since > 150, firstShownBy);
     await page.evaluate(() => {
       void Promise.reject('plain text reason');
     });

@@ -3,7 +3,7 @@
 // protection and file write, and the saved file reads back with poppler.
 
 import { spawnSync } from 'node:child_process';
-import { readFileSync, rmSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 import type { Page } from 'playwright-core';
@@ -17,11 +17,9 @@ import { supportPageDir } from './support/testPage';
 let host: Devhost;
 let browser: Browser;
 let page: Page;
-let pageDir: string;
 
 beforeAll(async () => {
-  pageDir = supportPageDir('pdfReportPage');
-  host = await startDevhost({ extraArgs: ['--page-dir', pageDir] });
+  host = await startDevhost({ extraArgs: ['--page-dir', supportPageDir('pdfReportPage')] });
   browser = await launchChromium();
   page = await browser.context.newPage();
   await page.goto(host.pageUrl);
@@ -31,7 +29,6 @@ beforeAll(async () => {
 afterAll(async () => {
   await browser?.close();
   await host?.stop();
-  rmSync(pageDir, { recursive: true, force: true });
 });
 
 describe('PDF report from the page', () => {

@@ -9,7 +9,7 @@ import { promisify } from 'node:util';
 
 import { afterAll, describe, expect, it } from 'vitest';
 
-import { pollUntil, typePinInto, windowOf, windowProcessEnded, windowSet, xdotoolOver, type WindowProcess } from './support/windowProcess';
+import { pollUntil, setUpPinIn, typePinInto, windowOf, windowProcessEnded, windowSet, xdotoolOver, type WindowProcess } from './support/windowProcess';
 
 const run = promisify(execFile);
 const WINDOW_PROGRAM = resolve(__dirname, '../build/ridgeward');
@@ -69,8 +69,7 @@ describe.skipIf(!process.env.DISPLAY)('lock screens in the real window', () => {
     await waitForLine(first, '[KLV-DIAG] [App] Setting authStatus to needs-setup');
     const firstId = await windowOf(first);
     await waitForLine(first, '[KLV-DIAG] [App] Component mounted, authStatus=needs-setup');
-    await typePinInto(firstId, PIN);
-    await typePinInto(firstId, PIN);
+    await setUpPinIn(first, firstId, PIN);
     await waitForLine(first, '[KLV-DIAG] [App] Component mounted, authStatus=authenticated', 60_000);
     await run(CLOSE_WINDOW, [firstId]);
     expect(await first.exited).toBe(0);
@@ -81,7 +80,7 @@ describe.skipIf(!process.env.DISPLAY)('lock screens in the real window', () => {
     const id = await windowOf(second);
     // The four digits submit by themselves once the stored PIN length is read;
     // on a busy machine that read may come later, and Return submits them.
-    await typePinInto(id, PIN);
+    await typePinInto(second, id, PIN, 'PIN');
     await waitForLine(second, '[KLV-DIAG] [App] Component mounted, authStatus=authenticated', 60_000);
 
     const onDashboard = await pollUntil('the active entry', () => activeEntryAt(id));

@@ -10,7 +10,7 @@ import { promisify } from 'node:util';
 
 import { afterAll, describe, expect, it } from 'vitest';
 
-import { pollUntil, typePinInto, windowOf, windowSet, xdotoolOver, type WindowProcess } from './support/windowProcess';
+import { pollUntil, setUpPinIn, windowOf, windowSet, xdotoolOver, type WindowProcess } from './support/windowProcess';
 
 const run = promisify(execFile);
 const WINDOW_PROGRAM = resolve(__dirname, '../build/ridgeward');
@@ -151,8 +151,7 @@ describe.skipIf(!process.env.DISPLAY)('drop-downs in the real window', () => {
     const app = windows.start(WINDOW_PROGRAM, home);
     await waitForLine(app, '[KLV-DIAG] [App] Component mounted, authStatus=needs-setup');
     const id = await windowOf(app);
-    await typePinInto(id, PIN);
-    await typePinInto(id, PIN);
+    await setUpPinIn(app, id, PIN);
     await waitForLine(app, '[KLV-DIAG] [App] Component mounted, authStatus=authenticated', 60_000);
     // The empty dashboard's "Create Portfolio" opens the dialog with the focus on the name field;
     // two Tabs bring it to the currency drop-down, below it.

@@ -12,7 +12,7 @@ import { join, resolve } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
 import { assetValues, dataFolder, expectedRows, lockValue, pinsOfDatabase, storePlainRows } from './support/storedData';
-import { pollUntil, typePinInto, windowOf, windowSet, type WindowProcess } from './support/windowProcess';
+import { pollUntil, setUpPinIn, windowOf, windowSet, type WindowProcess } from './support/windowProcess';
 
 const WINDOW_PROGRAM = resolve(__dirname, '../build/ridgeward');
 const PIN = '2580';
@@ -50,8 +50,7 @@ describe.skipIf(!process.env.DISPLAY)('one running window per data folder', () =
     await line(first, '[KLV-DIAG] [App] Component mounted, authStatus=needs-setup');
     storePlainRows(home, ROWS);
     const id = await windowOf(first, BOUND.ms);
-    await typePinInto(id, PIN);
-    await typePinInto(id, PIN);
+    await setUpPinIn(first, id, PIN);
     await line(first, '[KLV-DIAG] [App] Component mounted, authStatus=authenticated');
     const check = lockValue(home, 'ridgeward_pin_hash');
 

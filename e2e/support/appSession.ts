@@ -24,7 +24,7 @@ export async function startAppSession(options: DevhostOptions = {}): Promise<App
   const host = await startDevhost({
     ...options,
     env: { ...OFFLINE_ENV, ...options.env },
-    extraArgs: ['--page-dir', testPageDir(), ...(options.extraArgs ?? [])],
+    extraArgs: ['--page-dir', await testPageDir(), ...(options.extraArgs ?? [])],
   });
   const browser = await launchChromium();
   const page = await browser.context.newPage();

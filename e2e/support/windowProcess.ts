@@ -9,6 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 
+import { PIN_FOCUS_NOTE } from '../../ui/views/Lock/pinFocusNote';
 import { endWindowProgram, startWindowProgram, type WindowEnv, type WindowProgram } from './windowProgram.mjs';
 
 export { endWindowProgram as endWindowProcess, windowProgramEnded as windowProcessEnded } from './windowProgram.mjs';
@@ -105,13 +106,26 @@ export async function xdotoolOver(id: string, ...args: string[]): Promise<void> 
   await run('xdotool', args);
 }
 
-/**
- * Types a PIN into the window's lock screen and submits it with Return. By
- * default it first gives the screen a second to take the keys; `settleMs: 0`
- * types at once, where the caller has waited for the screen itself.
- */
-export async function typePinInto(id: string, pin: string, { settleMs = 1_000 }: { settleMs?: number } = {}): Promise<void> {
-  if (settleMs > 0) await new Promise((done) => setTimeout(done, settleMs));
-  await xdotoolOver(id, 'type', '--delay', '80', pin);
+/** The lock screens' PIN fields, by label: the set-up's two steps and the unlock screen's. */
+export type PinField = 'New PIN' | 'Confirm PIN' | 'PIN';
+
+const focusedField = (app: WindowProcess, field: PinField) =>
+  app.console().split('\n').some((line) => line.endsWith(`${PIN_FOCUS_NOTE}${field}`)) ? true : undefined;
+
+/** Types the text into the window and presses Return. */
+export async function typeAndSubmit(id: string, text: string): Promise<void> {
+  await xdotoolOver(id, 'type', '--delay', '80', text);
   await xdotoolOver(id, 'key', 'Return');
+}
+
+/** Types a PIN into the window's lock screen once its field of that label has taken the focus (its console note), and submits it. */
+export async function typePinInto(app: WindowProcess, id: string, pin: string, field: PinField): Promise<void> {
+  await pollUntil(`the ${field} field focused`, () => focusedField(app, field), { ms: 90_000, from: app });
+  await typeAndSubmit(id, pin);
+}
+
+/** The first start's PIN set-up: the PIN typed on its first step, then again on its second. */
+export async function setUpPinIn(app: WindowProcess, id: string, pin: string): Promise<void> {
+  await typePinInto(app, id, pin, 'New PIN');
+  await typePinInto(app, id, pin, 'Confirm PIN');
 }

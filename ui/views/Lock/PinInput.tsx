@@ -3,7 +3,9 @@
 
 import type { KeyboardEvent, RefObject } from 'react';
 
+import { diagLog } from '../../shared/diagnostics';
 import { Icon } from '../../shared/icons';
+import { PIN_FOCUS_NOTE } from './pinFocusNote';
 
 export interface PinInputProps {
   value: string;
@@ -70,6 +72,7 @@ export function PinInput({
           value={value}
           disabled={disabled}
           onChange={(event) => onChange(pinDigits(event.target.value, length))}
+          onFocus={() => diagLog(`${PIN_FOCUS_NOTE}${label}`)}
           onKeyDown={onKeyDown}
         />
       </div>

@@ -112,6 +112,17 @@ describe('PinSetupScreen', () => {
     expect(path()).toBe('/');
   });
 
+  it('notes each step\'s field taking the focus, by its label and never with the digits', async () => {
+    const notes = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const focusNotes = () => notes.mock.calls.map(([line]) => String(line)).filter((line) => line.includes('Field focused'));
+    renderAt('/setup', <PinSetupScreen />);
+    await waitFor(() => expect(focusNotes()).toContain('[KLV-DIAG] [PinInput] Field focused: New PIN'));
+    type('2580');
+    fireEvent.click(screen.getByRole('button', { name: 'Continue' }));
+    await waitFor(() => expect(focusNotes()).toContain('[KLV-DIAG] [PinInput] Field focused: Confirm PIN'));
+    expect(focusNotes().join('\n')).not.toContain('2580');
+  });
+
   it.each([
     ['a failure without text', async (): Promise<AuthResult> => ({ success: false }), 'Failed to set up PIN'],
     ['a failure with text', async (): Promise<AuthResult> => ({ success: false, error: 'Failed to save PIN securely' }), 'Failed to save PIN securely'],

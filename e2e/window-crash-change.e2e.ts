@@ -1,91 +1,30 @@
-// The real window under Xvfb, killed (SIGKILL) during the first PIN set-up
-// over rows stored before any PIN: right after the set-up reported success,
-// while WebKit may not yet have written local storage to disk, and at spread
-// moments after the PIN was confirmed. After a restart the window either asks
-// for a new PIN over rows still plain, or asks for the PIN, which opens it,
-// and every row decrypts to its original value. The same for a PIN change,
-// killed before its transaction wrote, while it writes, and right after its
-// commit: exactly one PIN, old or new, opens the window after a restart.
+// The real window under Xvfb, killed (SIGKILL) during a PIN change: before
+// its transaction wrote, while it writes, and right after its commit. Exactly
+// one PIN, old or new, opens the window after a restart, and every row
+// decrypts to its original value under it.
 
 import { execFile } from 'node:child_process';
 import { cpSync, existsSync, readFileSync, watch, type FSWatcher } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { promisify } from 'node:util';
 
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 
-import { assetValues as storedAssetValues, database, expectedRows, pinsOfDatabase, storePlainRows as storeRows } from './support/storedData';
+import { assetValues, database, expectedRows, pinsOfDatabase, storePlainRows } from './support/storedData';
+import { BOUND, line, NEW_PIN, PIN, SET_UP_DONE, sleep, startWindow, until, windows } from './support/windowCrash';
 import {
   endWindowProcess,
-  pollUntil,
+  setUpPinIn,
+  typeAndSubmit,
   typePinInto,
   windowOf,
   windowProcessEnded,
-  windowSet,
   xdotoolOver,
   type WindowProcess,
 } from './support/windowProcess';
 
 const run = promisify(execFile);
-const WINDOW_PROGRAM = resolve(__dirname, '../build/ridgeward');
 const CLOSE_WINDOW = resolve(__dirname, '../build/close_window');
-const PIN = '2580';
-const NEW_PIN = '1357';
-const ROWS = 200;
-/** The application shows once the set-up has succeeded. */
-const SET_UP_DONE = '[KLV-DIAG] [App] Component mounted, authStatus=authenticated';
-
-const windows = windowSet();
-const startWindow = (home: string) => windows.start(WINDOW_PROGRAM, home);
-
-const BOUND = { ms: 90_000 };
-/** Polls with a bound for a busy machine; with the window given, fails at once if it ends. */
-const until = <T>(what: string, probe: () => Promise<T | undefined> | T | undefined, from?: WindowProcess) =>
-  pollUntil(what, probe, { ...BOUND, from });
-
-const line = (app: WindowProcess, text: string) => until(`"${text}"`, () => (app.console().includes(text) ? true : undefined), app);
-const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
-
-const EXPECTED = expectedRows(ROWS);
-const storePlainRows = (home: string, rows = ROWS) => storeRows(home, rows);
-const assetValues = (home: string, encrypted: boolean, pin = PIN) => storedAssetValues(home, encrypted, pin);
-
-afterAll(() => windows.end());
-
-type Moment = { afterLine: string } | { afterConfirmMs: number };
-
-describe.skipIf(!process.env.DISPLAY)('the real window killed during the first PIN set-up', () => {
-  it.each<[string, Moment]>([
-    ['right after the set-up succeeded', { afterLine: SET_UP_DONE }],
-    ['at once after the PIN was confirmed', { afterConfirmMs: 0 }],
-    ['300 ms after the PIN was confirmed', { afterConfirmMs: 300 }],
-    ['800 ms after the PIN was confirmed', { afterConfirmMs: 800 }],
-  ])('loses no row and no PIN when killed %s', { timeout: 300_000 }, async (_case, moment) => {
-    const home = windows.home('rw-window-crash-');
-    const first = startWindow(home);
-    await line(first, '[KLV-DIAG] [App] Component mounted, authStatus=needs-setup');
-    storePlainRows(home);
-    const id = await windowOf(first, BOUND.ms);
-    await typePinInto(id, PIN);
-    await typePinInto(id, PIN);
-    if ('afterLine' in moment) await line(first, moment.afterLine);
-    else await sleep(moment.afterConfirmMs);
-    // With its WebKit processes, so that none of them writes after the kill.
-    await endWindowProcess(first);
-
-    const second = startWindow(home);
-    const status = await until('the lock state', () => /Setting authStatus to (needs-setup|needs-unlock)/.exec(second.console())?.[1], second);
-    if ('afterLine' in moment) expect(status).toBe('needs-unlock');
-    if (status === 'needs-setup') {
-      expect(assetValues(home, false)).toEqual(EXPECTED);
-    } else {
-      await typePinInto(await windowOf(second, BOUND.ms), PIN);
-      await line(second, '[KLV-DIAG] [App] Component mounted, authStatus=authenticated');
-      expect(assetValues(home, true)).toEqual(EXPECTED);
-    }
-    await endWindowProcess(second);
-  });
-});
 
 const CHANGE_ROWS = 1000;
 const CHANGE_EXPECTED = expectedRows(CHANGE_ROWS);
@@ -242,8 +181,7 @@ function watchJournal(home: string) {
 async function unlock(app: WindowProcess, pin: string): Promise<string> {
   await line(app, '[KLV-DIAG] [App] Setting authStatus to needs-unlock');
   const id = await windowOf(app, BOUND.ms);
-  await line(app, '[KLV-DIAG] [App] First screen painted');
-  await typePinInto(id, pin, { settleMs: 0 });
+  await typePinInto(app, id, pin, 'PIN');
   return id;
 }
 
@@ -257,8 +195,7 @@ describe.skipIf(!process.env.DISPLAY)('the real window killed during a PIN chang
     await line(first, '[KLV-DIAG] [App] Component mounted, authStatus=needs-setup');
     storePlainRows(template, CHANGE_ROWS);
     const id = await windowOf(first, BOUND.ms);
-    await typePinInto(id, PIN);
-    await typePinInto(id, PIN);
+    await setUpPinIn(first, id, PIN);
     await line(first, SET_UP_DONE);
     // Closed as a user closes it, and copied only once its WebKit processes
     // have ended, so local storage is on disk whole.
@@ -300,7 +237,8 @@ describe.skipIf(!process.env.DISPLAY)('the real window killed during a PIN chang
     const after = startWindow(home);
     const afterId = await unlock(after, pin === PIN ? NEW_PIN : PIN);
     await showing('"Incorrect PIN"', afterId, home, ERROR_RED, PIN_AREA);
-    await typePinInto(afterId, pin, { settleMs: 0 });
+    // The refusal shows as the field takes keys again.
+    await typeAndSubmit(afterId, pin);
     await line(after, SET_UP_DONE);
     await endWindowProcess(after);
   });

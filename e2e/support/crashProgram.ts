@@ -1,9 +1,7 @@
-// The program killed (SIGKILL, test host and browser together) at every step
-// of the first PIN set-up over rows stored before any PIN, and of a PIN
-// change, from the start of the database transaction to the end of the flow,
-// and at random moments while the commit runs (their seed is printed; set
-// RIDGEWARD_CRASH_SEED to run the same moments again). After each restart
-// exactly one PIN opens the program and every row reads back as it was.
+// The browser crash tests' program: the test host and Chromium on a place
+// (home and profile) of their own, killed together (SIGKILL) at a chosen
+// write of a flow, and read back after a restart. Each crash test file runs
+// one flow; the files run side by side.
 
 import { execFileSync, spawn, type ChildProcess } from 'node:child_process';
 import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -12,28 +10,28 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import { chromium, type Browser, type Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, expect } from 'vitest';
 
-import { startDevhost, type Devhost } from '../tests/page/devhost';
-import { CHROMIUM_ARGS } from './chromium';
-import { OFFLINE_ENV } from './support/offline.mjs';
-import { killGroup, leaderExited } from './support/processGroup.mjs';
-import { choosePin, typePin } from './support/appSession';
-import { database, decryptStored, pinKey, sqlite } from './support/storedData';
-import { testPageDir } from './support/testPage';
+import { startDevhost, type Devhost } from '../../tests/page/devhost';
+import { CHROMIUM_ARGS } from '../chromium';
+import { choosePin, typePin } from './appSession';
+import { OFFLINE_ENV } from './offline.mjs';
+import { killGroup, leaderExited } from './processGroup.mjs';
+import { database, decryptStored, pinKey, sqlite } from './storedData';
+import { testPageDir } from './testPage';
 
-const OLD_PIN = '2580';
-const NEW_PIN = '1357';
+export const OLD_PIN = '2580';
+export const NEW_PIN = '1357';
 const ROWS = 60;
 
-interface Program {
+export interface Program {
   host: Devhost;
   chromium: ChildProcess;
   browser: Browser;
   page: Page;
 }
 
-interface Place {
+export interface Place {
   home: string;
   profile: string;
   port: number;
@@ -41,17 +39,26 @@ interface Place {
 
 const places: Place[] = [];
 const programs: Program[] = [];
-// Local storage belongs to the page's origin, so every run uses the same port.
+// Local storage belongs to the page's origin, so every run of a file uses the
+// same port: one below the range the system hands out for outgoing
+// connections, which the port could be lent to between two runs while other
+// files run alongside.
 let port = 0;
+const PORTS = { first: 20_000, count: 12_000 };
 
-async function freePort(): Promise<number> {
+function isFree(candidate: number): Promise<boolean> {
   return new Promise((resolve) => {
     const server = createServer();
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address() as { port: number };
-      server.close(() => resolve(port));
-    });
+    server.once('error', () => resolve(false));
+    server.listen(candidate, '127.0.0.1', () => server.close(() => resolve(true)));
   });
+}
+
+async function freePort(): Promise<number> {
+  for (;;) {
+    const candidate = PORTS.first + Math.floor(Math.random() * PORTS.count);
+    if (await isFree(candidate)) return candidate;
+  }
 }
 
 async function newPlace(from?: Place): Promise<Place> {
@@ -65,27 +72,7 @@ async function newPlace(from?: Place): Promise<Place> {
   return place;
 }
 
-/** The seed of the random kill moments: RIDGEWARD_CRASH_SEED when set, a fresh one otherwise. */
-function crashSeed(): number {
-  const given = process.env.RIDGEWARD_CRASH_SEED;
-  if (given === undefined || given === '') return Math.floor(Math.random() * 2 ** 32);
-  if (!/^\d+$/.test(given) || Number(given) >= 2 ** 32) throw new Error(`RIDGEWARD_CRASH_SEED is not a whole number below 2^32: ${given}`);
-  return Number(given);
-}
-
-/** Numbers in [0, 1) from a seed (mulberry32): the same seed gives the same moments. */
-function seededRandom(seed: number): () => number {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 2 ** 32;
-  };
-}
-
-async function until<T>(probe: () => T | undefined | Promise<T | undefined>): Promise<T> {
+export async function until<T>(probe: () => T | undefined | Promise<T | undefined>): Promise<T> {
   for (;;) {
     const value = await probe();
     if (value !== undefined) return value;
@@ -94,11 +81,11 @@ async function until<T>(probe: () => T | undefined | Promise<T | undefined>): Pr
 }
 
 /** The test host on the place's fixed port (local storage belongs to the origin) and Chromium on its profile. */
-async function start(place: Place): Promise<Program> {
+export async function start(place: Place): Promise<Program> {
   const host = await startDevhost({
     home: place.home,
     env: OFFLINE_ENV,
-    extraArgs: ['--page-dir', testPageDir(), '--port', String(place.port)],
+    extraArgs: ['--page-dir', await testPageDir(), '--port', String(place.port)],
   });
   const portFile = join(place.profile, 'DevToolsActivePort');
   // A killed browser leaves its profile lock behind, as a copied profile carries its original's.
@@ -126,7 +113,7 @@ async function kill(program: Program): Promise<void> {
   await Promise.all([killGroup(program.chromium), leaderExited(program.host.process)]);
 }
 
-async function stop(program: Program): Promise<void> {
+export async function stop(program: Program): Promise<void> {
   await program.browser.close().catch(() => undefined);
   await kill(program);
 }
@@ -143,7 +130,7 @@ function storePlainRows(place: Place): void {
   execFileSync('sqlite3', [database(place.home)], { input: `BEGIN;${statements.join('')}COMMIT;` });
 }
 
-const EXPECTED = {
+export const EXPECTED = {
   portfolios: [['p1', 'Crash test', 'Kept whole']],
   assets: Array.from({ length: ROWS }, (_, i) => [`a${i}`, `Holding ${i}`, `Boat ${i}`, String(1000 + i + 0.25), String(i), `note ${i}`]),
 };
@@ -158,7 +145,7 @@ function decrypt(stored: string, pin: string, salt: string): string {
 }
 
 /** Every stored value, read plain or through the PIN and salt, as text. */
-function storedValues(place: Place, pin: string | null, salt: string | null) {
+export function storedValues(place: Place, pin: string | null, salt: string | null) {
   const read = (value: string | number) => (pin && salt ? decrypt(String(value), pin, salt) : String(value));
   const portfolios = sqlite<{ id: string; name: string; description: string }>(place.home, 'SELECT id, name, description FROM portfolios');
   const assets = sqlite<Record<string, string | number>>(
@@ -182,7 +169,7 @@ async function changePin(page: Page): Promise<void> {
   await dialog.getByRole('button', { name: 'Change PIN' }).click();
 }
 
-type Kill = { at: number } | { commitPlusMs: number } | null;
+export type Kill = { at: number } | { commitPlusMs: number } | null;
 
 /** Requests that change stored state; a kill before a read is the same as one after the write before it. */
 const WRITES = /\/ipc\/plugin(%3A|:)(sql(%7C|\|)execute|store(%7C|\|)(set|delete))$/i;
@@ -193,7 +180,7 @@ const WRITES = /\/ipc\/plugin(%3A|:)(sql(%7C|\|)execute|store(%7C|\|)(set|delete
  * it made fewer), or `commitPlusMs` after the commit went out. Answers how
  * many writes the flow made.
  */
-async function runFlow(program: Program, flow: (page: Page) => Promise<void>, done: (page: Page) => Promise<unknown>, killAt: Kill): Promise<number> {
+export async function runFlow(program: Program, flow: (page: Page) => Promise<void>, done: (page: Page) => Promise<unknown>, killAt: Kill): Promise<number> {
   let counted = 0;
   let killed: Promise<void> | null = null;
   const killNow = () => (killed ??= kill(program));
@@ -216,7 +203,7 @@ async function runFlow(program: Program, flow: (page: Page) => Promise<void>, do
 }
 
 /** Tries a PIN on the unlock screen: true when it opens the program, false on "Incorrect PIN". */
-async function tryPin(page: Page, pin: string): Promise<boolean> {
+export async function tryPin(page: Page, pin: string): Promise<boolean> {
   await page.getByText('Enter your PIN to unlock').waitFor();
   // The stored PIN length has been read once four positions show.
   await until(async () => ((await page.locator('.pin-dot').count()) === 4 ? true : undefined));
@@ -229,7 +216,7 @@ async function tryPin(page: Page, pin: string): Promise<boolean> {
 }
 
 /** After a restart: which PIN (of those given) opens the program; exactly one must, the other must be refused. */
-async function theOnePin(program: Program, candidates: readonly string[]): Promise<string> {
+export async function theOnePin(program: Program, candidates: readonly string[]): Promise<string> {
   const { page } = program;
   const opening: string[] = [];
   for (const [index, pin] of candidates.entries()) {
@@ -241,8 +228,9 @@ async function theOnePin(program: Program, candidates: readonly string[]): Promi
   return opening[0]!;
 }
 
-const salt = (page: Page) => page.evaluate(() => localStorage.getItem('ridgeward_encryption_salt'));
+export const salt = (page: Page) => page.evaluate(() => localStorage.getItem('ridgeward_encryption_salt'));
 
+/** Stops every program the file started and removes every place. */
 afterAll(async () => {
   for (const program of programs) await stop(program).catch(() => undefined);
   for (const place of places) for (const dir of [place.home, place.profile]) rmSync(dir, { recursive: true, force: true });
@@ -251,7 +239,7 @@ afterAll(async () => {
 let plainTemplate: Place | null = null;
 
 /** A copy of a place with the plain rows stored before any PIN; the program stopped. */
-async function placeWithPlainRows(): Promise<Place> {
+export async function placeWithPlainRows(): Promise<Place> {
   if (!plainTemplate) {
     const place = await newPlace();
     const first = await start(place);
@@ -263,95 +251,41 @@ async function placeWithPlainRows(): Promise<Place> {
   return newPlace(plainTemplate);
 }
 
-const sidebar = (page: Page) => page.locator('.sidebar').waitFor();
-const changed = (page: Page) => page.getByRole('status').filter({ hasText: 'PIN changed successfully' }).waitFor();
+export const sidebar = (page: Page) => page.locator('.sidebar').waitFor();
+export const changed = (page: Page) => page.getByRole('status').filter({ hasText: 'PIN changed successfully' }).waitFor();
 
-describe('killed during the first PIN set-up over rows stored before any PIN', () => {
-  let steps = 0;
-  beforeAll(async () => {
+
+/** Stops every program started so far (they may have been killed already). */
+export const stopAll = () => Promise.all(programs.map((program) => stop(program).catch(() => undefined)));
+
+let oldPinTemplate: Place | null = null;
+
+/** A copy of a place whose rows are under the old PIN; the program stopped. */
+export async function placeWithOldPin(): Promise<Place> {
+  if (!oldPinTemplate) {
     const place = await placeWithPlainRows();
     const program = await start(place);
-    steps = await runFlow(program, (page) => choosePin(page, OLD_PIN), sidebar, null);
+    await choosePin(program.page, OLD_PIN);
+    await sidebar(program.page);
+    // Closed normally, so the browser has written local storage to disk.
+    await program.page.goto('about:blank');
     await stop(program);
-  });
-
-  it('ends with no PIN and plain rows, or the PIN and every row under it, at every step', { timeout: 1_500_000 }, async () => {
-    expect(steps).toBeGreaterThan(2);
-    for (let at = 1; at <= steps + 1; at++) {
-      const place = await placeWithPlainRows();
-      await runFlow(await start(place), (page) => choosePin(page, OLD_PIN), sidebar, { at });
-      const after = await start(place);
-      const setUpScreen = after.page.getByRole('heading', { name: 'Create PIN' });
-      const unlockScreen = after.page.getByText('Enter your PIN to unlock');
-      await until(async () => ((await setUpScreen.isVisible()) || (await unlockScreen.isVisible()) ? true : undefined));
-      if (await setUpScreen.isVisible()) {
-        expect(storedValues(place, null, null), `killed before step ${at}`).toEqual(EXPECTED);
-        if (at === 1) {
-          // A retry with another PIN (and so another salt) loses nothing.
-          await choosePin(after.page, NEW_PIN);
-          await sidebar(after.page);
-          expect(storedValues(place, NEW_PIN, await salt(after.page))).toEqual(EXPECTED);
-        }
-      } else {
-        expect(await theOnePin(after, [NEW_PIN, OLD_PIN])).toBe(OLD_PIN);
-        expect(storedValues(place, OLD_PIN, await salt(after.page)), `killed before step ${at}`).toEqual(EXPECTED);
-      }
-      await stop(after);
-    }
-  });
-});
-
-describe('killed during a PIN change', () => {
-  let steps = 0;
-  let template: Place | null = null;
-  /** A copy of a place whose rows are under the old PIN; the program stopped. */
-  async function placeWithOldPin(): Promise<Place> {
-    if (!template) {
-      const place = await placeWithPlainRows();
-      const program = await start(place);
-      await choosePin(program.page, OLD_PIN);
-      await sidebar(program.page);
-      // Closed normally, so the browser has written local storage to disk.
-      await program.page.goto('about:blank');
-      await stop(program);
-      template = place;
-    }
-    return newPlace(template);
+    oldPinTemplate = place;
   }
-  async function changeUnlocked(place: Place, killAt: Kill): Promise<number> {
-    const program = await start(place);
-    if (!(await tryPin(program.page, OLD_PIN))) throw new Error('the old PIN did not open the program before the change');
-    return runFlow(program, changePin, changed, killAt);
-  }
-  async function check(place: Place, what: string): Promise<void> {
-    const after = await start(place);
-    const pin = await theOnePin(after, [OLD_PIN, NEW_PIN]);
-    expect(storedValues(place, pin, await salt(after.page)), what).toEqual(EXPECTED);
-    await stop(after);
-  }
+  return newPlace(oldPinTemplate);
+}
 
-  beforeAll(async () => {
-    steps = await changeUnlocked(await placeWithOldPin(), null);
-    await Promise.all(programs.map((program) => stop(program).catch(() => undefined)));
-  });
+/** Opens the place with the old PIN and runs the PIN change, killed as asked; answers its count of writes. */
+export async function changeUnlocked(place: Place, killAt: Kill): Promise<number> {
+  const program = await start(place);
+  if (!(await tryPin(program.page, OLD_PIN))) throw new Error('the old PIN did not open the program before the change');
+  return runFlow(program, changePin, changed, killAt);
+}
 
-  it('leaves exactly one PIN that opens every row, at every step', { timeout: 1_500_000 }, async () => {
-    expect(steps).toBeGreaterThan(2);
-    for (let at = 1; at <= steps + 1; at++) {
-      const place = await placeWithOldPin();
-      await changeUnlocked(place, { at });
-      await check(place, `killed before step ${at}`);
-    }
-  });
-
-  it('leaves exactly one PIN that opens every row when killed while the commit runs', { timeout: 600_000 }, async () => {
-    const seed = crashSeed();
-    console.log(`crash moments from seed ${seed}; RIDGEWARD_CRASH_SEED=${seed} runs the same ones again`);
-    const jitter = seededRandom(seed);
-    for (const commitPlusMs of [0, 1, 3, 7, 15].map((ms) => ms + Math.floor(jitter() * 4))) {
-      const place = await placeWithOldPin();
-      await changeUnlocked(place, { commitPlusMs });
-      await check(place, `killed ${commitPlusMs} ms into the commit (seed ${seed})`);
-    }
-  });
-});
+/** After a restart exactly one PIN opens the place, and every row reads back under it. */
+export async function checkOnePinOpensAll(place: Place, what: string): Promise<void> {
+  const after = await start(place);
+  const pin = await theOnePin(after, [OLD_PIN, NEW_PIN]);
+  expect(storedValues(place, pin, await salt(after.page)), what).toEqual(EXPECTED);
+  await stop(after);
+}
