@@ -108,10 +108,10 @@ async function press(title: string, ...keys: string[]): Promise<void> {
 }
 
 /**
- * Presses the key until the driver answers: the chooser's location entry
- * lets a Return go by while it still reads the folder of the path typed, and
- * nothing on the display tells when it has. A Return after the answer goes
- * to the driver's bare window.
+ * Presses the key until the driver answers: the chooser lets a Return typed
+ * into its location entry go by for a moment after the entry opened, and
+ * nothing on the display tells when that moment is over. A Return after the
+ * answer goes to the driver's bare window.
  */
 async function pressUntilAnswered(answer: Promise<unknown>, key: string): Promise<unknown> {
   let answered = false;
@@ -235,11 +235,13 @@ describe.skipIf(!haveDisplay)('GTK dialogs', () => {
   });
 
   it('open answers the typed path, and a dismissed chooser answers null', async () => {
-    const target = join(folder, 'backup.rwpx');
+    // In the home, typed from "~": a path through /tmp would have the entry
+    // complete names from a folder that other programs keep filling.
+    const target = join(home, 'backup.rwpx');
     writeFileSync(target, 'package');
     const opened = ask('open', { filters: [{ name: 'Ridgeward Package', extensions: ['rwpx'] }], title: 'Import', multiple: false });
     await press('Import', 'ctrl+l');
-    xdotool('type', '--delay', '5', target);
+    xdotool('type', '--delay', '5', '~/backup.rwpx');
     expect(await pressUntilAnswered(opened, 'Return')).toBe(target);
 
     const dismissed = ask('open', { filters: [], title: 'Import', multiple: false });
