@@ -82,7 +82,7 @@ export function App() {
       requestAnimationFrame(() => {
         diagLog('[App] First screen painted');
         // A failed load shows when the frame is drawn, through the error boundary.
-        appLayout.preload();
+        void appLayout.preload();
         loadAppLayout()
           .then((layout) => layout.preloadPage('/'))
           .catch(() => undefined);

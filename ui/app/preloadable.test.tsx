@@ -36,9 +36,7 @@ describe('preloadable', () => {
   it('draws code loaded ahead at once, without the fallback', async () => {
     const load = vi.fn(async () => Greeting);
     const view = preloadable(load);
-    view.preload();
-    await vi.waitFor(() => expect(load).toHaveBeenCalled());
-    await Promise.resolve();
+    await view.preload();
 
     const fallback = await drawn(view);
 
@@ -54,7 +52,7 @@ describe('preloadable', () => {
 
     const fallback = await drawn(view);
     expect(screen.getByText('Loading...')).toBeTruthy();
-    view.preload();
+    void view.preload();
     finish(Greeting);
 
     expect(await screen.findByText('Hello Ada')).toBeTruthy();
@@ -65,7 +63,8 @@ describe('preloadable', () => {
   it('a failed load reaches the error boundary when the view is drawn', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     const view = preloadable(() => Promise.reject(new Error('chunk missing')));
-    view.preload();
+    // The preload itself settles, so that loading the next page ahead goes on.
+    await expect(view.preload()).resolves.toBeUndefined();
 
     await drawn(view);
 

@@ -12,8 +12,8 @@ type TrackedPromise<T> = Promise<T> & { status?: 'pending' | 'fulfilled' | 'reje
 export interface Preloadable<P extends object> {
   /** Suspends (inside a Suspense boundary) only while the code is still loading. */
   Component: (props: P) => JSX.Element;
-  /** Starts loading the code; a failure shows only when the view is drawn. */
-  preload(): void;
+  /** Starts loading the code; settles once it is in or has failed, which shows only when the view is drawn. */
+  preload(): Promise<void>;
 }
 
 export function preloadable<P extends object>(load: () => Promise<ComponentType<P>>): Preloadable<P> {
@@ -44,7 +44,10 @@ export function preloadable<P extends object>(load: () => Promise<ComponentType<
   return {
     Component: Loaded,
     preload() {
-      start().catch(() => undefined);
+      return start().then(
+        () => undefined,
+        () => undefined,
+      );
     },
   };
 }

@@ -21,10 +21,7 @@ storeHostForFile();
 
 beforeAll(async () => {
   // The pages' code in ahead, as the unlock does for the dashboard: a first transform can take seconds here.
-  for (const route of APP_ROUTES) route.page.preload();
-  await Promise.all(
-    ['Dashboard', 'Assets', 'Liabilities', 'Income', 'Expenses', 'Comparison', 'Settings'].map((view) => import(`../../../ui/views/${view}/${view}.tsx`)),
-  );
+  await Promise.all(APP_ROUTES.map((route) => route.page.preload()));
 });
 
 afterEach(cleanup);

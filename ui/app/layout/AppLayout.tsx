@@ -17,7 +17,7 @@ import { ToastContainer } from '../../shared/notice/Toasts';
 import { getStore, usePortfolios } from '../../shared/store';
 import type { SettingsLocationState } from '../../views/Settings/packages/useDroppedPackageFile';
 import { useHostEvent } from '../useHostEvent';
-import { APP_ROUTES } from './appRoutes';
+import { APP_ROUTES, preloadAllPages } from './appRoutes';
 import { droppedPackagePath, type FileDropPayload } from './droppedPackage';
 import { Sidebar } from './Sidebar';
 import './layout.css';
@@ -35,7 +35,7 @@ const DASHBOARD: Partial<Location> = { pathname: '/' };
 
 export function AppLayout() {
   const navigate = useNavigate();
-  const { portfolios, currentPortfolio, loadPortfolios, selectPortfolio } = usePortfolios();
+  const { portfolios, currentPortfolio, isLoading, loadPortfolios, selectPortfolio } = usePortfolios();
   const [createOpen, setCreateOpen] = useState(false);
   const [switcherOpen, setSwitcherOpen] = useState(false);
   const toast = useToast();
@@ -54,6 +54,13 @@ export function AppLayout() {
     if (firstId === undefined || hasCurrent) return;
     selectPortfolio(firstId).catch((failure: unknown) => logger.error('[AppLayout] Failed to select a portfolio:', failure));
   }, [firstId, hasCurrent, selectPortfolio]);
+
+  // Once a portfolio is shown with its items, the other pages' code loads
+  // while the page is idle, so that no later click waits for it.
+  const showsPortfolio = hasCurrent && !isLoading;
+  useEffect(() => {
+    if (showsPortfolio) void preloadAllPages();
+  }, [showsPortfolio]);
 
   useHostEvent<string>(
     MENU_EVENT,

@@ -4,6 +4,7 @@
 
 import type { IconName } from '../../shared/icons';
 import { preloadable, type Preloadable } from '../preloadable';
+import { preloadInTurn } from './idlePreload';
 
 export interface AppRoute {
   path: string;
@@ -39,5 +40,13 @@ export const APP_ROUTES: readonly AppRoute[] = [
 
 /** Loads a page's code ahead of its first display (the dashboard while the PIN is typed). */
 export function preloadPage(path: string): void {
-  APP_ROUTES.find((route) => route.path === path)?.page.preload();
+  void APP_ROUTES.find((route) => route.path === path)?.page.preload();
+}
+
+let preloadingAll: Promise<void> | null = null;
+
+/** Loads every page's code, in the sidebar's order, one at a time while the page is idle; once per page load. */
+export function preloadAllPages(): Promise<void> {
+  preloadingAll ??= preloadInTurn(APP_ROUTES.map((route) => () => route.page.preload()));
+  return preloadingAll;
 }
