@@ -203,7 +203,7 @@ export async function runFlow(program: Program, flow: (page: Page) => Promise<vo
 }
 
 /** Tries a PIN on the unlock screen: true when it opens the program, false on "Incorrect PIN". */
-export async function tryPin(page: Page, pin: string): Promise<boolean> {
+async function tryPin(page: Page, pin: string): Promise<boolean> {
   await page.getByText('Enter your PIN to unlock').waitFor();
   // The stored PIN length has been read once four positions show.
   await until(async () => ((await page.locator('.pin-dot').count()) === 4 ? true : undefined));
@@ -252,7 +252,7 @@ export async function placeWithPlainRows(): Promise<Place> {
 }
 
 export const sidebar = (page: Page) => page.locator('.sidebar').waitFor();
-export const changed = (page: Page) => page.getByRole('status').filter({ hasText: 'PIN changed successfully' }).waitFor();
+const changed = (page: Page) => page.getByRole('status').filter({ hasText: 'PIN changed successfully' }).waitFor();
 
 
 /** Stops every program started so far (they may have been killed already). */

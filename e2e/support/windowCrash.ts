@@ -8,7 +8,7 @@ import { afterAll } from 'vitest';
 
 import { pollUntil, windowSet, type WindowProcess } from './windowProcess';
 
-export const WINDOW_PROGRAM = resolve(__dirname, '../../build/ridgeward');
+const WINDOW_PROGRAM = resolve(__dirname, '../../build/ridgeward');
 export const PIN = '2580';
 export const NEW_PIN = '1357';
 /** The application shows once the set-up has succeeded. */
