@@ -35,7 +35,7 @@ function report(where, { ours, floor, cyrillic, firstCyrillic, idleGap, calls, o
   console.log(`  report ${shown(a, 0, ' ms')}, floor ${shown(b, 0, ' ms')}, ratio ${shown(ratio, 2, 'x')}`);
   const cy = stats(cyrillic.map((run) => run.ms));
   const byLatin = stats(cyrillic.map((run, i) => run.ms / ours[i].ms));
-  console.log(`  Cyrillic names ${shown(cy, 0, ' ms')} (${(cyrillic[0].bytes / 1024).toFixed(0)} KiB), against the Latin report ${shown(byLatin, 2, 'x')}; the first ${firstCyrillic.ms.toFixed(0)} ms`);
+  console.log(`  Cyrillic names ${shown(cy, 0, ' ms')} (${(cyrillic[0].bytes / 1024).toFixed(0)} KiB), against the Latin report ${shown(byLatin, 2, 'x')}; the first ${firstCyrillic.ms.toFixed(0)} ms (its worker started 1 s before, as the options dialog opened)`);
   if (idleGap !== null) {
     const gaps = (runs) => shown(stats(runs.map((run) => run.longestFrameGap)), 0, ' ms');
     console.log(`  longest gap between frames: Latin ${gaps(ours)}, Cyrillic ${gaps(cyrillic)}, idle page ${idleGap.toFixed(0)} ms`);

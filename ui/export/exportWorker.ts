@@ -52,22 +52,33 @@ function startBuilder<Request>(script: WorkerScript, name: string, dropped: () =
   });
 }
 
-/**
- * Builds files in the worker of `script` (a `?worker` import), named `name`
- * in the errors it answers: the file's bytes, or a rejection with the worker's reason.
- */
-export function exportWorker<Request>(script: WorkerScript, name: string): (request: Request) => Promise<Uint8Array> {
+export interface ExportWorker<Request> {
+  /** The file's bytes, or a rejection with the worker's reason. */
+  build(request: Request): Promise<Uint8Array>;
+  /** Starts the worker ahead of an export, so that its code is loaded and compiled when the export comes. */
+  prepare(): void;
+}
+
+/** Builds files in the worker of `script` (a `?worker` import), named `name` in the errors it answers. */
+export function exportWorker<Request>(script: WorkerScript, name: string): ExportWorker<Request> {
   let builder: Promise<Builder<Request>> | null = null;
-  return async (request) => {
+  const started = (): Promise<Builder<Request>> => {
     if (!builder) {
       const starting = startBuilder<Request>(script, name, () => {
         if (builder === starting) builder = null;
       });
       builder = starting;
+      // An export that waits on it is told; one that comes later starts another.
       starting.catch(() => {
         if (builder === starting) builder = null;
       });
     }
-    return (await builder).build(request);
+    return builder;
+  };
+  return {
+    build: async (request) => (await started()).build(request),
+    prepare: () => {
+      started().catch(() => {});
+    },
   };
 }

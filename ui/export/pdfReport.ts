@@ -37,9 +37,17 @@ async function protect(bytes: Uint8Array, protection: PasswordProtectionSettings
 // The report is built in a worker, so that the window stays responsive meanwhile.
 const buildInWorker = exportWorker<PdfReportInput>(() => import('./pdf/reportWorker?worker'), 'PDF report builder');
 
+/**
+ * Starts the report's worker ahead of an export (when its options are asked
+ * for): the first export of a session then finds the writer loaded and compiled.
+ */
+export function prepareReportBuilder(): void {
+  if (typeof Worker !== 'undefined') buildInWorker.prepare();
+}
+
 /** The unprotected report's bytes; rejects when the writer fails. */
 export async function renderPdfReport(input: PdfReportInput): Promise<Uint8Array> {
-  if (typeof Worker !== 'undefined') return buildInWorker(input);
+  if (typeof Worker !== 'undefined') return buildInWorker.build(input);
   // Without workers (the tests in Node) it is laid out here, in slices with
   // turns for the page; the caller's busy state is painted before the first.
   await yieldToPage();

@@ -1,13 +1,13 @@
 // The page's side of the report worker, against a stand-in worker that
 // builds each order as the worker does: where there are workers the report
-// is built there, from a copy of the export's data, and a worker that stops
-// fails the export it holds.
+// is built there, from a copy of the export's data; a worker that stops
+// fails the export it holds, and one started ahead takes the next export.
 
 import { afterAll, describe, expect, it, vi } from 'vitest';
 
 import { computeSummary } from '../../shared/analytics';
 import { logger } from '../../shared/logger';
-import { renderPdfReport } from '../pdfReport';
+import { prepareReportBuilder, renderPdfReport } from '../pdfReport';
 import type { WorkerOrder, WorkerReply } from '../workerOrders';
 import { asset, pdfPages, portfolio } from './__fixtures__/reportFixtures';
 import type { PdfReportInput } from './reportDocument';
@@ -79,5 +79,18 @@ describe('the report worker', () => {
     const report = renderPdfReport(inputOf('Lost'));
     (await workerGiven(before)).stop('out of memory');
     await expect(report).rejects.toThrow('out of memory');
+  });
+
+  it('starts ahead of an export when asked, and the export goes to that worker', async () => {
+    started.at(-1)?.stop('ended by the test');
+    const before = started.length;
+    prepareReportBuilder();
+    await vi.waitFor(() => expect(started).toHaveLength(before + 1));
+    const prepared = started.at(-1)!;
+    const report = renderPdfReport(inputOf('Prepared account'));
+    await vi.waitFor(() => expect(prepared.orders).toHaveLength(1));
+    await prepared.answer(0);
+    expect(pdfPages(await report).join('\n')).toContain('Prepared account');
+    expect(started).toHaveLength(before + 1);
   });
 });

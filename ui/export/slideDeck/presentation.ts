@@ -28,7 +28,7 @@ export async function generatePptxPresentation(source: ReportSource, options: Pp
     const { buildDeck } = await import('./deckBuild');
     return buildDeck(request, yieldToPage);
   }
-  return buildInWorker(request);
+  return buildInWorker.build(request);
 }
 
 /** The portfolio's name with every character but A-Z, a-z and 0-9 made "_", then today's medium date. */

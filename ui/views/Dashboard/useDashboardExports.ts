@@ -64,7 +64,12 @@ export function useDashboardExports(sources: ExportSources): DashboardExports {
   );
 
   const openPdfOptions = useCallback(() => {
-    if (portfolio && summary) setIsDialogOpen(true);
+    if (!portfolio || !summary) return;
+    setIsDialogOpen(true);
+    // The report's worker starts while the options are chosen.
+    import('../../export/pdfReport')
+      .then(({ prepareReportBuilder }) => prepareReportBuilder())
+      .catch((cause: unknown) => logger.error('[Dashboard] Loading the PDF report failed:', cause));
   }, [portfolio, summary]);
   const closePdfOptions = useCallback(() => setIsDialogOpen(false), []);
 

@@ -5,7 +5,7 @@
 import { useCallback, useState } from 'react';
 
 import { loadComparisonData } from '../../export/comparisonData';
-import { exportPdfReport } from '../../export/pdfReport';
+import { exportPdfReport, prepareReportBuilder } from '../../export/pdfReport';
 import type { ComparisonReportData, ExportResult, ExportSources, PasswordProtectionSettings } from '../../export/reportTypes';
 import { exportPowerPoint } from '../../export/slideDeck';
 import { logger } from '../../shared/logger';
@@ -44,7 +44,10 @@ export function useSettingsExports(sources: ExportSources, { setBusy, post }: Bu
     (kind: ExportKind) => {
       if (isExpiringImport(portfolio)) post({ type: 'error', text: EXPIRING_IMPORT_REFUSAL });
       else if (!portfolio || !summary) post({ type: 'error', text: NO_PORTFOLIO });
-      else setOpenDialog(kind);
+      else {
+        if (kind === 'pdf') prepareReportBuilder();
+        setOpenDialog(kind);
+      }
     },
     [portfolio, summary, post],
   );
