@@ -9,7 +9,7 @@ import { askSavePath, writeFileBytes } from './hostFiles';
 import { exportWorker } from './exportWorker';
 import { pdfReportBytes, type PdfReportInput } from './pdf/reportDocument';
 import { addPasswordProtection } from './pdfProtection';
-import { yieldToPage } from './yieldToPage';
+import { yieldToPage } from '../shared/yieldToPage';
 import type { ComparisonReportData, ExportResult, PasswordProtectionSettings, ReportSource } from './reportTypes';
 
 export type { ComparisonReportData, ExportResult, PasswordProtectionSettings } from './reportTypes';

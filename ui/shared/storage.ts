@@ -55,6 +55,14 @@ export interface StoreRepository extends PortfolioRepository {
   saveLiabilityChanges(changes: ItemChanges<Liability>): Promise<StoredChanges<Liability>>;
   saveIncomeChanges(changes: ItemChanges<Income>): Promise<StoredChanges<Income>>;
   saveExpenseChanges(changes: ItemChanges<Expense>): Promise<StoredChanges<Expense>>;
+  /**
+   * Reads the portfolio's item lists ahead, in slices that leave the page
+   * free, so that a later read (a switch to it) finds them ready; they are
+   * kept until a write touches them. Answers false once everything kept was
+   * forgotten (the key changed or the database closed): reading further
+   * ahead is no use then.
+   */
+  readAhead(portfolioId: string): Promise<boolean>;
   /** Replaces (or adds) one portfolio with its items, all or nothing. */
   importPortfolioBundle(
     portfolio: Portfolio,

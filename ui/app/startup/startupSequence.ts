@@ -57,7 +57,7 @@ async function openDatabase(): Promise<void> {
 
 async function initializeSteps(): Promise<AuthStatus> {
   diagLog('[App] Initializing store...');
-  initializeStore(databaseService);
+  initializeStore(databaseService, { readAhead: true });
   await initializeExchangeRateStorage(exchangeRateCache);
   initializeTaxSettingsStorage(appSettingsService);
   try {

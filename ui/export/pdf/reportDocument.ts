@@ -7,7 +7,7 @@ import { jsPDF } from 'jspdf';
 import type { ExchangeRateMap } from '../../shared/analytics';
 import { toUint8Array } from '../bytes';
 import type { ComparisonReportData, ReportSource } from '../reportTypes';
-import { yieldToPage } from '../yieldToPage';
+import { yieldToPage } from '../../shared/yieldToPage';
 import { drawAllocationPage } from './allocationPage';
 import { drawAssetsSection, drawLiabilitiesSection } from './balanceSections';
 import { dropRightToLeftPasses, keepRightToLeftPasses } from './rightToLeftPasses';

@@ -9,7 +9,7 @@ import { logger } from '../../shared/logger';
 import { exportWorker } from '../exportWorker';
 import { askSavePath, writeFileBytes } from '../hostFiles';
 import type { ComparisonReportData, ExportResult, ReportSource } from '../reportTypes';
-import { yieldToPage } from '../yieldToPage';
+import { yieldToPage } from '../../shared/yieldToPage';
 import type { DeckRequest } from './deckBuild';
 import type { PptxExportOptions } from './deckOptions';
 

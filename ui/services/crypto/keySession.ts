@@ -15,6 +15,13 @@ interface OpenSession {
 
 let session: OpenSession | null = null;
 
+// Told of every change of the key, after it: what was decrypted under the old key goes with it.
+const keyChangeListeners = new Set<() => void>();
+
+function keyChanged(): void {
+  for (const listener of keyChangeListeners) listener();
+}
+
 export const keySession = {
   /**
    * Opens the session under the key, or swaps its key for a new one (a PIN
@@ -23,6 +30,7 @@ export const keySession = {
   open(key: EncryptionKey, pinCheck: string | null = null): void {
     session = { key, pinCheck };
     forgetImportedKeys();
+    keyChanged();
   },
 
   /** The key of the open session; null while none is open. */
@@ -39,5 +47,14 @@ export const keySession = {
   close(): void {
     session = null;
     forgetImportedKeys();
+    keyChanged();
+  },
+
+  /** Calls `listener` after every opening, swap or close of the key; answers the unsubscribe. */
+  onKeyChange(listener: () => void): () => void {
+    keyChangeListeners.add(listener);
+    return () => {
+      keyChangeListeners.delete(listener);
+    };
   },
 };

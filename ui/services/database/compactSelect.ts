@@ -63,19 +63,19 @@ function pageReader(db: Statements, query: CompactSelect): (after: number | null
 
 /**
  * Reads the rows page by page and hands each page to `onPage` as it arrives,
- * in rowid order; the next page is asked for before `onPage` runs.
+ * in rowid order, awaiting it; the next page is asked for before `onPage` runs.
  */
 export async function selectCompact(
   db: Statements,
   query: CompactSelect,
-  onPage: (rows: CompactRow[]) => void,
+  onPage: (rows: CompactRow[]) => void | Promise<void>,
 ): Promise<void> {
   const read = pageReader(db, query);
   let next = read(null);
   for (;;) {
     const page = await next;
     if (page.full) next = read(page.last);
-    onPage(page.rows);
+    await onPage(page.rows);
     if (!page.full) return;
   }
 }

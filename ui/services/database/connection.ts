@@ -4,6 +4,7 @@
 // number).
 
 import { invoke, invokeForBytes } from '../bridge';
+import { forgetDecryptedLists } from './decryptedLists';
 
 export const DATABASE_URL = 'sqlite:ridgeward.db';
 
@@ -133,8 +134,12 @@ export function getDatabase(): Promise<Connection> {
   return connection;
 }
 
-/** Closes every database the SQL service holds and forgets the connection; the key session is the lock's to close. */
+/**
+ * Closes every database the SQL service holds and forgets the connection and
+ * the item lists kept from it; the key session is the lock's to close.
+ */
 export async function closeDatabase(): Promise<void> {
+  forgetDecryptedLists();
   if (!connection) return;
   const open = connection;
   try {
@@ -142,5 +147,6 @@ export async function closeDatabase(): Promise<void> {
     await invoke('plugin:sql|close', {});
   } finally {
     if (connection === open) connection = null;
+    forgetDecryptedLists();
   }
 }

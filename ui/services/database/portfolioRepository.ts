@@ -1,10 +1,12 @@
 // The portfolio repository over the portfolio and item tables. Every
 // operation reads the key session's key when it starts: with a key, the listed
 // columns are encrypted on write and decrypted on read; without one, rows
-// pass through as stored. Database failures reach the caller unchanged.
+// pass through as stored. Item lists once read are kept (decryptedLists.ts)
+// until a write touches them or the key changes, and read in slices that
+// leave the page free to paint. Database failures reach the caller unchanged.
 
 import type { Asset, Expense, Income, Liability, Portfolio, UnreadableValues } from '../../shared/domain';
-import { sortItems } from '../../shared/domain/itemOrder';
+import { compareItems } from '../../shared/domain/itemOrder';
 import { logger } from '../../shared/logger';
 import type { ItemChanges, StoredChanges, StoreRepository } from '../../shared/storage';
 import type { EncryptionKey } from '../crypto/config';
@@ -14,6 +16,18 @@ import { keySession } from '../crypto/keySession';
 import { selectCompact } from './compactSelect';
 import { getDatabase, inTransaction, type Connection } from './connection';
 import { finishInterruptedMove } from './databaseFile';
+import {
+  decryptedListsGeneration,
+  keepList,
+  keptList,
+  readTicket,
+  ticketHolds,
+  touchItems,
+  touchPortfolio,
+  whileTouching,
+  type ItemTable,
+  type ReadTicket,
+} from './decryptedLists';
 import { assertActiveKeyMaterial, executeUnderKey, keyedWrite, type KeyedStatement } from './keyGuard';
 import { initializeDatabase } from './migrations';
 import type { AssetRow, ExpenseRow, IncomeRow, LiabilityRow, PortfolioRow } from './rows';
@@ -30,6 +44,7 @@ import {
   rowToPortfolio,
 } from './rowMapping';
 import { REQUIRED_COLUMNS, type PortfolioDataTable } from './schema';
+import { slicePacer, sortInSlices } from './slices';
 import {
   ASSET_COLUMNS,
   EXPENSE_COLUMNS,
@@ -58,10 +73,10 @@ export interface DatabaseService extends StoreRepository {
 }
 
 /** What the item sort and the read need of a row. */
-type ItemRow = { id: string; category: string; description: string };
+type ItemRow = { id: string; portfolio_id: string; category: string; description: string };
 
 interface ItemKind<R extends ItemRow, T> {
-  table: PortfolioDataTable;
+  table: ItemTable;
   toRow: (record: T) => R;
   fromRow: (row: R) => T;
   columns: readonly (keyof R & string)[];
@@ -103,6 +118,8 @@ const EXPENSES: ItemKind<ExpenseRow, Expense> = {
  */
 const ITEM_PAGE_ROWS = 2000;
 
+const READ_AHEAD_ATTEMPTS = 3;
+
 /**
  * The unreadable values (with their stored texts) carried from a row to its
  * record or back; the mapping between the two knows only the columns.
@@ -127,12 +144,18 @@ function withoutReplacedRows<R extends ItemRow>(rows: R[]): R[] {
   return lastAt.size === rows.length ? rows : rows.filter((row, index) => lastAt.get(row.id) === index);
 }
 
-async function readItems<R extends ItemRow, T extends object>(
-  kind: ItemKind<R, T>,
-  portfolioId: string,
-): Promise<T[]> {
+/** Rows decrypted or mapped per step of a list read, between which the slice's time is checked. */
+const STEP_ROWS = 200;
+
+/**
+ * Reads the portfolio's items of one kind from the database: decrypted,
+ * sorted and mapped in slices, so that even the largest list leaves the
+ * page free to paint between them.
+ */
+async function readItemsFromDatabase<R extends ItemRow, T extends object>(kind: ItemKind<R, T>, portfolioId: string): Promise<T[]> {
   const db = await getDatabase();
   const key = keySession.current();
+  const pace = slicePacer();
   const rows: R[] = [];
   const query = {
     table: kind.table,
@@ -144,10 +167,46 @@ async function readItems<R extends ItemRow, T extends object>(
     sealed: key ? encryptedColumnsOf(kind.table) : [],
     pageRows: ITEM_PAGE_ROWS,
   };
-  await selectCompact(db, query, (page) => {
-    for (const row of decryptRecords(kind.table, page as unknown as R[], key)) rows.push(row);
+  await selectCompact(db, query, async (page) => {
+    for (let at = 0; at < page.length; at += STEP_ROWS) {
+      for (const row of decryptRecords(kind.table, page.slice(at, at + STEP_ROWS) as unknown as R[], key)) rows.push(row);
+      await pace();
+    }
   });
-  return sortItems(withoutReplacedRows(rows), (row) => row.description).map((row) => fromRowOf(kind, row));
+  const sorted = await sortInSlices(withoutReplacedRows(rows), (a, b) => compareItems(a, b, (row) => row.description), pace);
+  const records: T[] = [];
+  for (let at = 0; at < sorted.length; at += STEP_ROWS) {
+    for (const row of sorted.slice(at, at + STEP_ROWS)) records.push(fromRowOf(kind, row));
+    await pace();
+  }
+  return records;
+}
+
+/** The reads running now, by table and portfolio, so that a second asker shares the first one's. */
+const runningReads = new Map<string, { ticket: ReadTicket; list: Promise<readonly object[]> }>();
+
+/**
+ * The portfolio's items of one kind: the kept list when there is one, else
+ * the read already running for it when no write began since it started,
+ * else a new read, kept for later unless it may be stale. Answers a list of
+ * its own to every caller.
+ */
+async function readItems<R extends ItemRow, T extends object>(kind: ItemKind<R, T>, portfolioId: string): Promise<T[]> {
+  const kept = keptList<T & { id: string }>(kind.table, portfolioId);
+  if (kept) return [...kept];
+  const readKey = `${kind.table}:${portfolioId}`;
+  const running = runningReads.get(readKey);
+  if (running && ticketHolds(kind.table, running.ticket)) return [...((await running.list) as T[])];
+  const ticket = readTicket(kind.table);
+  const list = readItemsFromDatabase(kind, portfolioId);
+  runningReads.set(readKey, { ticket, list });
+  try {
+    const read = await list;
+    keepList(kind.table, portfolioId, read as (T & { id: string })[], ticket);
+    return [...read];
+  } finally {
+    if (runningReads.get(readKey)?.list === list) runningReads.delete(readKey);
+  }
 }
 
 /** Writes one item; answers it as a read gives it back (only the kept fields). */
@@ -155,13 +214,43 @@ async function writeItem<R extends ItemRow, T extends object>(kind: ItemKind<R, 
   const db = await getDatabase();
   const row = toRowOf(kind, record);
   const [sealed] = encryptRecords(kind.table, [row], keySession.current());
-  await keyedWrite(() => executeUnderKey(db, kind.replace, valuesOf(sealed!, kind.columns)));
+  await whileTouching(
+    () => touchItems(kind.table, [row.portfolio_id], [row.id]),
+    () => keyedWrite(() => executeUnderKey(db, kind.replace, valuesOf(sealed!, kind.columns))),
+  );
   return fromRowOf(kind, row);
 }
 
-async function deleteRow(table: PortfolioDataTable, id: string): Promise<void> {
+async function deleteItem(table: ItemTable, id: string): Promise<void> {
   const db = await getDatabase();
-  await db.execute(`DELETE FROM ${table} WHERE id = $1`, [id]);
+  await whileTouching(
+    () => touchItems(table, [], [id]),
+    () => db.execute(`DELETE FROM ${table} WHERE id = $1`, [id]),
+  );
+}
+
+/**
+ * Reads one kind of the portfolio's items into the kept lists; a write of
+ * the kind meanwhile leaves the read unkept, and it is read again, a few
+ * times at most. Answers false once the kept lists were forgotten.
+ */
+async function readKindAhead<R extends ItemRow, T extends object>(kind: ItemKind<R, T>, portfolioId: string, generation: number): Promise<boolean> {
+  for (let attempt = 0; attempt < READ_AHEAD_ATTEMPTS && !keptList(kind.table, portfolioId); attempt += 1) {
+    if (decryptedListsGeneration() !== generation) return false;
+    await readItems(kind, portfolioId);
+  }
+  return decryptedListsGeneration() === generation;
+}
+
+/** The portfolio's four item lists, one kind after the other; see StoreRepository. */
+async function readAhead(portfolioId: string): Promise<boolean> {
+  const generation = decryptedListsGeneration();
+  return (
+    (await readKindAhead(ASSETS, portfolioId, generation)) &&
+    (await readKindAhead(LIABILITIES, portfolioId, generation)) &&
+    (await readKindAhead(INCOMES, portfolioId, generation)) &&
+    readKindAhead(EXPENSES, portfolioId, generation)
+  );
 }
 
 function readPortfolioRows(rows: PortfolioRow[], key: EncryptionKey | null): Portfolio[] {
@@ -229,7 +318,11 @@ async function saveItemChanges<R extends ItemRow, T extends object>(
     ...itemInserts(kind, encryptRecords(kind.table, updatedRows, key), 'INSERT OR REPLACE INTO'),
     ...itemInserts(kind, encryptRecords(kind.table, createdRows, key)),
   ];
-  await writeAllUnderKey(db, statements);
+  const portfolioIds = new Set([...createdRows, ...updatedRows].map((row) => row.portfolio_id));
+  await whileTouching(
+    () => touchItems(kind.table, portfolioIds, [...updatedRows.map((row) => row.id), ...deletedIds]),
+    () => writeAllUnderKey(db, statements),
+  );
   return { created: createdRows.map((row) => fromRowOf(kind, row)), updated: updatedRows.map((row) => fromRowOf(kind, row)) };
 }
 
@@ -261,24 +354,32 @@ export const databaseService: DatabaseService = {
     await keyedWrite(() => executeUnderKey(db, UPSERT_PORTFOLIO, valuesOf(row!, PORTFOLIO_COLUMNS)));
   },
 
-  deletePortfolio: (id) => deleteRow('portfolios', id),
+  async deletePortfolio(id) {
+    const db = await getDatabase();
+    // Its items go with it (ON DELETE CASCADE).
+    await whileTouching(
+      () => touchPortfolio(id),
+      () => db.execute('DELETE FROM portfolios WHERE id = $1', [id]),
+    );
+  },
 
   getAssets: (portfolioId) => readItems(ASSETS, portfolioId),
   saveAsset: (asset) => writeItem(ASSETS, asset),
-  deleteAsset: (id) => deleteRow('assets', id),
+  deleteAsset: (id) => deleteItem('assets', id),
   getLiabilities: (portfolioId) => readItems(LIABILITIES, portfolioId),
   saveLiability: (liability) => writeItem(LIABILITIES, liability),
-  deleteLiability: (id) => deleteRow('liabilities', id),
+  deleteLiability: (id) => deleteItem('liabilities', id),
   getIncomes: (portfolioId) => readItems(INCOMES, portfolioId),
   saveIncome: (income) => writeItem(INCOMES, income),
-  deleteIncome: (id) => deleteRow('incomes', id),
+  deleteIncome: (id) => deleteItem('incomes', id),
   getExpenses: (portfolioId) => readItems(EXPENSES, portfolioId),
   saveExpense: (expense) => writeItem(EXPENSES, expense),
-  deleteExpense: (id) => deleteRow('expenses', id),
+  deleteExpense: (id) => deleteItem('expenses', id),
   saveAssetChanges: (changes) => saveItemChanges(ASSETS, changes),
   saveLiabilityChanges: (changes) => saveItemChanges(LIABILITIES, changes),
   saveIncomeChanges: (changes) => saveItemChanges(INCOMES, changes),
   saveExpenseChanges: (changes) => saveItemChanges(EXPENSES, changes),
+  readAhead,
 
   async importPortfolioBundle(portfolio, assets, liabilities, incomes, expenses) {
     const db = await getDatabase();
@@ -298,6 +399,10 @@ export const databaseService: DatabaseService = {
       ...prepareItems(INCOMES, incomes, portfolio.id, key),
       ...prepareItems(EXPENSES, expenses, portfolio.id, key),
     ];
-    await writeAllUnderKey(db, statements);
+    // The portfolio's row is deleted and written again: its items are replaced as a whole.
+    await whileTouching(
+      () => touchPortfolio(portfolio.id),
+      () => writeAllUnderKey(db, statements),
+    );
   },
 };

@@ -23,7 +23,8 @@ function compareCodePoints(a: string, b: string): number {
   return a.length - b.length;
 }
 
-function compareItems<T extends { category: string }>(a: T, b: T, descriptionOf: (item: T) => string): number {
+/** The order below of two items: negative when `a` comes first, 0 when they tie. */
+export function compareItems<T extends { category: string }>(a: T, b: T, descriptionOf: (item: T) => string): number {
   return compareCodePoints(String(a.category), String(b.category)) || compareCodePoints(String(descriptionOf(a)), String(descriptionOf(b)));
 }
 

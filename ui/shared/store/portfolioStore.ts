@@ -184,7 +184,15 @@ let latestCachedRates: ExchangeRateMap = {};
 
 const NONE: ReadonlySet<string> = new Set();
 
-export function createPortfolioStore(repository: StoreRepository): PortfolioStore {
+export interface PortfolioStoreOptions {
+  /**
+   * Once a selection is installed, the other portfolios' item lists are read
+   * ahead (most recently updated first), so that a switch finds them ready.
+   */
+  readAhead?: boolean;
+}
+
+export function createPortfolioStore(repository: StoreRepository, { readAhead = false }: PortfolioStoreOptions = {}): PortfolioStore {
   return createStore<PortfolioStoreState>()((set, get) => {
     // Only the most recent selectPortfolio may install its result: two quick
     // clicks end on the portfolio clicked last, whichever read finishes first.
@@ -200,6 +208,17 @@ export function createPortfolioStore(repository: StoreRepository): PortfolioStor
     };
 
     const refreshPortfolioList = async () => set({ portfolios: await repository.getAllPortfolios() });
+
+    // One portfolio after the other, while the selection it follows is the
+    // latest (a later one reads ahead in its own turn) and the repository
+    // still keeps what was read.
+    const readOthersAhead = async (selection: number) => {
+      for (const { id } of get().portfolios) {
+        if (selection !== latestSelection) return;
+        if (id === get().currentPortfolio?.id) continue;
+        if (!(await repository.readAhead(id))) return;
+      }
+    };
 
     function recomputeSummary() {
       set({ computedSummary: summaryOf(get()) });
@@ -333,6 +352,9 @@ export function createPortfolioStore(repository: StoreRepository): PortfolioStor
             computedSummary: summarize({ ...lists, baseCurrency: portfolio.baseCurrency, exchangeRates: get().exchangeRates }),
             isLoading: false,
           });
+          if (readAhead) {
+            readOthersAhead(selection).catch((failure: unknown) => logger.error('[Store] Reading the other portfolios ahead failed:', failure));
+          }
         } catch (failure) {
           if (selection !== latestSelection) return;
           set({ error: messageOf(failure), isLoading: false });
@@ -488,8 +510,8 @@ export function createPortfolioStore(repository: StoreRepository): PortfolioStor
 let globalStore: PortfolioStore | null = null;
 
 /** Makes the one global store; later calls keep the first. */
-export function initializeStore(repository: StoreRepository): PortfolioStore {
-  globalStore ??= createPortfolioStore(repository);
+export function initializeStore(repository: StoreRepository, options?: PortfolioStoreOptions): PortfolioStore {
+  globalStore ??= createPortfolioStore(repository, options);
   return globalStore;
 }
 
