@@ -81,8 +81,9 @@ std::vector<std::string> declared_connect_origins(std::string_view index_html) {
     return origins;
 }
 
-// Frames and workers of other origins, blob: and data: never run; the one
-// worker the page starts (the slide-deck builder) is a file of its own origin.
+// Frames and workers of other origins, blob: and data: never run; the workers
+// the page starts (the slide-deck and PDF report builders) are files of its
+// own origin.
 std::string content_security_policy(const std::vector<std::string>& connect_origins) {
     std::string connect = "'self'";
     for (const auto& origin : connect_origins) connect += " " + origin;
