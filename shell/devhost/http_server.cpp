@@ -13,6 +13,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <limits>
 
 #include "shell/core/command.hpp"
 
@@ -192,10 +193,14 @@ bool http_server::read_until(int fd, std::string& buffer, std::size_t wanted,
     using std::chrono::milliseconds;
     char chunk[64 * 1024];
     while (buffer.size() < wanted) {
-        // Rounded up, so a wait that ends for the deadline ends past it.
-        auto left = std::chrono::ceil<milliseconds>(deadline - std::chrono::steady_clock::now());
-        auto wait = std::min(left, options_.idle_timeout);
-        if (wait <= milliseconds(0) || !wait_readable(fd, static_cast<int>(wait.count()))) return false;
+        int wait_ms = -1;  // without a deadline, for as long as the peer stays
+        if (deadline != std::chrono::steady_clock::time_point::max()) {
+            // Rounded up, so a wait that ends for the deadline ends past it.
+            auto left = std::chrono::ceil<milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left <= milliseconds(0)) return false;
+            wait_ms = static_cast<int>(std::min<milliseconds::rep>(left.count(), std::numeric_limits<int>::max()));
+        }
+        if (!wait_readable(fd, wait_ms)) return false;
         ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return false;
@@ -204,12 +209,15 @@ bool http_server::read_until(int fd, std::string& buffer, std::size_t wanted,
     return true;
 }
 
-std::optional<std::string> http_server::take_head(int fd, std::string& buffer, bool first_request) const {
+std::optional<std::string> http_server::take_head(int fd, std::string& buffer, bool first_request) {
     auto now = std::chrono::steady_clock::now();
     if (!first_request && buffer.empty()) {
-        // A kept-alive connection may wait for its next request; that head's
+        // A kept-alive connection waits for its next request; that head's
         // deadline runs from its first byte.
-        if (!read_until(fd, buffer, 1, now + options_.idle_timeout)) return std::nullopt;
+        set_waiting(fd, true);
+        bool arrived = read_until(fd, buffer, 1, std::chrono::steady_clock::time_point::max());
+        set_waiting(fd, false);
+        if (!arrived) return std::nullopt;
         now = std::chrono::steady_clock::now();
     }
     const auto deadline = now + options_.head_timeout;
@@ -284,7 +292,7 @@ void http_server::accept_loop() {
             return;
         }
         // Each connection holds a thread and up to a body in memory.
-        if (holding_ >= options_.max_connections && !evict_one_unadmitted()) {
+        if (holding_ >= options_.max_connections && !evict_one()) {
             send_last(fd, http_response::text(503, "Too many connections at once"));
             ::shutdown(fd, SHUT_WR);
             ::close(fd);
@@ -297,13 +305,18 @@ void http_server::accept_loop() {
     }
 }
 
-bool http_server::evict_one_unadmitted() {
-    auto oldest = open_fds_.end();
-    for (auto each = open_fds_.begin(); each != open_fds_.end(); ++each) {
-        const auto& state = each->second;
-        if (state.admitted || state.evicted) continue;
-        if (oldest == open_fds_.end() || state.order < oldest->second.order) oldest = each;
-    }
+bool http_server::evict_one() {
+    auto oldest_where = [this](auto can_give_way) {
+        auto oldest = open_fds_.end();
+        for (auto each = open_fds_.begin(); each != open_fds_.end(); ++each) {
+            const auto& state = each->second;
+            if (state.evicted || !can_give_way(state)) continue;
+            if (oldest == open_fds_.end() || state.order < oldest->second.order) oldest = each;
+        }
+        return oldest;
+    };
+    auto oldest = oldest_where([](const connection_state& state) { return !state.admitted; });
+    if (oldest == open_fds_.end()) oldest = oldest_where([](const connection_state& state) { return state.waiting; });
     if (oldest == open_fds_.end()) return false;
     // Its thread sees the connection end and gives the thread back.
     ::shutdown(oldest->first, SHUT_RDWR);
@@ -315,6 +328,11 @@ bool http_server::evict_one_unadmitted() {
 void http_server::admit(int fd) {
     std::lock_guard lock(mutex_);
     open_fds_[fd].admitted = true;
+}
+
+void http_server::set_waiting(int fd, bool waiting) {
+    std::lock_guard lock(mutex_);
+    open_fds_[fd].waiting = waiting;
 }
 
 void http_server::serve_connection(int fd) {

@@ -68,14 +68,17 @@ struct http_server_options {
     // Connections served at once. When all are taken, the oldest connection
     // whose requests have not yet passed the screen gives way to a new one,
     // so connections that never show a token cannot hold every place; with
-    // none of those, one more is answered 503 and closed.
+    // none of those, the oldest kept-alive connection waiting for its next
+    // request; with none of those either, one more is answered 503 and closed.
     std::size_t max_connections = 64;
     // A request's head must arrive whole within this long of its first byte
     // (of the connection's start, for its first request), however slowly it
-    // trickles in; a keep-alive connection may idle between requests for
-    // `idle_timeout`.
+    // trickles in. A kept-alive connection waits for its next request, and a
+    // request's body for its next bytes, as long as the peer keeps it open:
+    // a client stalled for a while on a busy machine then sends on a
+    // connection that is still there, where a timed close would race its
+    // request and drop it.
     std::chrono::milliseconds head_timeout{10'000};
-    std::chrono::milliseconds idle_timeout{60'000};
     // Sent with every answer, after the headers that every host sends.
     std::vector<std::pair<std::string, std::string>> headers;
     http_screen screen;
@@ -108,16 +111,20 @@ private:
     // Takes a request's head off the front of `buffer`, reading more as
     // needed; nothing when the peer leaves first, the head outgrows the
     // limit (answered 431) or misses its deadline (answered 408).
-    std::optional<std::string> take_head(int fd, std::string& buffer, bool first_request) const;
+    std::optional<std::string> take_head(int fd, std::string& buffer, bool first_request);
     // Reads into `buffer` until it holds `wanted` bytes; false if the peer
-    // left or nothing came for the idle timeout, or the deadline passed.
+    // left or the deadline passed.
     bool read_until(int fd, std::string& buffer, std::size_t wanted,
                     std::chrono::steady_clock::time_point deadline) const;
     // The request passed the screen: the connection keeps its place.
     void admit(int fd);
+    // Whether the connection waits for its next request: then it may give
+    // its place to a new connection.
+    void set_waiting(int fd, bool waiting);
     // With every place taken, makes room by shutting the oldest connection
-    // that is not admitted; false when there is none. Holds `mutex_`.
-    bool evict_one_unadmitted();
+    // that is not admitted, else the oldest that waits for its next request;
+    // false when there is none. Holds `mutex_`.
+    bool evict_one();
 
     http_handler handler_;
     http_server_options options_;
@@ -127,6 +134,7 @@ private:
     struct connection_state {
         std::uint64_t order = 0;  // of acceptance
         bool admitted = false;
+        bool waiting = false;  // for its next request
         bool evicted = false;
     };
     std::mutex mutex_;

@@ -171,7 +171,8 @@ TEST(HttpServerBound, AnswersOneConnectionTooMany503AndServesAgainOnceOneEnds) {
     auto port = server.start(0);
     ASSERT_TRUE(port.ok());
     server.serve();
-    // The first two hold the two places: each has had a request served.
+    // The first two hold the two places: each has had a request served and
+    // is in the middle of sending its next one.
     int first = connect_to(*port);
     int second = connect_to(*port);
     ASSERT_GE(first, 0);
@@ -180,6 +181,8 @@ TEST(HttpServerBound, AnswersOneConnectionTooMany503AndServesAgainOnceOneEnds) {
         const std::string request = "GET / HTTP/1.1\r\n\r\n";
         ::send(held, request.data(), request.size(), MSG_NOSIGNAL);
         ASSERT_NE(read_until_seen(held, "served").find("served"), std::string::npos);
+        const std::string next = "GET / HTTP/1.1\r\n";
+        ::send(held, next.data(), next.size(), MSG_NOSIGNAL);
     }
     auto third = read_to_end(connect_to(*port));
     EXPECT_TRUE(third.starts_with("HTTP/1.1 503 ")) << third;
@@ -194,6 +197,27 @@ TEST(HttpServerBound, AnswersOneConnectionTooMany503AndServesAgainOnceOneEnds) {
     } while (again.find("served") == std::string::npos && std::chrono::steady_clock::now() < deadline);
     EXPECT_NE(again.find("served"), std::string::npos) << again;
     ::close(second);
+    server.stop(std::chrono::seconds(2));
+}
+
+// Guards against kept-alive connections closed on a timer: a client stalled
+// for a minute on a busy machine sent its next command just as the host shut
+// the connection ("other side closed"). Now a waiting connection stays until
+// its peer leaves, and gives its place only to a connection that needs it.
+TEST(HttpServerBound, AWaitingKeptAliveConnectionGivesItsPlaceToANewOne) {
+    http_server server([](const http_request&) { return http_response::text(200, "served"); }, {.max_connections = 1});
+    auto port = server.start(0);
+    ASSERT_TRUE(port.ok());
+    server.serve();
+    int waiting = connect_to(*port);
+    ASSERT_GE(waiting, 0);
+    const std::string request = "GET / HTTP/1.1\r\n\r\n";
+    ::send(waiting, request.data(), request.size(), MSG_NOSIGNAL);
+    ASSERT_NE(read_until_seen(waiting, "served").find("served"), std::string::npos);
+
+    auto newcomer = exchange(*port, "GET / HTTP/1.1\r\nConnection: close\r\n\r\n");
+    EXPECT_TRUE(newcomer.starts_with("HTTP/1.1 200 ")) << newcomer;
+    EXPECT_EQ(read_to_end(waiting), "");  // closed for the newcomer, with nothing more said
     server.stop(std::chrono::seconds(2));
 }
 
