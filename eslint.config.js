@@ -27,7 +27,12 @@ export default defineConfig(
       // A name that starts with _ is left unused on purpose (a field taken out of a rest, a parameter a signature needs), as for tsc.
       '@typescript-eslint/no-unused-vars': [
         'error',
-        { argsIgnorePattern: '^_', varsIgnorePattern: '^_', caughtErrorsIgnorePattern: '^_', destructuredArrayIgnorePattern: '^_' },
+        {
+          argsIgnorePattern: '^_',
+          varsIgnorePattern: '^_',
+          caughtErrorsIgnorePattern: '^_',
+          destructuredArrayIgnorePattern: '^_',
+        },
       ],
       // Off: an async function without await is how a stub or a synchronous body meets a Promise-returning signature; the promise rules catch the real mistakes.
       '@typescript-eslint/require-await': 'off',

@@ -46,10 +46,15 @@ export async function pageBundleWithStyles(entry, name) {
   const [result] = Array.isArray(output) ? output : [output];
   const [main, ...rest] = result.output;
   const isStyle = (file) => file.type === 'asset' && file.fileName.endsWith('.css');
-  const styles = rest.filter(isStyle).map((file) => String(file.source)).join('\n');
+  const styles = rest
+    .filter(isStyle)
+    .map((file) => String(file.source))
+    .join('\n');
   // Files the script loads by address, such as a worker (/assets/...).
   const files = Object.fromEntries(
-    rest.filter((file) => !isStyle(file)).map((file) => [file.fileName, file.type === 'chunk' ? file.code : file.source]),
+    rest
+      .filter((file) => !isStyle(file))
+      .map((file) => [file.fileName, file.type === 'chunk' ? file.code : file.source]),
   );
   return { script: main.code, styles, files };
 }
@@ -63,7 +68,15 @@ export async function launchBrowser() {
     // The benchmarks add their bundles to the page as inline script, which the
     // hosts' content security policy refuses; they time the code, not the policy.
     bypassCSP: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic', '--no-first-run'],
+    args: [
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--disable-quic',
+      '--no-first-run',
+    ],
   });
   const page = context.pages()[0] ?? (await context.newPage());
   return {
@@ -86,7 +99,9 @@ export async function onHostPage(work, files = {}) {
     browser = await launchBrowser();
     // The bundle's own files (a worker, say) are answered at their addresses on the host's origin.
     for (const [name, body] of Object.entries(files)) {
-      await browser.page.route(`${host.origin}/${name}`, (route) => route.fulfill({ body, contentType: 'text/javascript' }));
+      await browser.page.route(`${host.origin}/${name}`, (route) =>
+        route.fulfill({ body, contentType: 'text/javascript' }),
+      );
     }
     // Any page of the host's origin will do; the application itself is not loaded.
     await browser.page.goto(`${host.origin}/bench-blank`);

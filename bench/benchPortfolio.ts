@@ -4,7 +4,13 @@
 // every encrypted column a user would fill.
 
 import type { Asset, CurrencyCode, Expense, Income, Liability, Portfolio } from '../ui/shared/domain';
-import { ASSET_CATEGORIES, DefaultLiquidityByCategory, EXPENSE_CATEGORIES, INCOME_CATEGORIES, LIABILITY_CATEGORIES } from '../ui/shared/domain';
+import {
+  ASSET_CATEGORIES,
+  DefaultLiquidityByCategory,
+  EXPENSE_CATEGORIES,
+  INCOME_CATEGORIES,
+  LIABILITY_CATEGORIES,
+} from '../ui/shared/domain';
 import { portfolio as portfolioRecord } from '../ui/shared/analytics/__fixtures__/records';
 
 export interface BenchPortfolio {
@@ -51,11 +57,22 @@ export function benchAsset(portfolioId: string, index: number): Asset {
  * `items` items in one portfolio with base currency USD, `others` of them
  * each of liabilities, incomes and expenses (by default a tenth each).
  */
-export function benchPortfolio(items: number, name = 'Benchmark', others = Math.floor((items * 0.3) / 3)): BenchPortfolio {
+export function benchPortfolio(
+  items: number,
+  name = 'Benchmark',
+  others = Math.floor((items * 0.3) / 3),
+): BenchPortfolio {
   const id = crypto.randomUUID();
   const base = { portfolioId: id, notes: 'Recurring every period', createdAt: now, updatedAt: now };
   return {
-    portfolio: portfolioRecord({ id, name, description: 'A large portfolio', asOfDate: now, createdAt: now, updatedAt: now }),
+    portfolio: portfolioRecord({
+      id,
+      name,
+      description: 'A large portfolio',
+      asOfDate: now,
+      createdAt: now,
+      updatedAt: now,
+    }),
     assets: times(items - 3 * others, (i) => benchAsset(id, i)),
     liabilities: times<Liability>(others, (i) => ({
       ...base,

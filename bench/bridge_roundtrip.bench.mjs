@@ -47,15 +47,21 @@ async function throughDevhost() {
       const each = [];
       for (let i = 0; i < count; i++) {
         const started = performance.now();
-        const response = await fetch(url, { method: 'POST', body: '{}', headers: { 'Content-Type': 'application/json' } });
+        const response = await fetch(url, {
+          method: 'POST',
+          body: '{}',
+          headers: { 'Content-Type': 'application/json' },
+        });
         await response.json();
         each.push(performance.now() - started);
       }
       return each;
     }, calls);
     times.sort((a, b) => a - b);
-    console.log(`Chromium -> ridgeward-devhost, ${calls} calls: median ${percentile(times, 50).toFixed(3)} ms, ` +
-      `p99 ${percentile(times, 99).toFixed(3)} ms`);
+    console.log(
+      `Chromium -> ridgeward-devhost, ${calls} calls: median ${percentile(times, 50).toFixed(3)} ms, ` +
+        `p99 ${percentile(times, 99).toFixed(3)} ms`,
+    );
   } finally {
     await browser?.close();
     host.child.kill('SIGTERM');
@@ -70,11 +76,17 @@ async function inTheWindow() {
     return;
   }
   const marker = '[probe] roundtrip ';
-  const { lines } = await runWindow(join(root, 'build/ridgeward-window-probe'), (line) => line.includes(marker) || line.includes('[probe] failure'));
+  const { lines } = await runWindow(
+    join(root, 'build/ridgeward-window-probe'),
+    (line) => line.includes(marker) || line.includes('[probe] failure'),
+  );
   const found = lines.at(-1);
   if (found.includes('[probe] failure')) throw new Error(found);
   const { calls: made, totalMs } = JSON.parse(found.slice(found.indexOf(marker) + marker.length));
-  console.log(`page in the real window, ${made} calls: mean ${(totalMs / made).toFixed(3)} ms ` + `(total ${totalMs.toFixed(0)} ms)`);
+  console.log(
+    `page in the real window, ${made} calls: mean ${(totalMs / made).toFixed(3)} ms ` +
+      `(total ${totalMs.toFixed(0)} ms)`,
+  );
 }
 
 await throughDevhost();

@@ -28,8 +28,8 @@ const program = pageWindow('bulk-save-bench', {
   'index.html': `<!doctype html><html><head><meta charset="UTF-8"><title>bulk save bench</title></head><body>
 <script src="input.js"></script><script src="bench.js"></script>
 <script src="run.js"></script></body></html>`,
-    // A file of its own: the window runs no inline script.
-    'run.js': `  window.bulkBench.run(window.benchInput).then(
+  // A file of its own: the window runs no inline script.
+  'run.js': `  window.bulkBench.run(window.benchInput).then(
     (figures) => console.log(${JSON.stringify(REPORT)} + JSON.stringify(figures)),
     (failure) => console.log(${JSON.stringify(REPORT)} + 'failure ' + failure),
   );

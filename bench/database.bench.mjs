@@ -9,7 +9,12 @@
 
 import { numberOption, onHostPage, pageBundle } from './benchHost.mjs';
 
-const counts = { assets: numberOption('assets', 5000), others: numberOption('others', 1000), bulk: numberOption('bulk', 500), edit: numberOption('edit', 160) };
+const counts = {
+  assets: numberOption('assets', 5000),
+  others: numberOption('others', 1000),
+  bulk: numberOption('bulk', 500),
+  edit: numberOption('edit', 160),
+};
 const rounds = numberOption('rounds', 7);
 
 function median(values) {
@@ -33,7 +38,8 @@ await onHostPage(async (page, host) => {
   const selects = [];
   for (let i = 0; i < rounds; i++) selects.push(await page.evaluate(() => window.databaseBench.selectOnly()));
   const bulk = [];
-  for (let i = 0; i < rounds; i++) bulk.push(await page.evaluate((rows) => window.databaseBench.bulkCreate(rows), counts.bulk));
+  for (let i = 0; i < rounds; i++)
+    bulk.push(await page.evaluate((rows) => window.databaseBench.bulkCreate(rows), counts.bulk));
   const batchEdits = [];
   const perRowEdits = [];
   for (let i = 0; i < Math.max(5, rounds); i++) {
@@ -48,7 +54,9 @@ await onHostPage(async (page, host) => {
   console.log(`read the portfolio and its four item lists: ${summary(reads)}`);
   console.log(`  of which the same rows fetched without decryption: ${summary(selects)}`);
   console.log(`save one asset into it: ${summary(saves)}`);
-  console.log(`bulk grid save of ${counts.bulk} new assets through the store (one transaction, no read-back): ${summary(bulk)}`);
+  console.log(
+    `bulk grid save of ${counts.bulk} new assets through the store (one transaction, no read-back): ${summary(bulk)}`,
+  );
   console.log(`bulk grid edit of ${counts.edit} stored assets (a tenth deleted), one batch: ${summary(batchEdits)}`);
   console.log(`  the same as one store action per row: ${summary(perRowEdits)}`);
   console.log(`  ratio of the medians (per row / batch): ${(median(perRowEdits) / median(batchEdits)).toFixed(1)}x`);

@@ -33,9 +33,15 @@ const bench = {
     let key = '';
     const deriveMs = await time(async () => (key = await deriveKey('1357', 'AAECAwQFBgcICQoLDA0ODw==')));
     keySession.open(key);
-    const { portfolio, assets, liabilities, incomes, expenses } = benchPortfolio(counts.assets + 3 * counts.others, 'Benchmark', counts.others);
+    const { portfolio, assets, liabilities, incomes, expenses } = benchPortfolio(
+      counts.assets + 3 * counts.others,
+      'Benchmark',
+      counts.others,
+    );
     portfolioId = portfolio.id;
-    const importMs = await time(() => databaseService.importPortfolioBundle(portfolio, assets, liabilities, incomes, expenses));
+    const importMs = await time(() =>
+      databaseService.importPortfolioBundle(portfolio, assets, liabilities, incomes, expenses),
+    );
     return { deriveMs, importMs };
   },
 
@@ -58,7 +64,9 @@ const bench = {
     return time(() =>
       Promise.all(
         ['portfolios', 'assets', 'liabilities', 'incomes', 'expenses'].map((table) =>
-          db.select(`SELECT * FROM ${table} WHERE ${table === 'portfolios' ? 'id' : 'portfolio_id'} = $1`, [portfolioId]),
+          db.select(`SELECT * FROM ${table} WHERE ${table === 'portfolios' ? 'id' : 'portfolio_id'} = $1`, [
+            portfolioId,
+          ]),
         ),
       ),
     );
@@ -93,11 +101,16 @@ const bench = {
     });
     const { created } = await store.getState().saveAssetBatch({ add: inputs });
     const remove = created.filter((_item, i) => i % 10 === 0).map(({ id }) => id);
-    const update = created.filter((_item, i) => i % 10 !== 0).map(({ id }, i) => ({ id, changes: { marketValue: 3000 + i } }));
+    const update = created
+      .filter((_item, i) => i % 10 !== 0)
+      .map(({ id }, i) => ({ id, changes: { marketValue: 3000 + i } }));
     const { updateAsset, deleteAsset, saveAssetBatch } = store.getState();
     const ms = await time(() =>
       perRow
-        ? Promise.all([...remove.map((id) => deleteAsset(id)), ...update.map(({ id, changes }) => updateAsset(id, changes))])
+        ? Promise.all([
+            ...remove.map((id) => deleteAsset(id)),
+            ...update.map(({ id, changes }) => updateAsset(id, changes)),
+          ])
         : saveAssetBatch({ update, remove }),
     );
     if (store.getState().assets.length !== update.length) throw new Error('the bulk edit lost rows');

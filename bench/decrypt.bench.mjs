@@ -49,7 +49,10 @@ function nativeFloor() {
 function spread(values) {
   const sorted = [...values].sort((a, b) => a - b);
   const median = sorted[Math.floor(sorted.length / 2)];
-  return { median, text: `median ${median.toFixed(2)} µs, min ${sorted[0].toFixed(2)}, max ${sorted.at(-1).toFixed(2)}` };
+  return {
+    median,
+    text: `median ${median.toFixed(2)} µs, min ${sorted[0].toFixed(2)}, max ${sorted.at(-1).toFixed(2)}`,
+  };
 }
 
 /** Runs `page` and the floor alternately and prints each way against the floor. */
@@ -75,7 +78,8 @@ async function inChromium() {
   await onHostPage(async (page) => {
     await page.addScriptTag({ content: bundle });
     // A first run warms the page's compiler before the timed rounds.
-    const run = () => page.evaluate(([key, values, texts]) => window.decryptBench.run(key, values, texts), [KEY, stored, plains]);
+    const run = () =>
+      page.evaluate(([key, values, texts]) => window.decryptBench.run(key, values, texts), [KEY, stored, plains]);
     await run();
     await pairedRounds('Chromium', run);
   });

@@ -25,7 +25,9 @@ async function webCryptoEach(values: string[], key: CryptoKey): Promise<string[]
   return Promise.all(
     values.map(async (value) => {
       const [iv, cipher] = split(value);
-      return decoder.decode(await crypto.subtle.decrypt({ name: 'AES-CBC', iv: ivBlock(iv) }, key, base64ToBytes(cipher)));
+      return decoder.decode(
+        await crypto.subtle.decrypt({ name: 'AES-CBC', iv: ivBlock(iv) }, key, base64ToBytes(cipher)),
+      );
     }),
   );
 }
@@ -45,7 +47,11 @@ async function webCryptoJoined(values: string[], key: CryptoKey): Promise<string
     joined.set(cipher, at);
     at += cipher.length;
   }
-  const closing = await crypto.subtle.encrypt({ name: 'AES-CBC', iv: joined.slice(length - 16, length) }, key, new Uint8Array(0));
+  const closing = await crypto.subtle.encrypt(
+    { name: 'AES-CBC', iv: joined.slice(length - 16, length) },
+    key,
+    new Uint8Array(0),
+  );
   joined.set(new Uint8Array(closing), length);
   const plain = new Uint8Array(await crypto.subtle.decrypt({ name: 'AES-CBC', iv: new Uint8Array(16) }, key, joined));
   at = 0;
@@ -76,7 +82,8 @@ const bench = {
     const key = hexToBytes(hexKey);
     const cryptoKey = await crypto.subtle.importKey('raw', key, 'AES-CBC', false, ['encrypt', 'decrypt']);
     const check = (name: string, texts: string[]) => {
-      if (texts.length !== expected.length || texts.some((text, i) => text !== expected[i])) throw new Error(`${name} read wrong texts`);
+      if (texts.length !== expected.length || texts.some((text, i) => text !== expected[i]))
+        throw new Error(`${name} read wrong texts`);
     };
     const figures: Record<string, number> = {};
     const timed = async (name: string, work: () => string[] | Promise<string[]>) => {

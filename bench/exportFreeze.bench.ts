@@ -34,15 +34,36 @@ const other = portfolio({ id: '00000000-0000-4000-8000-0000000000bb', name: 'Oth
 const summary = computeSummary(assets, [], [], [], undefined, 'USD', rates);
 const otherSummary = computeSummary(otherAssets, [], [], [], undefined, 'USD', rates);
 const comparison: ComparisonReportData = {
-  result: comparePortfolios(buildPortfolioMetrics(owner.id, summary, owner), buildPortfolioMetrics(other.id, otherSummary, other)),
+  result: comparePortfolios(
+    buildPortfolioMetrics(owner.id, summary, owner),
+    buildPortfolioMetrics(other.id, otherSummary, other),
+  ),
   assetDiffs: compareAssets(assets, otherAssets, 'USD', rates),
   comparisonPortfolio: other,
   comparisonSummary: otherSummary,
 };
 
 const exports = {
-  pdf: async () => (await buildPdfReportDocument({ portfolio: owner, assets, liabilities: [], incomes: [], expenses: [], summary, exchangeRates: rates, comparison })).output('arraybuffer').byteLength,
-  deck: async () => (await generatePptxPresentation({ portfolio: owner, assets, liabilities: [], incomes: [], expenses: [], summary }, { exchangeRates: rates, comparison })).byteLength,
+  pdf: async () =>
+    (
+      await buildPdfReportDocument({
+        portfolio: owner,
+        assets,
+        liabilities: [],
+        incomes: [],
+        expenses: [],
+        summary,
+        exchangeRates: rates,
+        comparison,
+      })
+    ).output('arraybuffer').byteLength,
+  deck: async () =>
+    (
+      await generatePptxPresentation(
+        { portfolio: owner, assets, liabilities: [], incomes: [], expenses: [], summary },
+        { exchangeRates: rates, comparison },
+      )
+    ).byteLength,
 };
 
 /** The whole time of `work` and the longest stretch in it during which a queued task could not run. */
@@ -89,7 +110,11 @@ for (const [name, figure] of Object.entries(figures)) {
 }
 
 describe('exports', () => {
-  bench('deck of 2,000 assets with a comparison', async () => {
-    await exports.deck();
-  }, { iterations: 1 });
+  bench(
+    'deck of 2,000 assets with a comparison',
+    async () => {
+      await exports.deck();
+    },
+    { iterations: 1 },
+  );
 });

@@ -76,7 +76,10 @@ const FIGURES = {
   'expand-category': { label: `Expand the asset category "${CATEGORY_LABEL}"`, digits: 0 },
   'scroll-frame': { label: 'One scroll frame in that category (median of 40)', digits: 1 },
   'scroll-frame-longest': { label: 'Longest scroll frame of the 40', digits: 1 },
-  'scroll-frame-settings': { label: 'One scroll frame on the settings page, which holds no items (median of 40)', digits: 1 },
+  'scroll-frame-settings': {
+    label: 'One scroll frame on the settings page, which holds no items (median of 40)',
+    digits: 1,
+  },
   'page-Dashboard': { label: 'Page switch: Dashboard (from the expanded category)', digits: 0 },
   'page-Assets': { label: 'Page switch: Assets', digits: 0 },
   'page-Income': { label: 'Page switch: Income', digits: 0 },
@@ -138,7 +141,11 @@ function growthLine(size, floorSize, mine, base) {
 
 let program;
 try {
-  program = await driverWindow(tree === root ? 'interactions-bench' : 'interactions-bench-tree', 'bench/interactions.driver.ts', tree);
+  program = await driverWindow(
+    tree === root ? 'interactions-bench' : 'interactions-bench-tree',
+    'bench/interactions.driver.ts',
+    tree,
+  );
   const homes = new Map();
   const packages = new Map();
   for (const items of sizes) {
@@ -152,7 +159,9 @@ try {
       const figures = await session(items, homes.get(items), packages.get(items));
       results.get(items).push(figures);
       const shown = Object.entries(figures).map(([name, ms]) => `${name} ${Math.round(ms)}`);
-      console.error(`round ${round + 1} of ${rounds}, ${items} items (${((Date.now() - started) / 1000).toFixed(0)} s): ${shown.join(', ')}`);
+      console.error(
+        `round ${round + 1} of ${rounds}, ${items} items (${((Date.now() - started) / 1000).toFixed(0)} s): ${shown.join(', ')}`,
+      );
     }
   }
 

@@ -68,8 +68,8 @@ const DIALOG_ANSWERS: Record<string, () => unknown> = {
 
 // The window's command channel; its prototype's postMessage is the one every
 // handler shares, so the page's own calls come through the driver.
-const channel = (window as unknown as { webkit: { messageHandlers: { ridgeward: CommandChannel } } }).webkit.messageHandlers
-  .ridgeward;
+const channel = (window as unknown as { webkit: { messageHandlers: { ridgeward: CommandChannel } } }).webkit
+  .messageHandlers.ridgeward;
 const channelType = Object.getPrototypeOf(channel) as CommandChannel;
 const hostPost = channelType.postMessage;
 
@@ -105,7 +105,11 @@ async function saveOneAsset(plan: Plan): Promise<void> {
   const add = await waitFor(`"+ Add" of ${plan.categoryLabel}`, () => nearestButton(label, '+ Add'));
   report(
     'open-asset-dialog',
-    await timed('the asset dialog', () => add.click(), () => dialogNamed('Create Asset') !== undefined),
+    await timed(
+      'the asset dialog',
+      () => add.click(),
+      () => dialogNamed('Create Asset') !== undefined,
+    ),
   );
   const dialog = await waitFor('the asset dialog', () => dialogNamed('Create Asset'));
   const description = fieldLabelled('Description', dialog);
@@ -116,7 +120,11 @@ async function saveOneAsset(plan: Plan): Promise<void> {
   const save = await waitFor('"Create Asset"', () => byRole('button', 'Create Asset', dialog));
   report(
     'save-asset',
-    await timed('the asset save', () => save.click(), () => !dialogNamed('Create Asset')),
+    await timed(
+      'the asset save',
+      () => save.click(),
+      () => !dialogNamed('Create Asset'),
+    ),
   );
 }
 
@@ -124,10 +132,16 @@ async function expandAndScroll(plan: Plan): Promise<void> {
   const label = await waitFor('the asset category', () => elementWithText(mainArea(), plan.categoryLabel));
   report(
     'expand-category',
-    await timed('the expanded category', () => label.click(), () => (mainArea().textContent ?? '').includes(plan.assetPrefix)),
+    await timed(
+      'the expanded category',
+      () => label.click(),
+      () => (mainArea().textContent ?? '').includes(plan.assetPrefix),
+    ),
   );
   // The area that scrolls the assets themselves, be it the page or a list of its own.
-  const firstAsset = await waitFor('an asset of the category', () => elementWithText(mainArea(), plan.assetPrefix, { prefix: true }));
+  const firstAsset = await waitFor('an asset of the category', () =>
+    elementWithText(mainArea(), plan.assetPrefix, { prefix: true }),
+  );
   await editDialogOpenAndClose(firstAsset);
   await reportScrollFrames('scroll-frame', firstAsset);
 }
@@ -136,11 +150,19 @@ async function expandAndScroll(plan: Plan): Promise<void> {
 async function editDialogOpenAndClose(asset: HTMLElement): Promise<void> {
   report(
     'open-asset-edit-dialog',
-    await timed('the asset edit dialog', () => asset.click(), () => dialogNamed('Edit Asset') !== undefined),
+    await timed(
+      'the asset edit dialog',
+      () => asset.click(),
+      () => dialogNamed('Edit Asset') !== undefined,
+    ),
   );
   const dialog = await waitFor('the asset edit dialog', () => dialogNamed('Edit Asset'));
   const cancel = await waitFor('"Cancel"', () => byRole('button', 'Cancel', dialog));
-  await timed('the closed edit dialog', () => cancel.click(), () => !dialogNamed('Edit Asset'));
+  await timed(
+    'the closed edit dialog',
+    () => cancel.click(),
+    () => !dialogNamed('Edit Asset'),
+  );
 }
 
 /**
@@ -244,7 +266,9 @@ async function importPackage(plan: Plan, dataFolder: string): Promise<void> {
   if (!plan.packageFile || !plan.packagePassword) return;
   packagePath = `${dataFolder}/${plan.packageFile}`;
   await openPage('Settings');
-  const action = await waitFor('"Import Ridgeward Package"', () => elementWithText(mainArea(), 'Import Ridgeward Package'));
+  const action = await waitFor('"Import Ridgeward Package"', () =>
+    elementWithText(mainArea(), 'Import Ridgeward Package'),
+  );
   action.click();
   const dialog = await waitFor('the package password dialog', () => dialogNamed('Enter Password'));
   const field = dialog.querySelector<HTMLInputElement>('input[placeholder="Password"]');
@@ -253,7 +277,11 @@ async function importPackage(plan: Plan, dataFolder: string): Promise<void> {
   const confirm = await waitFor('"Import"', () => byRole('button', 'Import', dialog));
   report(
     'package-import',
-    await timed('the package import', () => confirm.click(), () => (document.body.textContent ?? '').includes('Successfully imported')),
+    await timed(
+      'the package import',
+      () => confirm.click(),
+      () => (document.body.textContent ?? '').includes('Successfully imported'),
+    ),
   );
 }
 
@@ -267,7 +295,8 @@ async function run(): Promise<void> {
   for (const page of PAGES) {
     report(`page-${page}`, await openPage(page));
     // A page without items, for what a scroll frame costs in this window at all.
-    if (page === 'Settings') await reportScrollFrames('scroll-frame-settings', await waitFor('the settings title', () => mainHeading()));
+    if (page === 'Settings')
+      await reportScrollFrames('scroll-frame-settings', await waitFor('the settings title', () => mainHeading()));
   }
   await saveOneAsset(plan);
   await expandAndScroll(plan);

@@ -18,7 +18,6 @@
 //     each window times the set-up over 2,000 plain items and its floor,
 //     then the change of 20,000 items and its floor.
 
-
 import { numberOption, onHostPage, pageBundle } from './benchHost.mjs';
 import { pairedRuns } from './paired.mjs';
 import { pageWindow, runWindow } from './windowRun.mjs';
@@ -52,7 +51,9 @@ async function inChromium() {
       }
       const a = summary(ours);
       const b = summary(floor);
-      console.log(`${flow === 'setup' ? 'first PIN set-up over' : 'PIN change of'} ${items} items, ${pairs} interleaved pairs`);
+      console.log(
+        `${flow === 'setup' ? 'first PIN set-up over' : 'PIN change of'} ${items} items, ${pairs} interleaved pairs`,
+      );
       console.log(`ours:  ${shown(a)}`);
       console.log(`floor: ${shown(b)}`);
       console.log(`ratio: ${(a.median / b.median).toFixed(2)}`);
@@ -65,7 +66,9 @@ async function inChromium() {
     console.log(`database: one portfolio with ${items} items (a quarter of each kind)`);
     console.log(`setupPin (derive key, encrypt every item once): ${figures.setupMs.toFixed(1)} ms`);
     console.log(`verifyPin (derive key, database set-up with the key): ${figures.verifyMs.toFixed(1)} ms`);
-    console.log(`changePin (verify, derive the new key, re-encrypt in one transaction): ${figures.changeMs.toFixed(1)} ms`);
+    console.log(
+      `changePin (verify, derive the new key, re-encrypt in one transaction): ${figures.changeMs.toFixed(1)} ms`,
+    );
   });
 }
 
@@ -100,7 +103,8 @@ async function inTheWindow() {
   const setupItems = numberOption('setup-items', 2000);
   const changeItems = numberOption('change-items', 20000);
   const program = await buildWindow(setupItems, changeItems);
-  const reports = (lines) => lines.filter((line) => line.includes(LINE)).map((line) => JSON.parse(line.slice(line.indexOf(LINE) + LINE.length)));
+  const reports = (lines) =>
+    lines.filter((line) => line.includes(LINE)).map((line) => JSON.parse(line.slice(line.indexOf(LINE) + LINE.length)));
   // One window per pair: ours() runs it, and the floors it measured right
   // after each flow are what floor() answers for that pair.
   let floors = null;
@@ -108,7 +112,10 @@ async function inTheWindow() {
     title: `real window: first PIN set-up over ${setupItems} plain items, PIN change of ${changeItems} items`,
     pairs,
     ours: async () => {
-      const { lines } = await runWindow(program, (line) => line.includes(`${LINE}{"change"`) || line.includes(`${LINE}{"failure"`));
+      const { lines } = await runWindow(
+        program,
+        (line) => line.includes(`${LINE}{"change"`) || line.includes(`${LINE}{"failure"`),
+      );
       const found = Object.assign({}, ...reports(lines));
       if (found.failure) throw new Error(found.failure);
       floors = { setup: found.setup.floor, change: found.change.floor };

@@ -22,7 +22,11 @@ async function time(work: () => Promise<unknown>): Promise<number> {
 
 /** One portfolio with the given number of items, a quarter of each kind. */
 async function fill(items: number): Promise<void> {
-  const { portfolio, assets, liabilities, incomes, expenses } = benchPortfolio(items, 'Bench portfolio', Math.floor(items / 4));
+  const { portfolio, assets, liabilities, incomes, expenses } = benchPortfolio(
+    items,
+    'Bench portfolio',
+    Math.floor(items / 4),
+  );
   await databaseService.initialize();
   await databaseService.importPortfolioBundle(portfolio, assets, liabilities, incomes, expenses);
 }
@@ -45,7 +49,15 @@ async function reset(): Promise<void> {
   await closeDatabase();
   keySession.close();
   const db = await getDatabase();
-  for (const table of ['assets', 'liabilities', 'incomes', 'expenses', 'portfolios', 'migration_metadata', 'lock_material']) {
+  for (const table of [
+    'assets',
+    'liabilities',
+    'incomes',
+    'expenses',
+    'portfolios',
+    'migration_metadata',
+    'lock_material',
+  ]) {
     await db.execute(`DROP TABLE IF EXISTS ${table}`);
   }
 }

@@ -76,18 +76,28 @@ for (let pair = 0; pair < PAIRS; pair++) {
   floor.push(await milliseconds(() => unzipSync(paddedBase64ToBytes(hostile), { filter: () => false })));
 }
 const median = (times: number[]) => [...times].sort((a, b) => a - b)[Math.floor(times.length / 2)] ?? NaN;
-console.log(`hostile backup of ${Math.round((hostile.length * 3) / 4 / 1024)} KiB unpacking to 256 MiB, ${PAIRS} interleaved pairs:`);
+console.log(
+  `hostile backup of ${Math.round((hostile.length * 3) / 4 / 1024)} KiB unpacking to 256 MiB, ${PAIRS} interleaved pairs:`,
+);
 console.log(`  refusal (ours): ${spread(refusal)}`);
 console.log(`  floor (decode and walk the directory): ${spread(floor)}`);
 console.log(`  ratio of medians: ${(median(refusal) / median(floor)).toFixed(2)}`);
 
 describe('bulk backup, 50 portfolios x 200 items', () => {
-  bench('build', async () => {
-    await exportBulkBackup(bundles, PASSWORD, { appVersion: '1.14.0' });
-  }, { iterations: 5, time: 0, warmupIterations: 1 });
+  bench(
+    'build',
+    async () => {
+      await exportBulkBackup(bundles, PASSWORD, { appVersion: '1.14.0' });
+    },
+    { iterations: 5, time: 0, warmupIterations: 1 },
+  );
 
-  bench('open', async () => {
-    const result = await importBulkBackup(archive, PASSWORD);
-    if (!result.success) throw new Error(result.error);
-  }, { iterations: 5, time: 0, warmupIterations: 1 });
+  bench(
+    'open',
+    async () => {
+      const result = await importBulkBackup(archive, PASSWORD);
+      if (!result.success) throw new Error(result.error);
+    },
+    { iterations: 5, time: 0, warmupIterations: 1 },
+  );
 });

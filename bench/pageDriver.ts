@@ -91,7 +91,11 @@ export function mainArea(): HTMLElement {
 }
 
 /** The first enabled control of the role whose name (its label, else its text) is `name`. */
-export function byRole(role: 'button' | 'link' | 'menuitem' | 'switch', name: string | ((text: string) => boolean), within: ParentNode = document) {
+export function byRole(
+  role: 'button' | 'link' | 'menuitem' | 'switch',
+  name: string | ((text: string) => boolean),
+  within: ParentNode = document,
+) {
   const selector = {
     button: 'button, [role="button"]',
     link: 'a[href]',
@@ -111,7 +115,8 @@ export function byRole(role: 'button' | 'link' | 'menuitem' | 'switch', name: st
 export function dialogNamed(name: string): HTMLElement | undefined {
   for (const dialog of document.querySelectorAll<HTMLElement>('[role="dialog"]')) {
     const labelledBy = dialog.getAttribute('aria-labelledby');
-    const label = dialog.getAttribute('aria-label') ?? (labelledBy ? textOf(document.getElementById(labelledBy) ?? dialog) : '');
+    const label =
+      dialog.getAttribute('aria-label') ?? (labelledBy ? textOf(document.getElementById(labelledBy) ?? dialog) : '');
     if (label === name) return dialog;
   }
   return undefined;
@@ -150,7 +155,8 @@ export function nearestButton(element: HTMLElement, name: string): HTMLElement |
 export function scrollContainerOf(element: HTMLElement): HTMLElement {
   for (let around = element.parentElement; around; around = around.parentElement) {
     const { overflowY } = getComputedStyle(around);
-    if ((overflowY === 'auto' || overflowY === 'scroll') && around.scrollHeight > around.clientHeight + 1) return around;
+    if ((overflowY === 'auto' || overflowY === 'scroll') && around.scrollHeight > around.clientHeight + 1)
+      return around;
   }
   return (document.scrollingElement as HTMLElement | null) ?? document.documentElement;
 }
@@ -166,7 +172,6 @@ export function typeInto(field: HTMLInputElement, text: string) {
 
 export const showsBusyText = () => /Loading[^.]*\.\.\./.test(mainArea().textContent ?? '');
 export const mainHeading = () => document.querySelector<HTMLElement>('main h1, main h2');
-
 
 /**
  * Runs `work` and answers its result with the longest time between two
@@ -197,7 +202,9 @@ export async function withLongestFrameGap<T>(work: () => Promise<T>): Promise<{ 
 
 /** Types the PIN and answers the time to the settled dashboard with the current portfolio's name, and that name. */
 export async function unlock(pin: string, names: readonly string[]): Promise<{ ms: number; current: string }> {
-  const field = await waitFor('the PIN field', () => document.querySelector<HTMLInputElement>('input[aria-label="PIN"]'));
+  const field = await waitFor('the PIN field', () =>
+    document.querySelector<HTMLInputElement>('input[aria-label="PIN"]'),
+  );
   const ms = await timed(
     'the unlock',
     () => typeInto(field, pin),
@@ -210,12 +217,17 @@ export async function unlock(pin: string, names: readonly string[]): Promise<{ m
  * Opens the switcher and answers the other portfolio's entry once the page
  * is at rest, and the check that its dashboard is shown.
  */
-export async function switcherEntry(names: readonly string[], current: string): Promise<{ other: string; entry: HTMLElement; shown: () => boolean }> {
+export async function switcherEntry(
+  names: readonly string[],
+  current: string,
+): Promise<{ other: string; entry: HTMLElement; shown: () => boolean }> {
   const other = names.find((name) => name !== current);
   if (!other) throw new Error('no other portfolio to switch to');
   const toggle = await waitFor('"Switch Portfolio"', () => byRole('button', 'Switch Portfolio'));
   toggle.click();
-  const entry = await waitFor(`the switcher entry of ${other}`, () => byRole('menuitem', (text) => text.startsWith(other)));
+  const entry = await waitFor(`the switcher entry of ${other}`, () =>
+    byRole('menuitem', (text) => text.startsWith(other)),
+  );
   await rest();
   const dashboard = byRole('link', 'Dashboard');
   return {
@@ -227,7 +239,8 @@ export async function switcherEntry(names: readonly string[], current: string): 
 
 const APP_DATA_DIRECTORY = 14;
 // The window's command channel, as the page found it.
-const channel = (window as unknown as { webkit: { messageHandlers: { ridgeward: CommandChannel } } }).webkit.messageHandlers.ridgeward;
+const channel = (window as unknown as { webkit: { messageHandlers: { ridgeward: CommandChannel } } }).webkit
+  .messageHandlers.ridgeward;
 const hostPost = Object.getPrototypeOf(channel).postMessage as CommandChannel['postMessage'];
 
 export interface CommandMessage {
@@ -243,7 +256,11 @@ export interface CommandChannel {
 /** One command of the host, past any hook a driver put on the channel. */
 async function invoke(command: string, args: object): Promise<unknown> {
   try {
-    return await hostPost.call(channel, { command, headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(args) });
+    return await hostPost.call(channel, {
+      command,
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify(args),
+    });
   } catch (failure) {
     throw new Error(`${command}: ${failure instanceof Error ? failure.message : String(failure)}`, { cause: failure });
   }
@@ -251,9 +268,15 @@ async function invoke(command: string, args: object): Promise<unknown> {
 
 /** The data folder and the plan the benchmark left in it as bench-plan.json. */
 export async function readPlan<T>(): Promise<{ dataFolder: string; plan: T }> {
-  const dataFolder = JSON.parse(String(await invoke('plugin:path|resolve_directory', { directory: APP_DATA_DIRECTORY }))) as string;
-  const planFile = (await invoke('plugin:fs|read_file', { path: `${dataFolder}/bench-plan.json` })) as { bytes: string };
-  const plan = JSON.parse(new TextDecoder().decode(Uint8Array.from(atob(planFile.bytes), (char) => char.charCodeAt(0)))) as T;
+  const dataFolder = JSON.parse(
+    String(await invoke('plugin:path|resolve_directory', { directory: APP_DATA_DIRECTORY })),
+  ) as string;
+  const planFile = (await invoke('plugin:fs|read_file', { path: `${dataFolder}/bench-plan.json` })) as {
+    bytes: string;
+  };
+  const plan = JSON.parse(
+    new TextDecoder().decode(Uint8Array.from(atob(planFile.bytes), (char) => char.charCodeAt(0))),
+  ) as T;
   return { dataFolder, plan };
 }
 

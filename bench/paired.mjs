@@ -26,7 +26,9 @@ export function reportPairs({ title, mine, base, figures }) {
     const a = stats(mine.map((run) => run[name]));
     const b = stats(base.map((run) => run[name]));
     const ratio = stats(mine.map((run, i) => run[name] / base[i][name]));
-    console.log(`  ${label}: ours ${shown(a, digits, unit)}, floor ${shown(b, digits, unit)}, ratio ${shown(ratio, 2, 'x')}`);
+    console.log(
+      `  ${label}: ours ${shown(a, digits, unit)}, floor ${shown(b, digits, unit)}, ratio ${shown(ratio, 2, 'x')}`,
+    );
   }
 }
 

@@ -31,19 +31,27 @@ function report(where, { ours, floor, cyrillic, firstCyrillic, idleGap, calls, o
   const a = stats(ours.map((run) => run.ms));
   const b = stats(floor.map((run) => run.ms));
   const ratio = stats(ours.map((run, i) => run.ms / floor[i].ms));
-  console.log(`${where}, ${pairs} interleaved pairs; ${(ours[0].bytes / 1024).toFixed(0)} KiB, floor replays ${calls} drawing calls:`);
+  console.log(
+    `${where}, ${pairs} interleaved pairs; ${(ours[0].bytes / 1024).toFixed(0)} KiB, floor replays ${calls} drawing calls:`,
+  );
   console.log(`  report ${shown(a, 0, ' ms')}, floor ${shown(b, 0, ' ms')}, ratio ${shown(ratio, 2, 'x')}`);
   const cy = stats(cyrillic.map((run) => run.ms));
   const byLatin = stats(cyrillic.map((run, i) => run.ms / ours[i].ms));
-  console.log(`  Cyrillic names ${shown(cy, 0, ' ms')} (${(cyrillic[0].bytes / 1024).toFixed(0)} KiB), against the Latin report ${shown(byLatin, 2, 'x')}; the first ${firstCyrillic.ms.toFixed(0)} ms (its worker started 1 s before, as the options dialog opened)`);
+  console.log(
+    `  Cyrillic names ${shown(cy, 0, ' ms')} (${(cyrillic[0].bytes / 1024).toFixed(0)} KiB), against the Latin report ${shown(byLatin, 2, 'x')}; the first ${firstCyrillic.ms.toFixed(0)} ms (its worker started 1 s before, as the options dialog opened)`,
+  );
   if (idleGap !== null) {
     const gaps = (runs) => shown(stats(runs.map((run) => run.longestFrameGap)), 0, ' ms');
-    console.log(`  longest gap between frames: Latin ${gaps(ours)}, Cyrillic ${gaps(cyrillic)}, idle page ${idleGap.toFixed(0)} ms`);
+    console.log(
+      `  longest gap between frames: Latin ${gaps(ours)}, Cyrillic ${gaps(cyrillic)}, idle page ${idleGap.toFixed(0)} ms`,
+    );
   }
   if (!other) return;
   const c = stats(other.map((run) => run.ms));
   const gain = stats(ours.map((run, i) => run.ms / other[i].ms));
-  console.log(`  --vs report ${shown(c, 0, ' ms')} (${(other[0].bytes / 1024).toFixed(0)} KiB), ours / --vs ${shown(gain, 2, 'x')}`);
+  console.log(
+    `  --vs report ${shown(c, 0, ' ms')} (${(other[0].bytes / 1024).toFixed(0)} KiB), ours / --vs ${shown(gain, 2, 'x')}`,
+  );
 }
 
 /** The benchmark page, or with --vs a page that also runs the other tree's report in every round. */
@@ -52,7 +60,9 @@ function benchEntry() {
   const dir = join(root, 'build', 'pdf-bench');
   mkdirSync(dir, { recursive: true });
   const entry = join(dir, 'vs.page.ts');
-  writeFileSync(entry, `import * as now from ${JSON.stringify(join(root, PAGE))};
+  writeFileSync(
+    entry,
+    `import * as now from ${JSON.stringify(join(root, PAGE))};
 import * as other from ${JSON.stringify(join(resolve(otherTree), PAGE))};
 
 export async function pairs(count: number) {
@@ -66,7 +76,8 @@ export async function pairs(count: number) {
   }
   return result;
 }
-`);
+`,
+  );
   return relative(root, entry);
 }
 
@@ -76,10 +87,13 @@ function nodeEntry() {
   mkdirSync(dir, { recursive: true });
   const entry = join(dir, 'node.page.ts');
   const page = JSON.stringify(join(root, benchEntry()).replace(/\.ts$/, ''));
-  writeFileSync(entry, `import { oursCyrillic } from ${JSON.stringify(join(root, PAGE).replace(/\.ts$/, ''))};
+  writeFileSync(
+    entry,
+    `import { oursCyrillic } from ${JSON.stringify(join(root, PAGE).replace(/\.ts$/, ''))};
 export * from ${page};
 await oursCyrillic();
-`);
+`,
+  );
   return entry;
 }
 
@@ -103,7 +117,10 @@ async function inTheWindow({ script, files }) {
     console.log('real window: skipped (no DISPLAY; run under xvfb-run)');
     return;
   }
-  const program = pageWindow('pdf-bench', { ...files, 'bench.js': script, 'index.html': `<!doctype html><html><head><meta charset="UTF-8"><title>pdf bench</title></head><body>
+  const program = pageWindow('pdf-bench', {
+    ...files,
+    'bench.js': script,
+    'index.html': `<!doctype html><html><head><meta charset="UTF-8"><title>pdf bench</title></head><body>
 <script src="bench.js"></script>
 <script src="run.js"></script></body></html>`,
     // A file of its own: the window runs no inline script.
@@ -111,7 +128,8 @@ async function inTheWindow({ script, files }) {
     (result) => console.log('[pdf-bench] ' + JSON.stringify(result)),
     (failure) => console.log('[pdf-bench] failure ' + failure),
   );
-` });
+`,
+  });
   report('real window (WebKitGTK)', await windowAnswer(program, '[pdf-bench] '));
 }
 

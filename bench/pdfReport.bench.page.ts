@@ -28,8 +28,18 @@ const currencyOf = (i: number): CurrencyCode => CURRENCIES[i % CURRENCIES.length
 export type NameScript = 'latin' | 'cyrillic';
 
 const NAMES: Record<NameScript, { holding: string; loan: string; income: string; expense: string }> = {
-  latin: { holding: 'Holding number # with a longer description', loan: 'Loan #', income: 'Income #', expense: 'Expense #' },
-  cyrillic: { holding: 'Вклад номер # с более длинным описанием', loan: 'Кредит #', income: 'Доход #', expense: 'Расход #' },
+  latin: {
+    holding: 'Holding number # with a longer description',
+    loan: 'Loan #',
+    income: 'Income #',
+    expense: 'Expense #',
+  },
+  cyrillic: {
+    holding: 'Вклад номер # с более длинным описанием',
+    loan: 'Кредит #',
+    income: 'Доход #',
+    expense: 'Расход #',
+  },
 };
 
 /** 2,000 items: 1,400 assets in every category, 200 each of liabilities, incomes and expenses. */
@@ -42,7 +52,13 @@ export function reportInput(script: NameScript = 'latin'): PdfReportInput {
     describe: (i) => named(names.holding, i),
   });
   const liabilities = Array.from({ length: 200 }, (_, i) =>
-    liability({ name: named(names.loan, i), currentBalance: 5000 + i, interestRate: 3.5, monthlyPayment: 90, currency: currencyOf(i) }),
+    liability({
+      name: named(names.loan, i),
+      currentBalance: 5000 + i,
+      interestRate: 3.5,
+      monthlyPayment: 90,
+      currency: currencyOf(i),
+    }),
   );
   const incomes = Array.from({ length: 200 }, (_, i) =>
     income({ name: named(names.income, i), amount: 100 + i, frequency: 'MONTHLY', currency: currencyOf(i) }),
@@ -177,14 +193,28 @@ const OPTIONS_DIALOG_MS = 1000;
  * Rounds of ours, the floor and the Cyrillic report, after one warm-up run
  * of each (the first Cyrillic one, which loads its font, is kept apart), in this page.
  */
-export async function pairs(count: number): Promise<{ ours: Timed[]; floor: Timed[]; cyrillic: Timed[]; firstCyrillic: Timed; idleGap: number | null; calls: number }> {
+export async function pairs(count: number): Promise<{
+  ours: Timed[];
+  floor: Timed[];
+  cyrillic: Timed[];
+  firstCyrillic: Timed;
+  idleGap: number | null;
+  calls: number;
+}> {
   prepareReportBuilder();
   await new Promise((resolve) => setTimeout(resolve, OPTIONS_DIALOG_MS));
   const firstCyrillic = await oursCyrillic();
   await ours();
   await floor();
   const idleGap = await idleFrameGap();
-  const result = { ours: [] as Timed[], floor: [] as Timed[], cyrillic: [] as Timed[], firstCyrillic, idleGap, calls: tape!.length };
+  const result = {
+    ours: [] as Timed[],
+    floor: [] as Timed[],
+    cyrillic: [] as Timed[],
+    firstCyrillic,
+    idleGap,
+    calls: tape!.length,
+  };
   for (let i = 0; i < count; i++) {
     result.ours.push(await ours());
     result.floor.push(await floor());

@@ -43,11 +43,15 @@ const FIGURES = {
 };
 
 function report(where, result) {
-  console.log(`${where}, ${result.length} rounds of ${sizes.join(', ')} items, floor: the same at ${sizes[0]} items${tree === root ? '' : `; page of ${tree}`}:`);
+  console.log(
+    `${where}, ${result.length} rounds of ${sizes.join(', ')} items, floor: the same at ${sizes[0]} items${tree === root ? '' : `; page of ${tree}`}:`,
+  );
   for (const [index, items] of sizes.entries()) {
     const runs = result.map((round) => round[index]);
     const first = runs[0];
-    console.log(`  ${items} items (${first.drawnRecords} liability cards drawn; ${first.cashAssets} assets in CASH, ${first.drawnCards} of them drawn):`);
+    console.log(
+      `  ${items} items (${first.drawnRecords} liability cards drawn; ${first.cashAssets} assets in CASH, ${first.drawnCards} of them drawn):`,
+    );
     for (const [name, label] of Object.entries(FIGURES)) {
       const ours = stats(runs.map((run) => run[name]));
       if (index === 0) {
@@ -66,7 +70,9 @@ async function inChromium({ script, styles }) {
   // The portfolio's ids come from crypto.randomUUID, which only a secure origin such as the test host's offers.
   const result = await onHostPage(async (page) => {
     await page.setViewportSize({ width: 1200, height: 800 });
-    await page.setContent(`<!doctype html><html><head><title>lists bench</title><style>${styles}</style></head><body></body></html>`);
+    await page.setContent(
+      `<!doctype html><html><head><title>lists bench</title><style>${styles}</style></head><body></body></html>`,
+    );
     await page.addScriptTag({ content: script });
     return page.evaluate(call);
   });

@@ -161,7 +161,9 @@ async function round(items: number, scrollCount: number): Promise<Round> {
   await timed(switchTo('assets'));
   const cash = document.querySelector<HTMLElement>('[data-category="CASH"] .asset-category-card')!;
   const expandCategory = await timed(() => cash.click());
-  const cashAssets = getStore().getState().assets.filter((asset) => asset.category === 'CASH').length;
+  const cashAssets = getStore()
+    .getState()
+    .assets.filter((asset) => asset.category === 'CASH').length;
   const drawnCards = document.querySelectorAll('.asset-card').length;
   const frames = (await scrollFrames(scrollCount)).sort((a, b) => a - b);
   frame().scrollTop = 0;

@@ -25,14 +25,21 @@ const tree = resolve(textOption('tree', root));
 const entry = join(tree, 'bench', 'slideDeck.bench.page.ts');
 
 function report(where, { first, deck, report: floor }) {
-  console.log(`${where}, ${pairs} interleaved pairs${tree === root ? '' : `, page of ${tree}`}; deck ${(deck[0].bytes / 1024).toFixed(0)} KiB, report ${(floor[0].bytes / 1024).toFixed(0)} KiB:`);
+  console.log(
+    `${where}, ${pairs} interleaved pairs${tree === root ? '' : `, page of ${tree}`}; deck ${(deck[0].bytes / 1024).toFixed(0)} KiB, report ${(floor[0].bytes / 1024).toFixed(0)} KiB:`,
+  );
   const once = (run) => `${run.ms.toFixed(0)} ms, longest freeze ${run.frozenMs.toFixed(0)} ms`;
   console.log(`  first export of the page: deck ${once(first.deck)}; PDF report ${once(first.report)}`);
-  for (const [name, label] of [['ms', 'start to bytes'], ['frozenMs', 'longest freeze']]) {
+  for (const [name, label] of [
+    ['ms', 'start to bytes'],
+    ['frozenMs', 'longest freeze'],
+  ]) {
     const a = stats(deck.map((run) => run[name]));
     const b = stats(floor.map((run) => run[name]));
     const ratio = stats(deck.map((run, i) => run[name] / floor[i][name]));
-    console.log(`  ${label}: deck ${shown(a, 0, ' ms')}, PDF report ${shown(b, 0, ' ms')}, ratio ${shown(ratio, 2, 'x')}`);
+    console.log(
+      `  ${label}: deck ${shown(a, 0, ' ms')}, PDF report ${shown(b, 0, ' ms')}, ratio ${shown(ratio, 2, 'x')}`,
+    );
   }
 }
 

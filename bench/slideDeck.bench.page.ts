@@ -46,7 +46,9 @@ export const deck = () => timed(() => generatePptxPresentation(deckSource, { exc
 export const report = () => timed(() => renderPdfReport(input));
 
 /** The first deck and report of the page (what a user's first export waits for), then pairs of both. */
-export async function pairs(count: number): Promise<{ first: { deck: Timed; report: Timed }; deck: Timed[]; report: Timed[] }> {
+export async function pairs(
+  count: number,
+): Promise<{ first: { deck: Timed; report: Timed }; deck: Timed[]; report: Timed[] }> {
   const first = { deck: await deck(), report: await report() };
   const result = { first, deck: [] as Timed[], report: [] as Timed[] };
   for (let i = 0; i < count; i++) {

@@ -40,7 +40,11 @@ const figuresOf = ({ insertMs, selectMs, bridgeMs, rows: seen }) => {
 function inProcess(run) {
   const file = join(work, `floor-${run}-${Date.now()}.db`);
   try {
-    return figuresOf(JSON.parse(execFileSync(floorBinary, [file, String(rows), String(inserts), String(selects)], { encoding: 'utf8' })));
+    return figuresOf(
+      JSON.parse(
+        execFileSync(floorBinary, [file, String(rows), String(inserts), String(selects)], { encoding: 'utf8' }),
+      ),
+    );
   } finally {
     rmSync(file, { force: true });
   }
@@ -48,7 +52,9 @@ function inProcess(run) {
 
 // The bench window's page runs bench/window-page/sqlBench.js at start with the default sizes (10,000 rows, 500 INSERTs, 5 SELECTs).
 async function inTheWindow() {
-  const { lines } = await runWindow(join(root, 'build/ridgeward-bench-window'), (line) => /\[bench\] (sql|failure) /.test(line));
+  const { lines } = await runWindow(join(root, 'build/ridgeward-bench-window'), (line) =>
+    /\[bench\] (sql|failure) /.test(line),
+  );
   const found = lines.at(-1);
   if (found.includes('[bench] failure')) throw new Error(found);
   return figuresOf(JSON.parse(found.slice(found.indexOf('[bench] sql ') + 12)));
@@ -78,7 +84,13 @@ const figures = {
 };
 try {
   if (process.env.DISPLAY) {
-    const runs = await pairedRuns({ title: 'Real window bridge vs in-process SQLite', pairs, ours: inTheWindow, floor: inProcess, figures });
+    const runs = await pairedRuns({
+      title: 'Real window bridge vs in-process SQLite',
+      pairs,
+      ours: inTheWindow,
+      floor: inProcess,
+      figures,
+    });
     // The transport's own floor, measured in the same windows.
     const bridge = stats(runs.ours.map((run) => run.bridgeMs));
     const ratio = stats(runs.ours.map((run, i) => run.bridgeMs / runs.floor[i].selectMs));
@@ -90,7 +102,13 @@ try {
   } else {
     console.log('real window: skipped (no DISPLAY; run under xvfb-run)');
   }
-  await pairedRuns({ title: 'Chromium through ridgeward-devhost vs in-process SQLite', pairs, ours: throughDevhost, floor: inProcess, figures });
+  await pairedRuns({
+    title: 'Chromium through ridgeward-devhost vs in-process SQLite',
+    pairs,
+    ours: throughDevhost,
+    floor: inProcess,
+    figures,
+  });
 } finally {
   rmSync(work, { recursive: true, force: true });
 }

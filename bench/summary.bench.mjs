@@ -94,16 +94,28 @@ const expenses = Array.from({ length: counts.others }, (_, i) => ({
 }));
 
 const run = (currency, rateMap) =>
-  analytics.computeSummary(assets, liabilities, incomes, expenses, analytics.getDefaultTaxRateForCurrency, currency, rateMap);
+  analytics.computeSummary(
+    assets,
+    liabilities,
+    incomes,
+    expenses,
+    analytics.getDefaultTaxRateForCurrency,
+    currency,
+    rateMap,
+  );
 
 // The floor: one pass over every item that converts its main amount into the
 // base currency and adds it up; no summary can do less and still convert.
 function floor(currency, rateMap) {
   let total = 0;
-  for (const asset of assets) total += analytics.convertCurrency(asset.marketValue, asset.currency, currency, rateMap) ?? 0;
-  for (const liability of liabilities) total += analytics.convertCurrency(liability.currentBalance, liability.currency, currency, rateMap) ?? 0;
-  for (const income of incomes) total += analytics.convertCurrency(income.amount, income.currency, currency, rateMap) ?? 0;
-  for (const expense of expenses) total += analytics.convertCurrency(expense.amount, expense.currency, currency, rateMap) ?? 0;
+  for (const asset of assets)
+    total += analytics.convertCurrency(asset.marketValue, asset.currency, currency, rateMap) ?? 0;
+  for (const liability of liabilities)
+    total += analytics.convertCurrency(liability.currentBalance, liability.currency, currency, rateMap) ?? 0;
+  for (const income of incomes)
+    total += analytics.convertCurrency(income.amount, income.currency, currency, rateMap) ?? 0;
+  for (const expense of expenses)
+    total += analytics.convertCurrency(expense.amount, expense.currency, currency, rateMap) ?? 0;
   return total;
 }
 
@@ -116,7 +128,10 @@ function timed(call) {
 function spread(times) {
   const sorted = [...times].sort((a, b) => a - b);
   const median = sorted[Math.floor(sorted.length / 2)];
-  return { median, text: `median ${median.toFixed(2)} ms  min ${sorted[0].toFixed(2)} ms  max ${sorted.at(-1).toFixed(2)} ms` };
+  return {
+    median,
+    text: `median ${median.toFixed(2)} ms  min ${sorted[0].toFixed(2)} ms  max ${sorted.at(-1).toFixed(2)} ms`,
+  };
 }
 
 /** Ours and the floor alternately (A B A B ...), each pair on the same inputs. */
@@ -143,7 +158,15 @@ function measure(label, ours, floorCall) {
 console.log(
   `computeSummary: ${counts.assets} assets, ${counts.others} each of liabilities, incomes, expenses; ${Math.max(5, rounds)} pairs, Node ${process.version}`,
 );
-measure('mixed currencies, converted into EUR', () => run('EUR', rates), () => floor('EUR', rates));
-measure('mixed currencies, no rates (most left out)', () => run('EUR', {}), () => floor('EUR', {}));
+measure(
+  'mixed currencies, converted into EUR',
+  () => run('EUR', rates),
+  () => floor('EUR', rates),
+);
+measure(
+  'mixed currencies, no rates (most left out)',
+  () => run('EUR', {}),
+  () => floor('EUR', {}),
+);
 const check = run('EUR', rates);
 console.log(`(net worth ${check.netWorth.toFixed(0)} EUR, ${check.unconvertedItemCount} items unconverted)`);

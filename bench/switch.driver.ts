@@ -11,7 +11,17 @@
 // Writes "[bench] figure <name> <ms>" lines, then "[bench] done", or
 // "[bench] failed <reason>".
 
-import { readPlan, report, rest, runDriver, sleep, switcherEntry, timed, unlock, withLongestFrameGap } from './pageDriver';
+import {
+  readPlan,
+  report,
+  rest,
+  runDriver,
+  sleep,
+  switcherEntry,
+  timed,
+  unlock,
+  withLongestFrameGap,
+} from './pageDriver';
 
 interface Plan {
   pin: string;

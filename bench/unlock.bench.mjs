@@ -95,7 +95,8 @@ const MEMORY_FIGURES = {
 try {
   const empty = versus ? undefined : await preparedHome(scratch, { pin: PIN, items: 0 });
   const homes = new Map();
-  for (const items of new Set([...sizes, MEMORY_ITEMS])) homes.set(items, await preparedHome(scratch, { pin: PIN, items }));
+  for (const items of new Set([...sizes, MEMORY_ITEMS]))
+    homes.set(items, await preparedHome(scratch, { pin: PIN, items }));
   for (const items of sizes) {
     const { ours, floor } = await pairedRuns({
       title: `Unlock to dashboard painted, ${items} encrypted items vs ${versus ?? 'no items'}, real window`,

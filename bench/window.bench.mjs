@@ -43,7 +43,13 @@ const ours = () => toFirstPaint(program, '[App] First screen painted');
 const floor = () => toFirstPaint(join(root, 'build/ridgeward-bench-window'), '[bench] painted');
 
 if (!other) {
-  await pairedRuns({ title: 'Cold start to first screen painted, real window vs bare window', pairs, ours, floor, figures: FIGURES });
+  await pairedRuns({
+    title: 'Cold start to first screen painted, real window vs bare window',
+    pairs,
+    ours,
+    floor,
+    figures: FIGURES,
+  });
 } else {
   // Rounds of three: ours, the other build, the floor.
   const mine = [];
@@ -54,7 +60,12 @@ if (!other) {
     theirs.push(await toFirstPaint(other, '[App] First screen painted'));
     base.push(await floor());
   }
-  reportPairs({ title: 'Cold start to first screen painted, real window vs bare window', mine, base, figures: FIGURES });
+  reportPairs({
+    title: 'Cold start to first screen painted, real window vs bare window',
+    mine,
+    base,
+    figures: FIGURES,
+  });
   reportPairs({ title: `The same, ${other} vs bare window`, mine: theirs, base, figures: FIGURES });
   reportPairs({ title: `The same, real window vs ${other}`, mine, base: theirs, figures: FIGURES });
   console.log(`other program size: ${(statSync(other).size / 1024).toFixed(0)} KiB (${other})`);
@@ -64,4 +75,6 @@ console.log(`program size: ${(statSync(program).size / 1024).toFixed(0)} KiB (${
 const html = readFileSync(join(root, 'dist/index.html'), 'utf8');
 const firstScripts = [...html.matchAll(/(?:src|href)="(\/assets\/[^"]+\.js)"/g)].map((match) => match[1]);
 const kib = (file) => (statSync(join(root, 'dist', file)).size / 1024).toFixed(0);
-console.log(`first script and its preloads (dist/): ${firstScripts.map((file) => `${file} ${kib(file)} KiB`).join(', ')}`);
+console.log(
+  `first script and its preloads (dist/): ${firstScripts.map((file) => `${file} ${kib(file)} KiB`).join(', ')}`,
+);

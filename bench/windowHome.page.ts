@@ -13,7 +13,13 @@ import { benchPortfolio } from './benchPortfolio';
 
 const fixture = {
   /** One portfolio of `items` items per name. */
-  async fill(origin: string, token: string, pin: string, items: number, names: readonly string[] = ['Benchmark']): Promise<void> {
+  async fill(
+    origin: string,
+    token: string,
+    pin: string,
+    items: number,
+    names: readonly string[] = ['Benchmark'],
+  ): Promise<void> {
     configureBridge(origin, { 'X-Ridgeward-Token': token });
     await databaseService.initialize();
     const setup = await authService.setupPin(pin);

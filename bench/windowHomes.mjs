@@ -38,13 +38,11 @@ let dataFolderName;
 export async function preparedHome(scratch, { pin, items, names = ['Benchmark'] }) {
   const home = mkdtempSync(join(scratch, `home-${items}-`));
   await onFixturePage(async (page, host) => {
-    await page.evaluate(([origin, token, code, count, portfolioNames]) => window.windowHome.fill(origin, token, code, count, portfolioNames), [
-      host.origin,
-      host.token,
-      pin,
-      items,
-      names,
-    ]);
+    await page.evaluate(
+      ([origin, token, code, count, portfolioNames]) =>
+        window.windowHome.fill(origin, token, code, count, portfolioNames),
+      [host.origin, host.token, pin, items, names],
+    );
     dataFolderName = basename(host.appData);
     cpSync(host.appData, dataFolder(home), { recursive: true });
   });
@@ -62,7 +60,10 @@ export function dataFolder(home) {
 /** The bytes of a package file of one portfolio of `items` items, made by the program's package export. */
 export async function packageBytes({ items, name, password }) {
   const text = await onFixturePage((page) =>
-    page.evaluate(([count, portfolioName, secret]) => window.windowHome.packageFile(count, portfolioName, secret), [items, name, password]),
+    page.evaluate(
+      ([count, portfolioName, secret]) => window.windowHome.packageFile(count, portfolioName, secret),
+      [items, name, password],
+    ),
   );
   return Buffer.from(text, 'base64');
 }

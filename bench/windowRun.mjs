@@ -13,7 +13,12 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { createInterface } from 'node:readline';
 
-import { endWindowProgram, startWindowProgram, treePrivateDirtyKiB, treeRssKiB } from '../e2e/support/windowProgram.mjs';
+import {
+  endWindowProgram,
+  startWindowProgram,
+  treePrivateDirtyKiB,
+  treeRssKiB,
+} from '../e2e/support/windowProgram.mjs';
 import { pageBundle, root } from './benchHost.mjs';
 
 export async function runWindow(program, done, { home: givenHome, onLine, deadlineMs } = {}) {
@@ -62,7 +67,15 @@ export function pageWindow(name, files) {
     writeFileSync(join(pageDir, file), text);
   }
   const buildDir = join(root, 'build', name, 'window');
-  const configure = ['-S', root, '-B', buildDir, '-DCMAKE_BUILD_TYPE=Release', `-DRIDGEWARD_PAGE_DIR=${pageDir}`, '-DRIDGEWARD_BUILD_TESTS=OFF'];
+  const configure = [
+    '-S',
+    root,
+    '-B',
+    buildDir,
+    '-DCMAKE_BUILD_TYPE=Release',
+    `-DRIDGEWARD_PAGE_DIR=${pageDir}`,
+    '-DRIDGEWARD_BUILD_TESTS=OFF',
+  ];
   execFileSync('cmake', configure, { stdio: 'ignore' });
   execFileSync('cmake', ['--build', buildDir, '--target', 'ridgeward', '-j4'], { stdio: 'ignore' });
   return join(buildDir, 'ridgeward');
@@ -77,10 +90,23 @@ export function pageWindow(name, files) {
 export async function driverWindow(name, driverEntry, tree = root) {
   const pageDir = join(root, 'build', name, 'page');
   mkdirSync(pageDir, { recursive: true });
-  execFileSync(process.execPath, [join(tree, 'node_modules/vite/bin/vite.js'), 'build', '--outDir', pageDir, '--emptyOutDir', '--logLevel', 'error', '--bypass-lock'], {
-    cwd: tree,
-    stdio: ['ignore', 'ignore', 'inherit'],
-  });
+  execFileSync(
+    process.execPath,
+    [
+      join(tree, 'node_modules/vite/bin/vite.js'),
+      'build',
+      '--outDir',
+      pageDir,
+      '--emptyOutDir',
+      '--logLevel',
+      'error',
+      '--bypass-lock',
+    ],
+    {
+      cwd: tree,
+      stdio: ['ignore', 'ignore', 'inherit'],
+    },
+  );
   const html = readFileSync(join(pageDir, 'index.html'), 'utf8');
   if (!html.includes('<head>')) throw new Error('the page has no <head>');
   return pageWindow(name, {

@@ -20,7 +20,8 @@ describe('pages', () => {
   it('the comparison result passes, its categories opened and closed', async () => {
     const { page } = session;
     await nav('Compare');
-    for (const name of ['Household', 'Holiday home']) await page.locator('.portfolio-option', { hasText: name }).click();
+    for (const name of ['Household', 'Holiday home'])
+      await page.locator('.portfolio-option', { hasText: name }).click();
     const compare = page.getByRole('button', { name: 'Compare Side-by-Side' });
     const findings = await audit('comparison choice');
     await compare.click();

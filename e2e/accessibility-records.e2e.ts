@@ -75,7 +75,10 @@ describe('sidebar and record dialogs from the keyboard', () => {
     await expect.poll(() => isFocused(description)).toBe(true);
 
     // Escape on a cell asks before leaving; Escape again closes only the question.
-    const findings = await walkDialog('exit confirmation', description, { layer: '.bulk-entry-cancel-confirmation', openKey: 'Escape' });
+    const findings = await walkDialog('exit confirmation', description, {
+      layer: '.bulk-entry-cancel-confirmation',
+      openKey: 'Escape',
+    });
     await page.keyboard.press('ArrowRight');
     await expect.poll(() => page.evaluate(() => document.activeElement?.getAttribute('aria-colindex'))).toBe('4');
     findings.push(...(await audit('bulk grid')));

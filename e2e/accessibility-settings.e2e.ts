@@ -5,7 +5,16 @@
 import { describe, expect, it } from 'vitest';
 
 import { testEndpoint } from '../tests/page/devhost';
-import { audit, focusInside, isFocused, nav, PACKAGE_PASSWORD, session, settingsCard, walkDialog } from './support/accessibilityWalk';
+import {
+  audit,
+  focusInside,
+  isFocused,
+  nav,
+  PACKAGE_PASSWORD,
+  session,
+  settingsCard,
+  walkDialog,
+} from './support/accessibilityWalk';
 
 describe('settings dialogs from the keyboard', () => {
   it('refusals shown under their fields pass: a tax rate and the package passwords', async () => {
@@ -34,7 +43,12 @@ describe('settings dialogs from the keyboard', () => {
   it('the settings page: every dialog it opens', async () => {
     await nav('Settings');
     const findings: string[] = [];
-    findings.push(...(await walkDialog('select portfolio', session.page.locator('.settings-page').getByRole('button', { name: 'Switch Portfolio', exact: true }))));
+    findings.push(
+      ...(await walkDialog(
+        'select portfolio',
+        session.page.locator('.settings-page').getByRole('button', { name: 'Switch Portfolio', exact: true }),
+      )),
+    );
     for (const title of [
       'Duplicate Portfolio',
       'Edit Portfolio Settings',
@@ -86,11 +100,15 @@ describe('settings dialogs from the keyboard', () => {
       await page.keyboard.press('Enter');
       const dialog = page.getByRole('dialog', { name: question });
       await dialog.waitFor();
-      await expect.poll(() => focusInside('[aria-modal="true"]'), { message: `${question}: the focus moves in` }).toBe(true);
+      await expect
+        .poll(() => focusInside('[aria-modal="true"]'), { message: `${question}: the focus moves in` })
+        .toBe(true);
       findings.push(...(await audit(question)));
       await page.keyboard.press('Escape');
       await dialog.waitFor({ state: 'detached' });
-      await expect.poll(() => isFocused(importCard), { message: `${question}: the focus is back on the card` }).toBe(true);
+      await expect
+        .poll(() => isFocused(importCard), { message: `${question}: the focus is back on the card` })
+        .toBe(true);
     }
     expect(findings).toEqual([]);
   });

@@ -25,7 +25,10 @@ async function givenFundI(): Promise<void> {
   const { page } = session;
   if ((await countRows(session, 'assets', "category = 'PRIVATE_EQUITY'")) > 0) return;
   const opener = page.getByRole('button', { name: 'Add First Asset' });
-  await opener.or(category('PRIVATE_EQUITY').getByRole('button', { name: '+ Add' })).first().click();
+  await opener
+    .or(category('PRIVATE_EQUITY').getByRole('button', { name: '+ Add' }))
+    .first()
+    .click();
   const dialog = page.getByRole('dialog');
   await page.locator('#asset-category').selectOption('PRIVATE_EQUITY');
   await page.locator('#asset-description').fill('Fund I');
@@ -50,7 +53,9 @@ describe('assets page', () => {
     expect(await page.locator('#asset-liquidity').inputValue()).toBe('ILLIQUID');
     await page.locator('#asset-type').selectOption('Other');
     expect(await dialog.getByLabel(/^Custom Asset Type/).count()).toBe(1);
-    expect(await page.locator('label[for="asset-type-description"]').textContent()).toBe('Custom Asset Type (Private Equity)');
+    expect(await page.locator('label[for="asset-type-description"]').textContent()).toBe(
+      'Custom Asset Type (Private Equity)',
+    );
 
     await page.locator('#asset-description').fill('Fund I');
     await page.locator('#asset-equity-value').pressSequentially('250000');

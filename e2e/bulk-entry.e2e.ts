@@ -6,7 +6,14 @@
 import type { Locator } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 
-import { addFirstAsset, addFirstRecord, countRows, createPortfolio, typePin, unlockedSessionForFile } from './support/appSession';
+import {
+  addFirstAsset,
+  addFirstRecord,
+  countRows,
+  createPortfolio,
+  typePin,
+  unlockedSessionForFile,
+} from './support/appSession';
 
 const PIN = '3917';
 const session = unlockedSessionForFile(PIN, ({ page }) => createPortfolio(page, 'Home'));
@@ -20,7 +27,10 @@ async function cell(row: number, header: string): Promise<Locator> {
   return grid().locator(`[role="row"][aria-rowindex="${row + 2}"] [role="gridcell"][aria-colindex="${column + 1}"]`);
 }
 const summaryValue = (label: string) =>
-  session.page.locator('.bulk-entry-summary-item', { hasText: label }).locator('.bulk-entry-summary-value').textContent();
+  session.page
+    .locator('.bulk-entry-summary-item', { hasText: label })
+    .locator('.bulk-entry-summary-value')
+    .textContent();
 
 async function typeInto(row: number, header: string, text: string) {
   await (await cell(row, header)).click();
@@ -110,7 +120,10 @@ describe('bulk entry', () => {
     await page.getByRole('button', { name: 'Bulk Edit' }).click();
     const flags = [];
     for (const row of [0, 1]) {
-      flags.push([await (await cell(row, 'Name *')).textContent(), await (await cell(row, 'Discretionary')).textContent()]);
+      flags.push([
+        await (await cell(row, 'Name *')).textContent(),
+        await (await cell(row, 'Discretionary')).textContent(),
+      ]);
     }
     expect(flags.sort()).toEqual([
       ['Concerts', 'Yes'],
@@ -131,25 +144,30 @@ describe('bulk entry', () => {
   });
 
   // Guards against a refused key dropping the open cell's selection, so "$250" typed over 100 stored 100,250.
-  it.each(['$250', ' 250', 'x250'])('typing %j over a selected amount keeps the selection for the digits', async (typed) => {
-    const { page } = session;
-    // The expense grid the test before leaves open, or one over an expense of its own.
-    if ((await page.locator('.bulk-entry-container').count()) === 0) {
-      if ((await countRows(session, 'expenses')) === 0) await addRent();
-      else await page.locator('.nav-link', { hasText: 'Expenses' }).click();
-      await page.getByRole('button', { name: 'Bulk Edit' }).click();
-      await page.getByRole('heading', { name: 'Bulk Expense Entry (Edit Mode)' }).waitFor();
-    }
-    await (await cell(0, 'Amount *')).dblclick();
-    const editor = page.locator('.bulk-entry-currency-editor');
-    await expect.poll(() => editor.evaluate((input: HTMLInputElement) => input.selectionEnd! - input.selectionStart!)).toBeGreaterThan(0);
-    await page.keyboard.type(typed[0]!);
-    expect(await page.locator('.bulk-entry-cell-refusal').textContent()).toContain('Enter the amount in digits');
-    await page.keyboard.type(typed.slice(1));
-    expect(await editor.inputValue()).toBe('250');
-    await page.keyboard.press('Enter');
-    expect(await (await cell(0, 'Amount *')).textContent()).toBe('$250');
-  });
+  it.each(['$250', ' 250', 'x250'])(
+    'typing %j over a selected amount keeps the selection for the digits',
+    async (typed) => {
+      const { page } = session;
+      // The expense grid the test before leaves open, or one over an expense of its own.
+      if ((await page.locator('.bulk-entry-container').count()) === 0) {
+        if ((await countRows(session, 'expenses')) === 0) await addRent();
+        else await page.locator('.nav-link', { hasText: 'Expenses' }).click();
+        await page.getByRole('button', { name: 'Bulk Edit' }).click();
+        await page.getByRole('heading', { name: 'Bulk Expense Entry (Edit Mode)' }).waitFor();
+      }
+      await (await cell(0, 'Amount *')).dblclick();
+      const editor = page.locator('.bulk-entry-currency-editor');
+      await expect
+        .poll(() => editor.evaluate((input: HTMLInputElement) => input.selectionEnd! - input.selectionStart!))
+        .toBeGreaterThan(0);
+      await page.keyboard.type(typed[0]!);
+      expect(await page.locator('.bulk-entry-cell-refusal').textContent()).toContain('Enter the amount in digits');
+      await page.keyboard.type(typed.slice(1));
+      expect(await editor.inputValue()).toBe('250');
+      await page.keyboard.press('Enter');
+      expect(await (await cell(0, 'Amount *')).textContent()).toBe('$250');
+    },
+  );
 
   // Regression: Enter stored "12,5" and "abc" as 0 and "1.234,56" as 1.23 while the cell showed why it refused them.
   it('Enter on a refused or unfinished amount keeps the cell open with its reason, and the row keeps its amount', async () => {

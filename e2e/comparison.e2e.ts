@@ -18,7 +18,8 @@ const session = unlockedSessionForFile(PIN, async ({ page }) => {
 });
 
 const option = (name: string) => session.page.locator('.portfolio-option', { hasText: name });
-const cardChange = (title: string) => session.page.locator('.comparison-card', { hasText: title }).locator('.comparison-card-change');
+const cardChange = (title: string) =>
+  session.page.locator('.comparison-card', { hasText: title }).locator('.comparison-card-change');
 
 describe('comparison page', () => {
   it('compares two portfolios side by side, the first pick as the reference', async () => {
@@ -30,9 +31,12 @@ describe('comparison page', () => {
     await page.getByRole('button', { name: 'Compare Side-by-Side' }).click();
 
     await page.getByText('Net Worth Change').waitFor();
-    expect(await page.locator('.comparison-card', { hasText: 'Net Worth Change' }).locator('.comparison-card-value').textContent()).toBe(
-      '-$12,000',
-    );
+    expect(
+      await page
+        .locator('.comparison-card', { hasText: 'Net Worth Change' })
+        .locator('.comparison-card-value')
+        .textContent(),
+    ).toBe('-$12,000');
     expect(await cardChange('Total Assets Change').textContent()).toBe('-100.0%');
     expect(await cardChange('Total Liabilities Change').textContent()).toBe('+0.0%');
     // One donut with the cash slice, the other empty.
@@ -56,11 +60,18 @@ describe('comparison page', () => {
     }
     await page.getByRole('button', { name: 'View Trends' }).click();
     await page.getByRole('heading', { name: 'Portfolio Trends' }).waitFor();
-    for (const title of ['Net Worth Over Time', 'Total Assets Over Time', 'Total Liabilities Over Time', 'Asset Allocation Over Time']) {
+    for (const title of [
+      'Net Worth Over Time',
+      'Total Assets Over Time',
+      'Total Liabilities Over Time',
+      'Asset Allocation Over Time',
+    ]) {
       await page.getByRole('heading', { name: title }).waitFor();
     }
     const netWorth = page.locator('.trend-chart', { hasText: 'Net Worth Over Time' });
-    expect(await netWorth.locator('.recharts-cartesian-axis-tick-value', { hasText: /^P\d$/ }).allTextContents()).toEqual(['P1', 'P2', 'P3']);
+    expect(
+      await netWorth.locator('.recharts-cartesian-axis-tick-value', { hasText: /^P\d$/ }).allTextContents(),
+    ).toEqual(['P1', 'P2', 'P3']);
     // Hovering the line shows every point's label at once.
     const onLine = await netWorth.locator('.recharts-line-curve').evaluate((path: SVGPathElement) => {
       const point = path.getPointAtLength(path.getTotalLength() / 4).matrixTransform(path.getScreenCTM()!);
@@ -69,9 +80,13 @@ describe('comparison page', () => {
     await page.mouse.move(onLine.x, onLine.y);
     await expect.poll(() => netWorth.locator('.trend-point-tooltip').count()).toBe(3);
     // 12,000 in the portfolio's currency and compact form, never "$0.01M".
-    expect(await netWorth.locator('.trend-point-tooltip').first().textContent()).toMatch(/^Savings Plan\$12\.0K[A-Z][a-z]{2} \d{1,2}, \d{4}$/);
+    expect(await netWorth.locator('.trend-point-tooltip').first().textContent()).toMatch(
+      /^Savings Plan\$12\.0K[A-Z][a-z]{2} \d{1,2}, \d{4}$/,
+    );
     await page.mouse.move(5, 5);
     await expect.poll(() => netWorth.locator('.trend-point-tooltip').count()).toBe(0);
-    expect(await page.locator('.allocation-trend-footer').textContent()).toBe('3 portfolios compared · Savings Plan → Third Book');
+    expect(await page.locator('.allocation-trend-footer').textContent()).toBe(
+      '3 portfolios compared · Savings Plan → Third Book',
+    );
   });
 });

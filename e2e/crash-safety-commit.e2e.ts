@@ -11,7 +11,8 @@ import { changeUnlocked, checkOnePinOpensAll, placeWithOldPin } from './support/
 function crashSeed(): number {
   const given = process.env.RIDGEWARD_CRASH_SEED;
   if (given === undefined || given === '') return Math.floor(Math.random() * 2 ** 32);
-  if (!/^\d+$/.test(given) || Number(given) >= 2 ** 32) throw new Error(`RIDGEWARD_CRASH_SEED is not a whole number below 2^32: ${given}`);
+  if (!/^\d+$/.test(given) || Number(given) >= 2 ** 32)
+    throw new Error(`RIDGEWARD_CRASH_SEED is not a whole number below 2^32: ${given}`);
   return Number(given);
 }
 
@@ -28,14 +29,18 @@ function seededRandom(seed: number): () => number {
 }
 
 describe('killed while a PIN change commits', () => {
-  it('leaves exactly one PIN that opens every row when killed while the commit runs', { timeout: 600_000 }, async () => {
-    const seed = crashSeed();
-    console.log(`crash moments from seed ${seed}; RIDGEWARD_CRASH_SEED=${seed} runs the same ones again`);
-    const jitter = seededRandom(seed);
-    for (const commitPlusMs of [0, 1, 3, 7, 15].map((ms) => ms + Math.floor(jitter() * 4))) {
-      const place = await placeWithOldPin();
-      await changeUnlocked(place, { commitPlusMs });
-      await checkOnePinOpensAll(place, `killed ${commitPlusMs} ms into the commit (seed ${seed})`);
-    }
-  });
+  it(
+    'leaves exactly one PIN that opens every row when killed while the commit runs',
+    { timeout: 600_000 },
+    async () => {
+      const seed = crashSeed();
+      console.log(`crash moments from seed ${seed}; RIDGEWARD_CRASH_SEED=${seed} runs the same ones again`);
+      const jitter = seededRandom(seed);
+      for (const commitPlusMs of [0, 1, 3, 7, 15].map((ms) => ms + Math.floor(jitter() * 4))) {
+        const place = await placeWithOldPin();
+        await changeUnlocked(place, { commitPlusMs });
+        await checkOnePinOpensAll(place, `killed ${commitPlusMs} ms into the commit (seed ${seed})`);
+      }
+    },
+  );
 });

@@ -31,28 +31,34 @@ describe('killed during the first PIN set-up over rows stored before any PIN', (
     await stop(program);
   });
 
-  it('ends with no PIN and plain rows, or the PIN and every row under it, at every step', { timeout: 1_500_000 }, async () => {
-    expect(steps).toBeGreaterThan(2);
-    for (let at = 1; at <= steps + 1; at++) {
-      const place = await placeWithPlainRows();
-      await runFlow(await start(place), (page) => choosePin(page, OLD_PIN), sidebar, { at });
-      const after = await start(place);
-      const setUpScreen = after.page.getByRole('heading', { name: 'Create PIN' });
-      const unlockScreen = after.page.getByText('Enter your PIN to unlock');
-      await until(async () => ((await setUpScreen.isVisible()) || (await unlockScreen.isVisible()) ? true : undefined));
-      if (await setUpScreen.isVisible()) {
-        expect(storedValues(place, null, null), `killed before step ${at}`).toEqual(EXPECTED);
-        if (at === 1) {
-          // A retry with another PIN (and so another salt) loses nothing.
-          await choosePin(after.page, NEW_PIN);
-          await sidebar(after.page);
-          expect(storedValues(place, NEW_PIN, await salt(after.page))).toEqual(EXPECTED);
+  it(
+    'ends with no PIN and plain rows, or the PIN and every row under it, at every step',
+    { timeout: 1_500_000 },
+    async () => {
+      expect(steps).toBeGreaterThan(2);
+      for (let at = 1; at <= steps + 1; at++) {
+        const place = await placeWithPlainRows();
+        await runFlow(await start(place), (page) => choosePin(page, OLD_PIN), sidebar, { at });
+        const after = await start(place);
+        const setUpScreen = after.page.getByRole('heading', { name: 'Create PIN' });
+        const unlockScreen = after.page.getByText('Enter your PIN to unlock');
+        await until(async () =>
+          (await setUpScreen.isVisible()) || (await unlockScreen.isVisible()) ? true : undefined,
+        );
+        if (await setUpScreen.isVisible()) {
+          expect(storedValues(place, null, null), `killed before step ${at}`).toEqual(EXPECTED);
+          if (at === 1) {
+            // A retry with another PIN (and so another salt) loses nothing.
+            await choosePin(after.page, NEW_PIN);
+            await sidebar(after.page);
+            expect(storedValues(place, NEW_PIN, await salt(after.page))).toEqual(EXPECTED);
+          }
+        } else {
+          expect(await theOnePin(after, [NEW_PIN, OLD_PIN])).toBe(OLD_PIN);
+          expect(storedValues(place, OLD_PIN, await salt(after.page)), `killed before step ${at}`).toEqual(EXPECTED);
         }
-      } else {
-        expect(await theOnePin(after, [NEW_PIN, OLD_PIN])).toBe(OLD_PIN);
-        expect(storedValues(place, OLD_PIN, await salt(after.page)), `killed before step ${at}`).toEqual(EXPECTED);
+        await stop(after);
       }
-      await stop(after);
-    }
-  });
+    },
+  );
 });

@@ -80,7 +80,9 @@ describe('dashboard', () => {
     const deck = join(host.home, 'Household.pptx');
     await testEndpoint(host, '/__test/dialogs', [true, deck]);
     await page.getByRole('button', { name: 'Export to PowerPoint' }).click();
-    await notice().filter({ hasText: `PowerPoint file saved to ${deck}` }).waitFor();
+    await notice()
+      .filter({ hasText: `PowerPoint file saved to ${deck}` })
+      .waitFor();
     expect(readFileSync(deck).subarray(0, 2).toString()).toBe('PK');
 
     const report = join(host.home, 'Household_Report.pdf');
@@ -91,7 +93,9 @@ describe('dashboard', () => {
     await dialog.getByRole('switch', { name: 'Password Protection' }).click();
     await testEndpoint(host, '/__test/dialogs', [report]);
     await dialog.getByRole('button', { name: 'Export PDF' }).click();
-    await notice().filter({ hasText: `PDF report saved to ${report}` }).waitFor();
+    await notice()
+      .filter({ hasText: `PDF report saved to ${report}` })
+      .waitFor();
     expect(pdfPages(readFileSync(report)).join('\n')).toContain('Portfolio: Household');
   });
 });

@@ -68,8 +68,17 @@ describe('report exports from the page', () => {
     ]);
     const metrics = slides.find((slide) => slide.title === 'Key Metrics Comparison')!;
     // From last year's portfolio to the current one, whichever the dialog lists first.
-    expect(metrics.rows[0]?.slice(1, 3)).toEqual(['Family 2025 (Dec 14, 2025, USD)', 'Family 2026 (Dec 14, 2026, USD)']);
-    expect(metrics.rows.find((row) => row[0] === 'Net Worth')).toEqual(['Net Worth', '8,000.00', '60,000.00', '52,000.00', '650.0%']);
+    expect(metrics.rows[0]?.slice(1, 3)).toEqual([
+      'Family 2025 (Dec 14, 2025, USD)',
+      'Family 2026 (Dec 14, 2026, USD)',
+    ]);
+    expect(metrics.rows.find((row) => row[0] === 'Net Worth')).toEqual([
+      'Net Worth',
+      '8,000.00',
+      '60,000.00',
+      '52,000.00',
+      '650.0%',
+    ]);
     // Every XML part of the written deck is well formed.
     const dir = mkdtempSync(join(tmpdir(), 'rw-deck-'));
     try {
@@ -92,7 +101,10 @@ describe('report exports from the page', () => {
     await dialog.getByLabel('Confirm Password').fill('tide pool 7');
     await dialog.getByRole('button', { name: 'Export PDF' }).click();
 
-    expect(await exportResult()).toEqual({ success: true, message: `PDF report saved to ${target} (password protected)` });
+    expect(await exportResult()).toEqual({
+      success: true,
+      message: `PDF report saved to ${target} (password protected)`,
+    });
     expect(pdfPages(readFileSync(target), 'tide pool 7')[0]).toContain('Portfolio: Family 2026');
     expect(spawnSync('pdftotext', [target, '-']).status).not.toBe(0);
   });

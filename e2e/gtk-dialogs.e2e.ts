@@ -41,11 +41,19 @@ const pause = (ms: number) => new Promise((done) => setTimeout(done, ms));
 /** The mapped windows of this test's driver with exactly that title (any title by default). */
 function driverWindows(title?: string): string[] {
   try {
-    return xdotool('search', '--all', '--pid', String(driver.pid), '--onlyvisible', '--name', title === undefined ? '' : `^${title}$`)
+    return xdotool(
+      'search',
+      '--all',
+      '--pid',
+      String(driver.pid),
+      '--onlyvisible',
+      '--name',
+      title === undefined ? '' : `^${title}$`,
+    )
       .split('\n')
       .filter(Boolean);
   } catch {
-    return [];  // xdotool exits non-zero when nothing matches
+    return []; // xdotool exits non-zero when nothing matches
   }
 }
 
@@ -73,7 +81,10 @@ async function typeAndAwaitCompletion(dialog: string, text: string): Promise<voi
   for (;;) {
     const titled = new Set([...driverWindows(dialog), ...driverWindows(DRIVER_WINDOW)]);
     if (driverWindows().some((id) => !titled.has(id))) return;
-    if (driverEnded()) throw new Error(`dialogs_driver ended (${driver.exitCode ?? driver.signalCode}) while completing "${text}": ${driverErrors}`);
+    if (driverEnded())
+      throw new Error(
+        `dialogs_driver ended (${driver.exitCode ?? driver.signalCode}) while completing "${text}": ${driverErrors}`,
+      );
     if (Date.now() > deadline) throw new Error(`no completion popup for "${text}" within 60 s`);
     await pause(50);
   }
@@ -88,10 +99,14 @@ async function typeAndAwaitCompletion(dialog: string, text: string): Promise<voi
 async function press(title: string, ...keys: string[]): Promise<void> {
   const deadline = Date.now() + 60_000;
   for (;;) {
-    if (driverEnded()) throw new Error(`dialogs_driver ended (${driver.exitCode ?? driver.signalCode}) while waiting for "${title}": ${driverErrors}`);
+    if (driverEnded())
+      throw new Error(
+        `dialogs_driver ended (${driver.exitCode ?? driver.signalCode}) while waiting for "${title}": ${driverErrors}`,
+      );
     const id = driverWindows(title).find((candidate) => !used.has(candidate));
     if (!id) {
-      if (Date.now() > deadline) throw new Error(`no new dialog "${title}" appeared within 60 s; the driver shows ${shownTitles()}`);
+      if (Date.now() > deadline)
+        throw new Error(`no new dialog "${title}" appeared within 60 s; the driver shows ${shownTitles()}`);
       await pause(100);
       continue;
     }
@@ -122,7 +137,8 @@ async function pressUntilAnswered(answer: Promise<unknown>, key: string): Promis
   while (!answered && !driverEnded()) {
     xdotool('key', key);
     // Looks again for a while before the next press; the answer ends the wait at once.
-    for (const lookAgainAt = Date.now() + 2_000; !answered && !driverEnded() && Date.now() < lookAgainAt; ) await pause(50);
+    for (const lookAgainAt = Date.now() + 2_000; !answered && !driverEnded() && Date.now() < lookAgainAt;)
+      await pause(50);
   }
   return answer;
 }
@@ -207,7 +223,11 @@ describe.skipIf(!haveDisplay)('GTK dialogs', () => {
   });
 
   it('save proposes the default path and adds the first filter extension', async () => {
-    const saved = ask('save', { defaultPath: join(folder, 'Jane_Report'), filters: PDF_FILTERS, title: 'Save PDF Report' });
+    const saved = ask('save', {
+      defaultPath: join(folder, 'Jane_Report'),
+      filters: PDF_FILTERS,
+      title: 'Save PDF Report',
+    });
     await press('Save PDF Report', 'Return');
     expect(await saved).toBe(join(folder, 'Jane_Report.pdf'));
   });
@@ -239,7 +259,11 @@ describe.skipIf(!haveDisplay)('GTK dialogs', () => {
     // complete names from a folder that other programs keep filling.
     const target = join(home, 'backup.rwpx');
     writeFileSync(target, 'package');
-    const opened = ask('open', { filters: [{ name: 'Ridgeward Package', extensions: ['rwpx'] }], title: 'Import', multiple: false });
+    const opened = ask('open', {
+      filters: [{ name: 'Ridgeward Package', extensions: ['rwpx'] }],
+      title: 'Import',
+      multiple: false,
+    });
     await press('Import', 'ctrl+l');
     xdotool('type', '--delay', '5', '~/backup.rwpx');
     expect(await pressUntilAnswered(opened, 'Return')).toBe(target);

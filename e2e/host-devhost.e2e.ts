@@ -84,7 +84,11 @@ describe('ridgeward-devhost over HTTP', () => {
       ['/__test/log', {}, null],
       ['/__test/log', {}, 'wrong-token'],
       [`/ipc/${encodeURIComponent('plugin:app|version')}?token=${host.token}`, { method: 'POST', body: '{}' }, null],
-      ['/ipc/plugin%3Aapp%7Cversion', { method: 'POST', body: '{}', headers: { Origin: 'http://127.0.0.1:1' } }, host.token],
+      [
+        '/ipc/plugin%3Aapp%7Cversion',
+        { method: 'POST', body: '{}', headers: { Origin: 'http://127.0.0.1:1' } },
+        host.token,
+      ],
       ['/', { headers: { Origin: 'http://evil.example' } }, host.token],
     ];
     for (const [path, init, token] of cases) {
@@ -97,11 +101,10 @@ describe('ridgeward-devhost over HTTP', () => {
 
   it('keeps secrets out of the command log', async () => {
     await command('plugin:store|set', JSON.stringify({ key: 'ridgeward_pin_hash', value: 'pin-hash-secret' }));
-    await command(
-      'plugin:pdf|protect',
-      '%PDF-1.7 not really',
-      { 'Content-Type': 'application/octet-stream', 'X-Ridgeward-Options': JSON.stringify({ password: 'hunter2' }) },
-    );
+    await command('plugin:pdf|protect', '%PDF-1.7 not really', {
+      'Content-Type': 'application/octet-stream',
+      'X-Ridgeward-Options': JSON.stringify({ password: 'hunter2' }),
+    });
     const log = JSON.stringify(await testEndpoint(host, '/__test/log'));
     expect(log).toContain('plugin:store|set');
     expect(log).toContain('plugin:pdf|protect');
@@ -177,9 +180,12 @@ describe('ridgeward-devhost limits and lifetime', () => {
     writeFileSync(join(root, 'outside.txt'), 'kept-outside-the-page');
     const dirHost = await startDevhost({ extraArgs: ['--page-dir', pageDir] });
     try {
-      const get = (path: string) => fetch(`${dirHost.origin}${path}`, { headers: { 'X-Ridgeward-Token': dirHost.token } });
+      const get = (path: string) =>
+        fetch(`${dirHost.origin}${path}`, { headers: { 'X-Ridgeward-Token': dirHost.token } });
       const index = await get('/settings');
-      expect(await index.text()).toBe('<html><head><script src="/__page-scripts.js?page=1"></script><title>test build</title></head></html>');
+      expect(await index.text()).toBe(
+        '<html><head><script src="/__page-scripts.js?page=1"></script><title>test build</title></head></html>',
+      );
       // Guards against inline script, which the content security policy would not run.
       expect(index.headers.get('content-security-policy')).toMatch(/^default-src 'self'; script-src 'self'; /);
       const script = await get('/assets/app-1.js');
@@ -282,7 +288,7 @@ describe('ridgeward-devhost with a page in Chromium', () => {
     // (the browser's own favicon fetch) must not drop the page's listeners.
     await page.evaluate(() => fetch('/favicon.ico').then((response) => response.text()));
     await testEndpoint(host, '/__test/emit', { event: 'menu-event', payload: 'user-guide' });
-    await testEndpoint(host, '/__test/emit', { event: 'window-focus', payload: true });  // nobody listens
+    await testEndpoint(host, '/__test/emit', { event: 'window-focus', payload: true }); // nobody listens
     await page.waitForFunction(() => (window as unknown as { seen: unknown[] }).seen.length > 0);
     expect(await page.evaluate(() => (window as unknown as { seen: unknown[] }).seen)).toEqual([
       [9001, 'menu-event', 'user-guide'],

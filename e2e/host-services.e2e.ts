@@ -103,7 +103,9 @@ describe('page scripts of the host services', () => {
     // reached the opener, theirs would have been sent before it.
     for (const id of ['#file', '#same', '#web', '#mail']) await page.click(id);
     const opened = async () =>
-      (await commandsSince(since)).filter((entry) => entry.command === 'plugin:shell|open').map((entry) => entry.args.path);
+      (await commandsSince(since))
+        .filter((entry) => entry.command === 'plugin:shell|open')
+        .map((entry) => entry.args.path);
     await expect.poll(opened, { timeout: 30_000 }).toContain('mailto:support@kelvane.example');
     expect(await opened()).toEqual(['https://ridgeward.example/download', 'mailto:support@kelvane.example']);
     expect(browser.context.pages()).toHaveLength(1);

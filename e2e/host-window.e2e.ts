@@ -11,7 +11,15 @@ import { promisify } from 'node:util';
 
 import { afterEach, describe, expect, it } from 'vitest';
 
-import { groupMembers, pollUntil, windowOf, windowProcessEnded, windowSet, xdotoolOver, type WindowProcess } from './support/windowProcess';
+import {
+  groupMembers,
+  pollUntil,
+  windowOf,
+  windowProcessEnded,
+  windowSet,
+  xdotoolOver,
+  type WindowProcess,
+} from './support/windowProcess';
 
 const run = promisify(execFile);
 const WINDOW_PROGRAM = resolve(__dirname, '../build/ridgeward');
@@ -44,9 +52,13 @@ afterEach(() => windows.end());
 describe.skipIf(!process.env.DISPLAY)('the real window', () => {
   it('opens at its size, runs the page, fires the Help accelerator and closes with 0', async () => {
     const app = windows.start(WINDOW_PROGRAM, windows.home('rw-window-'));
-    await pollUntil('the page to render', () => (app.console().includes('[KLV-DIAG] render() called successfully') ? true : undefined), {
-      from: app,
-    });
+    await pollUntil(
+      'the page to render',
+      () => (app.console().includes('[KLV-DIAG] render() called successfully') ? true : undefined),
+      {
+        from: app,
+      },
+    );
     const id = await windowOf(app);
 
     // Guards against a crash writing the key or plain texts to disk: neither
@@ -70,7 +82,11 @@ describe.skipIf(!process.env.DISPLAY)('the real window', () => {
     expect(hints).toContain('program specified minimum size: 900 by 600');
 
     await xdotoolOver(id, 'key', 'ctrl+shift+slash');
-    await pollUntil('the menu choice', () => (app.console().includes('[host] menu choice user-guide') ? true : undefined), { from: app });
+    await pollUntil(
+      'the menu choice',
+      () => (app.console().includes('[host] menu choice user-guide') ? true : undefined),
+      { from: app },
+    );
 
     await run(CLOSE_WINDOW, [id]);
     expect(await app.exited).toBe(0);
@@ -89,18 +105,27 @@ describe.skipIf(!process.env.DISPLAY)('the real window', () => {
     expect(probeValue(first, 'refused')).toEqual(['refused', expect.stringContaining('plugin:nope|x')]);
     expect(probeValue(first, 'write')).toBe('ok');
     expect(probeValue(first, 'read')).toBe(true);
-    expect(probeValue(first, 'readLimit')).toEqual(['refused', 'Could not read the file: it is larger than the limit of 1000 bytes']);
+    expect(probeValue(first, 'readLimit')).toEqual([
+      'refused',
+      'Could not read the file: it is larger than the limit of 1000 bytes',
+    ]);
     expect(probeValue(first, 'listening')).toBe(7);
 
     // The accelerator reaches the page's listener as "menu-event".
     const id = await windowOf(first);
     await xdotoolOver(id, 'key', 'ctrl+shift+slash');
-    expect(await waitFor('the menu event', () => probeEvent(first, 'menu-event'))).toEqual([7, 'menu-event', 'user-guide']);
+    expect(await waitFor('the menu event', () => probeEvent(first, 'menu-event'))).toEqual([
+      7,
+      'menu-event',
+      'user-guide',
+    ]);
     // The menu event also sets a statement without end running; the close below ends it.
     expect(await waitFor('the endless statement', () => probeValue(first, 'endless'))).toBe('ok');
     await run('xdotool', ['windowfocus', '--sync', id]);
     await waitFor('the focus event', () =>
-      probeValues(first, 'event').some((value) => JSON.stringify(value) === '[8,"window-focus",true]') ? true : undefined,
+      probeValues(first, 'event').some((value) => JSON.stringify(value) === '[8,"window-focus",true]')
+        ? true
+        : undefined,
     );
 
     // A file dragged from another program: enter, over, then the drop with
@@ -112,12 +137,25 @@ describe.skipIf(!process.env.DISPLAY)('the real window', () => {
     await run('xdotool', ['windowmove', id, '300', '200', 'windowraise', id]);
     const source = spawn(DRAG_SOURCE, [file], { stdio: 'ignore' });
     try {
-      const sourceId = await pollUntil('the drag source', async () => {
-        const found = await run('xdotool', ['search', '--all', '--pid', String(source.pid), '--onlyvisible', '--name', '^drag source$']).catch(() => undefined);
-        return found?.stdout.split('\n')[0] || undefined;
-      }, { from: first });
+      const sourceId = await pollUntil(
+        'the drag source',
+        async () => {
+          const found = await run('xdotool', [
+            'search',
+            '--all',
+            '--pid',
+            String(source.pid),
+            '--onlyvisible',
+            '--name',
+            '^drag source$',
+          ]).catch(() => undefined);
+          return found?.stdout.split('\n')[0] || undefined;
+        },
+        { from: first },
+      );
       await run('xdotool', ['windowraise', sourceId, 'mousemove', '--window', sourceId, '50', '50', 'mousedown', '1']);
-      for (const x of [60, 90, 150, 300, 500, 700]) await run('xdotool', ['mousemove', String(x), '400', 'sleep', '0.1']);
+      for (const x of [60, 90, 150, 300, 500, 700])
+        await run('xdotool', ['mousemove', String(x), '400', 'sleep', '0.1']);
       await run('xdotool', ['mouseup', '1']);
       const dropped = await waitFor('the dropped file', () => probeValue(first, 'dropped'));
       expect(dropped).toEqual(['ok', 'PK-dropped']);
@@ -131,7 +169,11 @@ describe.skipIf(!process.env.DISPLAY)('the real window', () => {
     expect(kinds[0]).toBe('enter');
     expect(kinds).toContain('over');
     expect(kinds.at(-1)).toBe('drop');
-    expect(probeValues(first, 'event')).toContainEqual([9, 'file-drop', { kind: 'drop', paths: [file], position: { x: 400, y: expect.any(Number) } }]);
+    expect(probeValues(first, 'event')).toContainEqual([
+      9,
+      'file-drop',
+      { kind: 'drop', paths: [file], position: { x: 400, y: expect.any(Number) } },
+    ]);
 
     // Closing stops the running statement instead of waiting for it for good.
     await run(CLOSE_WINDOW, [id]);
@@ -147,7 +189,10 @@ describe.skipIf(!process.env.DISPLAY)('the real window', () => {
 
 describe('without a display', () => {
   it('exits 101 with "Failed to setup app: "', async () => {
-    const app = windows.start(WINDOW_PROGRAM, windows.home('rw-window-'), { DISPLAY: undefined, WAYLAND_DISPLAY: undefined });
+    const app = windows.start(WINDOW_PROGRAM, windows.home('rw-window-'), {
+      DISPLAY: undefined,
+      WAYLAND_DISPLAY: undefined,
+    });
     expect(await app.exited).toBe(101);
     expect(app.console()).toMatch(/^Failed to setup app: /m);
   });

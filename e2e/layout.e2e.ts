@@ -23,7 +23,8 @@ const session = unlockedSessionForFile('2580');
 const header = () => session.page.locator('.ridgeward-name').textContent();
 const navLink = (label: string) => session.page.locator('.nav-link', { hasText: label });
 const emit = (event: string, payload: unknown) => testEndpoint(session.host, '/__test/emit', { event, payload });
-const PORTFOLIO_LINE = (name: string) => new RegExp(`^${name} - [A-Z][a-z]{2} \\d{1,2}, \\d{4}, \\d{1,2}:\\d{2} (AM|PM)$`);
+const PORTFOLIO_LINE = (name: string) =>
+  new RegExp(`^${name} - [A-Z][a-z]{2} \\d{1,2}, \\d{4}, \\d{1,2}:\\d{2} (AM|PM)$`);
 
 describe('application layout', () => {
   it('shows the empty state: no portfolio, dimmed entries that do not navigate, only the create entry', async () => {
@@ -51,7 +52,10 @@ describe('application layout', () => {
     await dialog.getByRole('button', { name: 'Create Portfolio' }).click();
     await dialog.getByText('Portfolio name is required').waitFor();
     // Filled up to one below the limit, then typed past it: the field stops at the limit.
-    for (const [field, limit] of [['#portfolio-name', 100], ['#portfolio-description', 500]] as const) {
+    for (const [field, limit] of [
+      ['#portfolio-name', 100],
+      ['#portfolio-description', 500],
+    ] as const) {
       await page.locator(field).fill('x'.repeat(limit - 1));
       await page.locator(field).pressSequentially('yz');
       expect(await page.locator(field).inputValue()).toBe(`${'x'.repeat(limit - 1)}y`);
@@ -82,11 +86,13 @@ describe('application layout', () => {
   });
 
   // Guards against a switch that first draws the chosen portfolio's items on the page being left.
-  it('switches from a list page straight to the dashboard, never drawing the chosen portfolio\'s items there', async () => {
+  it("switches from a list page straight to the dashboard, never drawing the chosen portfolio's items there", async () => {
     const { page } = session;
     // Written beside the page through the same host; the names are encrypted there, so Alpha is the older one.
     await databaseService.initialize();
-    const [alpha] = (await databaseService.getAllPortfolios()).sort((a, b) => a.createdAt.getTime() - b.createdAt.getTime());
+    const [alpha] = (await databaseService.getAllPortfolios()).sort(
+      (a, b) => a.createdAt.getTime() - b.createdAt.getTime(),
+    );
     const now = new Date();
     await databaseService.saveLiability({
       id: crypto.randomUUID(),
@@ -107,7 +113,8 @@ describe('application layout', () => {
       const seen = window as unknown as { drawnOnListPage?: boolean };
       seen.drawnOnListPage = false;
       new MutationObserver(() => {
-        if (main.textContent?.includes('Loan of Alpha') && main.querySelector('h1')?.textContent === 'Liabilities') seen.drawnOnListPage = true;
+        if (main.textContent?.includes('Loan of Alpha') && main.querySelector('h1')?.textContent === 'Liabilities')
+          seen.drawnOnListPage = true;
       }).observe(main, { subtree: true, childList: true, characterData: true });
     });
 
@@ -160,7 +167,11 @@ describe('application layout', () => {
     await expect.poll(() => pathOf(page)).toBe('/settings');
     const [only, ...more] = await navigations();
     expect(more).toEqual([]);
-    expect(only).toMatchObject({ kind: 'pushState', url: '/settings', state: { usr: { droppedFilePath: '/home/u/Q1.RWPX' } } });
+    expect(only).toMatchObject({
+      kind: 'pushState',
+      url: '/settings',
+      state: { usr: { droppedFilePath: '/home/u/Q1.RWPX' } },
+    });
   });
 
   it('marks imported portfolios after a restart, with their expiry, and removes the expired one at start', async () => {
@@ -203,7 +214,13 @@ describe('application layout', () => {
 // Names the user types in full, with no blank to break them at.
 const LONG_PORTFOLIO = 'P'.repeat(39);
 const LONG_NAME = 'N'.repeat(200);
-const NAME_SELECTORS = ['.ridgeward-name', '.page-title', '.record-card-name', '.asset-card-name', '.switcher-item-label'];
+const NAME_SELECTORS = [
+  '.ridgeward-name',
+  '.page-title',
+  '.record-card-name',
+  '.asset-card-name',
+  '.switcher-item-label',
+];
 
 /** Every shown name stays inside its box, and one cut short carries its full text as a tooltip. */
 const namesThatSpill = () =>
@@ -211,7 +228,8 @@ const namesThatSpill = () =>
     const spilled: string[] = [];
     for (const element of document.querySelectorAll<HTMLElement>(selectors.join(','))) {
       const box = element.getBoundingClientRect();
-      const frame = element.closest('.sidebar, .card, .page-header, .switcher-popup, .main-content') ?? document.documentElement;
+      const frame =
+        element.closest('.sidebar, .card, .page-header, .switcher-popup, .main-content') ?? document.documentElement;
       const inside = box.right <= frame.getBoundingClientRect().right + 0.5;
       const cut = element.scrollWidth > element.clientWidth + 1;
       if (!inside || (cut && element.title !== element.textContent)) spilled.push(element.className);

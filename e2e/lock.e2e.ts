@@ -8,7 +8,15 @@ import { join } from 'node:path';
 
 import { afterEach, describe, expect, it } from 'vitest';
 
-import { pathOf, pinField, setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
+import {
+  pathOf,
+  pinField,
+  setUpPin,
+  showsAppLoadError,
+  startAppSession,
+  typePin,
+  type AppSession,
+} from './support/appSession';
 
 let session: AppSession | null = null;
 
@@ -36,7 +44,9 @@ describe('unlock screen', () => {
     const { page } = session;
     for (let attempt = 1; attempt <= 4; attempt++) {
       await typePin(page, '1357');
-      await expect.poll(() => page.locator('.pin-attempts').textContent()).toBe(`${5 - attempt} ${5 - attempt === 1 ? 'attempt' : 'attempts'} remaining`);
+      await expect
+        .poll(() => page.locator('.pin-attempts').textContent())
+        .toBe(`${5 - attempt} ${5 - attempt === 1 ? 'attempt' : 'attempts'} remaining`);
       expect(await page.locator('.pin-error').textContent()).toContain('Incorrect PIN');
     }
     await typePin(page, '1357');
@@ -50,7 +60,14 @@ describe('unlock screen', () => {
       for (let i = 0; i < seconds; i++) {
         const before = await page.locator('.pin-lockout-timer').textContent();
         await page.clock.runFor(1_000);
-        await expect.poll(() => page.locator('.pin-lockout-timer').textContent().catch(() => null)).not.toBe(before);
+        await expect
+          .poll(() =>
+            page
+              .locator('.pin-lockout-timer')
+              .textContent()
+              .catch(() => null),
+          )
+          .not.toBe(before);
       }
     };
     await tick(10);

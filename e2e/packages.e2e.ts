@@ -47,7 +47,9 @@ describe('encrypted packages', () => {
     await page.getByRole('button', { name: '7 days' }).click();
     await answerDialogs(target());
     await page.getByRole('button', { name: 'Export', exact: true }).click();
-    await notice().filter({ hasText: `Encrypted package saved to ${target()}` }).waitFor();
+    await notice()
+      .filter({ hasText: `Encrypted package saved to ${target()}` })
+      .waitFor();
   }
 
   it('exports the current portfolio as a four-entry archive with a 7-day expiry', async () => {
@@ -67,7 +69,10 @@ describe('encrypted packages', () => {
     // The file of the test before, or one of its own.
     if (!existsSync(target())) await exportPackage();
     await page.locator('.nav-link', { hasText: 'Dashboard' }).click();
-    await testEndpoint(session.host, '/__test/emit', { event: 'file-drop', payload: { kind: 'drop', paths: [target()] } });
+    await testEndpoint(session.host, '/__test/emit', {
+      event: 'file-drop',
+      payload: { kind: 'drop', paths: [target()] },
+    });
     const dialog = page.getByRole('dialog', { name: 'Enter Password' });
     await dialog.waitFor();
     expect(pathOf(page)).toBe('/settings');
@@ -77,7 +82,9 @@ describe('encrypted packages', () => {
 
     const ask = page.getByRole('dialog', { name: 'Portfolio Already Exists' });
     await ask.getByRole('button', { name: 'Replace' }).click();
-    await notice().filter({ hasText: /^Successfully imported "Household" with 1 asset and 0 liabilities \(expires / }).waitFor();
+    await notice()
+      .filter({ hasText: /^Successfully imported "Household" with 1 asset and 0 liabilities \(expires / })
+      .waitFor();
     expect(await page.getByRole('dialog').count()).toBe(0);
   });
 
@@ -89,8 +96,15 @@ describe('encrypted packages', () => {
     await answerDialogs(backup);
     await page.getByRole('button', { name: 'Export', exact: true }).click();
     await notice().filter({ hasText: 'Backup exported successfully' }).waitFor();
-    const metadata = JSON.parse(Buffer.from(unzipSync(readFileSync(backup))['metadata.json']!).toString('utf8')) as Record<string, unknown>;
-    expect(metadata).toMatchObject({ isBulk: true, portfolioCount: 1, portfolioNames: ['Household'], expiresAt: 'never' });
+    const metadata = JSON.parse(
+      Buffer.from(unzipSync(readFileSync(backup))['metadata.json']!).toString('utf8'),
+    ) as Record<string, unknown>;
+    expect(metadata).toMatchObject({
+      isBulk: true,
+      portfolioCount: 1,
+      portfolioNames: ['Household'],
+      expiresAt: 'never',
+    });
   });
 
   // Regression: a file dropped during a long operation started a second one beside it, and the
@@ -115,7 +129,10 @@ describe('encrypted packages', () => {
     await refusal.waitFor();
     expect(pathOf(page)).toBe('/settings');
     await refusal.waitFor({ state: 'detached' });
-    await testEndpoint(session.host, '/__test/emit', { event: 'file-drop', payload: { kind: 'drop', paths: [target()] } });
+    await testEndpoint(session.host, '/__test/emit', {
+      event: 'file-drop',
+      payload: { kind: 'drop', paths: [target()] },
+    });
     await refusal.waitFor();
 
     release();

@@ -77,7 +77,11 @@ describe('page start-up', () => {
                 return (failure as Error).name;
               }
             };
-            done({ title: document.title, eval: attempt(() => window.eval('1 + 1')), function: attempt(() => new Function('return 1')()) });
+            done({
+              title: document.title,
+              eval: attempt(() => window.eval('1 + 1')),
+              function: attempt(() => new Function('return 1')()),
+            });
           });
         }),
     );
@@ -94,7 +98,9 @@ describe('page start-up', () => {
       });
     });
     await overlay().getByText('App Load Error').waitFor();
-    const firstTime = await overlay().getByText(/^Ridgeward failed to start \(\d+\.\ds\)$/).textContent();
+    const firstTime = await overlay()
+      .getByText(/^Ridgeward failed to start \(\d+\.\ds\)$/)
+      .textContent();
 
     // The overlay shows tenths of a second: the page's clock moves on by more than one before the next failure.
     const firstShownBy = await page.evaluate(() => Date.now());
@@ -110,7 +116,9 @@ describe('page start-up', () => {
     expect(first).toContain('\nStack: Error: <img');
     expect(second).toBe('[2] Unhandled rejection: plain text reason');
 
-    const secondTime = await overlay().getByText(/^Ridgeward failed to start/).textContent();
+    const secondTime = await overlay()
+      .getByText(/^Ridgeward failed to start/)
+      .textContent();
     expect(secondTime).not.toBe(firstTime);
     expect(await overlay().locator('img').count()).toBe(0);
     expect(await page.title()).toBe('Ridgeward');
@@ -124,7 +132,9 @@ describe('page start-up', () => {
     await page.evaluate(() => {
       void Promise.reject(new TypeError('no such thing'));
     });
-    await expect.poll(overlayErrors).toMatch(/^\[1\] Unhandled rejection: no such thing\nStack: TypeError: no such thing/);
+    await expect
+      .poll(overlayErrors)
+      .toMatch(/^\[1\] Unhandled rejection: no such thing\nStack: TypeError: no such thing/);
   });
 
   it('records a failed image load with its tag and address', async () => {
@@ -143,7 +153,9 @@ describe('page start-up', () => {
     await page.goto(host.pageUrl);
 
     // The refused preload of a chunk the script imports may be listed before or after it.
-    await expect.poll(overlayErrors).toMatch(/^\[\d\] Resource load failed: <SCRIPT> http:\/\/127\.0\.0\.1:\d+\/assets\/index-[^\n]+\.js$/m);
+    await expect
+      .poll(overlayErrors)
+      .toMatch(/^\[\d\] Resource load failed: <SCRIPT> http:\/\/127\.0\.0\.1:\d+\/assets\/index-[^\n]+\.js$/m);
     await overlay().getByText('App Load Error').waitFor();
 
     await page.clock.fastForward(15_000);

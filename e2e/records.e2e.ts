@@ -4,7 +4,15 @@
 
 import { describe, expect, it } from 'vitest';
 
-import { addFirstRecord, countRows, createPortfolio, pathOf, typePin, unlockedSessionForFile, type RecordKind } from './support/appSession';
+import {
+  addFirstRecord,
+  countRows,
+  createPortfolio,
+  pathOf,
+  typePin,
+  unlockedSessionForFile,
+  type RecordKind,
+} from './support/appSession';
 
 const PIN = '5173';
 const session = unlockedSessionForFile(PIN, ({ page }) => createPortfolio(page, 'Home'));
@@ -14,7 +22,8 @@ async function openPage(label: string, path: string) {
   expect(pathOf(session.page)).toBe(path);
 }
 
-const totalOf = (label: string) => session.page.locator('.record-total', { hasText: label }).locator('.record-total-value').textContent();
+const totalOf = (label: string) =>
+  session.page.locator('.record-total', { hasText: label }).locator('.record-total-value').textContent();
 const percent = () => session.page.locator('.philanthropy-percent').textContent();
 
 const PAGES: Record<RecordKind, { table: string; label: string; path: string }> = {
@@ -111,7 +120,10 @@ describe('record pages', () => {
     await page.setViewportSize({ width: 1200, height: 800 });
     const loans = Array.from({ length: 12 }, (_, i) => `Loan ${String(i + 1).padStart(2, '0')}`);
     const debts = Array.from({ length: 12 }, (_, i) => `Debt ${String(i + 13).padStart(2, '0')}`);
-    const entries = [...loans.map((name) => ({ name, category: 'LOANS' })), ...debts.map((name) => ({ name, category: 'DEBT' }))];
+    const entries = [
+      ...loans.map((name) => ({ name, category: 'LOANS' })),
+      ...debts.map((name) => ({ name, category: 'DEBT' })),
+    ];
     for (const { name, category } of entries) {
       await page.getByRole('button', { name: '+ Add Liability' }).click();
       await page.locator('#liability-description').fill(name);
@@ -219,9 +231,9 @@ describe.each(DIALOG_SIZES)('record dialogs at $width x $height', (size) => {
     await page.setViewportSize(size);
     await openPage('Assets', '/assets');
     await page.getByRole('button', { name: 'Add First Asset' }).click();
-    const categories = await page.locator('#asset-category option').evaluateAll((options) =>
-      options.map((option) => (option as HTMLOptionElement).value),
-    );
+    const categories = await page
+      .locator('#asset-category option')
+      .evaluateAll((options) => options.map((option) => (option as HTMLOptionElement).value));
     expect(categories).toHaveLength(13);
     for (const category of categories) {
       await page.locator('#asset-category').selectOption(category);

@@ -127,7 +127,9 @@ describe('settings page', () => {
     await openSettings();
     const version = (await page.locator('.settings-about').textContent())?.replace(/^RidgewardVersion /, '') ?? '';
     expect(version).toMatch(/^\d+\.\d+\.\d+/);
-    const updateCard = page.locator('.settings-action').filter({ has: page.getByText(/Check for Updates|Update Available/) });
+    const updateCard = page
+      .locator('.settings-action')
+      .filter({ has: page.getByText(/Check for Updates|Update Available/) });
 
     await updateCard.click();
     await notice().filter({ hasText: 'Could not check for updates' }).waitFor();

@@ -10,7 +10,15 @@ import { join } from 'node:path';
 
 import { afterEach, describe, expect, it } from 'vitest';
 
-import { pathOf, pinField, setUpPin, showsAppLoadError, startAppSession, typePin, type AppSession } from './support/appSession';
+import {
+  pathOf,
+  pinField,
+  setUpPin,
+  showsAppLoadError,
+  startAppSession,
+  typePin,
+  type AppSession,
+} from './support/appSession';
 
 let session: AppSession | null = null;
 
@@ -42,7 +50,9 @@ async function holdLock(folder: string): Promise<Held> {
   const holder = spawn('sqlite3', [join(folder, 'ridgeward.db')], { stdio: ['pipe', 'pipe', 'inherit'] });
   const ended = new Promise((done) => holder.once('exit', done));
   const held = new Promise((done) => holder.stdout.once('data', done));
-  holder.stdin.write("CREATE TABLE held (n INTEGER);\nBEGIN EXCLUSIVE;\nINSERT INTO held VALUES (1);\nSELECT 'held';\n");
+  holder.stdin.write(
+    "CREATE TABLE held (n INTEGER);\nBEGIN EXCLUSIVE;\nINSERT INTO held VALUES (1);\nSELECT 'held';\n",
+  );
   await held;
   const release = async () => {
     if (holder.exitCode === null) holder.stdin.end('COMMIT;\n');
@@ -111,7 +121,8 @@ describe('start-up', () => {
   it.each([
     {
       kind: 'text that is not a database, with a journal beside it',
-      make: (file: string) => writeFileSync(file, 'this is not a database, just text that fills the first page. '.repeat(100)),
+      make: (file: string) =>
+        writeFileSync(file, 'this is not a database, just text that fills the first page. '.repeat(100)),
       // SQLite itself deletes a journal that it cannot use when it opens the
       // file, so this one appears after that, as one that is there when the file moves.
       journal: 'a journal beside the file when it moves',
@@ -121,7 +132,10 @@ describe('start-up', () => {
     {
       kind: 'a malformed image',
       make: (file: string) => {
-        execFileSync('sqlite3', [file, 'CREATE TABLE portfolios (id TEXT PRIMARY KEY); CREATE TABLE kept (n INTEGER);']);
+        execFileSync('sqlite3', [
+          file,
+          'CREATE TABLE portfolios (id TEXT PRIMARY KEY); CREATE TABLE kept (n INTEGER);',
+        ]);
         // The first page's b-tree header, which lists the tables, overwritten.
         const bytes = readFileSync(file);
         bytes.fill(0xff, 100, 112);
@@ -133,67 +147,101 @@ describe('start-up', () => {
     },
     {
       kind: "another program's database of that name",
-      make: (file: string) => execFileSync('sqlite3', [file, "CREATE TABLE assets (id TEXT, kept TEXT); INSERT INTO assets VALUES ('1', 'its own row');"]),
+      make: (file: string) =>
+        execFileSync('sqlite3', [
+          file,
+          "CREATE TABLE assets (id TEXT, kept TEXT); INSERT INTO assets VALUES ('1', 'its own row');",
+        ]),
       journal: null,
       error: /no such column: portfolio_id/,
       readable: 'its own row',
     },
-  ])('shows the error and the file for $kind, moves the file aside byte for byte, and starts afresh', async ({ make, journal, error, readable }) => {
-    session = await startAppSession();
-    const { page, host } = session;
-    mkdirSync(host.appData, { recursive: true });
-    const file = join(host.appData, 'ridgeward.db');
-    make(file);
-    const bytes = readFileSync(file);
+  ])(
+    'shows the error and the file for $kind, moves the file aside byte for byte, and starts afresh',
+    async ({ make, journal, error, readable }) => {
+      session = await startAppSession();
+      const { page, host } = session;
+      mkdirSync(host.appData, { recursive: true });
+      const file = join(host.appData, 'ridgeward.db');
+      make(file);
+      const bytes = readFileSync(file);
 
-    await session.open('/');
-    await page.getByRole('heading', { name: 'Initialization Error' }).waitFor();
-    expect(await page.locator('.startup-error-text').textContent()).toMatch(error);
-    await expect.poll(() => page.locator('.startup-error-file').textContent()).toContain(file);
-    expect(await page.getByText('Create PIN').count()).toBe(0);
-    expect(readFileSync(file).equals(bytes)).toBe(true);
-    if (journal) writeFileSync(`${file}-journal`, journal);
-    const before = new Map(readdirSync(host.appData).filter((name) => name.startsWith('ridgeward.db')).map((name) => [name, readFileSync(join(host.appData, name))]));
-    expect(before.size).toBe(journal ? 2 : 1);
-
-    await page.getByRole('button', { name: 'Move the damaged file aside and start again' }).click();
-    await setUpPin(page, '2580');
-    const moved = readdirSync(host.appData).find((name) => /^ridgeward\.db\.damaged-\d{8}-\d{6}$/.test(name));
-    expect(moved).toBeDefined();
-    for (const [name, bytes] of before) {
-      const aside = join(host.appData, name.replace('ridgeward.db', moved!));
-      expect(readFileSync(aside).equals(bytes), aside).toBe(true);
-    }
-    if (readable) expect(execFileSync('sqlite3', [join(host.appData, moved!), 'SELECT kept FROM assets'], { encoding: 'utf8' }).trim()).toBe(readable);
-    expect(execFileSync('sqlite3', [file, 'SELECT count(*) FROM lock_material'], { encoding: 'utf8' }).trim()).not.toBe('0');
-  });
-
-  // Guards against a healthy file that another program holds, or a full disk, being offered the move (the program then started empty).
-  it.for([
-    { kind: "another program's lock on the file", hold: holdLock, error: /^database is locked/, advice: 'Another program holds the database file open' },
-    { kind: 'a full disk', hold: fillDisk, error: /^database or disk is full/, advice: 'The disk that holds the database is full' },
-  ])('says what to do about $kind, moves nothing, and starts on the same file once it has passed', async ({ hold, error, advice }, context) => {
-    session = await startAppSession();
-    const { page, host } = session;
-    mkdirSync(host.appData, { recursive: true });
-    const held = await hold(host.appData);
-    if (!held) return context.skip();
-    try {
       await session.open('/');
       await page.getByRole('heading', { name: 'Initialization Error' }).waitFor();
       expect(await page.locator('.startup-error-text').textContent()).toMatch(error);
-      await expect.poll(() => page.locator('.startup-error-advice').textContent()).toContain(advice);
-      expect(await page.getByRole('button', { name: 'Move the damaged file aside and start again' }).count()).toBe(0);
+      await expect.poll(() => page.locator('.startup-error-file').textContent()).toContain(file);
+      expect(await page.getByText('Create PIN').count()).toBe(0);
+      expect(readFileSync(file).equals(bytes)).toBe(true);
+      if (journal) writeFileSync(`${file}-journal`, journal);
+      const before = new Map(
+        readdirSync(host.appData)
+          .filter((name) => name.startsWith('ridgeward.db'))
+          .map((name) => [name, readFileSync(join(host.appData, name))]),
+      );
+      expect(before.size).toBe(journal ? 2 : 1);
 
-      await held.release();
-      await page.getByRole('button', { name: 'Try Again' }).click();
-      await page.getByRole('heading', { name: 'Create PIN' }).waitFor();
-      expect(readdirSync(host.appData).filter((name) => name.startsWith('ridgeward.db.'))).toEqual([]);
-      if (hold === holdLock) expect(execFileSync('sqlite3', [join(host.appData, 'ridgeward.db'), 'SELECT n FROM held'], { encoding: 'utf8' }).trim()).toBe('1');
-    } finally {
-      await held.undo();
-    }
-  });
+      await page.getByRole('button', { name: 'Move the damaged file aside and start again' }).click();
+      await setUpPin(page, '2580');
+      const moved = readdirSync(host.appData).find((name) => /^ridgeward\.db\.damaged-\d{8}-\d{6}$/.test(name));
+      expect(moved).toBeDefined();
+      for (const [name, bytes] of before) {
+        const aside = join(host.appData, name.replace('ridgeward.db', moved!));
+        expect(readFileSync(aside).equals(bytes), aside).toBe(true);
+      }
+      if (readable)
+        expect(
+          execFileSync('sqlite3', [join(host.appData, moved!), 'SELECT kept FROM assets'], { encoding: 'utf8' }).trim(),
+        ).toBe(readable);
+      expect(
+        execFileSync('sqlite3', [file, 'SELECT count(*) FROM lock_material'], { encoding: 'utf8' }).trim(),
+      ).not.toBe('0');
+    },
+  );
+
+  // Guards against a healthy file that another program holds, or a full disk, being offered the move (the program then started empty).
+  it.for([
+    {
+      kind: "another program's lock on the file",
+      hold: holdLock,
+      error: /^database is locked/,
+      advice: 'Another program holds the database file open',
+    },
+    {
+      kind: 'a full disk',
+      hold: fillDisk,
+      error: /^database or disk is full/,
+      advice: 'The disk that holds the database is full',
+    },
+  ])(
+    'says what to do about $kind, moves nothing, and starts on the same file once it has passed',
+    async ({ hold, error, advice }, context) => {
+      session = await startAppSession();
+      const { page, host } = session;
+      mkdirSync(host.appData, { recursive: true });
+      const held = await hold(host.appData);
+      if (!held) return context.skip();
+      try {
+        await session.open('/');
+        await page.getByRole('heading', { name: 'Initialization Error' }).waitFor();
+        expect(await page.locator('.startup-error-text').textContent()).toMatch(error);
+        await expect.poll(() => page.locator('.startup-error-advice').textContent()).toContain(advice);
+        expect(await page.getByRole('button', { name: 'Move the damaged file aside and start again' }).count()).toBe(0);
+
+        await held.release();
+        await page.getByRole('button', { name: 'Try Again' }).click();
+        await page.getByRole('heading', { name: 'Create PIN' }).waitFor();
+        expect(readdirSync(host.appData).filter((name) => name.startsWith('ridgeward.db.'))).toEqual([]);
+        if (hold === holdLock)
+          expect(
+            execFileSync('sqlite3', [join(host.appData, 'ridgeward.db'), 'SELECT n FROM held'], {
+              encoding: 'utf8',
+            }).trim(),
+          ).toBe('1');
+      } finally {
+        await held.undo();
+      }
+    },
+  );
 
   // Guards against a read-only data folder being offered a move that cannot work, without saying what to do.
   it('names the folder that must be made writable when the data folder is read-only', async (context) => {

@@ -64,18 +64,21 @@ const EXPECTED: Record<'light' | 'dark', Record<(typeof VARIABLES)[number], stri
 // Each variable resolved to the colour it paints, so the comparison does not
 // depend on how the style sheet spells it (the build shortens colour texts).
 function readTheme(): Promise<{ variables: Record<string, string>; bodyBackground: string }> {
-  return page.evaluate((names) => {
-    const probe = document.createElement('div');
-    document.body.appendChild(probe);
-    const variables = Object.fromEntries(
-      names.map((name) => {
-        probe.style.backgroundColor = `var(${name})`;
-        return [name, getComputedStyle(probe).backgroundColor];
-      }),
-    );
-    probe.remove();
-    return { variables, bodyBackground: getComputedStyle(document.body).backgroundColor };
-  }, [...VARIABLES]);
+  return page.evaluate(
+    (names) => {
+      const probe = document.createElement('div');
+      document.body.appendChild(probe);
+      const variables = Object.fromEntries(
+        names.map((name) => {
+          probe.style.backgroundColor = `var(${name})`;
+          return [name, getComputedStyle(probe).backgroundColor];
+        }),
+      );
+      probe.remove();
+      return { variables, bodyBackground: getComputedStyle(document.body).backgroundColor };
+    },
+    [...VARIABLES],
+  );
 }
 
 describe('colour scheme', () => {

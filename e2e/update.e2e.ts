@@ -12,7 +12,11 @@ import { startUpdateStub, type UpdateStub } from './support/updateStub';
 let stub: UpdateStub;
 
 beforeAll(async () => {
-  stub = await startUpdateStub({ version: '9.0.0', platform: 'default', updateUrl: 'https://updates.example.test/get' });
+  stub = await startUpdateStub({
+    version: '9.0.0',
+    platform: 'default',
+    updateUrl: 'https://updates.example.test/get',
+  });
 });
 
 afterAll(async () => {

@@ -35,7 +35,11 @@ describe.skipIf(!process.env.DISPLAY)('the real window killed during the first P
     await endWindowProcess(first);
 
     const second = startWindow(home);
-    const status = await until('the lock state', () => /Setting authStatus to (needs-setup|needs-unlock)/.exec(second.console())?.[1], second);
+    const status = await until(
+      'the lock state',
+      () => /Setting authStatus to (needs-setup|needs-unlock)/.exec(second.console())?.[1],
+      second,
+    );
     if ('afterLine' in moment) expect(status).toBe('needs-unlock');
     if (status === 'needs-setup') {
       expect(assetValues(home, false, PIN)).toEqual(EXPECTED);
@@ -47,4 +51,3 @@ describe.skipIf(!process.env.DISPLAY)('the real window killed during the first P
     await endWindowProcess(second);
   });
 });
-

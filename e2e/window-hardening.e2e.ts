@@ -46,7 +46,10 @@ function startProbe(): WindowProcess {
 
 function probeValue(started: WindowProcess, name: string): unknown {
   const marker = `[probe] ${name} `;
-  const line = started.console().split('\n').find((each) => each.includes(marker));
+  const line = started
+    .console()
+    .split('\n')
+    .find((each) => each.includes(marker));
   return line === undefined ? undefined : JSON.parse(line.slice(line.indexOf(marker) + marker.length));
 }
 
@@ -63,7 +66,8 @@ const POLICY =
   "object-src 'none'; base-uri 'none'; form-action 'none'; frame-src 'none'; child-src 'none'; worker-src 'self'; " +
   "frame-ancestors 'none'";
 
-const hostLine = (started: WindowProcess, text: string) => (started.console().includes(`[host] ${text}`) ? true : undefined);
+const hostLine = (started: WindowProcess, text: string) =>
+  started.console().includes(`[host] ${text}`) ? true : undefined;
 
 afterEach(() => windows.end());
 
@@ -83,11 +87,24 @@ describe.skipIf(!process.env.DISPLAY)('the real window against a hostile page', 
     // Guards against a request body crashing the window (WebKit's fault when
     // a scheme handler reads a Blob): no body is read, whatever it holds.
     const unread = [405, "Only GET is served here; commands go through the window's message handler"];
-    for (const kind of ['string', 'arrayBuffer', 'typedArray', 'blob', 'emptyBlob', 'largeBlob', 'formData', 'searchParams', 'page-file', 'xhr']) {
+    for (const kind of [
+      'string',
+      'arrayBuffer',
+      'typedArray',
+      'blob',
+      'emptyBlob',
+      'largeBlob',
+      'formData',
+      'searchParams',
+      'page-file',
+      'xhr',
+    ]) {
       expect(probeValue(started, `body-${kind}`), kind).toEqual(unread);
     }
     // A beacon is not sent over the window's scheme at all.
-    expect(probeValue(started, 'body-beacon')).toEqual(expect.stringContaining('Beacons can only be sent over HTTP(S)'));
+    expect(probeValue(started, 'body-beacon')).toEqual(
+      expect.stringContaining('Beacons can only be sent over HTTP(S)'),
+    );
     // A stream body is refused by the web view or the host, never read.
     const [streamed] = probeValue(started, 'body-stream') as [number | string, string];
     expect(streamed === 405 || streamed === 'refused by the web view', String(streamed)).toBe(true);
@@ -128,7 +145,15 @@ describe.skipIf(!process.env.DISPLAY)('the real window against a hostile page', 
 
     // Guards against a Blob body from code no page script reaches (workers,
     // frames of every kind, the main frame under page hooks) crashing the window.
-    for (const source of ['worker-same-origin', 'worker-blob', 'worker-shared', 'frame-about-blank', 'frame-srcdoc', 'frame-blob', 'main-frame']) {
+    for (const source of [
+      'worker-same-origin',
+      'worker-blob',
+      'worker-shared',
+      'frame-about-blank',
+      'frame-srcdoc',
+      'frame-blob',
+      'main-frame',
+    ]) {
       const outcomes = probeValue(started, source) as unknown[];
       expect(Array.isArray(outcomes), `${source}: ${JSON.stringify(outcomes)}`).toBe(true);
       for (const outcome of outcomes) {
@@ -158,17 +183,23 @@ describe.skipIf(!process.env.DISPLAY)('the real window against a hostile page', 
     // Guards against the page taking the window to another origin or opening windows.
     expect(probeValue(started, 'window-open')).toBe(true);
     await waitFor('the link to go to the link opener', () =>
-      existsSync(join(started.home, 'opened.txt')) && readFileSync(join(started.home, 'opened.txt'), 'utf8').includes('http://127.0.0.1:45678/clicked')
+      existsSync(join(started.home, 'opened.txt')) &&
+      readFileSync(join(started.home, 'opened.txt'), 'utf8').includes('http://127.0.0.1:45678/clicked')
         ? true
         : undefined,
     );
-    await waitFor('the navigation to be refused', () => hostLine(started, 'navigation refused http://127.0.0.1:45678/navigated'));
+    await waitFor('the navigation to be refused', () =>
+      hostLine(started, 'navigation refused http://127.0.0.1:45678/navigated'),
+    );
 
     // Guards against a context menu that navigates (Back, Forward, Reload).
     const id = await windowOf(started);
     await run('xdotool', ['windowraise', id, 'mousemove', '--window', id, '600', '400', 'click', '3']);
     const menu = await waitFor('the context menu', () => {
-      const line = started.console().split('\n').find((each) => each.startsWith('[host] context menu '));
+      const line = started
+        .console()
+        .split('\n')
+        .find((each) => each.startsWith('[host] context menu '));
       return line === undefined ? undefined : JSON.parse(line.slice('[host] context menu '.length));
     });
     expect(menu).toEqual([]);

@@ -9,7 +9,16 @@ import { promisify } from 'node:util';
 
 import { afterAll, describe, expect, it } from 'vitest';
 
-import { pollUntil, setUpPinIn, typePinInto, windowOf, windowProcessEnded, windowSet, xdotoolOver, type WindowProcess } from './support/windowProcess';
+import {
+  pollUntil,
+  setUpPinIn,
+  typePinInto,
+  windowOf,
+  windowProcessEnded,
+  windowSet,
+  xdotoolOver,
+  type WindowProcess,
+} from './support/windowProcess';
 
 const run = promisify(execFile);
 const WINDOW_PROGRAM = resolve(__dirname, '../build/ridgeward');
@@ -55,8 +64,16 @@ async function goldRows(id: string): Promise<number[]> {
 
 /** A mapped window of the process besides its main window: the menu that a click opened. */
 async function openMenuOf(app: WindowProcess, mainId: string): Promise<string | undefined> {
-  const found = await run('xdotool', ['search', '--all', '--pid', String(app.child.pid), '--onlyvisible', '--name', '']).catch(
-    () => undefined,  // xdotool exits non-zero when nothing matches
+  const found = await run('xdotool', [
+    'search',
+    '--all',
+    '--pid',
+    String(app.child.pid),
+    '--onlyvisible',
+    '--name',
+    '',
+  ]).catch(
+    () => undefined, // xdotool exits non-zero when nothing matches
   );
   return found?.stdout.split('\n').find((id) => id !== '' && id !== mainId);
 }

@@ -16,7 +16,9 @@ describe.skipIf(!process.env.DISPLAY)('ending a window', () => {
     const windows = windowSet();
     const home = windows.home('rw-window-end-');
     const app = windows.start(PROBE_PROGRAM, home);
-    await pollUntil('the probe to listen', () => (app.console().includes('[probe] listening') ? true : undefined), { from: app });
+    await pollUntil('the probe to listen', () => (app.console().includes('[probe] listening') ? true : undefined), {
+      from: app,
+    });
     expect(groupMembers(app.child).length).toBeGreaterThan(1);
 
     await endWindowProcess(app);

@@ -87,7 +87,8 @@ interface TextPlace {
   height: number;
 }
 
-const isGold = (rgb: Rgb | undefined) => rgb !== undefined && rgb.every((value, i) => Math.abs(value - FOCUS_GOLD[i]!) <= 10);
+const isGold = (rgb: Rgb | undefined) =>
+  rgb !== undefined && rgb.every((value, i) => Math.abs(value - FOCUS_GOLD[i]!) <= 10);
 
 interface GoldLine {
   y: number;
@@ -157,7 +158,9 @@ describe.skipIf(!process.env.DISPLAY)('drop-downs in the real window', () => {
     // two Tabs bring it to the currency drop-down, below it.
     const [x, y] = await pollUntil('the create button', async () => createButtonAt(await readShot(id)), { from: app });
     await run('xdotool', ['windowraise', id, 'mousemove', '--window', id, String(x), String(y), 'click', '1']);
-    const nameField = await pollUntil('the name field focused', async () => focusBorder(await readShot(id)), { from: app });
+    const nameField = await pollUntil('the name field focused', async () => focusBorder(await readShot(id)), {
+      from: app,
+    });
     await xdotoolOver(id, 'key', 'Tab', 'Tab');
 
     const place = await pollUntil(

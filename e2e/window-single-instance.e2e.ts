@@ -24,7 +24,7 @@ const windows = windowSet();
 
 const line = (app: WindowProcess, text: string) =>
   pollUntil(`"${text}"`, () => (app.console().includes(text) ? true : undefined), { ...BOUND, from: app });
-const ended = (app: WindowProcess) => pollUntil('the start to end', () => (app.child.exitCode ?? undefined), BOUND);
+const ended = (app: WindowProcess) => pollUntil('the start to end', () => app.child.exitCode ?? undefined, BOUND);
 
 /** A private session bus for this file's windows. */
 let bus: ChildProcess | undefined;
@@ -77,7 +77,11 @@ describe.skipIf(!process.env.DISPLAY)('one running window per data folder', () =
       reach: (home: string) => {
         const link = join(home, 'via-link');
         symlinkSync(home, link);
-        return { env: { HOME: link, XDG_DATA_HOME: join(link, '.local', 'share') }, folder: dataFolder(link), undo: () => undefined };
+        return {
+          env: { HOME: link, XDG_DATA_HOME: join(link, '.local', 'share') },
+          folder: dataFolder(link),
+          undo: () => undefined,
+        };
       },
     },
     {
@@ -87,33 +91,42 @@ describe.skipIf(!process.env.DISPLAY)('one running window per data folder', () =
         const mounted = join(share, 'com.kelvane.ridgeward');
         mkdirSync(mounted, { recursive: true });
         const bound = spawnSync('mount', ['--bind', dataFolder(home), mounted]).status === 0;
-        return bound ? { env: { XDG_DATA_HOME: share }, folder: mounted, undo: () => spawnSync('umount', [mounted]) } : undefined;
+        return bound
+          ? { env: { XDG_DATA_HOME: share }, folder: mounted, undo: () => spawnSync('umount', [mounted]) }
+          : undefined;
       },
     },
-  ])('brings the running window to the front when the second start reaches its folder through $path', async ({ reach }, context) => {
-    const home = windows.home('rw-window-other-path-');
-    const onBus = { DBUS_SESSION_BUS_ADDRESS: busAddress };
-    const first = windows.start(WINDOW_PROGRAM, home, onBus);
-    await line(first, '[KLV-DIAG] [App] Component mounted, authStatus=needs-setup');
-    const other = reach(home);
-    // A bind mount needs the right to mount.
-    if (!other) return context.skip();
-    try {
-      const second = windows.start(WINDOW_PROGRAM, home, { ...onBus, ...other.env });
-      expect(await ended(second)).toBe(0);
-      expect(second.console()).toContain(`${RUNNING} ${other.folder}; its window was brought to the front.`);
-      await line(first, '[host] window presented');
-      expect(first.child.exitCode).toBeNull();
-    } finally {
-      other.undo();
-    }
-  });
+  ])(
+    'brings the running window to the front when the second start reaches its folder through $path',
+    async ({ reach }, context) => {
+      const home = windows.home('rw-window-other-path-');
+      const onBus = { DBUS_SESSION_BUS_ADDRESS: busAddress };
+      const first = windows.start(WINDOW_PROGRAM, home, onBus);
+      await line(first, '[KLV-DIAG] [App] Component mounted, authStatus=needs-setup');
+      const other = reach(home);
+      // A bind mount needs the right to mount.
+      if (!other) return context.skip();
+      try {
+        const second = windows.start(WINDOW_PROGRAM, home, { ...onBus, ...other.env });
+        expect(await ended(second)).toBe(0);
+        expect(second.console()).toContain(`${RUNNING} ${other.folder}; its window was brought to the front.`);
+        await line(first, '[host] window presented');
+        expect(first.child.exitCode).toBeNull();
+      } finally {
+        other.undo();
+      }
+    },
+  );
 
   // Guards against the later of two starts in the same second ending on "database is locked".
   it('leaves exactly one of two copies started at the same moment, and that one starts cleanly', async () => {
     const home = windows.home('rw-window-twin-');
     const twins = [windows.start(WINDOW_PROGRAM, home), windows.start(WINDOW_PROGRAM, home)];
-    const loser = await pollUntil('one of the two to end', () => twins.find((app) => app.child.exitCode !== null), BOUND);
+    const loser = await pollUntil(
+      'one of the two to end',
+      () => twins.find((app) => app.child.exitCode !== null),
+      BOUND,
+    );
     const winner = twins.find((app) => app !== loser)!;
     expect(loser.child.exitCode).toBe(0);
     expect(loser.console()).toContain(`${RUNNING} ${dataFolder(home)};`);

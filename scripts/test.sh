@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Sets everything up, then runs every check: the C++ layout (clang-format) and
-# the Node.js check's own test first, as they take a second, then host unit
-# tests (ctest), page tests (Vitest, against a real ridgeward-devhost where they
-# store anything), and the end-to-end tests (headless Chromium, and the real
-# window under Xvfb).
+# Sets everything up, then runs every check: the C++ layout (clang-format), the
+# page's layout (Prettier) and the Node.js check's own test first, as they take
+# seconds, then host unit tests (ctest), page tests (Vitest, against a real
+# ridgeward-devhost where they store anything), and the end-to-end tests
+# (headless Chromium, and the real window under Xvfb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -14,6 +14,7 @@ use_project_node
 export TZ=UTC LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 bash scripts/check-format.sh
+npm run --silent format:check -- --log-level warn
 bash scripts/check-node-test.sh
 npm run typecheck
 # ESLint: the promise and hooks rules, and the import directions between the page's layers.

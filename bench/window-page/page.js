@@ -14,10 +14,14 @@ const base64 = (bytes) => {
 };
 const send = async (command, body, headers) => {
   const message = typeof body === 'string' ? { body } : { bytes: base64(body) };
-  const answer = await window.webkit.messageHandlers.ridgeward.postMessage({ command, headers, ...message }).catch((failure) => {
-    throw new Error(`${command}: ${failure instanceof Error ? failure.message : String(failure)}`);
-  });
-  return typeof answer === 'string' ? answer : new TextDecoder().decode(Uint8Array.from(atob(answer.bytes), (char) => char.charCodeAt(0)));
+  const answer = await window.webkit.messageHandlers.ridgeward
+    .postMessage({ command, headers, ...message })
+    .catch((failure) => {
+      throw new Error(`${command}: ${failure instanceof Error ? failure.message : String(failure)}`);
+    });
+  return typeof answer === 'string'
+    ? answer
+    : new TextDecoder().decode(Uint8Array.from(atob(answer.bytes), (char) => char.charCodeAt(0)));
 };
 
 // bench/sql_bridge.bench.mjs reads these figures; it expects this work.

@@ -10,24 +10,32 @@
 // message handler, and without one they are POSTed to the test host with
 // `headers` (its token) on each.
 const postToHost = (headers) => async (command, body, extraHeaders) => {
-  const answer = await fetch(`/ipc/${encodeURIComponent(command)}`, { method: 'POST', headers: { ...headers, ...extraHeaders }, body });
+  const answer = await fetch(`/ipc/${encodeURIComponent(command)}`, {
+    method: 'POST',
+    headers: { ...headers, ...extraHeaders },
+    body,
+  });
   if (!answer.ok) throw new Error(`${command}: ${await answer.text()}`);
   return answer.text();
 };
 
 export async function sqlBench({ rows, inserts, selects, bridge = false, headers = {}, send = postToHost(headers) }) {
-  const invoke = async (command, args) => JSON.parse(await send(command, JSON.stringify(args), { 'Content-Type': 'application/json' }));
+  const invoke = async (command, args) =>
+    JSON.parse(await send(command, JSON.stringify(args), { 'Content-Type': 'application/json' }));
   const db = await invoke('plugin:sql|load', { db: 'sqlite:bench.db' });
   const run = (query, values = []) => invoke('plugin:sql|execute', { db, query, values });
   await run('CREATE TABLE bench (id TEXT PRIMARY KEY, name TEXT, amount REAL, n INTEGER)');
-  await run(`INSERT INTO bench SELECT 'row-' || n, 'Holding ' || n, 1000.5 + n, n FROM (WITH RECURSIVE c(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM c WHERE n < ${rows - 1}) SELECT n FROM c)`);
+  await run(
+    `INSERT INTO bench SELECT 'row-' || n, 'Holding ' || n, 1000.5 + n, n FROM (WITH RECURSIVE c(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM c WHERE n < ${rows - 1}) SELECT n FROM c)`,
+  );
   const insert = 'INSERT INTO bench (id, name, amount, n) VALUES ($1, $2, $3, $4)';
   let started = performance.now();
   await run('BEGIN');
   for (let i = rows; i < rows + inserts; i += 1) await run(insert, [`row-${i}`, `Holding ${i}`, 1000.5 + i, i]);
   await run('COMMIT');
   const insertMs = performance.now() - started;
-  const select = () => invoke('plugin:sql|select', { db, query: `SELECT * FROM bench WHERE n < ${rows} ORDER BY n`, values: [] });
+  const select = () =>
+    invoke('plugin:sql|select', { db, query: `SELECT * FROM bench WHERE n < ${rows} ORDER BY n`, values: [] });
   // The bridge without SQL: the same answer's bytes stored as a file and
   // read back through one command, answered and parsed as a select is.
   let file;
@@ -49,7 +57,8 @@ export async function sqlBench({ rows, inserts, selects, bridge = false, headers
     selectMs.push(performance.now() - started);
     if (!bridge) continue;
     started = performance.now();
-    if ((await invoke('plugin:fs|read_file', { path: file })).length !== seen) throw new Error('the stored answer differs');
+    if ((await invoke('plugin:fs|read_file', { path: file })).length !== seen)
+      throw new Error('the stored answer differs');
     bridgeMs.push(performance.now() - started);
   }
   return bridge ? { insertMs, selectMs, bridgeMs, rows: seen } : { insertMs, selectMs, rows: seen };

@@ -26,7 +26,11 @@ const WCAG_TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'];
 let stub: UpdateStub;
 
 beforeAll(async () => {
-  stub = await startUpdateStub({ version: '9.0.0', platform: 'default', updateUrl: 'https://updates.example.test/get' });
+  stub = await startUpdateStub({
+    version: '9.0.0',
+    platform: 'default',
+    updateUrl: 'https://updates.example.test/get',
+  });
 });
 
 afterAll(async () => {
@@ -43,7 +47,11 @@ export const session = unlockedSessionForFile(PIN, async ({ page }) => {
   // One record of each kind; the euro asset cannot be converted (no rates), which shows the warning lines.
   await nav('Assets');
   await addFirstAsset(page, 'Checking', '12500', { currency: 'EUR' });
-  for (const [label, kind] of [['Liabilities', 'liability'], ['Income', 'income'], ['Expenses', 'expense']] as const) {
+  for (const [label, kind] of [
+    ['Liabilities', 'liability'],
+    ['Income', 'income'],
+    ['Expenses', 'expense'],
+  ] as const) {
     await nav(label);
     await addFirstRecord(page, kind, `First ${kind}`, '1000', { category: { index: 1 } });
   }
@@ -66,7 +74,9 @@ export async function audit(what: string): Promise<string[]> {
       await page.setViewportSize(size);
       const { violations } = await new AxeBuilder({ page }).withTags(WCAG_TAGS).analyze();
       for (const violation of violations) {
-        const where = violation.nodes.map((node) => `${node.target.join(' ')} (${node.failureSummary?.split('\n')[1]?.trim() ?? ''})`);
+        const where = violation.nodes.map(
+          (node) => `${node.target.join(' ')} (${node.failureSummary?.split('\n')[1]?.trim() ?? ''})`,
+        );
         findings.push(`${what}, ${scheme} ${size.width}x${size.height}: ${violation.id}: ${where.join('; ')}`);
       }
     }
@@ -87,7 +97,9 @@ const focusEnd = (layer: string, end: 'first' | 'last') =>
         ...document
           .querySelector(selector!)!
           .querySelectorAll<HTMLElement>('button, input, select, textarea, a[href], [tabindex]'),
-      ].filter((control) => control.tabIndex >= 0 && !control.matches(':disabled') && control.getClientRects().length > 0);
+      ].filter(
+        (control) => control.tabIndex >= 0 && !control.matches(':disabled') && control.getClientRects().length > 0,
+      );
       (which === 'first' ? controls[0] : controls.at(-1))?.focus();
     },
     [layer, end],
@@ -109,7 +121,11 @@ interface DialogCase {
  * controls), audits it, closes it with Escape and checks that the focus is
  * back on the opener. Answers the audit's findings.
  */
-export async function walkDialog(what: string, opener: Locator, { layer = '[aria-modal="true"]', openKey = 'Enter' }: DialogCase = {}): Promise<string[]> {
+export async function walkDialog(
+  what: string,
+  opener: Locator,
+  { layer = '[aria-modal="true"]', openKey = 'Enter' }: DialogCase = {},
+): Promise<string[]> {
   const { page } = session;
   await opener.focus();
   await page.keyboard.press(openKey);
@@ -136,6 +152,7 @@ export async function walkDialog(what: string, opener: Locator, { layer = '[aria
   return findings;
 }
 
-export const button = (name: string | RegExp) => session.page.getByRole('button', { name, exact: typeof name === 'string' });
-export const settingsCard = (title: string) => session.page.locator('.settings-action', { hasText: title }).locator('.settings-action-main');
-
+export const button = (name: string | RegExp) =>
+  session.page.getByRole('button', { name, exact: typeof name === 'string' });
+export const settingsCard = (title: string) =>
+  session.page.locator('.settings-action', { hasText: title }).locator('.settings-action-main');

@@ -121,7 +121,8 @@ export async function showsAppLoadError(page: Page): Promise<boolean> {
 }
 
 /** The sidebar's portfolio switcher (Settings has a "Switch Portfolio" button of its own). */
-export const switcherButton = (page: Page) => page.locator('.sidebar').getByRole('button', { name: 'Switch Portfolio' });
+export const switcherButton = (page: Page) =>
+  page.locator('.sidebar').getByRole('button', { name: 'Switch Portfolio' });
 
 /** Creates a portfolio through the sidebar's switcher and waits for the dialog to close. */
 export async function createPortfolio(page: Page, name: string): Promise<void> {
@@ -172,7 +173,10 @@ export async function addFirstRecord(
   await page.locator(`#${kind}-description`).fill(description);
   if (category !== undefined) await page.locator(`#${kind}-category`).selectOption(category);
   await page.locator(`#${kind}-amount`).pressSequentially(amount);
-  await page.getByRole('dialog').getByRole('button', { name: `Add ${name}` }).click();
+  await page
+    .getByRole('dialog')
+    .getByRole('button', { name: `Add ${name}` })
+    .click();
   await page.getByRole('dialog').waitFor({ state: 'detached' });
 }
 

@@ -63,7 +63,11 @@ async function freePort(): Promise<number> {
 
 async function newPlace(from?: Place): Promise<Place> {
   port ||= await freePort();
-  const place = { home: mkdtempSync(join(tmpdir(), 'rw-crash-home-')), profile: mkdtempSync(join(tmpdir(), 'rw-crash-profile-')), port };
+  const place = {
+    home: mkdtempSync(join(tmpdir(), 'rw-crash-home-')),
+    profile: mkdtempSync(join(tmpdir(), 'rw-crash-profile-')),
+    port,
+  };
   if (from) {
     cpSync(from.home, place.home, { recursive: true });
     cpSync(from.profile, place.profile, { recursive: true });
@@ -94,11 +98,20 @@ export async function start(place: Place): Promise<Program> {
   }
   const browserProcess = spawn(
     '/usr/bin/chromium',
-    [...CHROMIUM_ARGS, '--headless=new', '--lang=en-US', `--user-data-dir=${place.profile}`, '--remote-debugging-port=0', 'about:blank'],
+    [
+      ...CHROMIUM_ARGS,
+      '--headless=new',
+      '--lang=en-US',
+      `--user-data-dir=${place.profile}`,
+      '--remote-debugging-port=0',
+      'about:blank',
+    ],
     // Its own process group, so that a kill ends its helpers with it (see processGroup.mjs).
     { stdio: 'ignore', env: { ...process.env, TZ: 'UTC' }, detached: true },
   );
-  const debugPort = await until(() => (existsSync(portFile) ? readFileSync(portFile, 'utf8').split('\n')[0] || undefined : undefined));
+  const debugPort = await until(() =>
+    existsSync(portFile) ? readFileSync(portFile, 'utf8').split('\n')[0] || undefined : undefined,
+  );
   const browser = await chromium.connectOverCDP(`http://127.0.0.1:${debugPort}`);
   const context = browser.contexts()[0]!;
   const page = context.pages()[0] ?? (await context.newPage());
@@ -121,7 +134,9 @@ export async function stop(program: Program): Promise<void> {
 /** Rows as an older version stored them before any PIN: every value plain. */
 function storePlainRows(place: Place): void {
   const now = '2026-01-01T00:00:00.000Z';
-  const statements = [`INSERT INTO portfolios (id, name, description, currency, created_at, updated_at) VALUES ('p1', 'Crash test', 'Kept whole', 'USD', '${now}', '${now}');`];
+  const statements = [
+    `INSERT INTO portfolios (id, name, description, currency, created_at, updated_at) VALUES ('p1', 'Crash test', 'Kept whole', 'USD', '${now}', '${now}');`,
+  ];
   for (let i = 0; i < ROWS; i++) {
     statements.push(
       `INSERT INTO assets (id, portfolio_id, description, category, asset_type_description, liquidity, market_value, cost, currency, notes, created_at, updated_at) VALUES ('a${i}', 'p1', 'Holding ${i}', 'CASH', 'Boat ${i}', 'LIQUID', ${1000 + i + 0.25}, ${i}, 'USD', 'note ${i}', '${now}', '${now}');`,
@@ -132,7 +147,14 @@ function storePlainRows(place: Place): void {
 
 export const EXPECTED = {
   portfolios: [['p1', 'Crash test', 'Kept whole']],
-  assets: Array.from({ length: ROWS }, (_, i) => [`a${i}`, `Holding ${i}`, `Boat ${i}`, String(1000 + i + 0.25), String(i), `note ${i}`]),
+  assets: Array.from({ length: ROWS }, (_, i) => [
+    `a${i}`,
+    `Holding ${i}`,
+    `Boat ${i}`,
+    String(1000 + i + 0.25),
+    String(i),
+    `note ${i}`,
+  ]),
 };
 
 const derivedKeys = new Map<string, Buffer>();
@@ -147,14 +169,20 @@ function decrypt(stored: string, pin: string, salt: string): string {
 /** Every stored value, read plain or through the PIN and salt, as text. */
 export function storedValues(place: Place, pin: string | null, salt: string | null) {
   const read = (value: string | number) => (pin && salt ? decrypt(String(value), pin, salt) : String(value));
-  const portfolios = sqlite<{ id: string; name: string; description: string }>(place.home, 'SELECT id, name, description FROM portfolios');
+  const portfolios = sqlite<{ id: string; name: string; description: string }>(
+    place.home,
+    'SELECT id, name, description FROM portfolios',
+  );
   const assets = sqlite<Record<string, string | number>>(
     place.home,
     'SELECT id, description, asset_type_description, market_value, cost, notes FROM assets ORDER BY rowid',
   );
   return {
     portfolios: portfolios.map((row) => [row.id, read(row.name), read(row.description)]),
-    assets: assets.map((row) => [row.id, ...['description', 'asset_type_description', 'market_value', 'cost', 'notes'].map((column) => read(row[column]!))]),
+    assets: assets.map((row) => [
+      row.id,
+      ...['description', 'asset_type_description', 'market_value', 'cost', 'notes'].map((column) => read(row[column]!)),
+    ]),
   };
 }
 
@@ -180,7 +208,12 @@ const WRITES = /\/ipc\/plugin(%3A|:)(sql(%7C|\|)execute|store(%7C|\|)(set|delete
  * it made fewer), or `commitPlusMs` after the commit went out. Answers how
  * many writes the flow made.
  */
-export async function runFlow(program: Program, flow: (page: Page) => Promise<void>, done: (page: Page) => Promise<unknown>, killAt: Kill): Promise<number> {
+export async function runFlow(
+  program: Program,
+  flow: (page: Page) => Promise<void>,
+  done: (page: Page) => Promise<unknown>,
+  killAt: Kill,
+): Promise<number> {
   let counted = 0;
   let killed: Promise<void> | null = null;
   const killNow = () => (killed ??= kill(program));
@@ -188,7 +221,8 @@ export async function runFlow(program: Program, flow: (page: Page) => Promise<vo
     const body = route.request().postData() ?? '';
     if (WRITES.test(route.request().url()) && (counted > 0 || body.includes('BEGIN IMMEDIATE'))) counted += 1;
     if (killAt && 'at' in killAt && counted === killAt.at && WRITES.test(route.request().url())) return void killNow();
-    if (killAt && 'commitPlusMs' in killAt && counted > 0 && body.includes('"COMMIT"')) setTimeout(() => void killNow(), killAt.commitPlusMs);
+    if (killAt && 'commitPlusMs' in killAt && counted > 0 && body.includes('"COMMIT"'))
+      setTimeout(() => void killNow(), killAt.commitPlusMs);
     await route.continue().catch(() => undefined);
   });
   const finished = flow(program.page).then(() => done(program.page));
@@ -233,7 +267,8 @@ export const salt = (page: Page) => page.evaluate(() => localStorage.getItem('ri
 /** Stops every program the file started and removes every place. */
 afterAll(async () => {
   for (const program of programs) await stop(program).catch(() => undefined);
-  for (const place of places) for (const dir of [place.home, place.profile]) rmSync(dir, { recursive: true, force: true });
+  for (const place of places)
+    for (const dir of [place.home, place.profile]) rmSync(dir, { recursive: true, force: true });
 });
 
 let plainTemplate: Place | null = null;
@@ -253,7 +288,6 @@ export async function placeWithPlainRows(): Promise<Place> {
 
 export const sidebar = (page: Page) => page.locator('.sidebar').waitFor();
 const changed = (page: Page) => page.getByRole('status').filter({ hasText: 'PIN changed successfully' }).waitFor();
-
 
 /** Stops every program started so far (they may have been killed already). */
 export const stopAll = () => Promise.all(programs.map((program) => stop(program).catch(() => undefined)));

@@ -29,11 +29,15 @@ function viteBuild(name: string, args: readonly string[], env: NodeJS.ProcessEnv
   // Each build writes its own folder, so builds may run at once (several
   // here, or another run of the suite on this checkout): Vite's
   // one-build-per-project lock is not for us.
-  const build = spawn(process.execPath, [VITE, 'build', ...args, '--outDir', outDir, '--emptyOutDir', '--logLevel', 'error', '--bypass-lock'], {
-    cwd: ROOT,
-    env,
-    stdio: ['ignore', 'pipe', 'pipe'],
-  });
+  const build = spawn(
+    process.execPath,
+    [VITE, 'build', ...args, '--outDir', outDir, '--emptyOutDir', '--logLevel', 'error', '--bypass-lock'],
+    {
+      cwd: ROOT,
+      env,
+      stdio: ['ignore', 'pipe', 'pipe'],
+    },
+  );
   let output = '';
   build.stdout.setEncoding('utf8').on('data', (chunk: string) => (output += chunk));
   build.stderr.setEncoding('utf8').on('data', (chunk: string) => (output += chunk));
@@ -57,4 +61,3 @@ export function buildTestPage(origin = CLOSED_ORIGIN): Promise<string> {
 export function buildSupportPage(name: SupportPage): Promise<string> {
   return viteBuild(name, [resolve(__dirname, name), '--config', join(ROOT, 'vite.config.ts')]);
 }
-

@@ -8,7 +8,10 @@ import type { TestProject } from 'vitest/node';
 import { buildSupportPage, buildTestPage, SUPPORT_PAGES, type BuiltPages } from './pageBuilds';
 
 export async function setup(project: TestProject): Promise<() => void> {
-  const [testPage, exportPage, pdfReportPage] = await Promise.all([buildTestPage(), ...SUPPORT_PAGES.map(buildSupportPage)]);
+  const [testPage, exportPage, pdfReportPage] = await Promise.all([
+    buildTestPage(),
+    ...SUPPORT_PAGES.map(buildSupportPage),
+  ]);
   const pages: BuiltPages = { testPage, support: { exportPage: exportPage!, pdfReportPage: pdfReportPage! } };
   project.provide('builtPages', pages);
   return () => {

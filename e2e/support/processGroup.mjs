@@ -25,7 +25,9 @@ export function groupMembers(leader) {
 
 /** Resolves once the leader has exited, however it ended. */
 export function leaderExited(leader) {
-  return leader.exitCode !== null || leader.signalCode !== null ? Promise.resolve() : new Promise((done) => leader.once('exit', done));
+  return leader.exitCode !== null || leader.signalCode !== null
+    ? Promise.resolve()
+    : new Promise((done) => leader.once('exit', done));
 }
 
 /** Resolves once the group has no live process left; rejects after `ms`. */

@@ -18,7 +18,9 @@ export function sqlite<T>(home: string, query: string): T[] {
 /** Rows as an older version stored them before any PIN: every value plain. */
 export function storePlainRows(home: string, rows: number): void {
   const now = '2026-01-01T00:00:00.000Z';
-  const statements = [`INSERT INTO portfolios (id, name, description, currency, created_at, updated_at) VALUES ('p1', 'Crash test', 'Kept whole', 'USD', '${now}', '${now}');`];
+  const statements = [
+    `INSERT INTO portfolios (id, name, description, currency, created_at, updated_at) VALUES ('p1', 'Crash test', 'Kept whole', 'USD', '${now}', '${now}');`,
+  ];
   for (let i = 0; i < rows; i++) {
     statements.push(
       `INSERT INTO assets (id, portfolio_id, description, category, liquidity, market_value, currency, notes, created_at, updated_at) VALUES ('a${i}', 'p1', 'Holding ${i}', 'CASH', 'LIQUID', ${1000 + i + 0.25}, 'USD', 'note ${i}', '${now}', '${now}');`,
@@ -28,7 +30,8 @@ export function storePlainRows(home: string, rows: number): void {
 }
 
 /** The asset values that storePlainRows stores, as assetValues reads them back. */
-export const expectedRows = (rows: number) => Array.from({ length: rows }, (_, i) => [`Holding ${i}`, String(1000 + i + 0.25), `note ${i}`]);
+export const expectedRows = (rows: number) =>
+  Array.from({ length: rows }, (_, i) => [`Holding ${i}`, String(1000 + i + 0.25), `note ${i}`]);
 
 export const lockValue = (home: string, name: string) =>
   sqlite<{ value: string }>(home, `SELECT value FROM lock_material WHERE key = '${name}'`)[0]?.value;
@@ -48,7 +51,9 @@ export function decryptStored(stored: string, key: Buffer): string {
 /** The PINs whose key the database copy of the lock data names (its PIN check is an HMAC under the key). */
 export function pinsOfDatabase(home: string, candidates: readonly string[]): string[] {
   const check = lockValue(home, 'ridgeward_pin_hash');
-  return candidates.filter((pin) => createHmac('sha256', keyOf(home, pin)).update('ridgeward-pin-check').digest('hex') === check);
+  return candidates.filter(
+    (pin) => createHmac('sha256', keyOf(home, pin)).update('ridgeward-pin-check').digest('hex') === check,
+  );
 }
 
 /** The asset values, plain or decrypted with the PIN and the salt the database keeps beside the rows. */
@@ -58,6 +63,9 @@ export function assetValues(home: string, encrypted: boolean, pin: string): stri
     const key = keyOf(home, pin);
     read = (value) => decryptStored(String(value), key);
   }
-  const rows = sqlite<Record<string, string | number>>(home, 'SELECT description, market_value, notes FROM assets ORDER BY rowid');
+  const rows = sqlite<Record<string, string | number>>(
+    home,
+    'SELECT description, market_value, notes FROM assets ORDER BY rowid',
+  );
   return rows.map((row) => [read(row.description!), read(row.market_value!), read(row.notes!)]);
 }

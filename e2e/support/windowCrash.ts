@@ -23,5 +23,6 @@ export const BOUND = { ms: 90_000 };
 export const until = <T>(what: string, probe: () => Promise<T | undefined> | T | undefined, from?: WindowProcess) =>
   pollUntil(what, probe, { ...BOUND, from });
 
-export const line = (app: WindowProcess, text: string) => until(`"${text}"`, () => (app.console().includes(text) ? true : undefined), app);
+export const line = (app: WindowProcess, text: string) =>
+  until(`"${text}"`, () => (app.console().includes(text) ? true : undefined), app);
 export const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));

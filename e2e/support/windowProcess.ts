@@ -81,9 +81,15 @@ export async function pollUntil<T>(
  */
 async function findWindowOf(pid: number | undefined): Promise<string | undefined> {
   if (pid === undefined) return undefined;
-  const found = await run('xdotool', ['search', '--all', '--pid', String(pid), '--onlyvisible', '--name', '^Ridgeward$']).catch(
-    () => undefined,
-  );
+  const found = await run('xdotool', [
+    'search',
+    '--all',
+    '--pid',
+    String(pid),
+    '--onlyvisible',
+    '--name',
+    '^Ridgeward$',
+  ]).catch(() => undefined);
   // Case-sensitive check on top of xdotool's case-blind search: GTK's hidden
   // leader window is called "ridgeward".
   for (const id of found?.stdout.split('\n').filter(Boolean) ?? []) {
@@ -110,7 +116,12 @@ export async function xdotoolOver(id: string, ...args: string[]): Promise<void> 
 export type PinField = 'New PIN' | 'Confirm PIN' | 'PIN';
 
 const focusedField = (app: WindowProcess, field: PinField) =>
-  app.console().split('\n').some((line) => line.endsWith(`${PIN_FOCUS_NOTE}${field}`)) ? true : undefined;
+  app
+    .console()
+    .split('\n')
+    .some((line) => line.endsWith(`${PIN_FOCUS_NOTE}${field}`))
+    ? true
+    : undefined;
 
 /** Types the text into the window and presses Return. */
 export async function typeAndSubmit(id: string, text: string): Promise<void> {

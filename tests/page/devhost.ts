@@ -28,7 +28,9 @@ export interface Devhost {
 const READY = /^ridgeward-devhost listening on (http:\/\/127\.0\.0\.1:\d+)\/\?token=(\S+)$/;
 
 export function devhostBinary(): string {
-  return process.env.RIDGEWARD_DEVHOST ?? join(dirname(fileURLToPath(import.meta.url)), '../../build/ridgeward-devhost');
+  return (
+    process.env.RIDGEWARD_DEVHOST ?? join(dirname(fileURLToPath(import.meta.url)), '../../build/ridgeward-devhost')
+  );
 }
 
 export interface DevhostOptions {

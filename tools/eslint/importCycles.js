@@ -19,7 +19,11 @@ function isFile(candidate) {
 function resolveImport(from, specifier) {
   if (!specifier.startsWith('.')) return null;
   const base = path.resolve(path.dirname(from), specifier.replace(/[?#].*$/, ''));
-  const candidates = [base, ...EXTENSIONS.map((extension) => base + extension), ...EXTENSIONS.map((extension) => path.join(base, `index${extension}`))];
+  const candidates = [
+    base,
+    ...EXTENSIONS.map((extension) => base + extension),
+    ...EXTENSIONS.map((extension) => path.join(base, `index${extension}`)),
+  ];
   return candidates.find(isFile) ?? null;
 }
 
@@ -67,7 +71,9 @@ export const importCycles = {
     type: 'problem',
     docs: { description: 'Refuses imports that lead back to the importing file' },
     // root: the folder that the files of a reported way are named from.
-    schema: [{ type: 'object', properties: { root: { type: 'string' } }, required: ['root'], additionalProperties: false }],
+    schema: [
+      { type: 'object', properties: { root: { type: 'string' } }, required: ['root'], additionalProperties: false },
+    ],
     messages: { cycle: 'Import cycle: {{way}}' },
   },
   create(context) {

@@ -43,7 +43,10 @@ const tester = new RuleTester({ languageOptions: { parser: tseslint.parser } });
 
 tester.run('import-cycles', importCycles, {
   valid: [
-    linting("import { b } from './b';", { 'b.ts': "import { c } from './c';\nexport const b = c;", 'c.ts': 'export const c = 1;' }),
+    linting("import { b } from './b';", {
+      'b.ts': "import { c } from './c';\nexport const b = c;",
+      'c.ts': 'export const c = 1;',
+    }),
     linting("import { useState } from 'react';", {}),
     linting("import { gone } from './missing';", {}),
     // A file that imports itself is another rule's concern.
@@ -51,11 +54,19 @@ tester.run('import-cycles', importCycles, {
   ],
   invalid: [
     cycle("import { b } from './b';", { 'b.ts': "import { a } from './a';" }, 'a.ts → b.ts → a.ts'),
-    cycle("import { b } from './b';", { 'b.ts': "import { c } from './c';", 'c.ts': "export { a } from './a';" }, 'a.ts → b.ts → c.ts → a.ts'),
+    cycle(
+      "import { b } from './b';",
+      { 'b.ts': "import { c } from './c';", 'c.ts': "export { a } from './a';" },
+      'a.ts → b.ts → c.ts → a.ts',
+    ),
     cycle("import type { B } from './b';", { 'b.ts': "import type { A } from './a';" }, 'a.ts → b.ts → a.ts'),
     cycle("import { type B } from './b';", { 'b.tsx': "export * from './a';" }, 'a.ts → b.tsx → a.ts'),
     cycle("const load = () => import('./b');", { 'b.ts': "import { a } from './a';" }, 'a.ts → b.ts → a.ts'),
     cycle("type B = typeof import('./b');", { 'b.ts': "import { a } from './a';" }, 'a.ts → b.ts → a.ts'),
-    cycle("export * from './lock';", { 'lock/index.ts': "export * from './pin';", 'lock/pin.ts': "import { a } from '../a';" }, 'a.ts → lock/index.ts → lock/pin.ts → a.ts'),
+    cycle(
+      "export * from './lock';",
+      { 'lock/index.ts': "export * from './pin';", 'lock/pin.ts': "import { a } from '../a';" },
+      'a.ts → lock/index.ts → lock/pin.ts → a.ts',
+    ),
   ],
 });

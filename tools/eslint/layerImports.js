@@ -76,7 +76,9 @@ export const layerImports = {
   meta: {
     type: 'problem',
     docs: { description: 'Keeps the imports between the layers of ui/ running one way' },
-    schema: [{ type: 'object', properties: { uiRoot: { type: 'string' } }, required: ['uiRoot'], additionalProperties: false }],
+    schema: [
+      { type: 'object', properties: { uiRoot: { type: 'string' } }, required: ['uiRoot'], additionalProperties: false },
+    ],
     messages: {
       against: '{{from}} may not import {{to}} ({{source}}): {{why}}',
     },
@@ -91,7 +93,11 @@ export const layerImports = {
       if (source === null || !source.startsWith('.')) return;
       const to = layerOf(uiRoot, path.resolve(path.dirname(context.filename), source));
       if (allowed(from, to)) return;
-      context.report({ node, messageId: 'against', data: { from, to: to ?? 'outside ui/', source, why: reason(from, to) } });
+      context.report({
+        node,
+        messageId: 'against',
+        data: { from, to: to ?? 'outside ui/', source, why: reason(from, to) },
+      });
     }
 
     return {

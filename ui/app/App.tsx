@@ -99,7 +99,8 @@ export function App() {
     isReady,
   );
 
-  if (initError !== null) return <InitErrorScreen message={initError.message} databaseFailed={initError.databaseFailed} />;
+  if (initError !== null)
+    return <InitErrorScreen message={initError.message} databaseFailed={initError.databaseFailed} />;
   if (!isReady) return <SplashScreen />;
   if (authStatus === 'needs-setup') return <PinSetupScreen />;
   if (authStatus === 'needs-migration' || authStatus === 'needs-unlock') return <PinEntryScreen />;

@@ -31,7 +31,8 @@ function Listener({ onPayload }: { onPayload: (payload: string) => void }) {
   return null;
 }
 
-const deliver = (payload: string) => host.handlers.forEach((handler) => handler({ event: 'menu-event', id: 1, payload }));
+const deliver = (payload: string) =>
+  host.handlers.forEach((handler) => handler({ event: 'menu-event', id: 1, payload }));
 const settle = () => act(() => new Promise((resolve) => setTimeout(resolve, 5)));
 
 beforeEach(() => {

@@ -17,14 +17,37 @@ import { BulkEntryExitDialog } from './BulkEntryExitDialog';
 
 const OK: BulkSaveResult = { success: true, created: 0, updated: 0, deleted: 0 };
 
-function storedAsset(id: string, description: string): BulkAssetEntryProps['existingAssets'] extends readonly (infer R)[] | undefined ? R : never {
-  return { id, rowId: id, entityId: id, validationErrors: [], isDirty: false, description, category: 'CASH', liquidity: 'LIQUID', marketValue: 100, currency: 'USD' };
+function storedAsset(
+  id: string,
+  description: string,
+): BulkAssetEntryProps['existingAssets'] extends readonly (infer R)[] | undefined ? R : never {
+  return {
+    id,
+    rowId: id,
+    entityId: id,
+    validationErrors: [],
+    isDirty: false,
+    description,
+    category: 'CASH',
+    liquidity: 'LIQUID',
+    marketValue: 100,
+    currency: 'USD',
+  };
 }
 
 function open(props: Partial<BulkAssetEntryProps> = {}) {
   const onClose = vi.fn();
   const onSave = vi.fn<(entries: BulkSaveEntry<Asset>[]) => Promise<BulkSaveResult>>(async () => OK);
-  const grid = render(<BulkAssetEntry portfolioId="p1" category="CASH" portfolioCurrency="USD" onClose={onClose} onSave={onSave} {...props} />);
+  const grid = render(
+    <BulkAssetEntry
+      portfolioId="p1"
+      category="CASH"
+      portfolioCurrency="USD"
+      onClose={onClose}
+      onSave={onSave}
+      {...props}
+    />,
+  );
   // The notices show outside the grid, as the application frame shows them.
   render(<ToastContainer />);
   return { onClose, onSave, leave: grid.unmount };
@@ -32,7 +55,8 @@ function open(props: Partial<BulkAssetEntryProps> = {}) {
 
 const toolbar = () => within(document.querySelector<HTMLElement>('.bulk-entry-toolbar')!);
 const summaryValue = (label: string) =>
-  toolbar().getByText(label).closest('.bulk-entry-summary-item')?.querySelector('.bulk-entry-summary-value')?.textContent;
+  toolbar().getByText(label).closest('.bulk-entry-summary-item')?.querySelector('.bulk-entry-summary-value')
+    ?.textContent;
 const notices = () => [...document.querySelectorAll('.toast-message')].map((n) => n.textContent);
 
 afterEach(() => {
@@ -43,10 +67,72 @@ afterEach(() => {
 
 describe('asset columns', () => {
   it.each([
-    ['cash: type, custom type, income', 'CASH', ['Description *', 'Asset Type', 'Custom Asset Type (Cash)', 'Liquidity *', 'Market Value *', 'Currency *', 'Annual Income', 'Notes']],
-    ['real estate: the five money columns after the currency', 'REAL_ESTATE', ['Description *', 'Asset Type', 'Custom Asset Type (Real Estate)', 'Liquidity *', 'Market Value *', 'Currency *', 'Ownership %', 'Cost', 'Associated Debt', 'Annual Income', 'Annual Expense', 'Notes']],
-    ['others: no asset type at all', 'OTHERS', ['Description *', 'Liquidity *', 'Market Value *', 'Currency *', 'Ownership %', 'Cost', 'Associated Debt', 'Annual Income', 'Annual Expense', 'Notes']],
-    ['private equity: both market values', 'PRIVATE_EQUITY', ['Description *', 'Asset Type', 'Custom Asset Type (Private Equity)', 'Liquidity *', 'Market Value *', 'Currency *', 'Ownership %', 'Cost', 'Associated Debt', 'Annual Income', 'Equity Market Value', 'Notes']],
+    [
+      'cash: type, custom type, income',
+      'CASH',
+      [
+        'Description *',
+        'Asset Type',
+        'Custom Asset Type (Cash)',
+        'Liquidity *',
+        'Market Value *',
+        'Currency *',
+        'Annual Income',
+        'Notes',
+      ],
+    ],
+    [
+      'real estate: the five money columns after the currency',
+      'REAL_ESTATE',
+      [
+        'Description *',
+        'Asset Type',
+        'Custom Asset Type (Real Estate)',
+        'Liquidity *',
+        'Market Value *',
+        'Currency *',
+        'Ownership %',
+        'Cost',
+        'Associated Debt',
+        'Annual Income',
+        'Annual Expense',
+        'Notes',
+      ],
+    ],
+    [
+      'others: no asset type at all',
+      'OTHERS',
+      [
+        'Description *',
+        'Liquidity *',
+        'Market Value *',
+        'Currency *',
+        'Ownership %',
+        'Cost',
+        'Associated Debt',
+        'Annual Income',
+        'Annual Expense',
+        'Notes',
+      ],
+    ],
+    [
+      'private equity: both market values',
+      'PRIVATE_EQUITY',
+      [
+        'Description *',
+        'Asset Type',
+        'Custom Asset Type (Private Equity)',
+        'Liquidity *',
+        'Market Value *',
+        'Currency *',
+        'Ownership %',
+        'Cost',
+        'Associated Debt',
+        'Annual Income',
+        'Equity Market Value',
+        'Notes',
+      ],
+    ],
   ] as const)('%s', (_case, category, headers) => {
     const columns = assetColumns(category);
     expect(columns.slice(1, 2).map((c) => [c.key, c.width])).toEqual([['_errors', 36]]);
@@ -56,11 +142,27 @@ describe('asset columns', () => {
 
 describe('a cell whose stored value could not be read', () => {
   const STORED = 'v1:stored-text';
-  const HINT = 'This value could not be read; type a new one to replace it, or leave it empty to keep the stored value.';
+  const HINT =
+    'This value could not be read; type a new one to replace it, or leave it empty to keep the stored value.';
   it.each<[string, string, Record<string, unknown>, string]>([
-    ['an unreadable market value', 'marketValue', { marketValue: NaN, unreadable: { market_value: STORED } }, 'Unreadable'],
-    ['a new market value in its place', 'marketValue', { marketValue: 250, unreadable: { market_value: STORED } }, '$250'],
-    ['an unreadable description', 'description', { description: STORED, unreadable: { description: STORED } }, 'Unreadable'],
+    [
+      'an unreadable market value',
+      'marketValue',
+      { marketValue: NaN, unreadable: { market_value: STORED } },
+      'Unreadable',
+    ],
+    [
+      'a new market value in its place',
+      'marketValue',
+      { marketValue: 250, unreadable: { market_value: STORED } },
+      '$250',
+    ],
+    [
+      'an unreadable description',
+      'description',
+      { description: STORED, unreadable: { description: STORED } },
+      'Unreadable',
+    ],
     ['a description beside an unreadable amount', 'description', { unreadable: { market_value: STORED } }, 'Savings'],
   ])('shows %s', (_case, key, fields, text) => {
     const column = assetColumns('CASH').find((candidate) => candidate.key === key)!;
@@ -79,7 +181,8 @@ describe('a cell whose stored value could not be read', () => {
     const Editor = column.renderEditCell!;
     const row = { ...storedAsset('a', 'Savings'), isTouched: true, ...fields };
     const onRowChange = vi.fn();
-    const props = (current: unknown) => ({ row: current, column, onRowChange, onClose: vi.fn() }) as unknown as Parameters<typeof Editor>[0];
+    const props = (current: unknown) =>
+      ({ row: current, column, onRowChange, onClose: vi.fn() }) as unknown as Parameters<typeof Editor>[0];
     const view = render(<Editor {...props(row)} />);
     const input = view.container.querySelector('input')!;
     expect(input.value).toBe('');
@@ -169,8 +272,16 @@ describe('edit mode', () => {
   });
 
   it.each([
-    ['a refused save shows the handler text', async () => ({ ...OK, success: false, error: 'Failed to update 1 of 3 assets' }), 'Save failed: Failed to update 1 of 3 assets'],
-    ['a failing save request is logged and reported', async () => Promise.reject(new Error('disk gone')), 'Failed to save assets. Please try again.'],
+    [
+      'a refused save shows the handler text',
+      async () => ({ ...OK, success: false, error: 'Failed to update 1 of 3 assets' }),
+      'Save failed: Failed to update 1 of 3 assets',
+    ],
+    [
+      'a failing save request is logged and reported',
+      async () => Promise.reject(new Error('disk gone')),
+      'Failed to save assets. Please try again.',
+    ],
   ])('%s and keeps the grid open', async (_case, answer, notice) => {
     const logged = vi.spyOn(logger, 'error').mockImplementation(() => {});
     const { onClose } = open({ isEditMode: true, existingAssets: three, onSave: answer });
@@ -218,17 +329,21 @@ describe('edit mode', () => {
 
 describe('exit confirmation', () => {
   it.each([
-    [1, 'You have 1 row that hasn\'t been saved to the database yet.'],
-    [3, 'You have 3 rows that haven\'t been saved to the database yet.'],
+    [1, "You have 1 row that hasn't been saved to the database yet."],
+    [3, "You have 3 rows that haven't been saved to the database yet."],
   ])('speaks of %i dirty rows', (rowCount, text) => {
-    render(<BulkEntryExitDialog isOpen hasUnsavedChanges rowCount={rowCount} onConfirm={() => {}} onCancel={() => {}} />);
+    render(
+      <BulkEntryExitDialog isOpen hasUnsavedChanges rowCount={rowCount} onConfirm={() => {}} onCancel={() => {}} />,
+    );
     expect(screen.getByText(/You have/).textContent).toBe(text);
   });
 
   // Guards against a warning that sends the user to a "Save" button the confirmation does not have.
   it('names only buttons that it has', () => {
     render(<BulkEntryExitDialog isOpen hasUnsavedChanges rowCount={2} onConfirm={() => {}} onCancel={() => {}} />);
-    const named = [...(screen.getByText(/Warning:/).parentElement?.textContent ?? '').matchAll(/"([^"]+)"/g)].map((m) => m[1]);
+    const named = [...(screen.getByText(/Warning:/).parentElement?.textContent ?? '').matchAll(/"([^"]+)"/g)].map(
+      (m) => m[1],
+    );
     expect(named).toEqual(['Keep Editing', 'Exit']);
     for (const name of named) expect(screen.getByRole('button', { name })).toBeTruthy();
   });

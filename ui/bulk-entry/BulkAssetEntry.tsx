@@ -18,7 +18,16 @@ import type { BulkSaveEntry, BulkSaveResult } from '../shared/forms';
 import { getSupportedCurrencies } from '../shared/format';
 import { useToast } from '../shared/notice/notices';
 import { BulkEntryEditor, type BulkEntryNotices } from './BulkEntryEditor';
-import { amountColumn, codeOptions, createDropdownColumn, labelledOptions, leadingColumns, percentColumn, textColumn, type BulkColumn } from './cells';
+import {
+  amountColumn,
+  codeOptions,
+  createDropdownColumn,
+  labelledOptions,
+  leadingColumns,
+  percentColumn,
+  textColumn,
+  type BulkColumn,
+} from './cells';
 import { blankRow, touchStartingRows, type BulkEntryKind, type BulkEntryRow } from './rowModel';
 
 const ASSET_KIND: BulkEntryKind<Asset> = {
@@ -57,15 +66,29 @@ export function assetColumns(category: AssetCategory): BulkColumn<Asset>[] {
     [flags.annualExpense, amountColumn('annualExpense', 'Annual Expense', 140)],
     [flags.equityMarketValue, amountColumn('equityMarketValue', 'Equity Market Value', 170)],
   ];
-  const customType = textColumn<Asset>('assetTypeDescription', `Custom Asset Type (${getAssetCategoryLabel(category)})`, 180, ({ row }) =>
-    row.assetType === 'Other' ? (row.assetTypeDescription ?? '') : <span className="bulk-entry-cell-blank">—</span>,
+  const customType = textColumn<Asset>(
+    'assetTypeDescription',
+    `Custom Asset Type (${getAssetCategoryLabel(category)})`,
+    180,
+    ({ row }) =>
+      row.assetType === 'Other' ? (row.assetTypeDescription ?? '') : <span className="bulk-entry-cell-blank">—</span>,
   );
   return [
     ...leadingColumns<Asset>(),
     textColumn('description', 'Description *', 200),
-    ...(types.length > 0 ? [createDropdownColumn<Asset>('assetType', 'Asset Type', codeOptions(types), { width: 150, allowEmpty: true })] : []),
+    ...(types.length > 0
+      ? [createDropdownColumn<Asset>('assetType', 'Asset Type', codeOptions(types), { width: 150, allowEmpty: true })]
+      : []),
     ...(types.includes('Other') ? [customType] : []),
-    createDropdownColumn<Asset>('liquidity', 'Liquidity *', labelledOptions([['LIQUID', 'Liquid'], ['ILLIQUID', 'Illiquid']]), { width: 120 }),
+    createDropdownColumn<Asset>(
+      'liquidity',
+      'Liquidity *',
+      labelledOptions([
+        ['LIQUID', 'Liquid'],
+        ['ILLIQUID', 'Illiquid'],
+      ]),
+      { width: 120 },
+    ),
     amountColumn('marketValue', 'Market Value *', 150),
     createDropdownColumn<Asset>('currency', 'Currency *', codeOptions(getSupportedCurrencies()), { width: 100 }),
     ...optional.filter(([shown]) => shown).map(([, column]) => column),
@@ -91,7 +114,8 @@ function useAssetNotices(): BulkEntryNotices {
       marked: (n) => toast.info(`Marked ${n} row(s) for deletion. Click Save to apply.`),
       copied: (n) => toast.info(`Copied ${n} row(s).`),
       nothingToSave: () => toast.info('No changes to save.'),
-      saved: (n, isEditMode) => toast.success(isEditMode ? `Saved ${n} asset(s) successfully` : `Created ${n} asset(s) successfully`),
+      saved: (n, isEditMode) =>
+        toast.success(isEditMode ? `Saved ${n} asset(s) successfully` : `Created ${n} asset(s) successfully`),
       refused: (error) => toast.error(`Save failed: ${error ?? ''}`),
       failed: () => toast.error('Failed to save assets. Please try again.'),
     }),

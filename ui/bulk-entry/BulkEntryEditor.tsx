@@ -82,7 +82,10 @@ export function BulkEntryEditor<T>(props: BulkEntryEditorProps<T>) {
   const [exitOpen, setExitOpen] = useState(false);
 
   const rates = props.rates ?? NO_RATES;
-  const summary = useMemo(() => summarize(rows, kind, portfolioCurrency, rates), [rows, kind, portfolioCurrency, rates]);
+  const summary = useMemo(
+    () => summarize(rows, kind, portfolioCurrency, rates),
+    [rows, kind, portfolioCurrency, rates],
+  );
   const dirtyRows = dirtyCount(rows);
 
   const commitRows = useCallback(

@@ -10,7 +10,13 @@ export interface BulkEntryExitDialogProps {
   onCancel: () => void;
 }
 
-export function BulkEntryExitDialog({ isOpen, hasUnsavedChanges, rowCount, onConfirm, onCancel }: BulkEntryExitDialogProps) {
+export function BulkEntryExitDialog({
+  isOpen,
+  hasUnsavedChanges,
+  rowCount,
+  onConfirm,
+  onCancel,
+}: BulkEntryExitDialogProps) {
   if (!isOpen) return null;
   const one = rowCount === 1;
   return (
@@ -32,7 +38,8 @@ export function BulkEntryExitDialog({ isOpen, hasUnsavedChanges, rowCount, onCon
           {hasUnsavedChanges ? (
             <>
               <p>
-                You have {rowCount} {one ? 'row' : 'rows'} that {one ? "hasn't" : "haven't"} been saved to the database yet.
+                You have {rowCount} {one ? 'row' : 'rows'} that {one ? "hasn't" : "haven't"} been saved to the database
+                yet.
               </p>
               <div className="bulk-entry-warning-box">
                 <strong>Warning:</strong> If you exit now, all unsaved changes will be lost. Click &quot;Keep

@@ -26,7 +26,14 @@ describe('bulk grid toolbar', () => {
     ['EUR', -50, 0, 'Total Value: -€50'],
   ])('%s total of %s with %s rows left out', (currency, total, leftOut, text) => {
     const { container } = render(
-      <BulkEntryToolbar summary={summary(total, leftOut)} currency={currency} isSaving={false} onSave={() => {}} onCancel={() => {}} onAddRow={() => {}} />,
+      <BulkEntryToolbar
+        summary={summary(total, leftOut)}
+        currency={currency}
+        isSaving={false}
+        onSave={() => {}}
+        onCancel={() => {}}
+        onAddRow={() => {}}
+      />,
     );
     const items = [...container.querySelectorAll('.bulk-entry-summary-item')].map((item) => item.textContent);
     expect(items.slice(2).join(' ')).toBe(text);

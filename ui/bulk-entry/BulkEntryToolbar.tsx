@@ -54,7 +54,8 @@ export function BulkEntryToolbar({
         <SummaryItem label="Total Value:" value={formatWholeMoney(summary.totalValue, currency)} tone="is-amount" />
         {summary.unconvertedRows > 0 && (
           <span className="bulk-entry-summary-item is-warning">
-            {summary.unconvertedRows} {summary.unconvertedRows === 1 ? 'row' : 'rows'} not in the total (exchange rates unavailable)
+            {summary.unconvertedRows} {summary.unconvertedRows === 1 ? 'row' : 'rows'} not in the total (exchange rates
+            unavailable)
           </span>
         )}
       </div>

@@ -33,7 +33,13 @@ const YES_NO = labelledOptions([
 
 // The empty choice reads "No" and is stored as false, so an unset flag is never saved as missing.
 function flagColumn(key: 'isDiscretionary' | 'isDeductible', name: string): BulkColumn<Expense> {
-  return createDropdownColumn<Expense>(key, name, YES_NO, { width: 120, allowEmpty: true, placeholder: 'No' }, (text) => text === 'true');
+  return createDropdownColumn<Expense>(
+    key,
+    name,
+    YES_NO,
+    { width: 120, allowEmpty: true, placeholder: 'No' },
+    (text) => text === 'true',
+  );
 }
 
 export function createEmptyExpenseRow(currency: CurrencyCode): BulkEntryRow<Expense> {

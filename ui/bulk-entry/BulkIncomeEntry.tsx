@@ -10,7 +10,14 @@ import {
   type Income,
 } from '../shared/domain';
 import { useAssets } from '../shared/store';
-import { categoryOptions, createDropdownColumn, labelledOptions, percentColumn, textColumn, type BulkColumn } from './cells';
+import {
+  categoryOptions,
+  createDropdownColumn,
+  labelledOptions,
+  percentColumn,
+  textColumn,
+  type BulkColumn,
+} from './cells';
 import { linkedAssetColumn } from './linkColumns';
 import { itemColumns, linkingColumns, type ItemGridKind } from './ItemGrid';
 import { blankRow, type BulkEntryKind, type BulkEntryRow } from './rowModel';

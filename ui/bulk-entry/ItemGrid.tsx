@@ -33,7 +33,11 @@ export function linkingColumns<T, L>(useLinks: () => readonly L[], build: (links
 }
 
 /** Row tools, then name, category, amount and currency: the columns every item grid starts with. */
-export function itemColumns<T>(categories: readonly DropdownOption[], amountKey: keyof T & string, amountName: string): BulkColumn<T>[] {
+export function itemColumns<T>(
+  categories: readonly DropdownOption[],
+  amountKey: keyof T & string,
+  amountName: string,
+): BulkColumn<T>[] {
   return [
     ...leadingColumns<T>(),
     textColumn<T>('name', 'Name *', 200),

@@ -74,7 +74,13 @@ interface NumberEditorSettings {
   read: (text: string) => CellReading;
 }
 
-function NumberEditor<R>({ row, column, onRowChange, onClose, settings }: Props<R> & { settings: NumberEditorSettings }) {
+function NumberEditor<R>({
+  row,
+  column,
+  onRowChange,
+  onClose,
+  settings,
+}: Props<R> & { settings: NumberEditorSettings }) {
   const [text, setText] = useState(() => numberText(valueOf(row, column.key)));
   const [refusal, setRefusal] = useState('');
   // What the cell held when the editor opened: an unfinished text leaves it so, also when a click outside commits.
@@ -140,7 +146,9 @@ function NumberEditor<R>({ row, column, onRowChange, onClose, settings }: Props<
           {refusal}
         </div>
       )}
-      {!refusal && unread && <div className="bulk-entry-cell-refusal bulk-entry-cell-unread">{UNREADABLE_FIELD_HINT}</div>}
+      {!refusal && unread && (
+        <div className="bulk-entry-cell-refusal bulk-entry-cell-unread">{UNREADABLE_FIELD_HINT}</div>
+      )}
     </>
   );
 }
@@ -200,7 +208,17 @@ export interface DropdownEditorProps<R> extends Props<R> {
   toText: (value: unknown) => string;
 }
 
-export function DropdownEditor<R>({ row, column, onRowChange, onClose, options, allowEmpty, placeholder, toValue, toText }: DropdownEditorProps<R>) {
+export function DropdownEditor<R>({
+  row,
+  column,
+  onRowChange,
+  onClose,
+  options,
+  allowEmpty,
+  placeholder,
+  toValue,
+  toText,
+}: DropdownEditorProps<R>) {
   const ref = useRef<HTMLSelectElement>(null);
   useEffect(() => ref.current?.focus(), []);
   return (

@@ -12,10 +12,28 @@ afterEach(cleanup);
 describe('CurrencyCell and PercentageCell', () => {
   it.each([
     ['a missing amount', <CurrencyCell value={null} />, 'bulk-entry-cell-empty', '—', null],
-    ['an amount in dollars, by default', <CurrencyCell value={1234.56} />, 'bulk-entry-cell-currency', '$1,235', '1234.56'],
-    ['an amount in the row currency', <CurrencyCell value={50} currency="EUR" />, 'bulk-entry-cell-currency', '€50', '50'],
+    [
+      'an amount in dollars, by default',
+      <CurrencyCell value={1234.56} />,
+      'bulk-entry-cell-currency',
+      '$1,235',
+      '1234.56',
+    ],
+    [
+      'an amount in the row currency',
+      <CurrencyCell value={50} currency="EUR" />,
+      'bulk-entry-cell-currency',
+      '€50',
+      '50',
+    ],
     ['a missing percentage', <PercentageCell value={undefined} />, 'bulk-entry-cell-empty', '—', null],
-    ['a percentage with two decimals', <PercentageCell value={12.5} />, 'bulk-entry-cell-percentage', '12.50%', '12.50%'],
+    [
+      'a percentage with two decimals',
+      <PercentageCell value={12.5} />,
+      'bulk-entry-cell-percentage',
+      '12.50%',
+      '12.50%',
+    ],
   ])('show %s', (_, cell, className, text, tooltip) => {
     const { container } = render(cell);
     const shown = container.firstElementChild!;
@@ -24,7 +42,12 @@ describe('CurrencyCell and PercentageCell', () => {
 });
 
 describe('RowErrorIndicator', () => {
-  const finding = (severity: 'error' | 'warning', message?: string): ValidationResult => ({ field: 'name', isValid: severity !== 'error', severity, message });
+  const finding = (severity: 'error' | 'warning', message?: string): ValidationResult => ({
+    field: 'name',
+    isValid: severity !== 'error',
+    severity,
+    message,
+  });
 
   it('shows nothing without an error, warnings included', () => {
     const { container } = render(<RowErrorIndicator errors={[finding('warning', 'Converted')]} />);
@@ -32,12 +55,19 @@ describe('RowErrorIndicator', () => {
   });
 
   it('counts the errors and lists them while the pointer rests on the badge', () => {
-    render(<RowErrorIndicator errors={[finding('error', 'Name is required'), finding('warning', 'Converted'), finding('error')]} />);
+    render(
+      <RowErrorIndicator
+        errors={[finding('error', 'Name is required'), finding('warning', 'Converted'), finding('error')]}
+      />,
+    );
     const badge = screen.getByText('2');
     expect(badge.className).toBe('bulk-entry-row-error-indicator');
     expect(screen.queryByRole('tooltip')).toBeNull();
     fireEvent.mouseEnter(badge);
-    expect([...screen.getByRole('tooltip').querySelectorAll('li')].map((li) => li.textContent)).toEqual(['Name is required', 'Invalid value']);
+    expect([...screen.getByRole('tooltip').querySelectorAll('li')].map((li) => li.textContent)).toEqual([
+      'Name is required',
+      'Invalid value',
+    ]);
     fireEvent.mouseLeave(badge);
     expect(screen.queryByRole('tooltip')).toBeNull();
   });

@@ -6,7 +6,13 @@ import { SelectColumn, type Column, type RenderCellProps } from 'react-data-grid
 import { ValidationSeverity, type UnreadableValues, type ValidationResult } from '../shared/domain';
 import { formatWholeMoney, UNREADABLE, UNREADABLE_FIELD_HINT } from '../shared/format';
 import { amountColumnOf, amountStillUnread } from '../shared/forms';
-import { CurrencyCellEditor, DropdownEditor, PercentageEditor, TextCellEditor, type DropdownOption } from './cellEditors';
+import {
+  CurrencyCellEditor,
+  DropdownEditor,
+  PercentageEditor,
+  TextCellEditor,
+  type DropdownOption,
+} from './cellEditors';
 import type { BulkEntryRow } from './rowModel';
 
 export type BulkColumn<T> = Column<BulkEntryRow<T>>;
@@ -41,7 +47,9 @@ export function PercentageCell({ value }: { value: number | null | undefined }) 
 export function RowErrorIndicator({ errors }: { errors: readonly ValidationResult[] }) {
   // The tooltip goes to the document body beside the badge, since grid cells clip and contain their content.
   const [anchor, setAnchor] = useState<{ top: number; left: number } | null>(null);
-  const messages = errors.filter((f) => f.severity === ValidationSeverity.ERROR).map((f) => f.message || 'Invalid value');
+  const messages = errors
+    .filter((f) => f.severity === ValidationSeverity.ERROR)
+    .map((f) => f.message || 'Invalid value');
   if (messages.length === 0) return null;
   return (
     <span
@@ -105,16 +113,28 @@ function UnreadableCell() {
 
 /** The text still holds the stored form of a value that could not be read. */
 const isUnreadText = (row: object, value: unknown): boolean =>
-  typeof value === 'string' && Object.values((row as { unreadable?: UnreadableValues }).unreadable ?? {}).includes(value);
+  typeof value === 'string' &&
+  Object.values((row as { unreadable?: UnreadableValues }).unreadable ?? {}).includes(value);
 
-export function textColumn<T>(key: string, name: string, width: number, renderCell?: BulkColumn<T>['renderCell']): BulkColumn<T> {
+export function textColumn<T>(
+  key: string,
+  name: string,
+  width: number,
+  renderCell?: BulkColumn<T>['renderCell'],
+): BulkColumn<T> {
   return {
     key,
     name,
     width,
     renderEditCell: TextCellEditor,
     renderCell: (props: RenderCellProps<BulkEntryRow<T>>) =>
-      isUnreadText(props.row, valueOf(props.row, key)) ? <UnreadableCell /> : renderCell ? renderCell(props) : asText(valueOf(props.row, key)),
+      isUnreadText(props.row, valueOf(props.row, key)) ? (
+        <UnreadableCell />
+      ) : renderCell ? (
+        renderCell(props)
+      ) : (
+        asText(valueOf(props.row, key))
+      ),
   };
 }
 
@@ -125,7 +145,11 @@ export function amountColumn<T>(key: string, name: string, width: number): BulkC
     width,
     renderEditCell: CurrencyCellEditor,
     renderCell: ({ row }: RenderCellProps<BulkEntryRow<T>>) =>
-      amountStillUnread(row as { unreadable?: UnreadableValues }, amountColumnOf(key), valueOf(row, key) as number | null) ? (
+      amountStillUnread(
+        row as { unreadable?: UnreadableValues },
+        amountColumnOf(key),
+        valueOf(row, key) as number | null,
+      ) ? (
         <UnreadableCell />
       ) : (
         <CurrencyCell value={valueOf(row, key) as number | null | undefined} currency={currencyOf(row)} />
@@ -140,7 +164,11 @@ export function percentColumn<T>(key: string, name: string, width: number): Bulk
     width,
     renderEditCell: PercentageEditor,
     renderCell: ({ row }: RenderCellProps<BulkEntryRow<T>>) =>
-      amountStillUnread(row as { unreadable?: UnreadableValues }, amountColumnOf(key), valueOf(row, key) as number | null) ? (
+      amountStillUnread(
+        row as { unreadable?: UnreadableValues },
+        amountColumnOf(key),
+        valueOf(row, key) as number | null,
+      ) ? (
         <UnreadableCell />
       ) : (
         <PercentageCell value={valueOf(row, key) as number | null | undefined} />
@@ -179,13 +207,21 @@ export function createDropdownColumn<T>(
     name,
     width,
     renderEditCell: (props) => (
-      <DropdownEditor {...props} options={options} allowEmpty={allowEmpty} placeholder={placeholder} toValue={toValue} toText={asText} />
+      <DropdownEditor
+        {...props}
+        options={options}
+        allowEmpty={allowEmpty}
+        placeholder={placeholder}
+        toValue={toValue}
+        toText={asText}
+      />
     ),
     renderCell: formatter ?? (({ row }: RenderCellProps<BulkEntryRow<T>>) => optionLabel(options, valueOf(row, key))),
   };
 }
 
-export const codeOptions = (codes: readonly string[]): DropdownOption[] => codes.map((code) => ({ value: code, label: code }));
+export const codeOptions = (codes: readonly string[]): DropdownOption[] =>
+  codes.map((code) => ({ value: code, label: code }));
 export const labelledOptions = (pairs: readonly (readonly [string, string])[]): DropdownOption[] =>
   pairs.map(([value, label]) => ({ value, label }));
 /** A category list in its enumeration's order, labelled from the domain's table. */

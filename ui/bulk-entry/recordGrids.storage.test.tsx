@@ -37,18 +37,45 @@ const headers = (columns: readonly { name: unknown }[]) => columns.slice(2).map(
 
 describe('columns and new rows', () => {
   it.each([
-    ['liabilities link an asset only while there is one', headers(liabilityColumns([])), headers(liabilityColumns([house])), 'Linked Asset'],
-    ['incomes link an asset only while there is one', headers(incomeColumns([])), headers(incomeColumns([house])), 'Linked Asset'],
-    ['expenses link a liability only while there is one', headers(expenseColumns([])), headers(expenseColumns([loan])), 'Linked Liability'],
+    [
+      'liabilities link an asset only while there is one',
+      headers(liabilityColumns([])),
+      headers(liabilityColumns([house])),
+      'Linked Asset',
+    ],
+    [
+      'incomes link an asset only while there is one',
+      headers(incomeColumns([])),
+      headers(incomeColumns([house])),
+      'Linked Asset',
+    ],
+    [
+      'expenses link a liability only while there is one',
+      headers(expenseColumns([])),
+      headers(expenseColumns([loan])),
+      'Linked Liability',
+    ],
   ])('%s', (_case, without, withLink, link) => {
     expect(without).not.toContain(link);
     expect(withLink.filter((header) => header !== link)).toEqual(without);
   });
 
   it.each([
-    ['liability', createEmptyLiabilityRow('EUR'), { name: '', category: 'LOANS', currentBalance: 0, currency: 'EUR', interestType: 'NONE' }],
-    ['income', createEmptyIncomeRow('EUR'), { name: '', category: 'SALARY', amount: 0, currency: 'EUR', frequency: 'ANNUAL', isTaxable: true }],
-    ['expense', createEmptyExpenseRow('EUR'), { name: '', category: 'HOUSING', amount: 0, currency: 'EUR', frequency: 'MONTHLY' }],
+    [
+      'liability',
+      createEmptyLiabilityRow('EUR'),
+      { name: '', category: 'LOANS', currentBalance: 0, currency: 'EUR', interestType: 'NONE' },
+    ],
+    [
+      'income',
+      createEmptyIncomeRow('EUR'),
+      { name: '', category: 'SALARY', amount: 0, currency: 'EUR', frequency: 'ANNUAL', isTaxable: true },
+    ],
+    [
+      'expense',
+      createEmptyExpenseRow('EUR'),
+      { name: '', category: 'HOUSING', amount: 0, currency: 'EUR', frequency: 'MONTHLY' },
+    ],
   ])('a new %s row holds its defaults and nothing else', (_case, row, fields) => {
     const { rowId, ...rest } = row;
     expect(rowId).toMatch(/^[0-9a-f-]{36}$/);
@@ -60,15 +87,21 @@ describe('cells show labels, never codes', () => {
   const cellText = <T,>(columns: readonly BulkColumn<T>[], key: string, row: Record<string, unknown>): string => {
     const column = columns.find((c) => c.key === key)!;
     const props = { row, column, rowIdx: 0, isCellEditable: true, tabIndex: -1, onRowChange: () => {} };
-    const { container, unmount } = render(<>{column.renderCell!(props as unknown as RenderCellProps<BulkEntryRow<T>>)}</>);
+    const { container, unmount } = render(
+      <>{column.renderCell!(props as unknown as RenderCellProps<BulkEntryRow<T>>)}</>,
+    );
     const text = container.textContent ?? '';
     unmount();
     return text;
   };
   const cases = [
-    ...LIABILITY_CATEGORIES.map((code) => ['liability', code, getLiabilityCategoryLabel(code), liabilityColumns([house])] as const),
+    ...LIABILITY_CATEGORIES.map(
+      (code) => ['liability', code, getLiabilityCategoryLabel(code), liabilityColumns([house])] as const,
+    ),
     ...INCOME_CATEGORIES.map((code) => ['income', code, getIncomeCategoryLabel(code), incomeColumns([house])] as const),
-    ...EXPENSE_CATEGORIES.map((code) => ['expense', code, getExpenseCategoryLabel(code), expenseColumns([loan])] as const),
+    ...EXPENSE_CATEGORIES.map(
+      (code) => ['expense', code, getExpenseCategoryLabel(code), expenseColumns([loan])] as const,
+    ),
   ];
 
   // Guards against "LOANS" or "MORTGAGES" in the cell right after "Mortgages" was picked from its own list.
@@ -85,7 +118,9 @@ describe('cells show labels, never codes', () => {
 describe('liability grid over the page', () => {
   beforeEach(async () => {
     const portfolio = await selectNewPortfolio('Main');
-    await getStore().getState().addLiability(liabilityInput(portfolio.id, 'Car loan', 9000));
+    await getStore()
+      .getState()
+      .addLiability(liabilityInput(portfolio.id, 'Car loan', 9000));
   });
   afterEach(cleanup);
 

@@ -14,11 +14,24 @@ import {
   type BulkEntryRow,
 } from './rowModel';
 
-const KIND: BulkEntryKind<Expense> = { entityType: 'EXPENSE', nameField: 'name', amountField: 'amount', validate: validateExpenseRow };
+const KIND: BulkEntryKind<Expense> = {
+  entityType: 'EXPENSE',
+  nameField: 'name',
+  amountField: 'amount',
+  validate: validateExpenseRow,
+};
 
-const row = (fields: Partial<BulkEntryRow<Expense>>): BulkEntryRow<Expense> => ({ ...createEmptyExpenseRow('USD'), ...fields });
+const row = (fields: Partial<BulkEntryRow<Expense>>): BulkEntryRow<Expense> => ({
+  ...createEmptyExpenseRow('USD'),
+  ...fields,
+});
 const commit = (rows: BulkEntryRow<Expense>[], index: number, fields: Partial<BulkEntryRow<Expense>>) =>
-  applyCommittedChange(rows, rows.map((r, i) => (i === index ? { ...r, ...fields } : r)), KIND, 'USD');
+  applyCommittedChange(
+    rows,
+    rows.map((r, i) => (i === index ? { ...r, ...fields } : r)),
+    KIND,
+    'USD',
+  );
 
 describe('parsePercentage', () => {
   it.each([
@@ -63,10 +76,38 @@ describe('grid total in the base currency', () => {
   const touched = (amount: number, currency: Expense['currency']) =>
     row({ rowId: crypto.randomUUID(), name: 'Item', amount, currency, isTouched: true });
   it.each<[string, Expense['currency'], BulkEntryRow<Expense>[], Record<string, number>, number, number]>([
-    ['yen and francs without rates: the yen only', 'JPY', [touched(300_000, 'JPY'), touched(12_500, 'CHF')], {}, 300_000, 1],
-    ['yen and francs with both rates', 'JPY', [touched(300_000, 'JPY'), touched(12_500, 'CHF')], { USD: 1, JPY: 150, CHF: 0.9 }, 300_000 + (12_500 / 0.9) * 150, 0],
-    ['a rate missing for one of two', 'CHF', [touched(9_079, 'CHF'), touched(100, 'GBP')], { USD: 1, CHF: 0.9 }, 9_079, 1],
-    ['a refused negative row stays out; dollars converted', 'EUR', [touched(-500, 'EUR'), touched(200, 'USD')], { USD: 1, EUR: 0.5 }, 100, 0],
+    [
+      'yen and francs without rates: the yen only',
+      'JPY',
+      [touched(300_000, 'JPY'), touched(12_500, 'CHF')],
+      {},
+      300_000,
+      1,
+    ],
+    [
+      'yen and francs with both rates',
+      'JPY',
+      [touched(300_000, 'JPY'), touched(12_500, 'CHF')],
+      { USD: 1, JPY: 150, CHF: 0.9 },
+      300_000 + (12_500 / 0.9) * 150,
+      0,
+    ],
+    [
+      'a rate missing for one of two',
+      'CHF',
+      [touched(9_079, 'CHF'), touched(100, 'GBP')],
+      { USD: 1, CHF: 0.9 },
+      9_079,
+      1,
+    ],
+    [
+      'a refused negative row stays out; dollars converted',
+      'EUR',
+      [touched(-500, 'EUR'), touched(200, 'USD')],
+      { USD: 1, EUR: 0.5 },
+      100,
+      0,
+    ],
     ['only foreign rows without rates', 'USD', [touched(10, 'EUR')], {}, 0, 1],
   ])('%s', (_case, base, rows, rates, total, unconverted) => {
     const summary = summarize(rows, KIND, base, rates);
@@ -77,7 +118,11 @@ describe('grid total in the base currency', () => {
 
 describe('copy selected', () => {
   it('inserts each copy right below its row, new id, no stored id, dirty and validated', () => {
-    const rows = [row({ rowId: 'a', entityId: 'a', name: 'One' }), row({ rowId: 'b' }), row({ rowId: 'c', name: 'Three' })];
+    const rows = [
+      row({ rowId: 'a', entityId: 'a', name: 'One' }),
+      row({ rowId: 'b' }),
+      row({ rowId: 'c', name: 'Three' }),
+    ];
     let n = 0;
     const next = copySelectedRows(rows, new Set(['a', 'c']), KIND, 'USD', () => `copy-${++n}`);
     expect(next.map((r) => r.rowId)).toEqual(['a', 'copy-1', 'b', 'c', 'copy-2']);
@@ -96,7 +141,10 @@ describe('edit-mode entries', () => {
       stored('gone', { isDirty: true, isMarkedForDeletion: true }),
       row({ rowId: 'added-then-marked', name: 'x', isDirty: true, isMarkedForDeletion: true }),
       row({ rowId: 'added', name: 'New', isDirty: true, isTouched: true }),
-      stored('faulty', { isDirty: true, validationErrors: [{ field: 'name', isValid: false, message: 'Name is required', severity: 'error' }] }),
+      stored('faulty', {
+        isDirty: true,
+        validationErrors: [{ field: 'name', isValid: false, message: 'Name is required', severity: 'error' }],
+      }),
     ];
     const plan = editModeEntries(rows, KIND);
     expect(plan.map(({ rowId }) => rowId)).toEqual(['changed', 'gone', 'added']);
@@ -113,13 +161,20 @@ describe('edit-mode entries', () => {
   it('sends the copy of a stored record without its id, so saving creates a new record', () => {
     const stored = row({ rowId: 'e1', entityId: 'e1', id: 'e1', name: 'Rent', isTouched: true });
     const rows = copySelectedRows([stored], new Set(['e1']), KIND, 'USD', () => 'copy');
-    expect(editModeEntries(rows, KIND).map(({ entry }) => entry)).toEqual([expect.not.objectContaining({ id: expect.anything() })]);
+    expect(editModeEntries(rows, KIND).map(({ entry }) => entry)).toEqual([
+      expect.not.objectContaining({ id: expect.anything() }),
+    ]);
   });
 
   it('finds dirty rows that stay unsent for their errors, but not marked ones', () => {
     const error = { field: 'name', isValid: false, message: 'Name is required', severity: 'error' } as const;
     expect(hasUnsendableEdits([row({ rowId: 'a', isDirty: true, validationErrors: [error] })], KIND)).toBe(true);
-    expect(hasUnsendableEdits([row({ rowId: 'b', isDirty: true, isMarkedForDeletion: true, validationErrors: [error] })], KIND)).toBe(false);
+    expect(
+      hasUnsendableEdits(
+        [row({ rowId: 'b', isDirty: true, isMarkedForDeletion: true, validationErrors: [error] })],
+        KIND,
+      ),
+    ).toBe(false);
     expect(hasUnsendableEdits([row({ rowId: 'c', name: 'Rent', isDirty: true })], KIND)).toBe(false);
   });
 });

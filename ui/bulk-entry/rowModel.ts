@@ -64,8 +64,10 @@ export function blankRow<T>(fields: RowDraft<T>): BulkEntryRow<T> {
 
 const field = <T>(row: BulkEntryRow<T>, key: string): unknown => (row as Record<string, unknown>)[key];
 
-const hasErrors = (findings: readonly ValidationResult[]) => findings.some((f) => f.severity === ValidationSeverity.ERROR);
-const hasWarnings = (findings: readonly ValidationResult[]) => findings.some((f) => f.severity === ValidationSeverity.WARNING);
+const hasErrors = (findings: readonly ValidationResult[]) =>
+  findings.some((f) => f.severity === ValidationSeverity.ERROR);
+const hasWarnings = (findings: readonly ValidationResult[]) =>
+  findings.some((f) => f.severity === ValidationSeverity.WARNING);
 
 export function isNamed<T>(row: BulkEntryRow<T>, kind: BulkEntryKind<T>): boolean {
   const name = field(row, kind.nameField);
@@ -145,7 +147,10 @@ export function copySelectedRows<T>(
   });
 }
 
-export function markSelectedRows<T>(rows: readonly BulkEntryRow<T>[], selected: ReadonlySet<string>): BulkEntryRow<T>[] {
+export function markSelectedRows<T>(
+  rows: readonly BulkEntryRow<T>[],
+  selected: ReadonlySet<string>,
+): BulkEntryRow<T>[] {
   return rows.map((row) => (selected.has(row.rowId) ? { ...row, isMarkedForDeletion: true, isDirty: true } : row));
 }
 
@@ -169,12 +174,22 @@ export function summarize<T>(
     const amount = field(row, kind.amountField);
     const currency = field(row, 'currency');
     if (typeof amount === 'number' && Number.isFinite(amount)) {
-      counted.push({ amount, ...(typeof currency === 'string' && currency ? { currency: currency as CurrencyCode } : {}) });
+      counted.push({
+        amount,
+        ...(typeof currency === 'string' && currency ? { currency: currency as CurrencyCode } : {}),
+      });
     }
   }
   const inBase = totalInBase(counted, (item) => item.amount, converterToBase(portfolioCurrency, rates));
   const deletedRows = rows.filter((row) => row.isMarkedForDeletion).length;
-  return { totalRows: rows.length, errorRows, validRows, totalValue: inBase.total, unconvertedRows: inBase.leftOut, deletedRows };
+  return {
+    totalRows: rows.length,
+    errorRows,
+    validRows,
+    totalValue: inBase.total,
+    unconvertedRows: inBase.leftOut,
+    deletedRows,
+  };
 }
 
 export const dirtyCount = <T>(rows: readonly BulkEntryRow<T>[]) => rows.filter((row) => row.isDirty).length;

@@ -12,7 +12,17 @@ import { PasswordInput } from './PasswordInput';
 
 function portfolio(id: string, name: string, asOf: string): Portfolio {
   const at = new Date(asOf);
-  return { id, name, baseCurrency: 'USD', isActive: true, isLocked: false, isImported: false, createdAt: at, updatedAt: at, asOfDate: at };
+  return {
+    id,
+    name,
+    baseCurrency: 'USD',
+    isActive: true,
+    isLocked: false,
+    isImported: false,
+    createdAt: at,
+    updatedAt: at,
+    asOfDate: at,
+  };
 }
 
 const store = vi.hoisted(() => ({ portfolios: [] as Portfolio[] }));
@@ -85,7 +95,9 @@ describe('ExportOptionsDialog in PDF mode', () => {
     const { onClose, onExport, view } = open();
     await userEvent.type(field('Password'), 'secret');
     await userEvent.click(screen.getByRole('switch', { name: 'Include Comparison' }));
-    view.rerender(<ExportOptionsDialog isOpen={false} currentPortfolioId="p-current" onClose={onClose} onExport={onExport} />);
+    view.rerender(
+      <ExportOptionsDialog isOpen={false} currentPortfolioId="p-current" onClose={onClose} onExport={onExport} />,
+    );
     view.rerender(<ExportOptionsDialog isOpen currentPortfolioId="p-current" onClose={onClose} onExport={onExport} />);
     expect(field('Password').value).toBe('');
     expect(screen.getByRole('switch', { name: 'Include Comparison' }).getAttribute('aria-checked')).toBe('false');
@@ -184,7 +196,16 @@ describe('PasswordInput', () => {
 
     view.rerender(<PasswordInput id="pw" label="Password" value="short" onChange={onChange} />);
     expect(screen.getByRole('alert').textContent).toBe('Password must be at least 8 characters');
-    view.rerender(<PasswordInput id="pw" label="Password" value="short" onChange={onChange} showErrors={false} error="From outside" />);
+    view.rerender(
+      <PasswordInput
+        id="pw"
+        label="Password"
+        value="short"
+        onChange={onChange}
+        showErrors={false}
+        error="From outside"
+      />,
+    );
     expect(screen.getByRole('alert').textContent).toBe('From outside');
   });
 });

@@ -33,8 +33,10 @@ const HINT_MAX_LENGTH = 200;
 function passwordErrors(password: string, confirmation: string): string[] {
   const errors: string[] = [];
   if (password === '') errors.push('Password is required');
-  else if (password.length < PASSWORD_MIN_LENGTH) errors.push(`Password must be at least ${PASSWORD_MIN_LENGTH} characters`);
-  else if (password.length > PASSWORD_MAX_LENGTH) errors.push(`Password must be no more than ${PASSWORD_MAX_LENGTH} characters`);
+  else if (password.length < PASSWORD_MIN_LENGTH)
+    errors.push(`Password must be at least ${PASSWORD_MIN_LENGTH} characters`);
+  else if (password.length > PASSWORD_MAX_LENGTH)
+    errors.push(`Password must be no more than ${PASSWORD_MAX_LENGTH} characters`);
   if (password !== '' && confirmation !== '' && password !== confirmation) errors.push('Passwords do not match');
   return errors;
 }
@@ -184,7 +186,9 @@ export function ExportOptionsDialog({
                 {pdfMode ? 'Password-protected PDF for secure sharing' : 'Presentation file for sharing and review'}
               </span>
               {!pdfMode && (
-                <span className="export-type-warning">This file is NOT encrypted. It contains portfolio data in plain text.</span>
+                <span className="export-type-warning">
+                  This file is NOT encrypted. It contains portfolio data in plain text.
+                </span>
               )}
             </div>
           </div>
@@ -276,8 +280,8 @@ export function ExportOptionsDialog({
                   aria-describedby="export-hint-note"
                 />
                 <p id="export-hint-note" className="export-note">
-                  The hint is not kept: it is written neither into the PDF nor anywhere else. Note the password where you will find
-                  it again.
+                  The hint is not kept: it is written neither into the PDF nor anywhere else. Note the password where
+                  you will find it again.
                 </p>
               </div>
             </>
@@ -304,7 +308,12 @@ export function ExportOptionsDialog({
             <button type="button" className="form-modal-cancel" onClick={onClose} disabled={isLoading}>
               Cancel
             </button>
-            <button type="button" className="form-modal-save export-confirm" onClick={confirm} disabled={exportDisabled}>
+            <button
+              type="button"
+              className="form-modal-save export-confirm"
+              onClick={confirm}
+              disabled={exportDisabled}
+            >
               {isLoading ? (
                 <>
                   <span className="export-spinner" aria-hidden="true" />

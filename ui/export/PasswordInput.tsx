@@ -5,7 +5,12 @@
 import { useState, type KeyboardEvent } from 'react';
 
 import { Icon } from '../shared/icons';
-import { calculatePasswordStrength, getPasswordStrengthLabel, passwordLengthError, type PasswordStrength } from './passwordStrength';
+import {
+  calculatePasswordStrength,
+  getPasswordStrengthLabel,
+  passwordLengthError,
+  type PasswordStrength,
+} from './passwordStrength';
 import './exportOptions.css';
 
 export interface PasswordInputProps {
@@ -53,7 +58,12 @@ export function PasswordInput({
   const strength = calculatePasswordStrength(value);
   const errorId = id ? `${id}-error` : undefined;
   const description = [describedBy, shownError ? errorId : undefined].filter(Boolean).join(' ') || undefined;
-  const frameClasses = ['password-input-frame', shownError ? 'password-input-frame--error' : '', disabled ? 'password-input-frame--disabled' : '', className]
+  const frameClasses = [
+    'password-input-frame',
+    shownError ? 'password-input-frame--error' : '',
+    disabled ? 'password-input-frame--disabled' : '',
+    className,
+  ]
     .filter(Boolean)
     .join(' ');
 
@@ -95,7 +105,12 @@ export function PasswordInput({
         <div className={`password-strength password-strength--${strength}`} data-strength={strength}>
           <div className="password-strength-segments" aria-hidden="true">
             {[1, 2, 3, 4].map((segment) => (
-              <span key={segment} className={segment <= LIT_SEGMENTS[strength] ? 'password-strength-segment lit' : 'password-strength-segment'} />
+              <span
+                key={segment}
+                className={
+                  segment <= LIT_SEGMENTS[strength] ? 'password-strength-segment lit' : 'password-strength-segment'
+                }
+              />
             ))}
           </div>
           <span className="password-strength-label">{getPasswordStrengthLabel(strength)}</span>

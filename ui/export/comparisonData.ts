@@ -32,10 +32,21 @@ export async function loadComparisonData(
   const chosen = portfolios.find((portfolio) => portfolio.id === comparisonPortfolioId);
   if (!chosen) return undefined;
   const { assets, liabilities, incomes, expenses } = await loadPortfolioItems(chosen.id);
-  const comparisonSummary = computeSummary(assets, liabilities, incomes, expenses, undefined, chosen.baseCurrency, exchangeRates);
+  const comparisonSummary = computeSummary(
+    assets,
+    liabilities,
+    incomes,
+    expenses,
+    undefined,
+    chosen.baseCurrency,
+    exchangeRates,
+  );
   const current: Side = { portfolio: currentPortfolio, summary: currentSummary, assets: currentAssets };
   const other: Side = { portfolio: chosen, summary: comparisonSummary, assets };
-  const [earlier, later] = inDateOrder({ ...current, asOfDate: currentPortfolio.asOfDate }, { ...other, asOfDate: chosen.asOfDate });
+  const [earlier, later] = inDateOrder(
+    { ...current, asOfDate: currentPortfolio.asOfDate },
+    { ...other, asOfDate: chosen.asOfDate },
+  );
   const currency = currentPortfolio.baseCurrency || 'USD';
   const metricsOf = ({ portfolio, summary }: Side) => buildPortfolioMetrics(portfolio.id, summary, portfolio);
   const data: ComparisonReportData = {

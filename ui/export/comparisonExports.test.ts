@@ -23,7 +23,12 @@ const currentAssets = [
   asset({ category: 'CASH', description: 'Checking', marketValue: 40_000, currency: 'USD' }),
   asset({ category: 'FIXED_INCOME', description: 'Shekel deposit', marketValue: 50_000, currency: 'ILS' }),
 ];
-const earlier = portfolio({ id: '00000000-0000-4000-8000-0000000000bb', name: 'Last year', baseCurrency: 'EUR', asOfDate: new Date('2025-09-30T12:00:00Z') });
+const earlier = portfolio({
+  id: '00000000-0000-4000-8000-0000000000bb',
+  name: 'Last year',
+  baseCurrency: 'EUR',
+  asOfDate: new Date('2025-09-30T12:00:00Z'),
+});
 const earlierAssets = [
   asset({ category: 'CASH', description: 'Checking', marketValue: 5_000, currency: 'EUR' }),
   asset({ category: 'STOCKS', description: 'Sold fund', marketValue: 3_000, currency: 'EUR' }),
@@ -51,8 +56,10 @@ const source = { portfolio: current, assets: currentAssets, liabilities: [], inc
 const BARE_AMOUNT = /(?<=^|[\s(])(?<![A-Z]{3} )-?\d{1,3}(?:,\d{3})+(?=[\s)]|$)/m;
 
 describe('comparison in the exports, read back', () => {
-  it('the PDF: each portfolio in its currency, the changes in the report\'s, from last year to this month', async () => {
-    const bytes = toUint8Array((await buildPdfReportDocument({ ...source, exchangeRates: rates, comparison })).output('arraybuffer'));
+  it("the PDF: each portfolio in its currency, the changes in the report's, from last year to this month", async () => {
+    const bytes = toUint8Array(
+      (await buildPdfReportDocument({ ...source, exchangeRates: rates, comparison })).output('arraybuffer'),
+    );
     const pages = pdfPages(bytes).map((page) => page.replace(/[ \t]+/g, ' '));
     const page = pages.find((text) => text.includes('Portfolio Comparison')) ?? '';
     expect(page).toContain('Last year vs This month');
@@ -93,11 +100,31 @@ describe('comparison in the exports, read back', () => {
     for (const { xml } of slides) expect(() => execFileSync('xmllint', ['--noout', '-'], { input: xml })).not.toThrow();
 
     const metrics = slides.find((slide) => slide.text.includes('Key Metrics Comparison'))!;
-    expect(metrics.rows[0]).toEqual(['Metric', 'Last year (Sep 30, 2025, EUR)', 'This month (Dec 14, 2026, USD)', 'Change (USD)', '% Change']);
-    expect(metrics.rows.find((row) => row[0] === 'Net Worth')).toEqual(['Net Worth', '8,000.00', '40,000.00', '24,000.00', '150.0%']);
+    expect(metrics.rows[0]).toEqual([
+      'Metric',
+      'Last year (Sep 30, 2025, EUR)',
+      'This month (Dec 14, 2026, USD)',
+      'Change (USD)',
+      '% Change',
+    ]);
+    expect(metrics.rows.find((row) => row[0] === 'Net Worth')).toEqual([
+      'Net Worth',
+      '8,000.00',
+      '40,000.00',
+      '24,000.00',
+      '150.0%',
+    ]);
     const changes = slides.find((slide) => slide.text.includes('Asset-Level Changes'))!;
     expect(changes.rows[0]?.slice(3, 6)).toEqual(['Last year (USD)', 'This month (USD)', 'Change (USD)']);
-    expect(changes.rows.find((row) => row[0] === 'Checking')).toEqual(['Checking', 'Cash', 'CHANGED', '10,000.00', '40,000.00', '30,000.00', '300.0%']);
+    expect(changes.rows.find((row) => row[0] === 'Checking')).toEqual([
+      'Checking',
+      'Cash',
+      'CHANGED',
+      '10,000.00',
+      '40,000.00',
+      '30,000.00',
+      '300.0%',
+    ]);
     expect(changes.rows.find((row) => row[0] === 'Sold fund')?.[2]).toBe('REMOVED');
     expect(changes.rows.find((row) => row[0] === 'Vault')?.slice(2, 6)).toEqual(['REMOVED', 'Unreadable', '-', '-']);
     expect(changes.rows.find((row) => row[0] === 'Shekel deposit')?.[2]).toBe('ADDED');

@@ -361,8 +361,16 @@ describe('records from a package are checked before anyone stores them', () => {
     { name: 'items that are not a list', edit: (p) => ({ ...p, incomes: {} }), where: 'incomes' },
     // Regression: amounts of 1e308 passed and the dashboard showed 300-digit totals.
     { name: 'absurd asset value', edit: setIn('assets', 'marketValue', 1e308), where: 'assets[0].marketValue' },
-    { name: 'absurd negative asset income', edit: setIn('assets', 'annualIncome', -1e300), where: 'assets[0].annualIncome' },
-    { name: 'absurd liability balance', edit: setIn('liabilities', 'currentBalance', 1e16), where: 'liabilities[0].currentBalance' },
+    {
+      name: 'absurd negative asset income',
+      edit: setIn('assets', 'annualIncome', -1e300),
+      where: 'assets[0].annualIncome',
+    },
+    {
+      name: 'absurd liability balance',
+      edit: setIn('liabilities', 'currentBalance', 1e16),
+      where: 'liabilities[0].currentBalance',
+    },
     { name: 'absurd expense amount', edit: setIn('expenses', 'amount', 1e308), where: 'expenses[0].amount' },
   ];
 
@@ -394,13 +402,17 @@ describe('records from a package are checked before anyone stores them', () => {
     const edit = list === 'portfolio' ? (p: Payload) => withPortfolio(p, { [field]: text }) : setIn(list, field, text);
     const result = await importEncryptedPackage(packageWith(edit), PASSWORD);
     expect(result.error).toBeUndefined();
-    const record: Payload | undefined = list === 'portfolio' ? result.package?.portfolio : firstOf(result.package as unknown as Payload, list);
+    const record: Payload | undefined =
+      list === 'portfolio' ? result.package?.portfolio : firstOf(result.package as unknown as Payload, list);
     expect(record?.[field]).toBe('x'.repeat(limit - 1));
   });
 
   it('keeps only supported codes with finite rates from 0 to 1 among the tax-rate overrides', async () => {
     const overrides = { USD: 0.2, CHF: 0, JPY: 1, XYZ: 0.1, EUR: 1.5, GBP: '0.1', SEK: -0.1, NOK: '__HUGE__' };
-    const result = await importEncryptedPackage(packageWith((p) => ({ ...p, taxRateOverrides: overrides })), PASSWORD);
+    const result = await importEncryptedPackage(
+      packageWith((p) => ({ ...p, taxRateOverrides: overrides })),
+      PASSWORD,
+    );
     expect(result.package?.taxRateOverrides).toEqual({ USD: 0.2, CHF: 0, JPY: 1 });
   });
 

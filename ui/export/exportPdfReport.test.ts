@@ -31,7 +31,11 @@ const summary = computeSummary(assets, [], [], []);
 
 async function exportTo(answer: string | null, protection: PasswordProtectionSettings = { enabled: false }) {
   await testEndpoint(host, '/__test/dialogs', [answer]);
-  return exportPdfReport({ portfolio: owner, assets, liabilities: [], incomes: [], expenses: [], summary }, protection, {});
+  return exportPdfReport(
+    { portfolio: owner, assets, liabilities: [], incomes: [], expenses: [], summary },
+    protection,
+    {},
+  );
 }
 
 interface LogEntry {

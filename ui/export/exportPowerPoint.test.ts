@@ -53,7 +53,13 @@ describe('exportPowerPoint', () => {
       title: 'Save PowerPoint File',
     });
     const deck = readDeck(readFileSync(target));
-    expect(deck.slides.map((slide) => slide.title)).toEqual(['Ridgeward Report', 'Summary (1/2)', 'Summary (2/2)', 'Asset Allocation', 'Assets']);
+    expect(deck.slides.map((slide) => slide.title)).toEqual([
+      'Ridgeward Report',
+      'Summary (1/2)',
+      'Summary (2/2)',
+      'Asset Allocation',
+      'Assets',
+    ]);
   });
 
   it('a dismissed dialog is a cancel with nothing logged', async () => {
@@ -76,33 +82,69 @@ describe('exportPowerPoint', () => {
 describe('loadComparisonData', () => {
   // From the earlier as-of date to the later, in the current portfolio's currency; equal dates keep the current one first.
   it.each([
-    { label: 'same day, no rate', id: 'c1', asOf: '2026-12-14T12:00:00Z', rates: {}, delta: Number.NaN, currentIsLater: undefined, diff: [1500, null] },
-    { label: 'chosen earlier', id: 'c2', asOf: '2025-11-30T12:00:00Z', rates: { USD: 1, EUR: 0.5 }, delta: -2500, currentIsLater: true, diff: [4000, 1500] },
-    { label: 'chosen later', id: 'c3', asOf: '2027-01-31T12:00:00Z', rates: { USD: 1, EUR: 0.5 }, delta: 2500, currentIsLater: undefined, diff: [1500, 4000] },
-  ])('reads the chosen portfolio from the database and compares: $label', async ({ id, asOf, rates, delta, currentIsLater, diff }) => {
-    const chosen = portfolio({ id: `00000000-0000-4000-8000-0000000000${id}`, name: 'Euro book', baseCurrency: 'EUR', asOfDate: new Date(asOf) });
-    await databaseService.savePortfolio(chosen);
-    const stored = asset({
-      id: `00000000-0000-4000-8000-0000000001${id}`,
-      category: 'CASH',
-      portfolioId: chosen.id,
-      description: 'Checking',
-      marketValue: 2000,
-      currency: 'EUR',
-    });
-    await databaseService.saveAsset(stored);
+    {
+      label: 'same day, no rate',
+      id: 'c1',
+      asOf: '2026-12-14T12:00:00Z',
+      rates: {},
+      delta: Number.NaN,
+      currentIsLater: undefined,
+      diff: [1500, null],
+    },
+    {
+      label: 'chosen earlier',
+      id: 'c2',
+      asOf: '2025-11-30T12:00:00Z',
+      rates: { USD: 1, EUR: 0.5 },
+      delta: -2500,
+      currentIsLater: true,
+      diff: [4000, 1500],
+    },
+    {
+      label: 'chosen later',
+      id: 'c3',
+      asOf: '2027-01-31T12:00:00Z',
+      rates: { USD: 1, EUR: 0.5 },
+      delta: 2500,
+      currentIsLater: undefined,
+      diff: [1500, 4000],
+    },
+  ])(
+    'reads the chosen portfolio from the database and compares: $label',
+    async ({ id, asOf, rates, delta, currentIsLater, diff }) => {
+      const chosen = portfolio({
+        id: `00000000-0000-4000-8000-0000000000${id}`,
+        name: 'Euro book',
+        baseCurrency: 'EUR',
+        asOfDate: new Date(asOf),
+      });
+      await databaseService.savePortfolio(chosen);
+      const stored = asset({
+        id: `00000000-0000-4000-8000-0000000001${id}`,
+        category: 'CASH',
+        portfolioId: chosen.id,
+        description: 'Checking',
+        marketValue: 2000,
+        currency: 'EUR',
+      });
+      await databaseService.saveAsset(stored);
 
-    const data = await loadComparisonData(chosen.id, owner, assets, summary, [owner, chosen], rates);
-    expect(data?.comparisonPortfolio).toBe(chosen);
-    // Its own-currency items count, as the current portfolio's do in the store.
-    expect(data?.comparisonSummary.totalAssets).toBe(2000);
-    expect(data?.result.totalAssetsDelta).toBe(delta);
-    expect(data?.result.missingRate).toEqual(Number.isNaN(delta) ? { from: 'EUR', to: 'USD' } : undefined);
-    expect(data?.currentIsLater).toBe(currentIsLater);
-    expect(data?.assetDiffs.map((d) => [d.description, d.status, d.oldValue, d.newValue])).toEqual([['Checking', 'CHANGED', ...diff]]);
-  });
+      const data = await loadComparisonData(chosen.id, owner, assets, summary, [owner, chosen], rates);
+      expect(data?.comparisonPortfolio).toBe(chosen);
+      // Its own-currency items count, as the current portfolio's do in the store.
+      expect(data?.comparisonSummary.totalAssets).toBe(2000);
+      expect(data?.result.totalAssetsDelta).toBe(delta);
+      expect(data?.result.missingRate).toEqual(Number.isNaN(delta) ? { from: 'EUR', to: 'USD' } : undefined);
+      expect(data?.currentIsLater).toBe(currentIsLater);
+      expect(data?.assetDiffs.map((d) => [d.description, d.status, d.oldValue, d.newValue])).toEqual([
+        ['Checking', 'CHANGED', ...diff],
+      ]);
+    },
+  );
 
   it('gives nothing for a portfolio that is no longer listed', async () => {
-    expect(await loadComparisonData('00000000-0000-4000-8000-0000000000dd', owner, assets, summary, [owner])).toBeUndefined();
+    expect(
+      await loadComparisonData('00000000-0000-4000-8000-0000000000dd', owner, assets, summary, [owner]),
+    ).toBeUndefined();
   });
 });

@@ -77,9 +77,16 @@ describe('single packages', () => {
     expect(opened.data?.portfolio.id).toBe(family.portfolio.id);
     expect(opened.data?.assets.map((asset) => asset.id)).toEqual(family.assets.map((asset) => asset.id));
     expect(opened.data?.assets[0]?.createdAt).toBeInstanceOf(Date);
-    expect(opened.data).toMatchObject({ appVersion: '1.14.0', taxRateOverrides: { EUR: 0.2 }, expiresAt: expect.any(String) });
+    expect(opened.data).toMatchObject({
+      appVersion: '1.14.0',
+      taxRateOverrides: { EUR: 0.2 },
+      expiresAt: expect.any(String),
+    });
 
-    expect(await decryptPackageFile(target, 'Wrong-Password-1')).toEqual({ success: false, error: 'Incorrect password' });
+    expect(await decryptPackageFile(target, 'Wrong-Password-1')).toEqual({
+      success: false,
+      error: 'Incorrect password',
+    });
   });
 
   it('refuses a weak password with every failed rule, before any dialog', async () => {
@@ -113,12 +120,21 @@ describe('single packages', () => {
 describe('a value that could not be read', () => {
   const withUnreadable = () => {
     const bundle = makeBundle('Family 2026', 3);
-    bundle.assets[1] = { ...bundle.assets[1]!, description: 'Lake house', marketValue: NaN, unreadable: { market_value: 'stored' } };
+    bundle.assets[1] = {
+      ...bundle.assets[1]!,
+      description: 'Lake house',
+      marketValue: NaN,
+      unreadable: { market_value: 'stored' },
+    };
     return bundle;
   };
   it.each([
     ['a package', () => exportPackageToFile(withUnreadable(), PASSWORD, 30), 'Failed to export package'],
-    ['a backup', () => exportBulkBackupToFile([makeBundle('Other'), withUnreadable()], PASSWORD), 'Failed to export backup'],
+    [
+      'a backup',
+      () => exportBulkBackupToFile([makeBundle('Other'), withUnreadable()], PASSWORD),
+      'Failed to export backup',
+    ],
   ])('stops %s before any dialog, naming the field and its record', async (_case, exportIt, prefix) => {
     expect(await exportIt()).toEqual({
       success: false,
@@ -146,7 +162,9 @@ describe('peeking', () => {
     expect(await peekPackageFile(path)).toEqual(refused);
     expect(await decryptPackageFile(path, PASSWORD)).toEqual(refused);
     expect(await decryptBulkBackupFile(path, PASSWORD)).toEqual(refused);
-    const reads = ((await testEndpoint(host, '/__test/log')) as LogEntry[]).filter((entry) => entry.command === 'plugin:fs|read_file');
+    const reads = ((await testEndpoint(host, '/__test/log')) as LogEntry[]).filter(
+      (entry) => entry.command === 'plugin:fs|read_file',
+    );
     expect(reads.at(-1)?.args).toEqual({ path, maxBytes: 512 * 1024 * 1024 });
   });
 

@@ -180,7 +180,12 @@ export async function peekPackageFile(path: string): Promise<PackagePeekResult> 
     const metadata = readPackageMetadata(text);
     if (!metadata) return { success: false, error: INVALID_FILE };
     const { portfolioName, exportedAt, assetCount, liabilityCount } = metadata;
-    return { success: true, isBulk: false, metadata: { portfolioName, exportedAt, assetCount, liabilityCount }, filePath: path };
+    return {
+      success: true,
+      isBulk: false,
+      metadata: { portfolioName, exportedAt, assetCount, liabilityCount },
+      filePath: path,
+    };
   } catch (cause) {
     if (cause instanceof NotAPackageFile) return { success: false, error: NOT_A_PACKAGE };
     logger.error('Package peek error:', cause);
@@ -203,8 +208,12 @@ export async function decryptPackageFile(path: string, password: string): Promis
   try {
     const result = await importEncryptedPackage(await readPackageText(path), password);
     if (!result.success || !result.package) return { success: false, error: result.error || 'Incorrect password' };
-    const { portfolio, assets, liabilities, incomes, expenses, expiresAt, appVersion, taxRateOverrides } = result.package;
-    return { success: true, data: { portfolio, assets, liabilities, incomes, expenses, expiresAt, appVersion, taxRateOverrides } };
+    const { portfolio, assets, liabilities, incomes, expenses, expiresAt, appVersion, taxRateOverrides } =
+      result.package;
+    return {
+      success: true,
+      data: { portfolio, assets, liabilities, incomes, expenses, expiresAt, appVersion, taxRateOverrides },
+    };
   } catch (cause) {
     if (cause instanceof NotAPackageFile) return { success: false, error: NOT_A_PACKAGE };
     logger.error('Package decrypt error:', cause);

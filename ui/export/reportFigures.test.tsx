@@ -70,7 +70,13 @@ function dashboardFigures(summary: PortfolioSummary): Map<string, string> {
 }
 
 async function pdfText(items: Items, summary: PortfolioSummary): Promise<string> {
-  const doc = await buildPdfReportDocument({ portfolio: portfolio(), ...items, summary, exchangeRates: {}, comparison: null });
+  const doc = await buildPdfReportDocument({
+    portfolio: portfolio(),
+    ...items,
+    summary,
+    exchangeRates: {},
+    comparison: null,
+  });
   return pdfPages(toUint8Array(doc.output('arraybuffer'))).join('\n');
 }
 
@@ -93,7 +99,11 @@ async function deckRows(items: Items, summary: PortfolioSummary): Promise<string
     const xml = new DOMParser().parseFromString(strFromU8(data), 'application/xml');
     expect(xml.getElementsByTagName('parsererror')).toHaveLength(0);
     for (const row of xml.getElementsByTagName('a:tr')) {
-      rows.push([...row.getElementsByTagName('a:tc')].map((cell) => [...cell.getElementsByTagName('a:t')].map((t) => t.textContent).join('')));
+      rows.push(
+        [...row.getElementsByTagName('a:tc')].map((cell) =>
+          [...cell.getElementsByTagName('a:t')].map((t) => t.textContent).join(''),
+        ),
+      );
     }
   }
   return rows;
@@ -117,7 +127,10 @@ const CASES: readonly (readonly [string, Items])[] = [
   [
     'a negative net worth',
     {
-      assets: [asset({ category: 'CASH', marketValue: 10_000, liquidity: 'LIQUID' }), asset({ category: 'USE_ASSETS', marketValue: 2_000 })],
+      assets: [
+        asset({ category: 'CASH', marketValue: 10_000, liquidity: 'LIQUID' }),
+        asset({ category: 'USE_ASSETS', marketValue: 2_000 }),
+      ],
       liabilities: [liability({ currentBalance: 60_000 })],
       incomes: [],
       expenses: [],

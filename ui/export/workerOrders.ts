@@ -16,7 +16,8 @@ export function answerOrders<Request>(build: (request: Request) => Promise<Uint8
     const { id, request } = event.data;
     build(request).then(
       (bytes) => self.postMessage({ id, bytes } satisfies WorkerReply, { transfer: [bytes.buffer as ArrayBuffer] }),
-      (cause: unknown) => self.postMessage({ id, error: cause instanceof Error ? cause.message : 'Unknown error' } satisfies WorkerReply),
+      (cause: unknown) =>
+        self.postMessage({ id, error: cause instanceof Error ? cause.message : 'Unknown error' } satisfies WorkerReply),
     );
   };
 }

@@ -6,7 +6,9 @@ import { asset, expense, income, liability, portfolio } from './pdf/__fixtures__
 import { buildPdfReportDocument } from './pdfReport';
 import { generatePptxPresentation } from './slideDeck';
 
-const assets = (['CASH', 'STOCKS', 'REAL_ESTATE'] as const).map((category, i) => asset({ category, description: `Holding ${i}`, marketValue: 1000 * (i + 1) }));
+const assets = (['CASH', 'STOCKS', 'REAL_ESTATE'] as const).map((category, i) =>
+  asset({ category, description: `Holding ${i}`, marketValue: 1000 * (i + 1) }),
+);
 const liabilities = [liability({ currentBalance: 500 })];
 const incomes = [income({ name: 'Salary', amount: 100 })];
 const expenses = [expense({ name: 'Rent', amount: 50 })];
@@ -31,7 +33,8 @@ async function pageTurnsDuring(work: () => Promise<unknown>, until: { stopped?: 
 describe('long exports', () => {
   // Regression: a report of thousands of items froze the page until it was written.
   it('the PDF report lets the page run between its sections', async () => {
-    const build = () => buildPdfReportDocument({ portfolio: owner, assets, liabilities, incomes, expenses, summary, exchangeRates: {} });
+    const build = () =>
+      buildPdfReportDocument({ portfolio: owner, assets, liabilities, incomes, expenses, summary, exchangeRates: {} });
     expect(await pageTurnsDuring(build)).toBeGreaterThanOrEqual(6);
   });
 
@@ -44,7 +47,8 @@ describe('long exports', () => {
       return write.apply(this, args);
     });
     try {
-      const build = () => generatePptxPresentation({ portfolio: owner, assets, liabilities, incomes, expenses, summary });
+      const build = () =>
+        generatePptxPresentation({ portfolio: owner, assets, liabilities, incomes, expenses, summary });
       expect(await pageTurnsDuring(build, laidOut)).toBeGreaterThanOrEqual(6);
     } finally {
       spy.mockRestore();

@@ -34,8 +34,16 @@ describe('validateHelpContent', () => {
     ['null', null, 'Help content validation failed: expected object'],
     ['a number', 42, 'Help content validation failed: expected object'],
     ['an upper-case id', bundle({ sections: [section({ id: 'Getting' })] }), 'Must be lowercase with hyphens'],
-    ['an id with an underscore', bundle({ sections: [section({ id: 'getting_started' })] }), 'Must be lowercase with hyphens'],
-    ['a nested bad id', bundle({ sections: [section({ subsections: [section({ id: 'A b' })] })] }), 'Must be lowercase with hyphens'],
+    [
+      'an id with an underscore',
+      bundle({ sections: [section({ id: 'getting_started' })] }),
+      'Must be lowercase with hyphens',
+    ],
+    [
+      'a nested bad id',
+      bundle({ sections: [section({ subsections: [section({ id: 'A b' })] })] }),
+      'Must be lowercase with hyphens',
+    ],
     ['a title of 101 characters', bundle({ sections: [section({ title: 'x'.repeat(101) })] }), 'title'],
     ['no sections', bundle({ sections: [] }), 'sections'],
     ['an order of 0', bundle({ sections: [section({ order: 0 })] }), 'order'],

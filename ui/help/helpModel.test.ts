@@ -33,7 +33,15 @@ const progress: TutorialProgress = {
 const bookmark: HelpBookmark = {
   id: '00000000-0000-4000-8000-000000000001',
   sectionId: 'getting-started',
-  section: { id: 'getting-started', title: 'Getting Started', order: 1, content: 'Welcome', screenshots: [], keywords: [], subsections: [] },
+  section: {
+    id: 'getting-started',
+    title: 'Getting Started',
+    order: 1,
+    content: 'Welcome',
+    screenshots: [],
+    keywords: [],
+    subsections: [],
+  },
   createdAt: new Date('2026-03-01T10:00:00Z'),
 };
 

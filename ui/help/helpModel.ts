@@ -28,7 +28,10 @@ const SECTION_ID_MESSAGE = 'Must be lowercase with hyphens';
 
 const HelpSectionSchema: z.ZodType<HelpSection, HelpSectionInput> = z.lazy(() =>
   z.object({
-    id: z.string().min(1).regex(/^[a-z0-9-]+$/, SECTION_ID_MESSAGE),
+    id: z
+      .string()
+      .min(1)
+      .regex(/^[a-z0-9-]+$/, SECTION_ID_MESSAGE),
     title: z.string().min(1).max(100),
     order: z.number().int().positive(),
     content: z.string().min(1),

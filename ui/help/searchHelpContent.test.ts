@@ -35,7 +35,9 @@ describe('searchHelpContent', () => {
       section('b'),
     );
     expect(ids(searchHelpContent(tree, '   '))).toEqual(['a', 'a1', 'a1x', 'a2', 'b']);
-    expect(searchHelpContent(embedded, ' \t ').map((s) => s.order)).toEqual([1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13]);
+    expect(searchHelpContent(embedded, ' \t ').map((s) => s.order)).toEqual([
+      1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13,
+    ]);
   });
 
   it('ranks title (100), each keyword (50) and text (10) above a parent found only through a subsection (5)', () => {
@@ -63,7 +65,10 @@ describe('searchHelpContent', () => {
   });
 
   it.each(['(', 'a.b', '[x', '.*', '\\'])('takes %s literally', (query) => {
-    const tree = contentOf(section('literal', { content: `see ${query} here` }), section('other', { content: 'ab axb' }));
+    const tree = contentOf(
+      section('literal', { content: `see ${query} here` }),
+      section('other', { content: 'ab axb' }),
+    );
     expect(ids(searchHelpContent(tree, query))).toEqual(['literal']);
   });
 });

@@ -45,7 +45,7 @@
       'style',
       'display: block; position: fixed; inset: 0; z-index: 99999; overflow: auto; box-sizing: border-box;' +
         'background: #1c1c1e; color: #ffffff; padding: 40px;' +
-        'font-family: -apple-system, BlinkMacSystemFont, "Segoe UI", Roboto, sans-serif;'
+        'font-family: -apple-system, BlinkMacSystemFont, "Segoe UI", Roboto, sans-serif;',
     );
     var seconds = ((Date.now() - startedAt) / 1000).toFixed(1);
     var numbered = errors.map(function (text, index) {
@@ -59,11 +59,11 @@
         'pre',
         'background: #2a2a2a; padding: 16px; border-radius: 8px; font-size: 12px; color: #ff9999; margin: 0;' +
           'white-space: pre-wrap; word-break: break-all; max-height: 60vh; overflow: auto;',
-        numbered.join('\n\n')
+        numbered.join('\n\n'),
       ),
       element('p', info, 'Check Console.app > filter: "KLV" for more details.'),
       element('p', info, 'User-Agent: ' + navigator.userAgent),
-      element('p', info, 'URL: ' + location.href)
+      element('p', info, 'URL: ' + location.href),
     );
   }
 
@@ -88,7 +88,7 @@
     record(
       reason instanceof Error
         ? withStack('Unhandled rejection: ' + reason.message, reason)
-        : 'Unhandled rejection: ' + asText(reason)
+        : 'Unhandled rejection: ' + asText(reason),
     );
   });
 
@@ -101,20 +101,16 @@
       if (!target || target === window) return;
       var tag = target.tagName || 'unknown';
       var address =
-        (typeof target.src === 'string' && target.src) ||
-        (typeof target.href === 'string' && target.href) ||
-        'unknown';
+        (typeof target.src === 'string' && target.src) || (typeof target.href === 'string' && target.href) || 'unknown';
       record('Resource load failed: <' + tag + '> ' + address);
     },
-    true
+    true,
   );
 
   setTimeout(function () {
     var root = document.getElementById('root');
     if (root && root.childNodes.length === 0) {
-      record(
-        'Timeout: the user interface did not mount within 15 s; the module script may have failed silently.'
-      );
+      record('Timeout: the user interface did not mount within 15 s; the module script may have failed silently.');
     }
   }, MOUNT_TIMEOUT_MS);
 

@@ -58,7 +58,11 @@ describe('the bridge over the window channel', () => {
     expect(sent).toEqual([
       {
         command: 'plugin:fs|write_file',
-        headers: { 'X-Ridgeward-Path': '%2Ftmp%2Fa', 'X-Ridgeward-Options': '{}', 'Content-Type': 'application/octet-stream' },
+        headers: {
+          'X-Ridgeward-Path': '%2Ftmp%2Fa',
+          'X-Ridgeward-Options': '{}',
+          'Content-Type': 'application/octet-stream',
+        },
         bytes: 'AP8D',
       },
     ]);
@@ -76,7 +80,11 @@ describe('the bridge over the window channel', () => {
   });
 
   it.each([
-    { case: 'the error text of a refusal', rejection: 'Unknown command: plugin:x|y', message: 'Unknown command: plugin:x|y' },
+    {
+      case: 'the error text of a refusal',
+      rejection: 'Unknown command: plugin:x|y',
+      message: 'Unknown command: plugin:x|y',
+    },
     { case: 'an Error of the web view', rejection: new Error('DataCloneError'), message: 'DataCloneError' },
     { case: 'a refusal without text', rejection: undefined, message: 'plugin:app|version failed' },
   ])('rejects with $case', async ({ rejection, message }) => {
@@ -85,7 +93,11 @@ describe('the bridge over the window channel', () => {
   });
 
   it.each([
-    { case: 'bytes for a JSON command', answer: { bytes: 'AQ==' }, message: 'plugin:app|version answered bytes where JSON was expected' },
+    {
+      case: 'bytes for a JSON command',
+      answer: { bytes: 'AQ==' },
+      message: 'plugin:app|version answered bytes where JSON was expected',
+    },
     { case: 'bytes that are no Base64', answer: { bytes: 'A*==' }, message: 'Text is not valid Base64' },
     { case: 'an answer of another form', answer: 42, message: 'plugin:app|version gave an answer of an unknown form' },
   ])('rejects $case', async ({ answer, message }) => {

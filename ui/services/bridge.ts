@@ -155,7 +155,11 @@ type BytesAnswerCommandName = CommandsShaped<BytesAnswerCommand<unknown>>;
 type BytesBodyCommandName = CommandsShaped<BytesBodyCommand<Record<string, string>, unknown>>;
 type ArgsOf<C extends HostCommandName> = HostCommandMap[C] extends { args: infer Args } ? Args : never;
 type ResultOf<C extends HostCommandName> = HostCommandMap[C] extends { result: infer Result } ? Result : never;
-type HeadersOf<C extends HostCommandName> = HostCommandMap[C] extends { headers: infer Headers extends Record<string, string> } ? Headers : never;
+type HeadersOf<C extends HostCommandName> = HostCommandMap[C] extends {
+  headers: infer Headers extends Record<string, string>;
+}
+  ? Headers
+  : never;
 /** A command whose arguments may all be left out may be sent without them. */
 type ArgsParameter<Args> = NoArgs extends Args ? [args?: Args] : [args: Args];
 
@@ -181,7 +185,9 @@ interface HostGlobals {
 }
 
 /** What the window's message handler takes: the JSON arguments as `body`, or a byte command's bytes as Base64 `bytes`. */
-type ChannelMessage = { command: HostCommandName; headers: Record<string, string> } & ({ body: string } | { bytes: string });
+type ChannelMessage = { command: HostCommandName; headers: Record<string, string> } & (
+  { body: string } | { bytes: string }
+);
 
 interface CommandChannel {
   postMessage(message: ChannelMessage): Promise<unknown>;
@@ -250,7 +256,8 @@ function answerBytes(text: string): Uint8Array<ArrayBuffer> {
 }
 
 async function overChannel(channel: CommandChannel, { command, headers, body }: CommandMessage): Promise<HostAnswer> {
-  const message: ChannelMessage = typeof body === 'string' ? { command, headers, body } : { command, headers, bytes: bytesToBase64(body) };
+  const message: ChannelMessage =
+    typeof body === 'string' ? { command, headers, body } : { command, headers, bytes: bytesToBase64(body) };
   let answer: unknown;
   try {
     answer = await channel.postMessage(message);
@@ -281,7 +288,11 @@ async function overHttp(message: CommandMessage): Promise<HostAnswer> {
   return type.startsWith('application/json') ? await response.text() : new Uint8Array(await response.arrayBuffer());
 }
 
-function send(command: HostCommandName, body: string | Uint8Array, headers: Record<string, string>): Promise<HostAnswer> {
+function send(
+  command: HostCommandName,
+  body: string | Uint8Array,
+  headers: Record<string, string>,
+): Promise<HostAnswer> {
   const message: CommandMessage = { command, headers: { ...hostHeaders(), ...config.headers, ...headers }, body };
   const channel = windowChannel();
   return channel ? overChannel(channel, message) : overHttp(message);

@@ -13,16 +13,19 @@ import {
 
 describe('Base64', () => {
   // Lengths around the encoder's pieces of 65,535 bytes, and past two of them.
-  it.each([0, 1, 2, 3, 65_535, 65_536, 65_537, 200_001])('writes %i bytes as node does, and every reader reads them back', (length) => {
-    const bytes = Buffer.from(Uint8Array.from({ length }, (_, i) => (i * 7919 + 13) % 256));
-    const text = bytesToBase64(bytes);
-    expect(text).toBe(bytes.toString('base64'));
-    expect(bytes.equals(paddedBase64ToBytes(text))).toBe(true);
-    expect(bytes.equals(optionallyPaddedBase64ToBytes(text))).toBe(true);
-    const into = new Uint8Array(length + 2);
-    expect(decodePaddedBase64Into(text, 0, text.length, into, 2)).toBe(length);
-    expect(bytes.equals(into.subarray(2))).toBe(true);
-  });
+  it.each([0, 1, 2, 3, 65_535, 65_536, 65_537, 200_001])(
+    'writes %i bytes as node does, and every reader reads them back',
+    (length) => {
+      const bytes = Buffer.from(Uint8Array.from({ length }, (_, i) => (i * 7919 + 13) % 256));
+      const text = bytesToBase64(bytes);
+      expect(text).toBe(bytes.toString('base64'));
+      expect(bytes.equals(paddedBase64ToBytes(text))).toBe(true);
+      expect(bytes.equals(optionallyPaddedBase64ToBytes(text))).toBe(true);
+      const into = new Uint8Array(length + 2);
+      expect(decodePaddedBase64Into(text, 0, text.length, into, 2)).toBe(length);
+      expect(bytes.equals(into.subarray(2))).toBe(true);
+    },
+  );
 
   // What each reader makes of a text: its bytes as Latin-1 text, or null when it refuses it.
   type Read = string | null;
@@ -71,11 +74,14 @@ describe('Base64', () => {
 });
 
 describe('UTF-8', () => {
-  it.each(['abc', '', '\ufeffabc', '\ufeff', 'abc\ufeff', 'Ferienhaus – 🏡', 'ß€'])('reads back exactly what it wrote: %j', (text) => {
-    // Regression: a leading U+FEFF was dropped as a byte order mark.
-    expect(utf8Text(utf8Bytes(text))).toBe(text);
-    expect(utf8Text(Buffer.from(text, 'utf8'))).toBe(text);
-  });
+  it.each(['abc', '', '\ufeffabc', '\ufeff', 'abc\ufeff', 'Ferienhaus – 🏡', 'ß€'])(
+    'reads back exactly what it wrote: %j',
+    (text) => {
+      // Regression: a leading U+FEFF was dropped as a byte order mark.
+      expect(utf8Text(utf8Bytes(text))).toBe(text);
+      expect(utf8Text(Buffer.from(text, 'utf8'))).toBe(text);
+    },
+  );
 
   it.each([
     ['a byte that never starts a character', [0x61, 0xff]],

@@ -27,7 +27,13 @@ export function isBase64Run(text: string, start: number, end: number): boolean {
  * nothing else (no blanks); answers the number of bytes, or -1 when the
  * range is anything else or out has no room for it. Allocates nothing.
  */
-export function decodePaddedBase64Into(text: string, start: number, end: number, out: Uint8Array, offset: number): number {
+export function decodePaddedBase64Into(
+  text: string,
+  start: number,
+  end: number,
+  out: Uint8Array,
+  offset: number,
+): number {
   const length = end - start;
   if (length % 4 !== 0) return -1;
   const pad = length === 0 ? 0 : text.charCodeAt(end - 1) !== PAD ? 0 : text.charCodeAt(end - 2) === PAD ? 2 : 1;

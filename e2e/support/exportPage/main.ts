@@ -20,16 +20,40 @@ import { exportPowerPoint } from '../../../ui/export/slideDeck';
 
 const portfolioNamed = (id: string, name: string, asOf: string): Portfolio => {
   const at = new Date(asOf);
-  return { id, name, baseCurrency: 'USD', isActive: true, isLocked: false, isImported: false, createdAt: at, updatedAt: at, asOfDate: at };
+  return {
+    id,
+    name,
+    baseCurrency: 'USD',
+    isActive: true,
+    isLocked: false,
+    isImported: false,
+    createdAt: at,
+    updatedAt: at,
+    asOfDate: at,
+  };
 };
 
 const current = portfolioNamed('00000000-0000-4000-8000-0000000000e1', 'Family 2026', '2026-12-14T12:00:00Z');
 const earlier = portfolioNamed('00000000-0000-4000-8000-0000000000e2', 'Family 2025', '2025-12-14T12:00:00Z');
 const assets = [
-  asset({ portfolioId: current.id, category: 'CASH', description: 'Checking', marketValue: 12000, liquidity: 'LIQUID' }),
-  asset({ portfolioId: current.id, category: 'STOCKS', description: 'Index fund', marketValue: 48000, liquidity: 'LIQUID' }),
+  asset({
+    portfolioId: current.id,
+    category: 'CASH',
+    description: 'Checking',
+    marketValue: 12000,
+    liquidity: 'LIQUID',
+  }),
+  asset({
+    portfolioId: current.id,
+    category: 'STOCKS',
+    description: 'Index fund',
+    marketValue: 48000,
+    liquidity: 'LIQUID',
+  }),
 ];
-const earlierAssets = [asset({ portfolioId: earlier.id, category: 'CASH', description: 'Checking', marketValue: 8000, liquidity: 'LIQUID' })];
+const earlierAssets = [
+  asset({ portfolioId: earlier.id, category: 'CASH', description: 'Checking', marketValue: 8000, liquidity: 'LIQUID' }),
+];
 const incomes = [income({ portfolioId: current.id, name: 'Salary', amount: 9000, frequency: 'MONTHLY' })];
 const summary = computeSummary(assets, [], incomes, []);
 const source = { portfolio: current, assets, liabilities: [], incomes, expenses: [], summary };

@@ -65,7 +65,9 @@ describe('App', () => {
     // It asks the update service only once the version has come back: by then a second check, started
     // with the first, has sent its own version call, and a second listener its registration.
     await waitFor(() => expect(sent.map((entry) => entry.command)).toContain('plugin:http|fetch'), { timeout: 60_000 });
-    const focusListeners = sent.filter((entry) => entry.command === 'plugin:event|listen' && entry.event === 'window-focus');
+    const focusListeners = sent.filter(
+      (entry) => entry.command === 'plugin:event|listen' && entry.event === 'window-focus',
+    );
     expect(focusListeners).toHaveLength(1);
     expect(sent.filter((entry) => entry.command === 'plugin:app|version')).toHaveLength(1);
 

@@ -23,8 +23,22 @@ beforeEach(async () => {
 afterEach(cleanup);
 
 const CASES: [string, () => ReactElement, string, RegExp, string, () => string | undefined][] = [
-  ['asset', () => <Assets />, 'Add First Asset', /^Market Value/, 'Create Asset', () => getStore().getState().assets[0]?.id],
-  ['liability', () => <Liabilities />, 'Add First Liability', /^Total/, 'Add Liability', () => getStore().getState().liabilities[0]?.id],
+  [
+    'asset',
+    () => <Assets />,
+    'Add First Asset',
+    /^Market Value/,
+    'Create Asset',
+    () => getStore().getState().assets[0]?.id,
+  ],
+  [
+    'liability',
+    () => <Liabilities />,
+    'Add First Liability',
+    /^Total/,
+    'Add Liability',
+    () => getStore().getState().liabilities[0]?.id,
+  ],
 ];
 
 describe('the focus after the first record', () => {
@@ -43,7 +57,9 @@ describe('the focus after the first record', () => {
     expect(id).toBeDefined();
     await waitFor(() => {
       const focused = document.activeElement;
-      const made = focused?.getAttribute('data-record-id') === id || (focused?.getAttribute('data-record-ids') ?? '').split(' ').includes(id!);
+      const made =
+        focused?.getAttribute('data-record-id') === id ||
+        (focused?.getAttribute('data-record-ids') ?? '').split(' ').includes(id!);
       expect(made).toBe(true);
     });
   });

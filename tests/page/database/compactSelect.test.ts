@@ -22,7 +22,11 @@ async function table(rows: SqlValue[][]): Promise<void> {
  * rows; with the pages and, for each page, how many statements had been sent
  * when it was handed over.
  */
-async function bothReads({ known, sealed, pageRows = 100 }: { known?: Record<string, string>; sealed?: string[]; pageRows?: number } = {}) {
+async function bothReads({
+  known,
+  sealed,
+  pageRows = 100,
+}: { known?: Record<string, string>; sealed?: string[]; pageRows?: number } = {}) {
   const db = await getDatabase();
   const plain = await db.select(`SELECT ${COLUMNS.join(', ')} FROM sample WHERE owner = $1 ORDER BY rowid`, ['p1']);
   const select = vi.spyOn(db, 'selectPacked');
@@ -77,7 +81,9 @@ describe('selectCompact', () => {
 
   it('hands a stored encrypted value over as its bytes in the sealed columns only, and every other text as it is', async () => {
     await table(TEXTS);
-    await rawExecute("UPDATE sample SET note = 'AAECAwQFBgcICQoL:AAECAwQFBgcICQoLDA0ODw==', amount = 'AA==:AAE=' WHERE id = 'c'");
+    await rawExecute(
+      "UPDATE sample SET note = 'AAECAwQFBgcICQoL:AAECAwQFBgcICQoLDA0ODw==', amount = 'AA==:AAE=' WHERE id = 'c'",
+    );
 
     const { plain, compact } = await bothReads({ sealed: ['amount', 'note'] });
 
@@ -87,7 +93,9 @@ describe('selectCompact', () => {
     expect(c?.amount).toBe('AA==:AAE=');
     expect(c?.note).toBeInstanceOf(SealedBytes);
     expect(String(c?.note)).toBe('AAECAwQFBgcICQoL:AAECAwQFBgcICQoLDA0ODw==');
-    expect(compact.map((row) => ({ ...row, note: String(row.note) }))).toEqual(plain.map((row) => ({ ...row, note: String(row.note) })));
+    expect(compact.map((row) => ({ ...row, note: String(row.note) }))).toEqual(
+      plain.map((row) => ({ ...row, note: String(row.note) })),
+    );
     expect((await bothReads()).compact).toEqual(plain);
   });
 
@@ -104,7 +112,9 @@ describe('selectCompact', () => {
   it('sets the columns the condition fixes without sending them, and answers no rows as one empty page', async () => {
     await table([['a', 'p1', '2.5', 'n', 1]]);
 
-    expect((await bothReads({ known: { owner: 'p1' } })).compact).toEqual([{ id: 'a', owner: 'p1', amount: '2.5', note: 'n', count: 1 }]);
+    expect((await bothReads({ known: { owner: 'p1' } })).compact).toEqual([
+      { id: 'a', owner: 'p1', amount: '2.5', note: 'n', count: 1 },
+    ]);
     await rawExecute('DELETE FROM sample');
     expect((await bothReads()).pages).toEqual([[]]);
   });
@@ -137,6 +147,8 @@ describe('a long item list', () => {
     const read = await databaseService.getAssets(portfolio.id);
 
     expect(read).toHaveLength(2_001);
-    expect(read.filter((asset) => asset.id === assets[0]!.id).map((asset) => asset.description)).toEqual(['Holding 0000 renamed']);
+    expect(read.filter((asset) => asset.id === assets[0]!.id).map((asset) => asset.description)).toEqual([
+      'Holding 0000 renamed',
+    ]);
   });
 });

@@ -81,7 +81,14 @@ describe('importPortfolioBundle', () => {
   });
 
   // Guards against texts or numbers changed on their way through the JSON text that SQLite unpacks.
-  const INTEGRAL = { ownershipPercentage: 100, cost: 5, associatedDebt: 0, annualIncome: -7, annualExpense: 2 ** 53 - 1, equityMarketValue: 3 };
+  const INTEGRAL = {
+    ownershipPercentage: 100,
+    cost: 5,
+    associatedDebt: 0,
+    annualIncome: -7,
+    annualExpense: 2 ** 53 - 1,
+    equityMarketValue: 3,
+  };
   const TEXTS = ['quote " and \\ backslash', 'line\nbreak\ttab', 'emoji 🙂 and ü', "it's", '[1, "json"]', '0012', ''];
   it.each([
     ['with a key, every value a text: as JSON', KEY, {}, ') SELECT v.value'],
@@ -92,7 +99,13 @@ describe('importPortfolioBundle', () => {
     else keySession.open(key);
     const fractions = [0.1 + 0.2, 1e-7, 123456.789, -0.5, 1e21, 2.5e-300, 1 / 3];
     const assets = TEXTS.map((text, n) =>
-      sampleAsset({ id: id(200 + n), description: `Text ${n}`, notes: text, marketValue: key === null && amounts === INTEGRAL ? n : fractions[n]!, ...amounts }),
+      sampleAsset({
+        id: id(200 + n),
+        description: `Text ${n}`,
+        notes: text,
+        marketValue: key === null && amounts === INTEGRAL ? n : fractions[n]!,
+        ...amounts,
+      }),
     );
     const mark = await sqlLogMark();
 
@@ -127,7 +140,9 @@ describe('importPortfolioBundle', () => {
     const bundleIncomes = [...incomes];
     const bundleAssets = [...assets];
     if (fault === 'trigger') {
-      await rawExecute("CREATE TRIGGER refuse_expense BEFORE INSERT ON expenses BEGIN SELECT RAISE(ABORT, 'imports are closed'); END");
+      await rawExecute(
+        "CREATE TRIGGER refuse_expense BEFORE INSERT ON expenses BEGIN SELECT RAISE(ABORT, 'imports are closed'); END",
+      );
     } else if (fault === 'foreign id') {
       const other = samplePortfolio({ id: id(50), name: 'Other' });
       await databaseService.savePortfolio(other);

@@ -25,11 +25,21 @@ import { KEY, OTHER_KEY } from './fixtures';
 const host = storageHostForFile();
 const ITEM_TABLES = ['assets', 'liabilities', 'incomes', 'expenses'] as const;
 
-const dated = () => ({ id: crypto.randomUUID(), createdAt: new Date('2026-05-01T00:00:00Z'), updatedAt: new Date('2026-05-01T00:00:00Z') });
+const dated = () => ({
+  id: crypto.randomUUID(),
+  createdAt: new Date('2026-05-01T00:00:00Z'),
+  updatedAt: new Date('2026-05-01T00:00:00Z'),
+});
 
 /** A portfolio with one item of each kind; answers the portfolio and the ids of its asset and income. */
 async function portfolioWithItems(name: string): Promise<{ portfolio: Portfolio; assetId: string; incomeId: string }> {
-  const portfolio: Portfolio = { ...portfolioInput(name), ...dated(), isActive: true, isLocked: false, isImported: false };
+  const portfolio: Portfolio = {
+    ...portfolioInput(name),
+    ...dated(),
+    isActive: true,
+    isLocked: false,
+    isImported: false,
+  };
   await databaseService.savePortfolio(portfolio);
   const asset = await databaseService.saveAsset({ ...assetInput(portfolio.id, `${name} cash`, 100), ...dated() });
   await databaseService.saveLiability({ ...liabilityInput(portfolio.id, `${name} loan`, 50), ...dated() });
@@ -76,7 +86,12 @@ describe('the kept item lists', () => {
   });
 
   it.each([
-    ['a new asset', () => databaseService.saveAsset({ ...assetInput(north.portfolio.id, 'North bonds', 7), ...dated() }), ['assets'], []],
+    [
+      'a new asset',
+      () => databaseService.saveAsset({ ...assetInput(north.portfolio.id, 'North bonds', 7), ...dated() }),
+      ['assets'],
+      [],
+    ],
     [
       'an asset moved into the other portfolio',
       async () => {
@@ -100,10 +115,25 @@ describe('the kept item lists', () => {
       ['incomes'],
       [],
     ],
-    ["a bulk grid's deletion", () => databaseService.saveIncomeChanges({ created: [], updated: [], deletedIds: [south.incomeId] }), [], ['incomes']],
+    [
+      "a bulk grid's deletion",
+      () => databaseService.saveIncomeChanges({ created: [], updated: [], deletedIds: [south.incomeId] }),
+      [],
+      ['incomes'],
+    ],
     ['the portfolio deleted', () => databaseService.deletePortfolio(north.portfolio.id), ITEM_TABLES, []],
-    ['the portfolio imported over', () => databaseService.importPortfolioBundle(north.portfolio, [], [], [], []), ITEM_TABLES, []],
-    ['the portfolio renamed', () => databaseService.savePortfolio({ ...north.portfolio, name: 'North renamed' }), [], []],
+    [
+      'the portfolio imported over',
+      () => databaseService.importPortfolioBundle(north.portfolio, [], [], [], []),
+      ITEM_TABLES,
+      [],
+    ],
+    [
+      'the portfolio renamed',
+      () => databaseService.savePortfolio({ ...north.portfolio, name: 'North renamed' }),
+      [],
+      [],
+    ],
   ])('after %s, read again only what the write touched', async (_case, write, northRead, southRead) => {
     await loadPortfolioItems(north.portfolio.id);
     await loadPortfolioItems(south.portfolio.id);
@@ -122,7 +152,10 @@ describe('the kept item lists', () => {
 
     // The other three kinds were never read.
     expect(await tablesRead(north.portfolio.id)).toEqual(ITEM_TABLES);
-    expect((await databaseService.getAssets(north.portfolio.id)).map((asset) => asset.description)).toEqual(['North bonds', 'North cash']);
+    expect((await databaseService.getAssets(north.portfolio.id)).map((asset) => asset.description)).toEqual([
+      'North bonds',
+      'North cash',
+    ]);
   });
 
   it.each([
@@ -149,7 +182,9 @@ describe('under the lock service', () => {
     expect(await service.changePin('135790', '2468')).toMatchObject({ success: true });
     const mark = await sqlLogMark();
     expect(await loadPortfolioItems(north.portfolio.id)).toEqual(before);
-    expect((await sqlSentSince(host(), mark)).some((query) => query.includes('FROM assets WHERE (portfolio_id'))).toBe(true);
+    expect((await sqlSentSince(host(), mark)).some((query) => query.includes('FROM assets WHERE (portfolio_id'))).toBe(
+      true,
+    );
 
     await service.clearAll();
     expect(await tablesRead(north.portfolio.id)).toEqual(ITEM_TABLES);

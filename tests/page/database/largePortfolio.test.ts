@@ -51,7 +51,13 @@ function cjk(length: number, n: number): string {
 }
 
 function largestPortfolio(): { portfolio: Portfolio; assets: Asset[] } {
-  const portfolio = samplePortfolio({ name: cjk(100, 0), description: cjk(500, 1), expiresAt: undefined, isImported: false, importedAt: undefined });
+  const portfolio = samplePortfolio({
+    name: cjk(100, 0),
+    description: cjk(500, 1),
+    expiresAt: undefined,
+    isImported: false,
+    importedAt: undefined,
+  });
   const assets = Array.from({ length: ASSET_COUNT }, (_, n) =>
     sampleAsset({
       id: crypto.randomUUID(),
@@ -80,52 +86,78 @@ describe('the largest portfolio', () => {
   it.each([
     ['its own package', 'package'],
     ['its own backup', 'backup'],
-  ] as const)('comes back whole from %s', async (_case, form) => {
-    const { portfolio, assets } = await storeLargest();
-    const bundle = { portfolio: (await databaseService.getPortfolio(portfolio.id))!, ...(await loadPortfolioItems(portfolio.id)) };
-    const archive = form === 'package' ? await exportEncryptedPackage(bundle, PASSWORD) : await exportBulkBackup([bundle], PASSWORD);
-    // A file the program can write at all.
-    expect(paddedBase64ToBytes(archive).length).toBeLessThan(COMMAND_LIMIT);
+  ] as const)(
+    'comes back whole from %s',
+    async (_case, form) => {
+      const { portfolio, assets } = await storeLargest();
+      const bundle = {
+        portfolio: (await databaseService.getPortfolio(portfolio.id))!,
+        ...(await loadPortfolioItems(portfolio.id)),
+      };
+      const archive =
+        form === 'package'
+          ? await exportEncryptedPackage(bundle, PASSWORD)
+          : await exportBulkBackup([bundle], PASSWORD);
+      // A file the program can write at all.
+      expect(paddedBase64ToBytes(archive).length).toBeLessThan(COMMAND_LIMIT);
 
-    await freshDatabase(host());
-    keySession.open(KEY);
-    await store().loadPortfolios();
-    if (form === 'package') {
-      const opened = await importEncryptedPackage(archive, PASSWORD);
-      expect(opened.error).toBeUndefined();
-      await importSinglePackage({ ...opened.package!, expiresAt: undefined }, (text) => expect.fail(text));
-    } else {
-      const restored = await importBulkBackup(archive, PASSWORD);
-      expect(restored.error).toBeUndefined();
-      expect(await storeBackupBundles(restored.packages!, 'overwrite', () => {})).toEqual({ stored: 1, expired: [] });
-    }
-    expect(await storedAssets(portfolio.id)).toEqual(inReadOrder(assets));
-  }, LARGE_WORK_MS);
+      await freshDatabase(host());
+      keySession.open(KEY);
+      await store().loadPortfolios();
+      if (form === 'package') {
+        const opened = await importEncryptedPackage(archive, PASSWORD);
+        expect(opened.error).toBeUndefined();
+        await importSinglePackage({ ...opened.package!, expiresAt: undefined }, (text) => expect.fail(text));
+      } else {
+        const restored = await importBulkBackup(archive, PASSWORD);
+        expect(restored.error).toBeUndefined();
+        expect(await storeBackupBundles(restored.packages!, 'overwrite', () => {})).toEqual({ stored: 1, expired: [] });
+      }
+      expect(await storedAssets(portfolio.id)).toEqual(inReadOrder(assets));
+    },
+    LARGE_WORK_MS,
+  );
 
-  it('is duplicated whole', async () => {
-    const { portfolio, assets } = await storeLargest();
-    await store().loadPortfolios();
-    const copy = await store().duplicatePortfolio(portfolio.id, 'Copy');
-    const copied = await storedAssets(copy.id);
-    const own = ({ id: _id, portfolioId: _portfolioId, createdAt: _createdAt, updatedAt: _updatedAt, ...rest }: Asset) => rest;
-    expect(copied.map(own)).toEqual(inReadOrder(assets).map(own));
-    expect(await storedAssets(portfolio.id)).toEqual(inReadOrder(assets));
-  }, LARGE_WORK_MS);
+  it(
+    'is duplicated whole',
+    async () => {
+      const { portfolio, assets } = await storeLargest();
+      await store().loadPortfolios();
+      const copy = await store().duplicatePortfolio(portfolio.id, 'Copy');
+      const copied = await storedAssets(copy.id);
+      const own = ({
+        id: _id,
+        portfolioId: _portfolioId,
+        createdAt: _createdAt,
+        updatedAt: _updatedAt,
+        ...rest
+      }: Asset) => rest;
+      expect(copied.map(own)).toEqual(inReadOrder(assets).map(own));
+      expect(await storedAssets(portfolio.id)).toEqual(inReadOrder(assets));
+    },
+    LARGE_WORK_MS,
+  );
 
-  it('moves whole to the key of a new PIN, beside its duplicate', async () => {
-    const service = new AuthService();
-    await service.initialize();
-    expect(await service.setupPin('135790')).toMatchObject({ success: true });
-    const { assets, portfolio } = await storeLargest();
-    await store().loadPortfolios();
-    const copy = await store().duplicatePortfolio(portfolio.id, 'Next year');
+  it(
+    'moves whole to the key of a new PIN, beside its duplicate',
+    async () => {
+      const service = new AuthService();
+      await service.initialize();
+      expect(await service.setupPin('135790')).toMatchObject({ success: true });
+      const { assets, portfolio } = await storeLargest();
+      await store().loadPortfolios();
+      const copy = await store().duplicatePortfolio(portfolio.id, 'Next year');
 
-    expect(await service.changePin('135790', '2468')).toMatchObject({ success: true });
+      expect(await service.changePin('135790', '2468')).toMatchObject({ success: true });
 
-    const restarted = new AuthService();
-    await restarted.initialize();
-    expect(await restarted.verifyPin('2468')).toMatchObject({ success: true });
-    expect(await storedAssets(portfolio.id)).toEqual(inReadOrder(assets));
-    expect((await storedAssets(copy.id)).map((asset) => asset.notes)).toEqual(inReadOrder(assets).map((asset) => asset.notes));
-  }, LARGE_WORK_MS);
+      const restarted = new AuthService();
+      await restarted.initialize();
+      expect(await restarted.verifyPin('2468')).toMatchObject({ success: true });
+      expect(await storedAssets(portfolio.id)).toEqual(inReadOrder(assets));
+      expect((await storedAssets(copy.id)).map((asset) => asset.notes)).toEqual(
+        inReadOrder(assets).map((asset) => asset.notes),
+      );
+    },
+    LARGE_WORK_MS,
+  );
 });

@@ -5,15 +5,7 @@ import { closeDatabase, databaseService, getDatabase, initializeDatabase } from 
 import { migrateNumericFieldEncryption } from '../../../ui/services/database/migrations';
 import { CREATE_MIGRATION_METADATA } from '../../../ui/services/database/schema';
 import { storageHostForFile } from '../state/support';
-import {
-  KEY,
-  OTHER_KEY,
-  rawExecute,
-  rawRows,
-  sampleIncome,
-  samplePortfolio,
-  saveSampleRecords,
-} from './fixtures';
+import { KEY, OTHER_KEY, rawExecute, rawRows, sampleIncome, samplePortfolio, saveSampleRecords } from './fixtures';
 
 storageHostForFile();
 // Rows written before any PIN existed: every value plain.
@@ -43,12 +35,16 @@ describe('the one-time encryption of plain item values', () => {
 
     keySession.open(KEY);
     expect(await databaseService.getIncomes(samplePortfolio().id)).toEqual([sampleIncome()]);
-    expect(await databaseService.getAssets(samplePortfolio().id)).toMatchObject([{ assetTypeDescription: 'Boathouse' }]);
+    expect(await databaseService.getAssets(samplePortfolio().id)).toMatchObject([
+      { assetTypeDescription: 'Boathouse' },
+    ]);
   });
 
   it('encrypts the portfolio texts of a database whose item values an older version already encrypted', async () => {
     await rawExecute(CREATE_MIGRATION_METADATA);
-    await rawExecute("INSERT INTO migration_metadata VALUES ('numeric_field_encryption_v1', 'completed', datetime('now'))");
+    await rawExecute(
+      "INSERT INTO migration_metadata VALUES ('numeric_field_encryption_v1', 'completed', datetime('now'))",
+    );
     await initializeDatabase(KEY);
     const [portfolio] = await rawRows('portfolios');
     expect(await decryptValue(String(portfolio?.name), KEY)).toBe('Family office');
@@ -56,7 +52,9 @@ describe('the one-time encryption of plain item values', () => {
 
   it('still reads values an older version stored plain', async () => {
     keySession.open(KEY);
-    expect(await databaseService.getAssets(samplePortfolio().id)).toMatchObject([{ assetTypeDescription: 'Boathouse', marketValue: 1250.5 }]);
+    expect(await databaseService.getAssets(samplePortfolio().id)).toMatchObject([
+      { assetTypeDescription: 'Boathouse', marketValue: 1250.5 },
+    ]);
     expect(await databaseService.getPortfolio(samplePortfolio().id)).toMatchObject({ name: 'Family office' });
   });
 

@@ -14,7 +14,12 @@ import { requestAddress } from '../requestAddress';
 const FIRST = new Date(2026, 2, 20, 14, 5, 9);
 const LATER = new Date(2026, 2, 20, 15, 0, 0);
 const STAMPS = { first: '20260320-140509', later: '20260320-150000' };
-const SET = { '': 'not a database, '.repeat(300), '-journal': 'its journal', '-wal': 'its write-ahead log', '-shm': 'its shared memory' };
+const SET = {
+  '': 'not a database, '.repeat(300),
+  '-journal': 'its journal',
+  '-wal': 'its write-ahead log',
+  '-shm': 'its shared memory',
+};
 // The move's steps as the host receives them.
 const STEP = /\/ipc\/plugin%3Afs%7C(write_file|rename|remove)$/;
 
@@ -68,8 +73,14 @@ describe('moving the damaged file aside', () => {
     await finishInterruptedMove();
     if (existsSync(join(folder, 'ridgeward.db'))) await moveDatabaseAside(LATER);
 
-    const names = readdirSync(folder).filter((name) => name.startsWith('ridgeward.db')).sort();
-    expect(names).toEqual(Object.keys(SET).map((suffix) => `ridgeward.db.damaged-${stamp}${suffix}`).sort());
+    const names = readdirSync(folder)
+      .filter((name) => name.startsWith('ridgeward.db'))
+      .sort();
+    expect(names).toEqual(
+      Object.keys(SET)
+        .map((suffix) => `ridgeward.db.damaged-${stamp}${suffix}`)
+        .sort(),
+    );
     for (const [suffix, bytes] of Object.entries(SET)) {
       expect(readFileSync(join(folder, `ridgeward.db.damaged-${stamp}${suffix}`), 'utf8')).toBe(bytes);
     }

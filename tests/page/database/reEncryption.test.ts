@@ -84,7 +84,9 @@ describe('reEncryptDatabase', () => {
 
   it('rolls every row back when a write fails part-way', async () => {
     const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
-    await rawExecute("CREATE TRIGGER refuse_update BEFORE UPDATE ON expenses BEGIN SELECT RAISE(ABORT, 'disk says no'); END");
+    await rawExecute(
+      "CREATE TRIGGER refuse_update BEFORE UPDATE ON expenses BEGIN SELECT RAISE(ABORT, 'disk says no'); END",
+    );
     const before = await snapshot();
     await expect(reEncryptDatabase(KEY, OTHER_KEY)).rejects.toThrow('disk says no');
     expect(await snapshot()).toEqual(before);
@@ -105,7 +107,9 @@ describe('reEncryptDatabase', () => {
     await reEncryptDatabase(KEY, OTHER_KEY);
     const bulk = await rawRows('incomes', "WHERE id LIKE 'bulk-%'");
     expect(bulk).toHaveLength(rows);
-    const opened = await Promise.all(bulk.map(async (row) => [await opens(row.description, OTHER_KEY), await opens(row.amount, OTHER_KEY)]));
+    const opened = await Promise.all(
+      bulk.map(async (row) => [await opens(row.description, OTHER_KEY), await opens(row.amount, OTHER_KEY)]),
+    );
     expect(opened.filter(([description, amount]) => description === 'Bulk' && amount === '12.5')).toHaveLength(rows);
   });
 

@@ -89,12 +89,32 @@ describe('databaseService', () => {
 
   it('fills record defaults for values it does not have', async () => {
     const portfolio = samplePortfolio();
-    const { ownerName: _o, importedAt: _i, expiresAt: _e, asOfDate: _a, description: _d, philanthropyPercent: _p, philanthropyUpdatedAt: _u, ...bare } = portfolio;
+    const {
+      ownerName: _o,
+      importedAt: _i,
+      expiresAt: _e,
+      asOfDate: _a,
+      description: _d,
+      philanthropyPercent: _p,
+      philanthropyUpdatedAt: _u,
+      ...bare
+    } = portfolio;
     await databaseService.savePortfolio({ ...bare, isLocked: false, isImported: false } as typeof portfolio);
     const asset = sampleAsset();
-    await databaseService.saveAsset({ ...asset, marketValue: undefined as unknown as number, cost: undefined, notes: undefined, displayOrder: 3 });
+    await databaseService.saveAsset({
+      ...asset,
+      marketValue: undefined as unknown as number,
+      cost: undefined,
+      notes: undefined,
+      displayOrder: 3,
+    });
     const liability = sampleLiability();
-    await databaseService.saveLiability({ ...liability, originalBalance: undefined, description: undefined, interestType: undefined as unknown as 'FIXED' });
+    await databaseService.saveLiability({
+      ...liability,
+      originalBalance: undefined,
+      description: undefined,
+      interestType: undefined as unknown as 'FIXED',
+    });
     const read = await readSamples();
     expect(read.portfolio).toEqual({ ...bare, isLocked: false, isImported: false, asOfDate: portfolio.createdAt });
     expect(read.assets[0]).toMatchObject({ marketValue: 0, displayOrder: 0 });
@@ -121,7 +141,12 @@ describe('databaseService', () => {
     });
     await databaseService.savePortfolio(renamed);
     const read = await readSamples();
-    expect(read.portfolio).toMatchObject({ name: 'Renamed', baseCurrency: 'USD', createdAt: samplePortfolio().createdAt, philanthropyPercent: 3 });
+    expect(read.portfolio).toMatchObject({
+      name: 'Renamed',
+      baseCurrency: 'USD',
+      createdAt: samplePortfolio().createdAt,
+      philanthropyPercent: 3,
+    });
     expect(read.portfolio).not.toHaveProperty('description');
     expect(read.assets).toHaveLength(1);
   });
@@ -129,7 +154,9 @@ describe('databaseService', () => {
   it('lists portfolios most recently updated first', async () => {
     const days = ['2026-01-05', '2026-03-01', '2025-12-31'];
     for (const [index, day] of days.entries()) {
-      await databaseService.savePortfolio(samplePortfolio({ id: `p${index}`, updatedAt: new Date(`${day}T00:00:00.000Z`) }));
+      await databaseService.savePortfolio(
+        samplePortfolio({ id: `p${index}`, updatedAt: new Date(`${day}T00:00:00.000Z`) }),
+      );
     }
     expect((await databaseService.getAllPortfolios()).map((portfolio) => portfolio.id)).toEqual(['p1', 'p0', 'p2']);
   });
@@ -179,7 +206,9 @@ describe('databaseService', () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
     keySession.open(KEY);
     await saveSampleRecords();
-    await rawExecute("UPDATE assets SET market_value = 'AAAAAAAAAAAAAAAA:AAAAAAAAAAAAAAAAAAAAAA==' WHERE id = $1", [sampleAsset().id]);
+    await rawExecute("UPDATE assets SET market_value = 'AAAAAAAAAAAAAAAA:AAAAAAAAAAAAAAAAAAAAAA==' WHERE id = $1", [
+      sampleAsset().id,
+    ]);
     const [asset] = await databaseService.getAssets(samplePortfolio().id);
     expect(asset).toMatchObject({ marketValue: NaN, description: 'Lake house', cost: 300000 });
     expect(asset?.unreadable).toEqual({ market_value: 'AAAAAAAAAAAAAAAA:AAAAAAAAAAAAAAAAAAAAAA==' });

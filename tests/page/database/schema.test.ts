@@ -46,7 +46,10 @@ describe('initializeDatabase', () => {
     await host.stop();
     host = await startDevhost({ home });
     await initializeDatabase();
-    const tables = sqliteCli<{ name: string }>(host, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid");
+    const tables = sqliteCli<{ name: string }>(
+      host,
+      "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid",
+    );
     expect(tables.map((table) => table.name)).toEqual([
       'portfolios',
       'assets',
@@ -59,16 +62,18 @@ describe('initializeDatabase', () => {
       'lock_material',
     ]);
     for (const [table, columns] of Object.entries(ALLOWED_COLUMNS)) expect(await columnsOf(table)).toEqual(columns);
-    const seeds = sqliteCli<CapitalGainsTaxRateRow>(
-      host,
-      'SELECT * FROM capital_gains_tax_rates ORDER BY rowid',
-    );
+    const seeds = sqliteCli<CapitalGainsTaxRateRow>(host, 'SELECT * FROM capital_gains_tax_rates ORDER BY rowid');
     expect(seeds).toHaveLength(32);
     expect(seeds[0]).toEqual({ currency_code: 'USD', tax_rate: 0.238, country_name: 'United States' });
     expect(seeds[31]).toEqual({ currency_code: 'TRY', tax_rate: 0, country_name: 'Turkey' });
     // The analytics' default rates are the seeded ones.
-    expect(Object.fromEntries(seeds.map((seed) => [seed.currency_code, seed.tax_rate]))).toEqual({ ...DEFAULT_CAPITAL_GAINS_TAX_RATES });
-    const indexes = sqliteCli<{ name: string }>(host, "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%' ORDER BY rowid");
+    expect(Object.fromEntries(seeds.map((seed) => [seed.currency_code, seed.tax_rate]))).toEqual({
+      ...DEFAULT_CAPITAL_GAINS_TAX_RATES,
+    });
+    const indexes = sqliteCli<{ name: string }>(
+      host,
+      "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%' ORDER BY rowid",
+    );
     expect(indexes.map((index) => index.name)).toEqual([
       'idx_assets_portfolio',
       'idx_liabilities_portfolio',
@@ -86,8 +91,11 @@ describe('initializeDatabase', () => {
   });
 
   it('upgrades a database of the old shape: added columns, retired categories renamed', async () => {
-    for (const table of ['assets', 'liabilities', 'incomes', 'expenses', 'portfolios']) await rawExecute(`DROP TABLE ${table}`);
-    await rawExecute('CREATE TABLE portfolios (id TEXT PRIMARY KEY, name TEXT NOT NULL, description TEXT, currency TEXT NOT NULL DEFAULT \'USD\', created_at TEXT NOT NULL, updated_at TEXT NOT NULL)');
+    for (const table of ['assets', 'liabilities', 'incomes', 'expenses', 'portfolios'])
+      await rawExecute(`DROP TABLE ${table}`);
+    await rawExecute(
+      "CREATE TABLE portfolios (id TEXT PRIMARY KEY, name TEXT NOT NULL, description TEXT, currency TEXT NOT NULL DEFAULT 'USD', created_at TEXT NOT NULL, updated_at TEXT NOT NULL)",
+    );
     await rawExecute(
       "CREATE TABLE assets (id TEXT PRIMARY KEY, portfolio_id TEXT NOT NULL, description TEXT NOT NULL, category TEXT NOT NULL, asset_type TEXT, liquidity TEXT NOT NULL DEFAULT 'ILLIQUID', ownership_percentage REAL, cost REAL, associated_debt REAL, annual_income REAL, annual_expense REAL, market_value REAL NOT NULL, equity_market_value REAL, currency TEXT NOT NULL DEFAULT 'USD', notes TEXT, created_at TEXT NOT NULL, updated_at TEXT NOT NULL, FOREIGN KEY (portfolio_id) REFERENCES portfolios(id) ON DELETE CASCADE)",
     );
@@ -137,7 +145,9 @@ describe('initializeDatabase', () => {
   });
 
   it('creates no migration table and touches no row without a key', async () => {
-    await rawExecute("INSERT INTO portfolios (id, name, currency, created_at, updated_at) VALUES ('p', 'Plain', 'USD', 'x', 'x')");
+    await rawExecute(
+      "INSERT INTO portfolios (id, name, currency, created_at, updated_at) VALUES ('p', 'Plain', 'USD', 'x', 'x')",
+    );
     await initializeDatabase();
     expect(sqliteCli(host, "SELECT name FROM sqlite_master WHERE name = 'migration_metadata'")).toEqual([]);
     expect(await rawRows('portfolios')).toMatchObject([{ name: 'Plain' }]);
@@ -151,7 +161,8 @@ describe('initializeDatabase', () => {
       if (typeof init?.body === 'string' && init.body.includes('ADD COLUMN asset_type_description')) {
         // Past the connection's gate, which holds statements back while the transaction runs.
         const db = (await getDatabase()).db;
-        for (const query of ['DROP TABLE assets', 'CREATE VIEW assets AS SELECT 1 AS id']) await invoke('plugin:sql|execute', { db, query, values: [] });
+        for (const query of ['DROP TABLE assets', 'CREATE VIEW assets AS SELECT 1 AS id'])
+          await invoke('plugin:sql|execute', { db, query, values: [] });
       }
       return realFetch(input, init);
     };
@@ -175,23 +186,31 @@ describe('initializeDatabase', () => {
     const holder = spawn('sqlite3', [join(host.appData, 'ridgeward.db')], { stdio: ['pipe', 'pipe', 'inherit'] });
     const held = new Promise((done) => holder.stdout.once('data', done));
     const ended = new Promise((done) => holder.once('exit', done));
-    holder.stdin.write(".timeout 5000\nBEGIN IMMEDIATE; INSERT INTO app_settings (key, value) VALUES ('held', 'by another program'); SELECT 'held';\n");
+    holder.stdin.write(
+      ".timeout 5000\nBEGIN IMMEDIATE; INSERT INTO app_settings (key, value) VALUES ('held', 'by another program'); SELECT 'held';\n",
+    );
     await held;
     const setUp = expect(initializeDatabase()).resolves.toBeUndefined();
     try {
       // Let go only once the set-up's transaction has reached the host, which then waits for the lock.
-      await vi.waitFor(async () => expect(await sqlSentSince(host, mark)).toContain('BEGIN IMMEDIATE'), { timeout: 20_000, interval: 20 });
+      await vi.waitFor(async () => expect(await sqlSentSince(host, mark)).toContain('BEGIN IMMEDIATE'), {
+        timeout: 20_000,
+        interval: 20,
+      });
     } finally {
       holder.stdin.end('COMMIT;\n');
     }
     await setUp;
     await ended;
-    expect(sqliteCli(host, "SELECT value FROM app_settings WHERE key = 'held'")).toEqual([{ value: 'by another program' }]);
+    expect(sqliteCli(host, "SELECT value FROM app_settings WHERE key = 'held'")).toEqual([
+      { value: 'by another program' },
+    ]);
   });
 
   // Guards against a new file costing one ALTER TABLE (a round trip and a schema rewrite) per added column.
   it('creates the tables of a new file with their added columns, sending no ALTER TABLE', async () => {
-    for (const table of ['assets', 'liabilities', 'incomes', 'expenses', 'portfolios', 'exchange_rates']) await rawExecute(`DROP TABLE ${table}`);
+    for (const table of ['assets', 'liabilities', 'incomes', 'expenses', 'portfolios', 'exchange_rates'])
+      await rawExecute(`DROP TABLE ${table}`);
     const mark = await sqlLogMark();
     await initializeDatabase();
     const sent = await sqlSentSince(host, mark);
@@ -208,7 +227,10 @@ describe('initializeDatabase', () => {
     await initializeDatabase();
     const log = (await testEndpoint(host, '/__test/log')) as { command: string; args: { query?: string } }[];
     const from = log.map((entry) => entry.args.query).lastIndexOf("SELECT 'set-up starts' AS mark");
-    const sent = log.slice(from + 1).filter((entry) => entry.command.startsWith('plugin:sql|')).map((entry) => entry.args.query);
+    const sent = log
+      .slice(from + 1)
+      .filter((entry) => entry.command.startsWith('plugin:sql|'))
+      .map((entry) => entry.args.query);
     expect(sent[0]).toBe('BEGIN IMMEDIATE');
     expect(sent.at(-1)).toBe('COMMIT');
     expect(sent.filter((query) => /^(BEGIN|COMMIT|ROLLBACK)/.test(query ?? ''))).toEqual(['BEGIN IMMEDIATE', 'COMMIT']);
@@ -217,46 +239,67 @@ describe('initializeDatabase', () => {
   });
 
   // Guards against a start killed part-way leaving a half-upgraded file.
-  it.each([2, 3, 4, 5])('a start killed before its set-up statement %i leaves the old file whole, and the next start upgrades it', async (killAt) => {
-    await rawExecute('ALTER TABLE assets DROP COLUMN asset_type_description');
-    await rawExecute("INSERT INTO portfolios (id, name, currency, created_at, updated_at) VALUES ('p', 'P', 'USD', 'x', 'x')");
-    await rawExecute("INSERT INTO assets (id, portfolio_id, description, category, market_value, created_at, updated_at) VALUES ('a', 'p', 'd', 'BONDS', 1, 'x', 'x')");
-    await rawExecute("DELETE FROM capital_gains_tax_rates WHERE currency_code = 'EUR'");
-    const before = sqliteCli(host, 'SELECT * FROM assets');
+  it.each([2, 3, 4, 5])(
+    'a start killed before its set-up statement %i leaves the old file whole, and the next start upgrades it',
+    async (killAt) => {
+      await rawExecute('ALTER TABLE assets DROP COLUMN asset_type_description');
+      await rawExecute(
+        "INSERT INTO portfolios (id, name, currency, created_at, updated_at) VALUES ('p', 'P', 'USD', 'x', 'x')",
+      );
+      await rawExecute(
+        "INSERT INTO assets (id, portfolio_id, description, category, market_value, created_at, updated_at) VALUES ('a', 'p', 'd', 'BONDS', 1, 'x', 'x')",
+      );
+      await rawExecute("DELETE FROM capital_gains_tax_rates WHERE currency_code = 'EUR'");
+      const before = sqliteCli(host, 'SELECT * FROM assets');
 
-    const realFetch = globalThis.fetch;
-    let statements = 0;
-    globalThis.fetch = async (input, init) => {
-      if (requestAddress(input).includes('sql%7Cexecute') && (statements += 1) === killAt) {
-        host.process.kill('SIGKILL');
-        await new Promise((done) => host.process.once('exit', done));
+      const realFetch = globalThis.fetch;
+      let statements = 0;
+      globalThis.fetch = async (input, init) => {
+        if (requestAddress(input).includes('sql%7Cexecute') && (statements += 1) === killAt) {
+          host.process.kill('SIGKILL');
+          await new Promise((done) => host.process.once('exit', done));
+        }
+        return realFetch(input, init);
+      };
+      try {
+        await expect(initializeDatabase()).rejects.toBeDefined();
+      } finally {
+        globalThis.fetch = realFetch;
       }
-      return realFetch(input, init);
-    };
-    try {
-      await expect(initializeDatabase()).rejects.toBeDefined();
-    } finally {
-      globalThis.fetch = realFetch;
-    }
-    await closeDatabase().catch(() => undefined);
-    host = await startDevhost({ home });
+      await closeDatabase().catch(() => undefined);
+      host = await startDevhost({ home });
 
-    expect(sqliteCli(host, 'PRAGMA integrity_check')).toEqual([{ integrity_check: 'ok' }]);
-    expect(sqliteCli(host, 'SELECT * FROM assets')).toEqual(before);
-    expect(sqliteCli(host, "SELECT count(*) AS n FROM capital_gains_tax_rates WHERE currency_code = 'EUR'")).toEqual([{ n: 0 }]);
-    await initializeDatabase();
-    expect(sqliteCli(host, 'SELECT category, asset_type_description FROM assets')).toEqual([
-      { category: 'FIXED_INCOME', asset_type_description: null },
-    ]);
-    expect(sqliteCli(host, "SELECT count(*) AS n FROM capital_gains_tax_rates WHERE currency_code = 'EUR'")).toEqual([{ n: 1 }]);
-  });
+      expect(sqliteCli(host, 'PRAGMA integrity_check')).toEqual([{ integrity_check: 'ok' }]);
+      expect(sqliteCli(host, 'SELECT * FROM assets')).toEqual(before);
+      expect(sqliteCli(host, "SELECT count(*) AS n FROM capital_gains_tax_rates WHERE currency_code = 'EUR'")).toEqual([
+        { n: 0 },
+      ]);
+      await initializeDatabase();
+      expect(sqliteCli(host, 'SELECT category, asset_type_description FROM assets')).toEqual([
+        { category: 'FIXED_INCOME', asset_type_description: null },
+      ]);
+      expect(sqliteCli(host, "SELECT count(*) AS n FROM capital_gains_tax_rates WHERE currency_code = 'EUR'")).toEqual([
+        { n: 1 },
+      ]);
+    },
+  );
 
   it('cascades a portfolio delete to all four item tables', async () => {
-    await rawExecute("INSERT INTO portfolios (id, name, currency, created_at, updated_at) VALUES ('p', 'P', 'USD', 'x', 'x')");
-    await rawExecute("INSERT INTO assets (id, portfolio_id, description, category, market_value, created_at, updated_at) VALUES ('a', 'p', 'd', 'CASH', 1, 'x', 'x')");
-    await rawExecute("INSERT INTO liabilities (id, portfolio_id, description, category, original_balance, current_balance, created_at, updated_at) VALUES ('l', 'p', 'd', 'DEBT', 1, 1, 'x', 'x')");
-    await rawExecute("INSERT INTO incomes (id, portfolio_id, description, category, amount, created_at, updated_at) VALUES ('i', 'p', 'd', 'SALARY', 1, 'x', 'x')");
-    await rawExecute("INSERT INTO expenses (id, portfolio_id, description, category, amount, created_at, updated_at) VALUES ('e', 'p', 'd', 'FOOD', 1, 'x', 'x')");
+    await rawExecute(
+      "INSERT INTO portfolios (id, name, currency, created_at, updated_at) VALUES ('p', 'P', 'USD', 'x', 'x')",
+    );
+    await rawExecute(
+      "INSERT INTO assets (id, portfolio_id, description, category, market_value, created_at, updated_at) VALUES ('a', 'p', 'd', 'CASH', 1, 'x', 'x')",
+    );
+    await rawExecute(
+      "INSERT INTO liabilities (id, portfolio_id, description, category, original_balance, current_balance, created_at, updated_at) VALUES ('l', 'p', 'd', 'DEBT', 1, 1, 'x', 'x')",
+    );
+    await rawExecute(
+      "INSERT INTO incomes (id, portfolio_id, description, category, amount, created_at, updated_at) VALUES ('i', 'p', 'd', 'SALARY', 1, 'x', 'x')",
+    );
+    await rawExecute(
+      "INSERT INTO expenses (id, portfolio_id, description, category, amount, created_at, updated_at) VALUES ('e', 'p', 'd', 'FOOD', 1, 'x', 'x')",
+    );
     await databaseService.deletePortfolio('p');
     for (const table of ['assets', 'liabilities', 'incomes', 'expenses']) expect(await rawRows(table)).toEqual([]);
   });

@@ -22,8 +22,16 @@ describe('exchangeRateCache', () => {
   it('keeps one row per currency and older rows of currencies a later save leaves out', async () => {
     await exchangeRateCache.saveExchangeRates([rate('EUR', 0.9), rate('JPY', 150), rate('CHF', 0.88)]);
     await exchangeRateCache.saveExchangeRates([rate('EUR', 0.92, NEWER), rate('CHF', 0.87, NEWER)]);
-    expect(await exchangeRateCache.getExchangeRates()).toEqual([rate('CHF', 0.87, NEWER), rate('EUR', 0.92, NEWER), rate('JPY', 150)]);
-    expect(await exchangeRateCache.getCacheStatus()).toEqual({ hasCachedRates: true, rateCount: 3, lastUpdated: NEWER });
+    expect(await exchangeRateCache.getExchangeRates()).toEqual([
+      rate('CHF', 0.87, NEWER),
+      rate('EUR', 0.92, NEWER),
+      rate('JPY', 150),
+    ]);
+    expect(await exchangeRateCache.getCacheStatus()).toEqual({
+      hasCachedRates: true,
+      rateCount: 3,
+      lastUpdated: NEWER,
+    });
     expect(await exchangeRateCache.getExchangeRatesMap()).toEqual({ CHF: 0.87, EUR: 0.92, JPY: 150 });
   });
 

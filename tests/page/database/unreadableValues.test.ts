@@ -50,9 +50,9 @@ interface Kind<T> {
 type AnyRecord = { unreadable?: Record<string, string> } & Record<string, unknown>;
 
 /** One table row over every record kind. */
-const kindOf = <T,>(kind: Kind<T>) => kind as unknown as Kind<AnyRecord>;
+const kindOf = <T>(kind: Kind<T>) => kind as unknown as Kind<AnyRecord>;
 
-const first = <T,>(records: T[]): T => records[0]!;
+const first = <T>(records: T[]): T => records[0]!;
 
 const KINDS = [
   kindOf<Asset>({
@@ -119,23 +119,28 @@ async function storedValue(kind: Kind<AnyRecord>, id = kind.id): Promise<unknown
 }
 
 const cases = KINDS.flatMap((kind) =>
-  (['dialog', 'grid'] as const).filter((path) => kind[path]).map((path) => [`${kind.table}.${kind.column}`, path, kind] as const),
+  (['dialog', 'grid'] as const)
+    .filter((path) => kind[path])
+    .map((path) => [`${kind.table}.${kind.column}`, path, kind] as const),
 );
 
 describe('a value that does not decrypt', () => {
-  it.each(cases)('in %s reads as unreadable and stays as stored through a save by the %s', async (_name, path, kind) => {
-    const stored = await plantUnreadable(kind);
-    const record = await kind.read();
-    expect(record.unreadable).toEqual({ [kind.column]: stored });
-    const value = record[kind.field];
-    if (typeof value === 'number') expect(value).toBeNaN();
-    else expect(value).toBe(stored);
+  it.each(cases)(
+    'in %s reads as unreadable and stays as stored through a save by the %s',
+    async (_name, path, kind) => {
+      const stored = await plantUnreadable(kind);
+      const record = await kind.read();
+      expect(record.unreadable).toEqual({ [kind.column]: stored });
+      const value = record[kind.field];
+      if (typeof value === 'number') expect(value).toBeNaN();
+      else expect(value).toBe(stored);
 
-    await kind[path]!(kind.rename(record));
+      await kind[path]!(kind.rename(record));
 
-    expect(await storedValue(kind)).toBe(stored);
-    expect((await kind.read()).unreadable).toEqual({ [kind.column]: stored });
-  });
+      expect(await storedValue(kind)).toBe(stored);
+      expect((await kind.read()).unreadable).toEqual({ [kind.column]: stored });
+    },
+  );
 
   it.each([
     ['a finite amount', 'assets', 2500, 2500],

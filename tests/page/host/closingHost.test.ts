@@ -17,7 +17,10 @@ describe('stopping the test host', () => {
         () => 'answered with rows',
         (failure: unknown) => (failure instanceof Error ? failure.message : String(failure)),
       );
-      const received = async () => ((await testEndpoint(host, '/__test/log')) as { command: string }[]).some((entry) => entry.command === 'plugin:sql|select');
+      const received = async () =>
+        ((await testEndpoint(host, '/__test/log')) as { command: string }[]).some(
+          (entry) => entry.command === 'plugin:sql|select',
+        );
       await vi.waitFor(async () => expect(await received()).toBe(true), { timeout: 60_000, interval: 20 });
 
       const exited = new Promise<number | null>((done) => host.process.once('exit', done));

@@ -19,7 +19,8 @@ function pageCommands(): string[] {
   const map = file.statements.find((node) => ts.isInterfaceDeclaration(node) && node.name.text === 'HostCommandMap');
   if (!map || !ts.isInterfaceDeclaration(map)) throw new Error('bridge.ts declares no HostCommandMap');
   return map.members.map((member) => {
-    if (!member.name || !ts.isStringLiteral(member.name)) throw new Error(`HostCommandMap member is not a command name: ${member.getText(file)}`);
+    if (!member.name || !ts.isStringLiteral(member.name))
+      throw new Error(`HostCommandMap member is not a command name: ${member.getText(file)}`);
     return member.name.text;
   });
 }
@@ -44,7 +45,9 @@ describe('the page and the host name the same commands', () => {
 
   it('every command that the host fixtures expect an answer from is in the map', () => {
     const fixtures = JSON.parse(source('tests/fixtures/host-commands.json')) as { cases: { steps: FixtureStep[] }[] };
-    const answered = fixtures.cases.flatMap((fixture) => fixture.steps.filter((step) => step.status === undefined).map((step) => step.command));
+    const answered = fixtures.cases.flatMap((fixture) =>
+      fixture.steps.filter((step) => step.status === undefined).map((step) => step.command),
+    );
     expect(answered.length).toBeGreaterThan(0);
     const known = new Set(pageCommands());
     expect(answered.filter((command) => !known.has(command))).toEqual([]);

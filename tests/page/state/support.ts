@@ -79,7 +79,10 @@ function emptyStore(): void {
 }
 
 /** Creates a portfolio through the store and makes it the current one, as the switcher does. */
-export async function selectNewPortfolio(name: string, baseCurrency: CreatePortfolioInput['baseCurrency'] = 'USD'): Promise<Portfolio> {
+export async function selectNewPortfolio(
+  name: string,
+  baseCurrency: CreatePortfolioInput['baseCurrency'] = 'USD',
+): Promise<Portfolio> {
   const store = getStore().getState();
   const portfolio = await store.createPortfolio(portfolioInput(name, baseCurrency));
   await store.selectPortfolio(portfolio.id);
@@ -100,7 +103,9 @@ export async function sqlLogMark(): Promise<string> {
 /** The SQL texts (cut to the log's length) sent after `mark`, in order. */
 export async function sqlSentSince(host: Devhost, mark: string): Promise<string[]> {
   const log = (await testEndpoint(host, '/__test/log')) as { command: string; args: { query?: string } }[];
-  const queries = log.flatMap((entry) => (entry.command.startsWith('plugin:sql|') && entry.args.query ? [entry.args.query] : []));
+  const queries = log.flatMap((entry) =>
+    entry.command.startsWith('plugin:sql|') && entry.args.query ? [entry.args.query] : [],
+  );
   const at = queries.lastIndexOf(mark);
   if (at < 0) throw new Error('the mark has left the command log');
   return queries.slice(at + 1);
@@ -111,18 +116,42 @@ export async function execute(query: string): Promise<void> {
   await (await getDatabase()).execute(query);
 }
 
-export function portfolioInput(name: string, baseCurrency: CreatePortfolioInput['baseCurrency'] = 'USD'): CreatePortfolioInput {
+export function portfolioInput(
+  name: string,
+  baseCurrency: CreatePortfolioInput['baseCurrency'] = 'USD',
+): CreatePortfolioInput {
   return { name, baseCurrency, asOfDate: new Date('2026-01-01T00:00:00Z') };
 }
 
 type New<T> = Omit<T, 'id' | 'createdAt' | 'updatedAt'>;
 
-export function assetInput(portfolioId: string, description: string, marketValue: number, currency: Asset['currency'] = 'USD'): New<Asset> {
-  return { portfolioId, description, category: 'CASH', liquidity: 'LIQUID', marketValue, currency, notes: `note of ${description}` };
+export function assetInput(
+  portfolioId: string,
+  description: string,
+  marketValue: number,
+  currency: Asset['currency'] = 'USD',
+): New<Asset> {
+  return {
+    portfolioId,
+    description,
+    category: 'CASH',
+    liquidity: 'LIQUID',
+    marketValue,
+    currency,
+    notes: `note of ${description}`,
+  };
 }
 
 export function liabilityInput(portfolioId: string, name: string, currentBalance: number): New<Liability> {
-  return { portfolioId, name, category: 'LOANS', currentBalance, originalBalance: currentBalance, currency: 'USD', interestType: 'FIXED' };
+  return {
+    portfolioId,
+    name,
+    category: 'LOANS',
+    currentBalance,
+    originalBalance: currentBalance,
+    currency: 'USD',
+    interestType: 'FIXED',
+  };
 }
 
 export function incomeInput(portfolioId: string, name: string, amount: number): New<Income> {

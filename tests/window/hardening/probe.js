@@ -17,10 +17,12 @@
     const channel = realm.webkit && realm.webkit.messageHandlers && realm.webkit.messageHandlers.ridgeward;
     if (!channel) return Promise.resolve(['no channel']);
     try {
-      return settle(channel.postMessage(value).then(
-        (reply) => ['ok', reply instanceof Uint8Array ? [...reply] : reply],
-        (failure) => ['refused', failure instanceof Error ? failure.message : String(failure)],
-      ));
+      return settle(
+        channel.postMessage(value).then(
+          (reply) => ['ok', reply instanceof Uint8Array ? [...reply] : reply],
+          (failure) => ['refused', failure instanceof Error ? failure.message : String(failure)],
+        ),
+      );
     } catch (failure) {
       return Promise.resolve(['refused', String(failure)]);
     }
@@ -28,14 +30,20 @@
   const versionMessage = (realm, body = '{}') => message(realm, { command: 'plugin:app|version', headers: {}, body });
   // A Blob body sent every way a realm can: fetch, XHR and its command channel.
   const blobBodies = async (realm) => {
-    const viaFetch = await settle(realm.fetch(`${location.origin}${command}`, { method: 'POST', body: new realm.Blob(['{}']) }).then(answer, blocked));
-    const viaXhr = await settle(new Promise((done) => {
-      const request = new realm.XMLHttpRequest();
-      request.open('POST', `${location.origin}${command}`);
-      request.onload = () => done([request.status, request.responseText]);
-      request.onerror = () => done(blocked('XHR failed'));
-      request.send(new realm.Blob(['{}']));
-    }));
+    const viaFetch = await settle(
+      realm
+        .fetch(`${location.origin}${command}`, { method: 'POST', body: new realm.Blob(['{}']) })
+        .then(answer, blocked),
+    );
+    const viaXhr = await settle(
+      new Promise((done) => {
+        const request = new realm.XMLHttpRequest();
+        request.open('POST', `${location.origin}${command}`);
+        request.onload = () => done([request.status, request.responseText]);
+        request.onerror = () => done(blocked('XHR failed'));
+        request.send(new realm.Blob(['{}']));
+      }),
+    );
     const viaChannel = await versionMessage(realm, new realm.Blob(['{}']));
     return [viaFetch, viaXhr, viaChannel];
   };
@@ -46,7 +54,10 @@
     inline.textContent = 'window.inlineScriptRan = true;';
     document.body.append(inline);
     report('inline-script', window.inlineScriptRan === true);
-    for (const [name, run] of [['eval', () => eval('1 + 1')], ['function', () => new Function('return 1')()]]) {
+    for (const [name, run] of [
+      ['eval', () => eval('1 + 1')],
+      ['function', () => new Function('return 1')()],
+    ]) {
       try {
         run();
         report(name, 'ran');
@@ -76,7 +87,10 @@
       report(`body-${kind}`, await version(body()).then(answer, blocked));
     }
     // A Blob body sent to a page file, not a command address.
-    report('body-page-file', await fetch('/index.html', { method: 'PUT', body: new Blob([json]) }).then(answer, blocked));
+    report(
+      'body-page-file',
+      await fetch('/index.html', { method: 'PUT', body: new Blob([json]) }).then(answer, blocked),
+    );
     let streamed;
     try {
       const stream = new ReadableStream({
@@ -90,20 +104,26 @@
       streamed = ['refused by the web view', String(failure)];
     }
     report('body-stream', streamed);
-    report('body-xhr', await new Promise((done) => {
-      const request = new XMLHttpRequest();
-      request.open('POST', command);
-      request.onload = () => done([request.status, request.responseText]);
-      request.onerror = () => done('failed');
-      request.send(new Blob(['{}']));
-    }));
-    report('body-beacon', (() => {
-      try {
-        return navigator.sendBeacon(command, new Blob(['{}']));
-      } catch (failure) {
-        return String(failure);
-      }
-    })());
+    report(
+      'body-xhr',
+      await new Promise((done) => {
+        const request = new XMLHttpRequest();
+        request.open('POST', command);
+        request.onload = () => done([request.status, request.responseText]);
+        request.onerror = () => done('failed');
+        request.send(new Blob(['{}']));
+      }),
+    );
+    report(
+      'body-beacon',
+      (() => {
+        try {
+          return navigator.sendBeacon(command, new Blob(['{}']));
+        } catch (failure) {
+          return String(failure);
+        }
+      })(),
+    );
 
     // The command channel: its own commands, and every message shape it must refuse.
     report('channel-version', await versionMessage(window));
@@ -131,7 +151,10 @@
     for (const [shape, value] of Object.entries(shapes)) refusedShapes[shape] = await message(window, value);
     report('channel-shapes', refusedShapes);
     // Bytes there and back: a file of every byte value written and read.
-    const [, folder] = await message(window, { command: 'plugin:path|resolve_directory', body: JSON.stringify({ directory: 14 }) });
+    const [, folder] = await message(window, {
+      command: 'plugin:path|resolve_directory',
+      body: JSON.stringify({ directory: 14 }),
+    });
     const file = `${JSON.parse(folder)}/bytes.bin`;
     const everyByte = btoa(String.fromCharCode(...Array.from({ length: 256 }, (_, i) => i)));
     const written = await message(window, {
@@ -139,7 +162,10 @@
       headers: { 'X-Ridgeward-Path': encodeURIComponent(file), 'X-Ridgeward-Options': '{}' },
       bytes: everyByte,
     });
-    const [readState, read] = await message(window, { command: 'plugin:fs|read_file', body: JSON.stringify({ path: file }) });
+    const [readState, read] = await message(window, {
+      command: 'plugin:fs|read_file',
+      body: JSON.stringify({ path: file }),
+    });
     report('channel-bytes', [written, readState, read && read.bytes === everyByte]);
 
     // Blob bodies from code no page script reaches: workers and frames of every kind.
@@ -150,23 +176,31 @@
         channel ? channel.postMessage({ command: 'plugin:app|version', body: new Blob(['{}']) }).then(() => ['ok'], (failure) => ['refused', String(failure)]) : ['no channel'],
       ])`;
     const fromWorker = (make, port) =>
-      settle(new Promise((done) => {
-        try {
-          const worker = make();
-          (port ? port(worker) : worker).onmessage = (event) => done(event.data);
-          worker.onerror = (failure) => done([blocked(failure.message || 'error event')]);
-        } catch (failure) {
-          done([blocked(failure)]);
-        }
-      }));
+      settle(
+        new Promise((done) => {
+          try {
+            const worker = make();
+            (port ? port(worker) : worker).onmessage = (event) => done(event.data);
+            worker.onerror = (failure) => done([blocked(failure.message || 'error event')]);
+          } catch (failure) {
+            done([blocked(failure)]);
+          }
+        }),
+      );
     const blobUrl = (source, type = 'text/javascript') => URL.createObjectURL(new Blob([source], { type }));
     // A worker of the page's own origin, from a page file, and from a blob: address.
     report('worker-same-origin', await fromWorker(() => new Worker('/worker.js')));
     report('worker-blob', await fromWorker(() => new Worker(blobUrl(`${workerSource}.then(postMessage);`))));
-    report('worker-shared', await fromWorker(
-      () => new SharedWorker(blobUrl(`onconnect = (event) => ${workerSource}.then((value) => event.ports[0].postMessage(value));`)),
-      (worker) => worker.port,
-    ));
+    report(
+      'worker-shared',
+      await fromWorker(
+        () =>
+          new SharedWorker(
+            blobUrl(`onconnect = (event) => ${workerSource}.then((value) => event.ports[0].postMessage(value));`),
+          ),
+        (worker) => worker.port,
+      ),
+    );
     // Frames: their own fetch, XHR and channel, called by the page (their own script would be inline).
     const fromFrame = async (setUp) => {
       const frame = document.createElement('iframe');
@@ -183,8 +217,18 @@
       }
     };
     report('frame-about-blank', await fromFrame(() => {}));
-    report('frame-srcdoc', await fromFrame((frame) => { frame.srcdoc = '<p>frame</p>'; }));
-    report('frame-blob', await fromFrame((frame) => { frame.src = blobUrl('<p>frame</p>', 'text/html'); }));
+    report(
+      'frame-srcdoc',
+      await fromFrame((frame) => {
+        frame.srcdoc = '<p>frame</p>';
+      }),
+    );
+    report(
+      'frame-blob',
+      await fromFrame((frame) => {
+        frame.src = blobUrl('<p>frame</p>', 'text/html');
+      }),
+    );
     report('main-frame', await blobBodies(window));
 
     // Page code that hooks what a page script could call (a hook on
@@ -197,10 +241,26 @@
       Object.defineProperty(target, name, { configurable: true, writable: true, value: make(before && before.value) });
       restore.push(() => (before ? Object.defineProperty(target, name, before) : delete target[name]));
     };
-    replace(Object, 'assign', (assign) => function (...args) { return assign.apply(this, args); });
-    replace(Reflect, 'apply', (apply) => function (fn, self, args) { return apply(fn, self, args); });
+    replace(
+      Object,
+      'assign',
+      (assign) =>
+        function (...args) {
+          return assign.apply(this, args);
+        },
+    );
+    replace(
+      Reflect,
+      'apply',
+      (apply) =>
+        function (fn, self, args) {
+          return apply(fn, self, args);
+        },
+    );
     const headersWithIterator = { 'Content-Type': 'application/json' };
-    headersWithIterator[Symbol.iterator] = function* () { yield ['content-type', 'application/json']; };
+    headersWithIterator[Symbol.iterator] = function* () {
+      yield ['content-type', 'application/json'];
+    };
     let reads = 0;
     const toggling = { toString: () => (reads++ % 2 === 0 ? '/index.html' : command) };
     let hooked;

@@ -9,5 +9,10 @@ Promise.all([
     async (response) => [response.status, await response.text()],
     (failure) => ['blocked', String(failure)],
   ),
-  channel ? channel.postMessage({ command: 'plugin:app|version', body: '{}' }).then(() => ['ok'], (failure) => ['refused', String(failure)]) : ['no channel'],
+  channel
+    ? channel.postMessage({ command: 'plugin:app|version', body: '{}' }).then(
+        () => ['ok'],
+        (failure) => ['refused', String(failure)],
+      )
+    : ['no channel'],
 ]).then((value) => postMessage(value));

@@ -37,7 +37,10 @@
     report('write', written);
     const [, back] = await post('plugin:fs|read_file', JSON.stringify({ path: `${folder}/probe.bin` }));
     report('read', back instanceof Uint8Array && back.length === bytes.length && back.every((b, i) => b === bytes[i]));
-    report('readLimit', await post('plugin:fs|read_file', JSON.stringify({ path: `${folder}/probe.bin`, maxBytes: 1000 })));
+    report(
+      'readLimit',
+      await post('plugin:fs|read_file', JSON.stringify({ path: `${folder}/probe.bin`, maxBytes: 1000 })),
+    );
 
     window.__RIDGEWARD__.deliver = async (id, event, payload) => {
       report('event', [id, event, payload]);

@@ -52,7 +52,9 @@ export function AppLayout() {
   const hasCurrent = currentPortfolio !== null;
   useEffect(() => {
     if (firstId === undefined || hasCurrent) return;
-    selectPortfolio(firstId).catch((failure: unknown) => logger.error('[AppLayout] Failed to select a portfolio:', failure));
+    selectPortfolio(firstId).catch((failure: unknown) =>
+      logger.error('[AppLayout] Failed to select a portfolio:', failure),
+    );
   }, [firstId, hasCurrent, selectPortfolio]);
 
   // Once a portfolio is shown with its items, the other pages' code loads
@@ -75,7 +77,9 @@ export function AppLayout() {
     (payload) => {
       const droppedFilePath = droppedPackagePath(payload);
       if (droppedFilePath === null) return;
-      unlessOperationRunning(() => void navigate('/settings', { state: { droppedFilePath } satisfies SettingsLocationState }));
+      unlessOperationRunning(
+        () => void navigate('/settings', { state: { droppedFilePath } satisfies SettingsLocationState }),
+      );
     },
     '[AppLayout]',
   );

@@ -26,7 +26,14 @@ function SwitcherPopup({ onClose, children }: { onClose: () => void; children: R
   );
 }
 
-export function PortfolioSwitcher({ portfolios, currentId, open, onToggle, onChoose, onCreate }: PortfolioSwitcherProps) {
+export function PortfolioSwitcher({
+  portfolios,
+  currentId,
+  open,
+  onToggle,
+  onChoose,
+  onCreate,
+}: PortfolioSwitcherProps) {
   return (
     <div className="switcher">
       {open && (
@@ -50,7 +57,13 @@ export function PortfolioSwitcher({ portfolios, currentId, open, onToggle, onCho
                 </span>
                 <span className="switcher-item-date">{formatPortfolioDate(portfolio.createdAt)}</span>
                 {expiry && (
-                  <span className={isUrgentExpiry(expiry) ? 'switcher-item-expiry switcher-item-expiry-urgent' : 'switcher-item-expiry'}>
+                  <span
+                    className={
+                      isUrgentExpiry(expiry)
+                        ? 'switcher-item-expiry switcher-item-expiry-urgent'
+                        : 'switcher-item-expiry'
+                    }
+                  >
                     {expiry}
                   </span>
                 )}

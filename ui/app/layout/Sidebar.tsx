@@ -48,7 +48,9 @@ export function Sidebar({
               to={route.path}
               end={route.path === '/'}
               aria-disabled={disabled || undefined}
-              className={({ isActive }) => ['nav-link', isActive && 'active', disabled && 'disabled'].filter(Boolean).join(' ')}
+              className={({ isActive }) =>
+                ['nav-link', isActive && 'active', disabled && 'disabled'].filter(Boolean).join(' ')
+              }
               onClick={(event) => {
                 if (disabled) event.preventDefault();
               }}

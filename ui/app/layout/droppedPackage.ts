@@ -10,5 +10,7 @@ export interface FileDropPayload {
 /** The first dropped path whose lower-cased form ends in ".rwpx", unchanged; null for other kinds. */
 export function droppedPackagePath(payload: FileDropPayload | null | undefined): string | null {
   if (!payload || payload.kind !== 'drop' || !Array.isArray(payload.paths)) return null;
-  return payload.paths.find((path) => typeof path === 'string' && path.toLowerCase().endsWith(PACKAGE_EXTENSION)) ?? null;
+  return (
+    payload.paths.find((path) => typeof path === 'string' && path.toLowerCase().endsWith(PACKAGE_EXTENSION)) ?? null
+  );
 }

@@ -34,7 +34,11 @@ describe('formatExpiryLabel', () => {
 
 describe('droppedPackagePath', () => {
   it.each([
-    ['a package among other files, case kept', { kind: 'drop', paths: ['/home/u/a.txt', '/home/u/Q1.RWPX', '/home/u/b.rwpx'] }, '/home/u/Q1.RWPX'],
+    [
+      'a package among other files, case kept',
+      { kind: 'drop', paths: ['/home/u/a.txt', '/home/u/Q1.RWPX', '/home/u/b.rwpx'] },
+      '/home/u/Q1.RWPX',
+    ],
     ['no package file', { kind: 'drop', paths: ['/home/u/report.pdf'] }, null],
     ['a name that only contains the extension', { kind: 'drop', paths: ['/home/u/x.rwpx.txt'] }, null],
     ['hovering with a package', { kind: 'over', paths: ['/home/u/b.rwpx'] }, null],

@@ -3,7 +3,13 @@
 
 import { useEffect, useState } from 'react';
 
-import { DATABASE_FILE, dataFolder, databaseFailureOf, moveDatabaseAside, type DatabaseFailure } from '../../services/database';
+import {
+  DATABASE_FILE,
+  dataFolder,
+  databaseFailureOf,
+  moveDatabaseAside,
+  type DatabaseFailure,
+} from '../../services/database';
 import { logger } from '../../shared/logger';
 import { reloadPage } from '../../views/Lock/reloadPage';
 import { failureText } from './startupSequence';
@@ -57,7 +63,9 @@ function DatabaseFileHelp({ failure }: { failure: DatabaseFailure }) {
   const [moveError, setMoveError] = useState<string | null>(null);
 
   useEffect(() => {
-    dataFolder().then(setFolder, (failure: unknown) => logger.error('[App] Could not resolve the data folder:', failure));
+    dataFolder().then(setFolder, (failure: unknown) =>
+      logger.error('[App] Could not resolve the data folder:', failure),
+    );
   }, []);
 
   if (folder === null) return null;
@@ -99,7 +107,12 @@ function DatabaseFileHelp({ failure }: { failure: DatabaseFailure }) {
       )}
       {failure === 'damaged' && (
         <>
-          <button type="button" className="btn btn-primary startup-error-action" onClick={() => void moveAside()} disabled={moving}>
+          <button
+            type="button"
+            className="btn btn-primary startup-error-action"
+            onClick={() => void moveAside()}
+            disabled={moving}
+          >
             {moving ? 'Moving...' : 'Move the damaged file aside and start again'}
           </button>
           {moveError !== null && <p className="startup-error-move-failed">{moveError}</p>}

@@ -9,13 +9,18 @@ import { authService } from '../../services/lock';
 import { diagLog } from '../../shared/diagnostics';
 import { logger } from '../../shared/logger';
 import { initializeExchangeRateStorage } from '../../shared/rates';
-import { getStore, initializeStore, initializeTaxSettingsStorage, loadTaxSettingsFromStorage } from '../../shared/store';
+import {
+  getStore,
+  initializeStore,
+  initializeTaxSettingsStorage,
+  loadTaxSettingsFromStorage,
+} from '../../shared/store';
 
 export type AuthStatus = 'loading' | 'needs-setup' | 'needs-migration' | 'needs-unlock' | 'authenticated';
 
 /** The sequence's end: the lock state, or the failure's text and whether opening the database file failed. */
-export type StartupOutcome = { ok: true; authStatus: AuthStatus } | { ok: false; message: string; databaseFailed: boolean };
-
+export type StartupOutcome =
+  { ok: true; authStatus: AuthStatus } | { ok: false; message: string; databaseFailed: boolean };
 
 export async function checkAuthState(): Promise<AuthStatus> {
   diagLog('[App] checkAuthState starting...');

@@ -8,7 +8,12 @@ import { randomBytes } from 'node:crypto';
 import { zipSync, strToU8 } from 'fflate';
 import { describe, expect, it } from 'vitest';
 
-import { exportBulkBackup, importBulkBackup, importEncryptedPackage, readPackageMetadataRaw } from '../encryptedPackage';
+import {
+  exportBulkBackup,
+  importBulkBackup,
+  importEncryptedPackage,
+  readPackageMetadataRaw,
+} from '../encryptedPackage';
 import { makeBundle, PASSWORD, unzipToEntries } from '../testing/packageFixtures';
 import { MAX_INFLATED_BYTES } from './archive';
 
@@ -51,7 +56,9 @@ function breakDeflate(archive: string, name: string): string {
 /** A real package with its data.enc replaced by deflated noise that declares `declared` bytes. */
 async function withBombedData(noiseBytes: number, declared: number): Promise<string> {
   const { portfolio, assets, liabilities, incomes, expenses } = makeBundle('Bombed', 1);
-  const real = unzipToEntries(await exportBulkBackup([{ portfolio, assets, liabilities, incomes, expenses }], PASSWORD));
+  const real = unzipToEntries(
+    await exportBulkBackup([{ portfolio, assets, liabilities, incomes, expenses }], PASSWORD),
+  );
   const archive = zipSync({
     'metadata.json': [strToU8(real.metadata ?? ''), { level: 0 }],
     'data.enc': [strToU8(randomBytes(noiseBytes).toString('base64')), { level: 6 }],

@@ -70,7 +70,11 @@ const PackageAssetSchema = AssetSchema.extend({
 });
 
 /** The texts every item record but the asset shares: name, description and notes. */
-function itemTexts(shape: { name: z.ZodString; description: z.ZodOptional<z.ZodString>; notes: z.ZodOptional<z.ZodString> }) {
+function itemTexts(shape: {
+  name: z.ZodString;
+  description: z.ZodOptional<z.ZodString>;
+  notes: z.ZodOptional<z.ZodString>;
+}) {
   return {
     name: cutText(shape.name),
     description: cutText(shape.description.unwrap()).optional(),

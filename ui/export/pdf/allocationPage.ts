@@ -4,7 +4,12 @@
 
 import type { jsPDF } from 'jspdf';
 
-import { assetInBaseCurrency, investedAssetsByCategory, netWorthPercentInUseAssets, type ExchangeRateMap } from '../../shared/analytics';
+import {
+  assetInBaseCurrency,
+  investedAssetsByCategory,
+  netWorthPercentInUseAssets,
+  type ExchangeRateMap,
+} from '../../shared/analytics';
 import { AssetCategory, getAssetCategoryLabel, type Asset, type CurrencyCode } from '../../shared/domain';
 import { NOT_APPLICABLE } from '../../shared/format';
 import { getChartColor } from '../../shared/theme';

@@ -3,11 +3,7 @@
 
 import type { jsPDF } from 'jspdf';
 
-import {
-  assetInBaseCurrency,
-  getAssetValue,
-  liabilityInBaseCurrency,
-} from '../../shared/analytics';
+import { assetInBaseCurrency, getAssetValue, liabilityInBaseCurrency } from '../../shared/analytics';
 import {
   getAssetCategoryLabel,
   getLiabilityCategoryLabel,
@@ -39,7 +35,8 @@ function valued<T extends { category: string; currency?: string }>(
   inBase: number | undefined,
   base: string,
 ): Valued<T> {
-  const shown = inBase === undefined ? formatReportCurrency(stored, item.currency || base) : formatReportCurrency(inBase, base);
+  const shown =
+    inBase === undefined ? formatReportCurrency(stored, item.currency || base) : formatReportCurrency(inBase, base);
   return { item, category: item.category, inBase, shown };
 }
 
@@ -66,12 +63,23 @@ export async function drawAssetsSection(doc: jsPDF, context: ReportContext): Pro
     return valued(asset, getAssetValue(asset), inBase && getAssetValue(inBase), base);
   });
   const groups = groupByCategory(values, getAssetCategoryLabel, (_, members) => sumInBase(members));
-  let y = await drawCategoryTables(doc, 30, groups, {
-    head: ['Type', 'Liquidity', 'Value'],
-    row: ({ item, shown }) => [text.item(item.description), typeText(item, text), getLiquidityLabel(item.liquidity), shown],
-    subtotal: (group) => ['', '', subtotalText(group, base)],
-    columns: { 3: RIGHT },
-  }, pause);
+  let y = await drawCategoryTables(
+    doc,
+    30,
+    groups,
+    {
+      head: ['Type', 'Liquidity', 'Value'],
+      row: ({ item, shown }) => [
+        text.item(item.description),
+        typeText(item, text),
+        getLiquidityLabel(item.liquidity),
+        shown,
+      ],
+      subtotal: (group) => ['', '', subtotalText(group, base)],
+      columns: { 3: RIGHT },
+    },
+    pause,
+  );
   y = drawTotalBar(doc, y, 'TOTAL ASSETS', formatReportCurrency(sumInBase(values), base));
   const excluded = leftOut(values);
   if (excluded > 0) y = drawExclusionNote(doc, y, `(!) ${excluded} asset(s) excluded due to missing exchange rates`);
@@ -87,15 +95,31 @@ export async function drawLiabilitiesSection(doc: jsPDF, context: ReportContext)
   doc.addPage();
   drawHeading(doc, 20, `Liabilities (${liabilities.length})`);
   const values = liabilities.map((liability) =>
-    valued(liability, liability.currentBalance || 0, liabilityInBaseCurrency(liability, base, rates)?.currentBalance, base),
+    valued(
+      liability,
+      liability.currentBalance || 0,
+      liabilityInBaseCurrency(liability, base, rates)?.currentBalance,
+      base,
+    ),
   );
   const groups = groupByCategory(values, getLiabilityCategoryLabel, (_, members) => sumInBase(members));
-  let y = await drawCategoryTables(doc, 30, groups, {
-    head: ['Balance', 'Rate', 'Monthly Pmt'],
-    row: ({ item, shown }) => [text.item(item.name), shown, interestText(item.interestRate), monthlyPaymentText(item)],
-    subtotal: (group) => [subtotalText(group, base), '', ''],
-    columns: { 1: RIGHT, 2: RIGHT, 3: RIGHT },
-  }, pause);
+  let y = await drawCategoryTables(
+    doc,
+    30,
+    groups,
+    {
+      head: ['Balance', 'Rate', 'Monthly Pmt'],
+      row: ({ item, shown }) => [
+        text.item(item.name),
+        shown,
+        interestText(item.interestRate),
+        monthlyPaymentText(item),
+      ],
+      subtotal: (group) => [subtotalText(group, base), '', ''],
+      columns: { 1: RIGHT, 2: RIGHT, 3: RIGHT },
+    },
+    pause,
+  );
   y = drawTotalBar(doc, y, 'TOTAL LIABILITIES', formatReportCurrency(sumInBase(values), base));
   const excluded = leftOut(values);
   if (excluded > 0)

@@ -160,17 +160,23 @@ async function drawManualFlows<T extends PeriodicItem>(
   drawHeading(doc, y, `${kind.manualHeading} (${items.length})`);
   y += 10;
   const groups = groupByCategory(items, kind.categoryLabel, flows.categoryTotal);
-  y = await drawCategoryTables(doc, y, groups, {
-    head: ['Frequency', 'Amount', `Annual (${base})`],
-    row: (item) => [
-      text.item(item.name),
-      getFrequencyLabel(item.frequency),
-      formatReportCurrency(item.amount, item.currency),
-      flows.annualText(item),
-    ],
-    subtotal: (group) => ['', '', flows.subtotalText(group)],
-    columns: { 2: RIGHT, 3: RIGHT },
-  }, pause);
+  y = await drawCategoryTables(
+    doc,
+    y,
+    groups,
+    {
+      head: ['Frequency', 'Amount', `Annual (${base})`],
+      row: (item) => [
+        text.item(item.name),
+        getFrequencyLabel(item.frequency),
+        formatReportCurrency(item.amount, item.currency),
+        flows.annualText(item),
+      ],
+      subtotal: (group) => ['', '', flows.subtotalText(group)],
+      columns: { 2: RIGHT, 3: RIGHT },
+    },
+    pause,
+  );
   y = drawSubtotalBar(doc, y, kind.manualSubtotal, formatReportCurrency(flows.total, base));
   if (flows.excluded > 0) y = drawExclusionNote(doc, y, kind.excludedNote(flows.excluded));
   return y + 6;

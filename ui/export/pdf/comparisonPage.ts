@@ -47,13 +47,20 @@ function formatPointsChange(delta: number | null): string {
   return `${delta >= 0 ? '+' : ''}${formatReportPercent(delta).replace('%', 'pp')}`;
 }
 
-function metricRows(earlier: ComparedSide, later: ComparedSide, comparison: ComparisonReportData, base: CurrencyCode): string[][] {
+function metricRows(
+  earlier: ComparedSide,
+  later: ComparedSide,
+  comparison: ComparisonReportData,
+  base: CurrencyCode,
+): string[][] {
   const { result: r } = comparison;
   const a = earlier.summary;
   const b = later.summary;
   // Each portfolio's own figures in its own currency; the changes in the report's.
-  const money = (side: ComparedSide) => (amount: number): string =>
-    formatReportCurrency(amount, side.portfolio.baseCurrency || base);
+  const money =
+    (side: ComparedSide) =>
+    (amount: number): string =>
+      formatReportCurrency(amount, side.portfolio.baseCurrency || base);
   const [first, second] = [money(earlier), money(later)];
   const unconverted = r.missingRate !== undefined;
   const change = (amount: number): string => (unconverted ? '-' : formatReportCurrency(amount, base));
@@ -116,7 +123,8 @@ export function drawComparisonPage(doc: jsPDF, context: ReportContext, compariso
     columns: { 0: BOLD, 1: RIGHT, 2: RIGHT, 3: RIGHT, 4: RIGHT },
   });
   const missingRate = comparison.result.missingRate;
-  if (missingRate) y = drawExclusionNote(doc, y + 2, `(!) ${missingRateText(missingRate)}: the changes of amounts are not shown`);
+  if (missingRate)
+    y = drawExclusionNote(doc, y + 2, `(!) ${missingRateText(missingRate)}: the changes of amounts are not shown`);
   y += 12;
 
   if (comparison.assetDiffs.length === 0) return y;

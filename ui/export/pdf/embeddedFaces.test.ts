@@ -6,7 +6,6 @@ import { describe, expect, it } from 'vitest';
 
 import { addReadFace, base64Bytes, readFace } from './embeddedFaces';
 
-
 async function faceFile(): Promise<string> {
   const { default: dataUrl } = await import('dejavu-fonts-ttf/ttf/DejaVuSans.ttf?inline');
   return dataUrl.slice(dataUrl.indexOf(',') + 1);
@@ -35,7 +34,10 @@ const readOnce = async (doc: jsPDF) => addReadFace(doc, await face(), 'Face', 'n
 describe('a face read once', () => {
   // "й", "ё" and "é" are compound glyphs, drawn from the glyphs of their parts.
   it.each([
-    ['Cyrillic and Latin, with compound glyphs', ['Вклад номер 1 с описанием', 'Счёт й café', 'Вклад номер 1 с описанием']],
+    [
+      'Cyrillic and Latin, with compound glyphs',
+      ['Вклад номер 1 с описанием', 'Счёт й café', 'Вклад номер 1 с описанием'],
+    ],
     ['another document with other glyphs', ['Αθήνα', '12 345,67 €']],
     ['nothing drawn in the face', []],
   ])('%s: the same bytes as the writer reading the file', async (_, lines) => {

@@ -9,7 +9,8 @@
 // reader sees (grapheme clusters), never inside one.
 
 /** Text beyond Latin, Greek, Cyrillic and Armenian: the writer's own breaking stays for those. */
-const COMPLEX = /[^\p{Script=Common}\p{Script=Inherited}\p{Script=Latin}\p{Script=Greek}\p{Script=Cyrillic}\p{Script=Armenian}]/u;
+const COMPLEX =
+  /[^\p{Script=Common}\p{Script=Inherited}\p{Script=Latin}\p{Script=Greek}\p{Script=Cyrillic}\p{Script=Armenian}]/u;
 
 export function needsOwnLineBreaking(text: string): boolean {
   return COMPLEX.test(text);

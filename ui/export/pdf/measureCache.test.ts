@@ -30,7 +30,9 @@ function drawSample(cached: boolean): string {
     [8, 15],
     [10, 20],
   ] as const) {
-    const body = Array.from({ length: 40 }, (_, row) => WORDS.map((_, column) => WORDS[(row + column) % WORDS.length]!));
+    const body = Array.from({ length: 40 }, (_, row) =>
+      WORDS.map((_, column) => WORDS[(row + column) % WORDS.length]!),
+    );
     body.push(subtotalRow(['Subtotal: Cash', '', '', '', '', '$99']) as unknown as string[]);
     body.push([WORDS[1]!.repeat(4), '', '', '', '', '']);
     y = drawTable(doc, {

@@ -44,7 +44,8 @@ export function cacheTextMeasures(doc: jsPDF): void {
     const metadata = font.metadata as { Unicode?: unknown; widthOfString?: unknown };
     return !!metadata.Unicode && typeof metadata.widthOfString !== 'function';
   };
-  const summable = (font: ReturnType<jsPDF['getFont']>, text: string): boolean => hasMetrics(font) || !hasRightToLeft(text);
+  const summable = (font: ReturnType<jsPDF['getFont']>, text: string): boolean =>
+    hasMetrics(font) || !hasRightToLeft(text);
   doc.getStringUnitWidth = (text: string, options?: Record<string, unknown>) => {
     // Measures in another font, or with spaced-out characters, are rare: not kept.
     if (typeof text !== 'string' || hasOptionsBut(options, '') || doc.getCharSpace()) return unitWidth(text, options);
@@ -82,14 +83,18 @@ export function cacheTextMeasures(doc: jsPDF): void {
   const ownLines = (text: unknown, maxLength: number, options?: { fontSize?: number }): string[] | undefined => {
     const given: unknown[] = Array.isArray(text) ? text : [text];
     if (hasOptionsBut(options, 'fontSize') || !given.every((each) => typeof each === 'string')) return undefined;
-    const paragraphs = (given).flatMap((each) => each.split(/\r?\n/));
+    const paragraphs = given.flatMap((each) => each.split(/\r?\n/));
     if (!paragraphs.some(needsOwnLineBreaking)) return undefined;
     const fontSize = options?.fontSize || doc.getFontSize();
     const limit = (1.0 * doc.internal.scaleFactor * maxLength) / fontSize;
-    return paragraphs.flatMap((paragraph) => breakParagraph(paragraph, limit, (piece) => doc.getStringUnitWidth(piece)));
+    return paragraphs.flatMap((paragraph) =>
+      breakParagraph(paragraph, limit, (piece) => doc.getStringUnitWidth(piece)),
+    );
   };
   doc.splitTextToSize = (text: string, maxLength: number, options?: { fontSize?: number }): string[] =>
-    ownLines(text, maxLength, options) ?? singleLines(text, maxLength, options) ?? (split(text, maxLength, options) as string[]);
+    ownLines(text, maxLength, options) ??
+    singleLines(text, maxLength, options) ??
+    (split(text, maxLength, options) as string[]);
 
   const fonts = doc.getFontList();
   doc.getFontList = () => fonts;

@@ -10,7 +10,15 @@ import { computeSummary } from '../../shared/analytics';
 import { buildPortfolioMetrics, compareAssets, comparePortfolios } from '../../shared/comparison';
 import { ASSET_CATEGORIES, type Asset, type CurrencyCode } from '../../shared/domain';
 import { buildPdfReportDocument, toUint8Array, type PdfReportInput } from '../pdfReport';
-import { expense, holdings, income, liability, pdfPageImages, pdfPages, portfolio } from './__fixtures__/reportFixtures';
+import {
+  expense,
+  holdings,
+  income,
+  liability,
+  pdfPageImages,
+  pdfPages,
+  portfolio,
+} from './__fixtures__/reportFixtures';
 import { drawPlainTable } from './plainTable';
 import { PDF_COLORS } from './reportLayout';
 
@@ -130,7 +138,10 @@ describe('plain tables', () => {
     const end = drawPlainTable(doc, {
       startY: 30,
       head: ['Item', 'Value'],
-      body: [['Short', '$1'], ['a description long enough to wrap in its column '.repeat(4), '$2']],
+      body: [
+        ['Short', '$1'],
+        ['a description long enough to wrap in its column '.repeat(4), '$2'],
+      ],
       headFill: PDF_COLORS.primary,
       fontSize: 9,
       headFontSize: 9,

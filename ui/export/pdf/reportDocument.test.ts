@@ -5,7 +5,18 @@ import { compareAssets, comparePortfolios, buildPortfolioMetrics } from '../../s
 import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/domain';
 import { buildPdfReportDocument, toUint8Array } from '../pdfReport';
 import type { ComparisonReportData } from '../reportTypes';
-import { asset, expense, income, liability, pdfFonts, pdfPages, pdfTitle, pdfWords, portfolio, type PdfWord } from './__fixtures__/reportFixtures';
+import {
+  asset,
+  expense,
+  income,
+  liability,
+  pdfFonts,
+  pdfPages,
+  pdfTitle,
+  pdfWords,
+  portfolio,
+  type PdfWord,
+} from './__fixtures__/reportFixtures';
 
 interface Case {
   owner?: Partial<Portfolio>;
@@ -295,7 +306,7 @@ describe('comparison page', () => {
   });
 
   // Guards against own-currency amounts under the report's currency sign, and category codes in the table.
-  it('asset changes in the report currency by the summary\'s rule, the ones without a rate counted', async () => {
+  it("asset changes in the report currency by the summary's rule, the ones without a rate counted", async () => {
     const rates = { USD: 1, EUR: 0.9 };
     const konto = asset({ category: 'CASH', description: 'Konto', marketValue: 1010.25, currency: 'EUR' });
     const nikkei = asset({ category: 'STOCKS', description: 'Nikkei', marketValue: 7777, currency: 'JPY' });
@@ -347,9 +358,14 @@ describe('names in other scripts', () => {
     ['Arabic', 'بنك مصر'],
     ['an emoji, which no font has, keeps its placeholder', 'Москва \u{1F3E0} Bank', 'Москва ? Bank'],
   ])('%s prints as typed, in an embedded font', async (_, name, shown = name) => {
-    const bytes = await renderBytes({ owner: { name, ownerName: name }, assets: [asset({ category: 'CASH', description: name, marketValue: 10 })] });
+    const bytes = await renderBytes({
+      owner: { name, ownerName: name },
+      assets: [asset({ category: 'CASH', description: name, marketValue: 10 })],
+    });
     // Read back as typed, in logical order (the reader marks right-to-left runs).
-    const text = pdfPages(bytes).join('\n').replace(/[\u200e\u200f\u202a-\u202e]/g, '');
+    const text = pdfPages(bytes)
+      .join('\n')
+      .replace(/[\u200e\u200f\u202a-\u202e]/g, '');
     expect(text).toContain(`Portfolio: ${shown}`);
     expect(text).toContain(`Owner: ${shown}`);
     expect(text).toMatch(new RegExp(`${shown.replace('?', '\\?')}\\s+-\\s+Illiquid`));
@@ -367,22 +383,32 @@ describe('names in other scripts', () => {
     ['Arabic', 'left', 'محفظة العائلة الاستثمارية في دبي الجديدة جدا'],
     ['Latin', 'right', 'Family savings account that is very long'],
   ])('a cut %s name has its "..." on the %s, where it was cut', async (_, side, description) => {
-    const assets = [asset({ category: 'CASH', description, marketValue: 10 }), asset({ category: 'CASH', description: 'שקל', marketValue: 5 })];
+    const assets = [
+      asset({ category: 'CASH', description, marketValue: 10 }),
+      asset({ category: 'CASH', description: 'שקל', marketValue: 5 }),
+    ];
     const page = pdfWords(await renderBytes({ assets }))[2]!;
     const mark = page.find((word) => word.text.includes('...'))!;
     // The name's words: those of its line left of the type column.
-    const line = page.filter((word) => Math.abs(word.yMin - mark.yMin) < 1 && word.xMin < 300).sort((a, b) => a.xMin - b.xMin);
+    const line = page
+      .filter((word) => Math.abs(word.yMin - mark.yMin) < 1 && word.xMin < 300)
+      .sort((a, b) => a.xMin - b.xMin);
     expect(line.length).toBeGreaterThan(3);
     expect(side === 'left' ? line[0] : line.at(-1)).toBe(mark);
     const firstWord = description.split(' ')[0]!;
     const typedFirst = side === 'left' ? line.at(-1)! : line[0]!;
-    expect(typedFirst.text.normalize('NFKC').replace(/[\u200e\u200f\u202a-\u202e]/g, '')).toMatch(new RegExp(`^(${firstWord}|${[...firstWord].reverse().join('')})$`));
+    expect(typedFirst.text.normalize('NFKC').replace(/[\u200e\u200f\u202a-\u202e]/g, '')).toMatch(
+      new RegExp(`^(${firstWord}|${[...firstWord].reverse().join('')})$`),
+    );
   });
 
   // Regression: an Arabic name that wrapped in a table cell was cut mid-word.
   it('an Arabic name that wraps in a table cell wraps between its words', async () => {
     const name = 'محفظة العائلة الاستثمارية';
-    const other = portfolio({ id: '00000000-0000-4000-8000-0000000000bb', name: 'Family investment portfolio of the Holdings Trust Company Limited Partnership' });
+    const other = portfolio({
+      id: '00000000-0000-4000-8000-0000000000bb',
+      name: 'Family investment portfolio of the Holdings Trust Company Limited Partnership',
+    });
     const owner = portfolio({ name });
     const summary = computeSummary([], [], [], []);
     const comparison: ComparisonReportData = {
@@ -396,13 +422,20 @@ describe('names in other scripts', () => {
     // The head cell's words: right of "Metric", left of the other name, on its lines.
     const family = page.find((word) => word.text === 'Family' && word.yMin < metric.yMin + 1)!;
     const headWords = page
-      .filter((word) => word.xMin > metric.xMax && word.xMax < family.xMin && word.yMin > metric.yMin - 1 && word.yMin < metric.yMin + 30)
+      .filter(
+        (word) =>
+          word.xMin > metric.xMax &&
+          word.xMax < family.xMin &&
+          word.yMin > metric.yMin - 1 &&
+          word.yMin < metric.yMin + 30,
+      )
       .map((word) => word.text.normalize('NFKC').replace(/[\u200e\u200f\u202a-\u202e]/g, ''))
       // The head also names the portfolio's date; only the name's words are in question.
       .filter((word) => /\p{Script=Arabic}/u.test(word));
     expect(new Set(headWords).size).toBeGreaterThan(0);
     const typed = name.split(' ');
-    for (const word of headWords) expect(typed.some((each) => each === word || each === [...word].reverse().join(''))).toBe(true);
+    for (const word of headWords)
+      expect(typed.some((each) => each === word || each === [...word].reverse().join(''))).toBe(true);
   });
 
   // Regression: the text layer held the shaped presentation forms, so "دبي" was not found in "شقة في دبي".
@@ -416,7 +449,10 @@ describe('names in other scripts', () => {
   });
 
   it('a Latin report keeps its standard fonts and embeds none', async () => {
-    const bytes = await renderBytes({ owner: { name: 'Café Müller' }, assets: [asset({ category: 'CASH', description: 'Épargne', marketValue: 10 })] });
+    const bytes = await renderBytes({
+      owner: { name: 'Café Müller' },
+      assets: [asset({ category: 'CASH', description: 'Épargne', marketValue: 10 })],
+    });
     expect(pdfPages(bytes)[0]).toContain('Portfolio: Café Müller');
     const fonts = fontsOf(bytes);
     expect(fonts).toContain('Helvetica');
@@ -442,7 +478,10 @@ describe('lines within the margins', () => {
     const other = portfolio({ id: '00000000-0000-4000-8000-0000000000bb', name: `Other ${longName}` });
     const summary = computeSummary([], [], [], []);
     const comparison: ComparisonReportData = {
-      result: comparePortfolios(buildPortfolioMetrics('a', summary, portfolio(owner)), buildPortfolioMetrics('b', summary, other)),
+      result: comparePortfolios(
+        buildPortfolioMetrics('a', summary, portfolio(owner)),
+        buildPortfolioMetrics('b', summary, other),
+      ),
       assetDiffs: [],
       comparisonPortfolio: other,
       comparisonSummary: summary,
@@ -455,7 +494,13 @@ describe('lines within the margins', () => {
     expect(lineOf(first!, 'Owner:')[0]).toBe('Owner:');
     const subtitle = lineOf(compared!, 'vs');
     expect(subtitle.length).toBeGreaterThan(2);
-    expect(outside(compared!.filter((w) => subtitle.includes(w.text) && Math.abs(w.yMin - compared!.find((v) => v.text === 'vs')!.yMin) < 1))).toEqual([]);
+    expect(
+      outside(
+        compared!.filter(
+          (w) => subtitle.includes(w.text) && Math.abs(w.yMin - compared!.find((v) => v.text === 'vs')!.yMin) < 1,
+        ),
+      ),
+    ).toEqual([]);
   });
 
   // Regression: "Business Ownership" ran into its percentage in the allocation legend.

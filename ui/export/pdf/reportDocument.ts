@@ -56,7 +56,10 @@ function reportDocumentTitle(portfolioName: string): string {
 }
 
 /** Lays out every page, with `pause` between sections: by default a turn for the page. */
-export async function buildPdfReportDocument(input: PdfReportInput, pause: () => Promise<void> = yieldToPage): Promise<jsPDF> {
+export async function buildPdfReportDocument(
+  input: PdfReportInput,
+  pause: () => Promise<void> = yieldToPage,
+): Promise<jsPDF> {
   const doc = new jsPDF({ orientation: 'portrait', unit: 'mm', format: 'a4', compress: true });
   doc.setDocumentProperties({ title: reportDocumentTitle(input.portfolio.name), creator: 'Ridgeward' });
   doc.viewerPreferences({ DisplayDocTitle: true });

@@ -77,12 +77,14 @@ export async function embedReportFont(doc: jsPDF, texts: Iterable<string | null 
   writeFontObjectsForReaders(doc);
   doc.setFont(WIDE_FAMILY, 'normal');
   const inScriptFace = (character: string) =>
-    isScriptFaceCharacter(character) && scriptFaces.some((face) => face.regular.hasGlyphForCodePoint(character.codePointAt(0)!));
+    isScriptFaceCharacter(character) &&
+    scriptFaces.some((face) => face.regular.hasGlyphForCodePoint(character.codePointAt(0)!));
   // A character counts as drawable when both faces have it: names stand in bold heads too.
   return {
     rightToLeft: true,
     text: reportTextFor(
-      (character) => faces.every((face) => face.font.characterToGlyph(character.codePointAt(0)!) > 0) || inScriptFace(character),
+      (character) =>
+        faces.every((face) => face.font.characterToGlyph(character.codePointAt(0)!) > 0) || inScriptFace(character),
     ),
     scripts: scriptFaces.length > 0 ? registerScriptFaces(doc, scriptFaces) : undefined,
   };

@@ -120,7 +120,13 @@ function drawWrappingTable(doc: jsPDF, spec: TableSpec): number {
     theme: 'striped',
     margin: { left: spec.margin, right: spec.margin },
     showHead: 'everyPage',
-    styles: { font: fontFamilyOf(doc, 'normal'), fontSize: spec.fontSize ?? 10, textColor: 80, lineWidth: 0, overflow: 'linebreak' },
+    styles: {
+      font: fontFamilyOf(doc, 'normal'),
+      fontSize: spec.fontSize ?? 10,
+      textColor: 80,
+      lineWidth: 0,
+      overflow: 'linebreak',
+    },
     headStyles: {
       fillColor: [...spec.headFill],
       textColor: 255,

@@ -3,12 +3,29 @@ import { describe, expect, it } from 'vitest';
 import { computeSummary } from '../../shared/analytics';
 import type { Asset, Portfolio } from '../../shared/domain';
 import { buildPdfReportDocument, toUint8Array } from '../pdfReport';
-import { asset, inkShapes, pdfFonts, pdfPageImages, pdfPages, pdfWords, portfolio, type InkBox } from './__fixtures__/reportFixtures';
+import {
+  asset,
+  inkShapes,
+  pdfFonts,
+  pdfPageImages,
+  pdfPages,
+  pdfWords,
+  portfolio,
+  type InkBox,
+} from './__fixtures__/reportFixtures';
 
 async function reportOf(owner: Partial<Portfolio>, assets: Asset[]): Promise<Uint8Array> {
   const named = portfolio(owner);
   const summary = computeSummary(assets, [], [], [], undefined, named.baseCurrency, {});
-  const doc = await buildPdfReportDocument({ portfolio: named, assets, liabilities: [], incomes: [], expenses: [], summary, exchangeRates: {} });
+  const doc = await buildPdfReportDocument({
+    portfolio: named,
+    assets,
+    liabilities: [],
+    incomes: [],
+    expenses: [],
+    summary,
+    exchangeRates: {},
+  });
   return toUint8Array(doc.output('arraybuffer'));
 }
 
@@ -20,7 +37,12 @@ describe('names in scripts with faces of their own', () => {
     ['Korean', '서울 아파트 투자', /NanumGothic/],
     ['Hindi', 'मुंबई फ्लैट निवेश', /NotoSansDevanagari/],
     ['Thai', 'ที่ดินเชียงใหม่ ปั่น', /NotoSansThai/],
-    ['Chinese with an emoji, which no font has, keeping its placeholder', '上海 \u{1F3E0} 公寓', /NotoSansSC/, '上海 ? 公寓'],
+    [
+      'Chinese with an emoji, which no font has, keeping its placeholder',
+      '上海 \u{1F3E0} 公寓',
+      /NotoSansSC/,
+      '上海 ? 公寓',
+    ],
   ])('%s prints as typed, from an embedded subset of its face', async (_, name, face, shown = name) => {
     const bytes = await reportOf({ name }, [asset({ category: 'CASH', description: name, marketValue: 10 })]);
     const text = pdfPages(bytes).join('\n');
@@ -40,7 +62,7 @@ describe('marks on their letters', () => {
 
   // Unshaped, the reph of "कर्म" stood as a letter with a virama below it before "म", and the Thai
   // vowel and tone marks of "ปั่น" were drawn at one height, one over the other.
-  it('the reph stands above the word\'s last letter; a Thai tone mark above the vowel mark under it', async () => {
+  it("the reph stands above the word's last letter; a Thai tone mark above the vowel mark under it", async () => {
     const bytes = await reportOf({ name: 'कर्म कम ปั่น' }, []);
     const words = pdfWords(bytes)[0]!;
     const [page] = pdfPageImages(bytes, DPI);
@@ -48,7 +70,12 @@ describe('marks on their letters', () => {
     const shapesOf = (text: string, bottom = 70): InkBox[] => {
       const word = words.find((each) => each.text === text)!;
       const top = toPixels(word.yMin);
-      return inkShapes(page!, { left: toPixels(word.xMin) - 2, right: toPixels(word.xMax) + 2, top: top - 20, bottom: top + bottom });
+      return inkShapes(page!, {
+        left: toPixels(word.xMin) - 2,
+        right: toPixels(word.xMax) + 2,
+        top: top - 20,
+        bottom: top + bottom,
+      });
     };
 
     // Devanagari: the headline joins the letters; "कम" has nothing above it, "कर्म" its reph only, on the right.

@@ -54,7 +54,15 @@ afterAll(() => {
 
 const inputOf = (description: string): PdfReportInput => {
   const assets = [asset({ category: 'CASH', description, marketValue: 100 })];
-  return { portfolio: portfolio(), assets, liabilities: [], incomes: [], expenses: [], summary: computeSummary(assets, [], [], []), exchangeRates: {} };
+  return {
+    portfolio: portfolio(),
+    assets,
+    liabilities: [],
+    incomes: [],
+    expenses: [],
+    summary: computeSummary(assets, [], [], []),
+    exchangeRates: {},
+  };
 };
 
 /** The worker holding the export just started, once its order has come: the one kept from earlier exports, or a new one. */

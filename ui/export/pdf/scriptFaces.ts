@@ -101,7 +101,7 @@ const bytesOf = (dataUrl: string): Uint8Array => {
 
 const fontOf = async (load: () => Promise<string>): Promise<Font> => {
   const font = create(bytesOf(await load()));
-  if (!("layout" in font)) throw new Error("A script face file holds a collection of fonts");
+  if (!('layout' in font)) throw new Error('A script face file holds a collection of fonts');
   return font;
 };
 

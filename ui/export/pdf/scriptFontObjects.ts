@@ -37,7 +37,9 @@ export class EmbeddedScriptFont {
   /** Subset fonts are named with a tag of six capitals before the font's name. */
   get name(): string {
     const number = parseInt(this.id.replace(/\D/g, ''), 10) || 0;
-    const tag = Array.from({ length: 6 }, (_, at) => String.fromCharCode(65 + (Math.floor(number / 26 ** at) % 26))).join('');
+    const tag = Array.from({ length: 6 }, (_, at) =>
+      String.fromCharCode(65 + (Math.floor(number / 26 ** at) % 26)),
+    ).join('');
     return `${tag}+${(this.font.postscriptName ?? 'Script').replace(/[^!-~]|[()<>[\]{}/%#]/g, '')}`;
   }
 
@@ -104,11 +106,14 @@ function binaryText(bytes: Uint8Array): string {
 export const hex4 = (value: number): string => value.toString(16).padStart(4, '0');
 
 /** The text's UTF-16 code units in hexadecimal. */
-export const utf16Hex = (text: string): string => Array.from({ length: text.length }, (_, at) => hex4(text.charCodeAt(at))).join('');
+export const utf16Hex = (text: string): string =>
+  Array.from({ length: text.length }, (_, at) => hex4(text.charCodeAt(at))).join('');
 
 /** The map from glyph codes to the letters each stands for (several for a ligature or a conjunct). */
 function toUnicodeMap(letters: ReadonlyMap<number, readonly number[]>): string {
-  const entries = [...letters].sort(([a], [b]) => a - b).map(([code, points]) => `<${hex4(code)}> <${utf16Hex(String.fromCodePoint(...points))}>`);
+  const entries = [...letters]
+    .sort(([a], [b]) => a - b)
+    .map(([code, points]) => `<${hex4(code)}> <${utf16Hex(String.fromCodePoint(...points))}>`);
   const blocks: string[] = [];
   for (let at = 0; at < entries.length; at += 100) {
     const block = entries.slice(at, at + 100);

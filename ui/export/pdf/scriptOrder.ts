@@ -16,7 +16,8 @@ const ONLY_KANA: readonly ScriptFamily[] = ['japanese'];
 const NONE: readonly ScriptFamily[] = [];
 
 /** Whether any character of the text is drawn from a script face. */
-export const SCRIPT_FACE_CHARACTER = /[\p{Script_Extensions=Devanagari}\p{Script=Thai}\p{Script=Hangul}\p{Script_Extensions=Hiragana}\p{Script_Extensions=Katakana}\p{Script_Extensions=Han}\u3000-\u303F\uFF00-\uFFEF]/u;
+export const SCRIPT_FACE_CHARACTER =
+  /[\p{Script_Extensions=Devanagari}\p{Script=Thai}\p{Script=Hangul}\p{Script_Extensions=Hiragana}\p{Script_Extensions=Katakana}\p{Script_Extensions=Han}\u3000-\u303F\uFF00-\uFFEF]/u;
 
 export const isScriptFaceCharacter = (character: string): boolean => SCRIPT_FACE_CHARACTER.test(character);
 

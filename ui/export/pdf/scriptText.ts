@@ -105,7 +105,9 @@ export function drawInScriptFaces(doc: jsPDF, { faces, embedded }: ScriptFonts):
     }
     const font = fontFor(run.face, style);
     const target = embedded.get(font)!;
-    (doc.internal as unknown as PageWriting).write(glyphOperators(doc, target, shaped(font, run.text), run.text, x, y, style === 'bold' && !run.face.bold));
+    (doc.internal as unknown as PageWriting).write(
+      glyphOperators(doc, target, shaped(font, run.text), run.text, x, y, style === 'bold' && !run.face.bold),
+    );
   };
   const drawLine = (line: string, x: number, y: number, options: TextOptions): void => {
     const runs = runsOf(faces, line);
@@ -126,9 +128,13 @@ export function drawInScriptFaces(doc: jsPDF, { faces, embedded }: ScriptFonts):
   };
   doc.text = ((given: string | string[], x: number, y: number, options: TextOptions = {}) => {
     const lines = typeof given === 'string' ? given.split(/\r?\n/) : given;
-    if (!lines.some((line) => typeof line === 'string' && SCRIPT_FACE_CHARACTER.test(line))) return text(given, x, y, options);
-    const wrapped = options.maxWidth ? lines.flatMap((line) => doc.splitTextToSize(line, options.maxWidth!) as string[]) : lines;
-    const lineHeight = ((options.lineHeightFactor ?? doc.getLineHeightFactor()) * doc.getFontSize()) / doc.internal.scaleFactor;
+    if (!lines.some((line) => typeof line === 'string' && SCRIPT_FACE_CHARACTER.test(line)))
+      return text(given, x, y, options);
+    const wrapped = options.maxWidth
+      ? lines.flatMap((line) => doc.splitTextToSize(line, options.maxWidth!) as string[])
+      : lines;
+    const lineHeight =
+      ((options.lineHeightFactor ?? doc.getLineHeightFactor()) * doc.getFontSize()) / doc.internal.scaleFactor;
     wrapped.forEach((line, index) => drawLine(line, x, y + index * lineHeight, options));
     return doc;
   }) as unknown as jsPDF['text'];
@@ -157,7 +163,9 @@ export function registerScriptFaces(doc: jsPDF, faces: readonly ScriptFace[]): S
     }
   }
   writerEvents(doc).subscribe('putFont', (payload) => {
-    const { font, ...writing } = payload as { font: { id: string; objectNumber?: number; isAlreadyPutted?: boolean } } & FontWriting;
+    const { font, ...writing } = payload as {
+      font: { id: string; objectNumber?: number; isAlreadyPutted?: boolean };
+    } & FontWriting;
     const target = byId.get(font.id);
     if (!target) return;
     font.objectNumber = target.write(writing);
@@ -169,7 +177,15 @@ export function registerScriptFaces(doc: jsPDF, faces: readonly ScriptFace[]): S
 const number = (value: number): string => String(Math.round(value * 1000) / 1000);
 
 /** The page operators that draw a shaped run with its baseline's start at (x, y) mm. */
-function glyphOperators(doc: jsPDF, target: EmbeddedScriptFont, run: GlyphRun, typed: string, x: number, y: number, stroked: boolean): string {
+function glyphOperators(
+  doc: jsPDF,
+  target: EmbeddedScriptFont,
+  run: GlyphRun,
+  typed: string,
+  x: number,
+  y: number,
+  stroked: boolean,
+): string {
   const scale = doc.internal.scaleFactor;
   const size = doc.getFontSize();
   const unit = size / target.font.unitsPerEm;

@@ -21,12 +21,7 @@ import {
   TEXT_WIDTH,
   WARNING_COLOR,
 } from './reportLayout';
-import {
-  formatOneDecimal,
-  formatReportCurrency,
-  formatReportDate,
-  formatReportRatio,
-} from './reportText';
+import { formatOneDecimal, formatReportCurrency, formatReportDate, formatReportRatio } from './reportText';
 
 /** Heading to table (8 mm) plus the head row and one body row. */
 const HEADING_WITH_FIRST_ROWS = 24;

@@ -33,9 +33,26 @@ const right = { align: 'right' } as const;
 
 export function addComparisonTitleSlide(presentation: PptxGenJS, earlier: Portfolio, later: Portfolio): void {
   const slide = presentation.addSlide();
-  slide.addText('Portfolio Comparison', { x: 0.5, y: 1.5, w: 9, h: 1, fontSize: 28, bold: true, color: DECK_COLORS.gold, align: 'center' });
+  slide.addText('Portfolio Comparison', {
+    x: 0.5,
+    y: 1.5,
+    w: 9,
+    h: 1,
+    fontSize: 28,
+    bold: true,
+    color: DECK_COLORS.gold,
+    align: 'center',
+  });
   const subtitle = `${deckLine(earlier.name)} (${formatDate(earlier.asOfDate)}) vs ${deckLine(later.name)} (${formatDate(later.asOfDate)})`;
-  slide.addText(deckText(subtitle), { x: 0.5, y: 2.6, w: 9, h: 0.6, fontSize: 14, color: DECK_COLORS.textPrimary, align: 'center' });
+  slide.addText(deckText(subtitle), {
+    x: 0.5,
+    y: 2.6,
+    w: 9,
+    h: 0.6,
+    fontSize: 14,
+    color: DECK_COLORS.textPrimary,
+    align: 'center',
+  });
 }
 
 function percentChangeCell(change: number): DeckCell {
@@ -56,7 +73,13 @@ function moneyRow(label: string, earlier: number, later: number, delta: number, 
 
 /** Ratios are fractions; they read as percentages and have no percent change ("N/A" where one does not apply). */
 function ratioRow(label: string, current: number | null, other: number | null, delta: number | null): DeckRow {
-  return [textCell(label), ratioCell(current), ratioCell(other), ratioCell(delta, { color: signColor(delta) }), numberCell('')];
+  return [
+    textCell(label),
+    ratioCell(current),
+    ratioCell(other),
+    ratioCell(delta, { color: signColor(delta) }),
+    numberCell(''),
+  ];
 }
 
 /** A value column's head: the portfolio's name, its as-of date and the currency of its figures. */
@@ -87,7 +110,13 @@ export function addKeyMetricsSlides(
     ),
     sectionRow('LIQUIDITY', 5),
     moneyRow('Liquid Assets', a.liquidAssets, b.liquidAssets, r.liquidAssetsDelta, r.liquidAssetsPercentChange),
-    moneyRow('Illiquid Assets', a.illiquidAssets, b.illiquidAssets, r.illiquidAssetsDelta, r.illiquidAssetsPercentChange),
+    moneyRow(
+      'Illiquid Assets',
+      a.illiquidAssets,
+      b.illiquidAssets,
+      r.illiquidAssetsDelta,
+      r.illiquidAssetsPercentChange,
+    ),
     ratioRow('Liquidity Ratio', a.liquidityRatio, b.liquidityRatio, r.liquidityRatioDelta),
     sectionRow('CASH FLOW', 5),
     moneyRow('Annual Income', a.totalIncome, b.totalIncome, r.annualIncomeDelta, r.annualIncomePercentChange),
@@ -107,7 +136,8 @@ export function addKeyMetricsSlides(
       numberCell(''),
     ]);
   }
-  if (r.missingRate) body.push(noteRow(`Note: ${missingRateText(r.missingRate)}; the changes of amounts are not shown`, 5));
+  if (r.missingRate)
+    body.push(noteRow(`Note: ${missingRateText(r.missingRate)}; the changes of amounts are not shown`, 5));
   const header = [
     headerCell('Metric'),
     headerCell(sideHead(earlier), right),
@@ -163,7 +193,8 @@ export function addAssetChangesSlides(
     headerCell(`Change (${currency})`, right),
     headerCell('% Change', right),
   ];
-  const valueCell = (value: number | null) => numberCell(value === null ? '-' : Number.isNaN(value) ? UNREADABLE : value);
+  const valueCell = (value: number | null) =>
+    numberCell(value === null ? '-' : Number.isNaN(value) ? UNREADABLE : value);
   const body = changed.map((diff): DeckRow => {
     const color = signColor(diff.valueDelta);
     const percent = diff.percentChange;
@@ -179,7 +210,8 @@ export function addAssetChangesSlides(
   });
   // The amounts are in the base currency; an asset without a rate has none.
   const unconverted = countUnconvertedAssets(diffs);
-  if (unconverted > 0) body.push(noteRow(`Note: ${unconverted} asset(s) without amounts due to missing exchange rates`, header.length));
+  if (unconverted > 0)
+    body.push(noteRow(`Note: ${unconverted} asset(s) without amounts due to missing exchange rates`, header.length));
   addPaginatedTableSlides(presentation, 'Asset-Level Changes', header, body, [2.2, 1.2, 1.0, 1.2, 1.2, 1.2, 1.2]);
 }
 

@@ -21,7 +21,10 @@ const encoder = new TextEncoder();
 // is what a reader assumes when these are absent.
 const BORDER_DEFAULTS: ReadonlyArray<readonly [string, string]> = [
   [' cap="flat" cmpd="sng" algn="ctr">', ' cap="flat" algn="ctr">'],
-  ['<a:prstDash val="solid"/><a:round/><a:headEnd type="none" w="med" len="med"/><a:tailEnd type="none" w="med" len="med"/>', '<a:round/>'],
+  [
+    '<a:prstDash val="solid"/><a:round/><a:headEnd type="none" w="med" len="med"/><a:tailEnd type="none" w="med" len="med"/>',
+    '<a:round/>',
+  ],
 ];
 
 /** A slide's XML with its cell borders' default attributes and elements left out. */
@@ -43,7 +46,8 @@ export function encodeTextPartsWhole(): void {
   prototype.file = function (this: JSZip, ...args: Parameters<AddFile>) {
     const [name, data, options] = args;
     // Reading a part (one argument) and adding Base64 or binary data keep their own form.
-    if (args.length < 2 || typeof data !== 'string' || options?.base64 || options?.binary) return addFile.apply(this, args);
+    if (args.length < 2 || typeof data !== 'string' || options?.base64 || options?.binary)
+      return addFile.apply(this, args);
     return addFile.call(this, name, encoder.encode(isSlide(name) ? withoutBorderDefaults(data) : data), options);
   };
 }

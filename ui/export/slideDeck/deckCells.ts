@@ -92,9 +92,27 @@ function cell(text: string, kind: KindStyle, overrides: CellOverrides = {}): Dec
 
 const TEXT: KindStyle = { fontSize: 9, bold: false, color: DECK_COLORS.textPrimary, align: 'left' };
 const NUMBER: KindStyle = { ...TEXT, align: 'right' };
-const HEADER: KindStyle = { fontSize: 9, bold: true, color: DECK_COLORS.black, fill: DECK_COLORS.headerBg, align: 'left' };
-const SECTION: KindStyle = { fontSize: 10, bold: true, color: DECK_COLORS.black, fill: DECK_COLORS.headerBg, align: 'left' };
-const SUBTOTAL: KindStyle = { fontSize: 9, bold: true, color: DECK_COLORS.textPrimary, fill: DECK_COLORS.subtotalBg, align: 'left' };
+const HEADER: KindStyle = {
+  fontSize: 9,
+  bold: true,
+  color: DECK_COLORS.black,
+  fill: DECK_COLORS.headerBg,
+  align: 'left',
+};
+const SECTION: KindStyle = {
+  fontSize: 10,
+  bold: true,
+  color: DECK_COLORS.black,
+  fill: DECK_COLORS.headerBg,
+  align: 'left',
+};
+const SUBTOTAL: KindStyle = {
+  fontSize: 9,
+  bold: true,
+  color: DECK_COLORS.textPrimary,
+  fill: DECK_COLORS.subtotalBg,
+  align: 'left',
+};
 const TOTAL: KindStyle = { fontSize: 9, bold: true, color: DECK_COLORS.white, fill: DECK_COLORS.black, align: 'left' };
 const NOTE: KindStyle = { fontSize: 9, bold: false, italic: true, color: DECK_COLORS.textMuted, align: 'left' };
 

@@ -15,7 +15,15 @@ export interface PptxExportOptions {
 }
 
 export type SectionSwitches = Required<
-  Pick<PptxExportOptions, 'includeSummary' | 'includeAllocation' | 'includeAssets' | 'includeLiabilities' | 'includeIncome' | 'includeExpenses'>
+  Pick<
+    PptxExportOptions,
+    | 'includeSummary'
+    | 'includeAllocation'
+    | 'includeAssets'
+    | 'includeLiabilities'
+    | 'includeIncome'
+    | 'includeExpenses'
+  >
 >;
 
 export const DEFAULT_PPTX_OPTIONS: Readonly<SectionSwitches> = {

@@ -46,7 +46,10 @@ const LINE_HEIGHT_EM = 1.2;
 
 /** The lines a cell's text takes when wrapped at words in `width` inches. */
 function wrappedLines(text: string, fontSize: number, width: number): number {
-  const perLine = Math.max(1, Math.floor(((width - (2 * CELL_MARGIN) / POINTS_PER_INCH) * POINTS_PER_INCH) / (fontSize * CHARACTER_EM)));
+  const perLine = Math.max(
+    1,
+    Math.floor(((width - (2 * CELL_MARGIN) / POINTS_PER_INCH) * POINTS_PER_INCH) / (fontSize * CHARACTER_EM)),
+  );
   let lines = 0;
   for (const paragraph of text.split('\n')) {
     let used = 0;

@@ -77,7 +77,14 @@ async function workerWith(count: number): Promise<InstanceType<typeof StandInWor
 const owner = portfolio();
 const deckOf = (description: string) => {
   const assets = [asset({ category: 'CASH', description, marketValue: 100 })];
-  return generatePptxPresentation({ portfolio: owner, assets, liabilities: [], incomes: [], expenses: [], summary: computeSummary(assets, [], [], []) });
+  return generatePptxPresentation({
+    portfolio: owner,
+    assets,
+    liabilities: [],
+    incomes: [],
+    expenses: [],
+    summary: computeSummary(assets, [], [], []),
+  });
 };
 const texts = (bytes: Uint8Array) => readDeck(bytes).slides.flatMap((slide) => slide.texts);
 
@@ -97,7 +104,17 @@ describe('the deck worker', () => {
   it('fails the exports of a worker that stops, and starts another for the next export', async () => {
     vi.spyOn(logger, 'error').mockImplementation(() => {});
     const assets = [asset({ category: 'CASH', description: 'Lost', marketValue: 100 })];
-    const failing = exportPowerPoint({ portfolio: owner, assets, liabilities: [], incomes: [], expenses: [], summary: computeSummary(assets, [], [], []) }, {});
+    const failing = exportPowerPoint(
+      {
+        portfolio: owner,
+        assets,
+        liabilities: [],
+        incomes: [],
+        expenses: [],
+        summary: computeSummary(assets, [], [], []),
+      },
+      {},
+    );
     const stopping = await workerWith(1);
     stopping.stop('out of memory');
     expect(await failing).toEqual({ success: false, error: 'Failed to export PowerPoint: out of memory' });
@@ -115,8 +132,21 @@ describe('the deck worker', () => {
     const before = started.length;
     refusals.left = 1;
     const assets = [asset({ category: 'CASH', description: 'Unstarted', marketValue: 100 })];
-    const refused = exportPowerPoint({ portfolio: owner, assets, liabilities: [], incomes: [], expenses: [], summary: computeSummary(assets, [], [], []) }, {});
-    expect(await refused).toEqual({ success: false, error: 'Failed to export PowerPoint: the worker script did not load' });
+    const refused = exportPowerPoint(
+      {
+        portfolio: owner,
+        assets,
+        liabilities: [],
+        incomes: [],
+        expenses: [],
+        summary: computeSummary(assets, [], [], []),
+      },
+      {},
+    );
+    expect(await refused).toEqual({
+      success: false,
+      error: 'Failed to export PowerPoint: the worker script did not load',
+    });
 
     expect(started).toHaveLength(before);
 

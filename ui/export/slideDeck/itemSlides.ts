@@ -47,7 +47,11 @@ import { addPaginatedTableSlides } from './deckTables';
 const right = { align: 'right' } as const;
 
 /** A row of `width` cells of one kind, with texts at the given columns. */
-function spreadRow(kind: (text: string, o?: { align?: 'left' | 'right' }) => DeckCell, width: number, texts: Record<number, string>): DeckRow {
+function spreadRow(
+  kind: (text: string, o?: { align?: 'left' | 'right' }) => DeckCell,
+  width: number,
+  texts: Record<number, string>,
+): DeckRow {
   return Array.from({ length: width }, (_, column) => {
     const text = texts[column];
     return kind(text ?? '', column > 0 && text !== undefined ? right : undefined);
@@ -76,8 +80,22 @@ export function addAssetSlides(presentation: PptxGenJS, input: DeckInput): void 
   const groups = groupByCategory(assets, (_, members) => members.reduce((total, a) => total + valueOf(a), 0));
 
   const header = rates
-    ? [headerCell('Description'), headerCell('Type'), headerCell('Market Value', right), headerCell(`Value (${base})`, right), headerCell('Assoc. Debt', right), headerCell('Currency')]
-    : [headerCell('Description'), headerCell('Type'), headerCell('Liquidity'), headerCell('Market Value', right), headerCell('Assoc. Debt', right), headerCell('Currency')];
+    ? [
+        headerCell('Description'),
+        headerCell('Type'),
+        headerCell('Market Value', right),
+        headerCell(`Value (${base})`, right),
+        headerCell('Assoc. Debt', right),
+        headerCell('Currency'),
+      ]
+    : [
+        headerCell('Description'),
+        headerCell('Type'),
+        headerCell('Liquidity'),
+        headerCell('Market Value', right),
+        headerCell('Assoc. Debt', right),
+        headerCell('Currency'),
+      ];
   const widths = rates ? [2.8, 1.2, 1.4, 1.4, 1.3, 0.8] : [2.8, 1.2, 1.0, 1.4, 1.3, 0.8];
 
   const body: DeckRow[] = [];
@@ -87,8 +105,22 @@ export function addAssetSlides(presentation: PptxGenJS, input: DeckInput): void 
       const value = converted.get(asset);
       body.push(
         rates
-          ? [textCell(asset.description), textCell(assetTypeText(asset)), numberCell(asset.marketValue), numberCell(value ?? 'N/A'), numberCell(asset.associatedDebt ?? 0), textCell(asset.currency ?? '')]
-          : [textCell(asset.description), textCell(assetTypeText(asset)), textCell(getLiquidityLabel(asset.liquidity)), numberCell(asset.marketValue), numberCell(asset.associatedDebt ?? 0), textCell(asset.currency ?? '')],
+          ? [
+              textCell(asset.description),
+              textCell(assetTypeText(asset)),
+              numberCell(asset.marketValue),
+              numberCell(value ?? 'N/A'),
+              numberCell(asset.associatedDebt ?? 0),
+              textCell(asset.currency ?? ''),
+            ]
+          : [
+              textCell(asset.description),
+              textCell(assetTypeText(asset)),
+              textCell(getLiquidityLabel(asset.liquidity)),
+              numberCell(asset.marketValue),
+              numberCell(asset.associatedDebt ?? 0),
+              textCell(asset.currency ?? ''),
+            ],
       );
     }
     const subtotal = subtotalText(group, (a) => converted.get(a) !== undefined);
@@ -97,22 +129,35 @@ export function addAssetSlides(presentation: PptxGenJS, input: DeckInput): void 
   const unconverted = assets.filter((asset) => converted.get(asset) === undefined).length;
   const grandTotal = assets.reduce((total, asset) => total + (converted.get(asset) ?? 0), 0);
   body.push(spreadRow(totalCell, 6, { 0: 'TOTAL ASSETS', 3: formatDeckNumber(grandTotal) }));
-  if (unconverted > 0) body.push(noteRow(`Note: ${unconverted} asset(s) excluded from totals due to missing exchange rates`, 6));
+  if (unconverted > 0)
+    body.push(noteRow(`Note: ${unconverted} asset(s) excluded from totals due to missing exchange rates`, 6));
 
   addPaginatedTableSlides(presentation, 'Assets', header, body, widths);
 }
 
 export function addLiabilitySlides(presentation: PptxGenJS, input: DeckInput): void {
   const { liabilities, summary, base, rates } = input;
-  const converted = new Map(
-    liabilities.map((l) => [l, liabilityInBaseCurrency(l, base, rates ?? {})?.currentBalance]),
-  );
+  const converted = new Map(liabilities.map((l) => [l, liabilityInBaseCurrency(l, base, rates ?? {})?.currentBalance]));
   const valueOf = (l: (typeof liabilities)[number]): number => converted.get(l) ?? 0;
   const groups = groupByCategory(liabilities, (_, members) => members.reduce((total, l) => total + valueOf(l), 0));
 
   const header = rates
-    ? [headerCell('Name'), headerCell('Balance', right), headerCell(`Balance (${base})`, right), headerCell('Rate', right), headerCell('Type'), headerCell('Currency')]
-    : [headerCell('Name'), headerCell('Balance', right), headerCell('Rate', right), headerCell('Type'), headerCell('Monthly Pmt', right), headerCell('Currency')];
+    ? [
+        headerCell('Name'),
+        headerCell('Balance', right),
+        headerCell(`Balance (${base})`, right),
+        headerCell('Rate', right),
+        headerCell('Type'),
+        headerCell('Currency'),
+      ]
+    : [
+        headerCell('Name'),
+        headerCell('Balance', right),
+        headerCell('Rate', right),
+        headerCell('Type'),
+        headerCell('Monthly Pmt', right),
+        headerCell('Currency'),
+      ];
   const widths = rates ? [2.8, 1.4, 1.4, 0.8, 1.0, 0.8] : [2.8, 1.4, 0.8, 1.0, 1.2, 0.8];
 
   const body: DeckRow[] = [];
@@ -136,8 +181,22 @@ export function addLiabilitySlides(presentation: PptxGenJS, input: DeckInput): v
       const value = converted.get(l);
       body.push(
         rates
-          ? [textCell(l.name), numberCell(l.currentBalance), numberCell(value ?? 'N/A'), rate, textCell(l.interestType ? getInterestTypeLabel(l.interestType) : ''), textCell(l.currency ?? '')]
-          : [textCell(l.name), numberCell(l.currentBalance), rate, textCell(l.interestType ? getInterestTypeLabel(l.interestType) : ''), numberCell(l.monthlyPayment ?? 0), textCell(l.currency ?? '')],
+          ? [
+              textCell(l.name),
+              numberCell(l.currentBalance),
+              numberCell(value ?? 'N/A'),
+              rate,
+              textCell(l.interestType ? getInterestTypeLabel(l.interestType) : ''),
+              textCell(l.currency ?? ''),
+            ]
+          : [
+              textCell(l.name),
+              numberCell(l.currentBalance),
+              rate,
+              textCell(l.interestType ? getInterestTypeLabel(l.interestType) : ''),
+              numberCell(l.monthlyPayment ?? 0),
+              textCell(l.currency ?? ''),
+            ],
       );
     }
     const subtotal = subtotalText(group, (l) => converted.get(l) !== undefined);
@@ -146,7 +205,8 @@ export function addLiabilitySlides(presentation: PptxGenJS, input: DeckInput): v
   const unconverted = liabilities.filter((l) => converted.get(l) === undefined).length;
   const grandTotal = liabilities.reduce((total, l) => total + (converted.get(l) ?? 0), 0) + assetDebt;
   body.push(spreadRow(totalCell, 6, { 0: 'TOTAL LIABILITIES', 1: formatDeckNumber(grandTotal) }));
-  if (unconverted > 0) body.push(noteRow(`Note: ${unconverted} liability(ies) excluded from totals due to missing exchange rates`, 6));
+  if (unconverted > 0)
+    body.push(noteRow(`Note: ${unconverted} liability(ies) excluded from totals due to missing exchange rates`, 6));
 
   addPaginatedTableSlides(presentation, 'Liabilities', header, body, widths);
 }
@@ -163,7 +223,11 @@ interface PeriodicTable<T extends Periodic> {
   noteNoun: string;
 }
 
-function addPeriodicSlides<T extends Periodic>(presentation: PptxGenJS, input: DeckInput, table: PeriodicTable<T>): void {
+function addPeriodicSlides<T extends Periodic>(
+  presentation: PptxGenJS,
+  input: DeckInput,
+  table: PeriodicTable<T>,
+): void {
   const { base, rates } = input;
   const annualOf = (item: T): number => annualizeAmount(item.amount, item.frequency);
   const inBase = new Map<T, number | undefined>(
@@ -178,8 +242,22 @@ function addPeriodicSlides<T extends Periodic>(presentation: PptxGenJS, input: D
   const unconverted = table.items.filter((item) => inBase.get(item) === undefined).length;
 
   const header = rates
-    ? [headerCell('Name'), headerCell('Amount', right), headerCell('Frequency'), headerCell('Annualized', right), headerCell(`Annual (${base})`, right), headerCell('Currency')]
-    : [headerCell('Name'), headerCell('Amount', right), headerCell('Frequency'), headerCell('Annualized', right), headerCell(table.flagColumn.heading), headerCell('Currency')];
+    ? [
+        headerCell('Name'),
+        headerCell('Amount', right),
+        headerCell('Frequency'),
+        headerCell('Annualized', right),
+        headerCell(`Annual (${base})`, right),
+        headerCell('Currency'),
+      ]
+    : [
+        headerCell('Name'),
+        headerCell('Amount', right),
+        headerCell('Frequency'),
+        headerCell('Annualized', right),
+        headerCell(table.flagColumn.heading),
+        headerCell('Currency'),
+      ];
   const widths = rates ? [2.4, 1.2, 1.2, 1.4, 1.4, 0.8] : [2.4, 1.2, 1.2, 1.4, table.flagColumn.width, 0.8];
   const totalColumn = rates ? 4 : 3;
 
@@ -192,14 +270,24 @@ function addPeriodicSlides<T extends Periodic>(presentation: PptxGenJS, input: D
       const lastColumns = rates
         ? [numberCell(inBase.get(item) ?? 'N/A')]
         : [textCell(table.flagColumn.flagOf(item) ? 'Yes' : 'No')];
-      body.push([textCell(item.name), numberCell(item.amount), textCell(getFrequencyLabel(item.frequency)), numberCell(annual), ...lastColumns, textCell(item.currency ?? '')]);
+      body.push([
+        textCell(item.name),
+        numberCell(item.amount),
+        textCell(getFrequencyLabel(item.frequency)),
+        numberCell(annual),
+        ...lastColumns,
+        textCell(item.currency ?? ''),
+      ]);
     }
     const subtotal = subtotalText(group, (item) => inBase.get(item) !== undefined);
     body.push(spreadRow(subtotalCell, 6, { 0: `Subtotal: ${label}`, [totalColumn]: subtotal }));
   }
   const grandTotal = groups.reduce((total, group) => total + group.total, 0);
   body.push(spreadRow(totalCell, 6, { 0: table.totalLabel, [totalColumn]: formatDeckNumber(grandTotal) }));
-  if (unconverted > 0) body.push(noteRow(`Note: ${unconverted} ${table.noteNoun} item(s) excluded from totals due to missing exchange rates`, 6));
+  if (unconverted > 0)
+    body.push(
+      noteRow(`Note: ${unconverted} ${table.noteNoun} item(s) excluded from totals due to missing exchange rates`, 6),
+    );
 
   addPaginatedTableSlides(presentation, table.title, header, body, widths);
 }

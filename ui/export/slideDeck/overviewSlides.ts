@@ -38,18 +38,51 @@ const right = { align: 'right' } as const;
 export function addTitleSlide(presentation: PptxGenJS, input: DeckInput): void {
   const { portfolio, base } = input;
   const slide = presentation.addSlide();
-  slide.addText('Ridgeward Report', { x: 0.5, y: 1.5, w: 9, h: 1, fontSize: 28, bold: true, color: DECK_COLORS.gold, align: 'center' });
-  slide.addText(deckLine(portfolio.name), { x: 0.5, y: 2.6, w: 9, h: 0.6, fontSize: 18, color: DECK_COLORS.textPrimary, align: 'center' });
+  slide.addText('Ridgeward Report', {
+    x: 0.5,
+    y: 1.5,
+    w: 9,
+    h: 1,
+    fontSize: 28,
+    bold: true,
+    color: DECK_COLORS.gold,
+    align: 'center',
+  });
+  slide.addText(deckLine(portfolio.name), {
+    x: 0.5,
+    y: 2.6,
+    w: 9,
+    h: 0.6,
+    fontSize: 18,
+    color: DECK_COLORS.textPrimary,
+    align: 'center',
+  });
   const details = [
     ...(portfolio.asOfDate ? [`As of: ${formatDate(portfolio.asOfDate)}`] : []),
     `Currency: ${base}`,
     ...(portfolio.ownerName ? [`Owner: ${deckLine(portfolio.ownerName)}`] : []),
   ];
-  slide.addText(deckText(details.join('\n')), { x: 0.5, y: 3.4, w: 9, h: 1.2, fontSize: 12, color: DECK_COLORS.textSecondary, align: 'center' });
+  slide.addText(deckText(details.join('\n')), {
+    x: 0.5,
+    y: 3.4,
+    w: 9,
+    h: 1.2,
+    fontSize: 12,
+    color: DECK_COLORS.textSecondary,
+    align: 'center',
+  });
   // The dashboard's warning, so the figures that follow are read with it.
   const leftOut = input.summary.unconvertedItemCount;
   if (leftOut > 0) {
-    slide.addText(`${leftOut} item(s) not included (exchange rates unavailable)`, { x: 0.5, y: 4.7, w: 9, h: 0.4, fontSize: 11, color: WARNING_COLOR, align: 'center' });
+    slide.addText(`${leftOut} item(s) not included (exchange rates unavailable)`, {
+      x: 0.5,
+      y: 4.7,
+      w: 9,
+      h: 0.4,
+      fontSize: 11,
+      color: WARNING_COLOR,
+      align: 'center',
+    });
   }
 }
 
@@ -85,7 +118,10 @@ export function addSummarySlides(presentation: PptxGenJS, input: DeckInput): voi
     labelled('Debt-to-Equity Ratio', ratioCell(s.debtToEquityRatio)),
   ];
   if (typeof portfolio.philanthropyPercent === 'number') {
-    body.push(sectionRow('PHILANTHROPY', 2), labelled('Philanthropy (% of Earnings)', percentCell(portfolio.philanthropyPercent)));
+    body.push(
+      sectionRow('PHILANTHROPY', 2),
+      labelled('Philanthropy (% of Earnings)', percentCell(portfolio.philanthropyPercent)),
+    );
   }
   addPaginatedTableSlides(presentation, 'Summary', sectionRow('NET WORTH SUMMARY', 2), body, [5, 4], 14);
 }
@@ -116,7 +152,11 @@ export function addAllocationSlide(presentation: PptxGenJS, input: DeckInput): v
   rows.push([totalCell('Total'), totalCell(formatDeckNumber(investable), right), totalCell('100.0%', right)]);
   if (useAssets > 0) {
     const ofNetWorth = netWorthPercentInUseAssets(summary);
-    rows.push(sectionRow('USE ASSETS (% OF NET WORTH)', 3), [textCell('Use Assets'), numberCell(useAssets), percentCell(ofNetWorth)]);
+    rows.push(sectionRow('USE ASSETS (% OF NET WORTH)', 3), [
+      textCell('Use Assets'),
+      numberCell(useAssets),
+      percentCell(ofNetWorth),
+    ]);
   }
   if (!complete) rows.push(noteRow('Note: Some assets excluded due to missing exchange rates', 3));
 

@@ -19,7 +19,10 @@ export type { PptxExportOptions } from './deckOptions';
 const buildInWorker = exportWorker<DeckRequest>(() => import('./deckWorker?worker'), 'slide-deck builder');
 
 /** The deck's bytes; rejects when the writer fails. */
-export async function generatePptxPresentation(source: ReportSource, options: PptxExportOptions = {}): Promise<Uint8Array> {
+export async function generatePptxPresentation(
+  source: ReportSource,
+  options: PptxExportOptions = {},
+): Promise<Uint8Array> {
   const request: DeckRequest = { ...source, options };
   // The builder and its writer are large and only needed here, so they load
   // on the first export. Without workers (the tests in Node) the deck is

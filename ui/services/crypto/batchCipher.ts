@@ -120,7 +120,13 @@ function cbcEncrypt(xk: Uint32Array, iv: Uint8Array, bytes: Uint8Array, n: numbe
   let c2 = word(iv, 8);
   let c3 = word(iv, 12);
   for (let i = 0; i < n; i += BLOCK) {
-    const s = unsafe.encrypt(xk, c0 ^ word(bytes, i), c1 ^ word(bytes, i + 4), c2 ^ word(bytes, i + 8), c3 ^ word(bytes, i + 12));
+    const s = unsafe.encrypt(
+      xk,
+      c0 ^ word(bytes, i),
+      c1 ^ word(bytes, i + 4),
+      c2 ^ word(bytes, i + 8),
+      c3 ^ word(bytes, i + 12),
+    );
     c0 = s.s0;
     c1 = s.s1;
     c2 = s.s2;

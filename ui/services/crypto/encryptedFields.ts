@@ -16,7 +16,15 @@ export const ENCRYPTED_FIELDS = {
     'market_value',
     'equity_market_value',
   ],
-  liabilities: ['description', 'notes', 'original_balance', 'current_balance', 'interest_rate', 'monthly_payment', 'details'],
+  liabilities: [
+    'description',
+    'notes',
+    'original_balance',
+    'current_balance',
+    'interest_rate',
+    'monthly_payment',
+    'details',
+  ],
   incomes: ['description', 'notes', 'amount', 'details', 'tax_rate'],
   expenses: ['description', 'notes', 'amount', 'details'],
 } as const satisfies Record<string, readonly string[]>;

@@ -27,7 +27,14 @@ describe('encryptRecord', () => {
     const stored = await encryptRecord('assets', assetRow, KEY);
     expect(isEncryptedValue(stored.description)).toBe(true);
     expect(await decryptValue(stored.market_value as unknown as string, KEY)).toBe('1250.5');
-    expect(stored).toMatchObject({ id: 'a1', portfolio_id: 'p1', category: 'STOCKS', currency: 'USD', cost: null, notes: '' });
+    expect(stored).toMatchObject({
+      id: 'a1',
+      portfolio_id: 'p1',
+      category: 'STOCKS',
+      currency: 'USD',
+      cost: null,
+      notes: '',
+    });
   });
 
   it.each([
@@ -73,11 +80,14 @@ describe('decryptRecord', () => {
   const encryptedColumns = (Object.keys(ENCRYPTED_FIELDS) as EncryptedTable[]).flatMap((table) =>
     ENCRYPTED_FIELDS[table].map((column) => [table, column] as const),
   );
-  it.each(encryptedColumns)('reads %s.%s back as a number exactly when it is a numeric column', async (table, column) => {
-    const numeric = (NUMERIC_ENCRYPTED_FIELDS[table] as readonly string[]).includes(column);
-    const row = { [column]: await encryptValue('42 units', KEY) };
-    expect((await decryptRecord(table, row, KEY))[column]).toBe(numeric ? 42 : '42 units');
-  });
+  it.each(encryptedColumns)(
+    'reads %s.%s back as a number exactly when it is a numeric column',
+    async (table, column) => {
+      const numeric = (NUMERIC_ENCRYPTED_FIELDS[table] as readonly string[]).includes(column);
+      const row = { [column]: await encryptValue('42 units', KEY) };
+      expect((await decryptRecord(table, row, KEY))[column]).toBe(numeric ? 42 : '42 units');
+    },
+  );
 
   it('passes plain values of rows written before encryption', async () => {
     expect(await decryptRecord('assets', assetRow, KEY)).toEqual(assetRow);
@@ -89,9 +99,15 @@ describe('decryptRecord', () => {
     const read = await decryptRecord('assets', stored, KEY);
     expect(read.market_value).toBeNaN();
     expect(read.description).toBe(stored.description);
-    expect((read as { unreadable?: unknown }).unreadable).toMatchObject({ description: stored.description, market_value: stored.market_value });
+    expect((read as { unreadable?: unknown }).unreadable).toMatchObject({
+      description: stored.description,
+      market_value: stored.market_value,
+    });
     expect(errors.mock.calls.map((call) => call[0])).toEqual(
-      expect.arrayContaining(['[FieldEncryption] Failed to decrypt field description:', '[FieldEncryption] Failed to decrypt field market_value:']),
+      expect.arrayContaining([
+        '[FieldEncryption] Failed to decrypt field description:',
+        '[FieldEncryption] Failed to decrypt field market_value:',
+      ]),
     );
     expect(JSON.stringify(errors.mock.calls.map((call) => String(call[1])))).not.toContain('Brokerage');
   });
@@ -100,12 +116,19 @@ describe('decryptRecord', () => {
 describe('decryptRecordStrict', () => {
   it('names the table and column of a value that does not decrypt', async () => {
     const stored = await encryptRecord('liabilities', { description: 'Mortgage', current_balance: 5 }, OTHER_KEY);
-    await expect(decryptRecordStrict('liabilities', stored, KEY)).rejects.toThrow(/liabilities\.(description|current_balance)/);
+    await expect(decryptRecordStrict('liabilities', stored, KEY)).rejects.toThrow(
+      /liabilities\.(description|current_balance)/,
+    );
   });
 });
 
 describe('encryptRecords and decryptRecords', () => {
-  const rows = Array.from({ length: 5 }, (_, i) => ({ ...assetRow, id: `a${i}`, description: `Holding ${i}`, market_value: i * 1.5 }));
+  const rows = Array.from({ length: 5 }, (_, i) => ({
+    ...assetRow,
+    id: `a${i}`,
+    description: `Holding ${i}`,
+    market_value: i * 1.5,
+  }));
 
   it('give each row what the single-row forms give, in order, as new rows', async () => {
     const stored = encryptRecords('assets', rows, KEY);
@@ -122,12 +145,20 @@ describe('encryptRecords and decryptRecords', () => {
     const read = decryptRecords('assets', stored, KEY);
     expect(read.map((row) => row.market_value)).toEqual([0, 1.5, NaN, 4.5, 6]);
     expect(read[3]).toEqual(rows[3]);
-    expect(read.map((row) => Object.keys((row as { unreadable?: object }).unreadable ?? {}).length > 0)).toEqual([false, false, true, false, false]);
+    expect(read.map((row) => Object.keys((row as { unreadable?: object }).unreadable ?? {}).length > 0)).toEqual([
+      false,
+      false,
+      true,
+      false,
+      false,
+    ]);
   });
 
   /** A stored value as a packed read hands it over: its IV and ciphertext bytes inside a larger answer. */
   function asBytes(text: unknown): SealedBytes {
-    const [iv, cipher] = String(text).split(':').map((part) => paddedBase64ToBytes(part));
+    const [iv, cipher] = String(text)
+      .split(':')
+      .map((part) => paddedBase64ToBytes(part));
     const answer = new Uint8Array(3 + iv!.length + cipher!.length);
     answer.set(iv!, 3);
     answer.set(cipher!, 3 + iv!.length);
@@ -138,12 +169,19 @@ describe('encryptRecords and decryptRecords', () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
     const stored = encryptRecords('assets', rows, KEY);
     stored[2] = encryptRecords('assets', [rows[2]!], OTHER_KEY)[0]!;
-    const packed = stored.map((row) => ({ ...row, description: asBytes(row.description), market_value: asBytes(row.market_value) }));
+    const packed = stored.map((row) => ({
+      ...row,
+      description: asBytes(row.description),
+      market_value: asBytes(row.market_value),
+    }));
 
     const read = decryptRecords('assets', packed, KEY);
 
     expect(read).toEqual(decryptRecords('assets', stored, KEY));
-    expect(read[2]).toMatchObject({ description: stored[2].description, unreadable: { description: stored[2].description, market_value: stored[2].market_value } });
+    expect(read[2]).toMatchObject({
+      description: stored[2].description,
+      unreadable: { description: stored[2].description, market_value: stored[2].market_value },
+    });
   });
 
   it('return the rows as they are without a key', () => {

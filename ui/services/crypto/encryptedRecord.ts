@@ -19,7 +19,12 @@ export type RecordRow = object;
 type ColumnsChange = (columns: readonly string[], values: readonly unknown[], key: EncryptionKey) => readonly unknown[];
 
 /** A copy of each row with the table's listed columns changed; the rows themselves without columns or key. */
-function changeListedColumns<T extends RecordRow>(table: string, rows: readonly T[], key: EncryptionKey | null | undefined, change: ColumnsChange): T[] {
+function changeListedColumns<T extends RecordRow>(
+  table: string,
+  rows: readonly T[],
+  key: EncryptionKey | null | undefined,
+  change: ColumnsChange,
+): T[] {
   const columns = encryptedColumnsOf(table);
   if (!columns || !key) return [...rows];
   const values: unknown[] = [];
@@ -43,7 +48,11 @@ function changeListedColumns<T extends RecordRow>(table: string, rows: readonly 
  * rows. A value that could not be read when the row was (the row's
  * `unreadable`) goes back as it was stored, unless a new value took its place.
  */
-export function encryptRecords<T extends RecordRow>(table: string, rows: readonly T[], key: EncryptionKey | null | undefined): T[] {
+export function encryptRecords<T extends RecordRow>(
+  table: string,
+  rows: readonly T[],
+  key: EncryptionKey | null | undefined,
+): T[] {
   const sealed = changeListedColumns(table, rows, key, (_columns, values, cipherKey) => {
     const plainAt: number[] = [];
     const plains: string[] = [];
@@ -59,7 +68,8 @@ export function encryptRecords<T extends RecordRow>(table: string, rows: readonl
   });
   rows.forEach((row, index) => {
     const { unreadable } = row as { unreadable?: UnreadableValues };
-    if (unreadable) keepUnreadable(table, row as Record<string, unknown>, unreadable, sealed[index] as Record<string, unknown>);
+    if (unreadable)
+      keepUnreadable(table, row as Record<string, unknown>, unreadable, sealed[index] as Record<string, unknown>);
   });
   return sealed;
 }
@@ -74,7 +84,12 @@ function replacesUnreadable(table: string, column: string, value: unknown, store
   return typeof value === 'string' && value !== '' && value !== stored;
 }
 
-function keepUnreadable(table: string, plain: Record<string, unknown>, unreadable: UnreadableValues, sealed: Record<string, unknown>): void {
+function keepUnreadable(
+  table: string,
+  plain: Record<string, unknown>,
+  unreadable: UnreadableValues,
+  sealed: Record<string, unknown>,
+): void {
   for (const [column, stored] of Object.entries(unreadable)) {
     if (!replacesUnreadable(table, column, plain[column], stored)) sealed[column] = stored;
   }
@@ -112,7 +127,11 @@ function decryptColumns<T extends RecordRow>(
  * stored text under `unreadable`, so that a save keeps it. The rest of the
  * rows still decrypt.
  */
-export function decryptRecords<T extends RecordRow>(table: string, rows: readonly T[], key: EncryptionKey | null | undefined): T[] {
+export function decryptRecords<T extends RecordRow>(
+  table: string,
+  rows: readonly T[],
+  key: EncryptionKey | null | undefined,
+): T[] {
   const unreadable = new Map<number, UnreadableValues>();
   const opened = decryptColumns(table, rows, key, (column, failure, row, stored) => {
     logger.error(`[FieldEncryption] Failed to decrypt field ${column}:`, failure);
@@ -134,7 +153,12 @@ export function decryptRecordsStrict<T extends RecordRow>(table: string, rows: r
 // The single-row forms keep their asynchronous signatures for their callers;
 // without columns or key they hand back the row itself.
 
-function single<T extends RecordRow>(table: string, row: T, key: EncryptionKey | null | undefined, work: (rows: T[]) => T[]): Promise<T> {
+function single<T extends RecordRow>(
+  table: string,
+  row: T,
+  key: EncryptionKey | null | undefined,
+  work: (rows: T[]) => T[],
+): Promise<T> {
   if (!encryptedColumnsOf(table) || !key) return Promise.resolve(row);
   try {
     return Promise.resolve(work([row])[0]!);
@@ -143,11 +167,19 @@ function single<T extends RecordRow>(table: string, row: T, key: EncryptionKey |
   }
 }
 
-export function encryptRecord<T extends RecordRow>(table: string, row: T, key: EncryptionKey | null | undefined): Promise<T> {
+export function encryptRecord<T extends RecordRow>(
+  table: string,
+  row: T,
+  key: EncryptionKey | null | undefined,
+): Promise<T> {
   return single(table, row, key, (rows) => encryptRecords(table, rows, key));
 }
 
-export function decryptRecord<T extends RecordRow>(table: string, row: T, key: EncryptionKey | null | undefined): Promise<T> {
+export function decryptRecord<T extends RecordRow>(
+  table: string,
+  row: T,
+  key: EncryptionKey | null | undefined,
+): Promise<T> {
   return single(table, row, key, (rows) => decryptRecords(table, rows, key));
 }
 

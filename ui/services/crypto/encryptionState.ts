@@ -27,7 +27,8 @@ const isText = (value: unknown): value is string => typeof value === 'string';
 /** The document's members in their stored order, or null when it is not a valid state. */
 function parseEncryptionState(document: unknown): EncryptionState | null {
   if (typeof document !== 'object' || document === null || Array.isArray(document)) return null;
-  const { isEncrypted, version, salt, migrationCompleted, lastMigrationAttempt, lastMigrationError } = document as Record<string, unknown>;
+  const { isEncrypted, version, salt, migrationCompleted, lastMigrationAttempt, lastMigrationError } =
+    document as Record<string, unknown>;
   const valid =
     typeof isEncrypted === 'boolean' &&
     typeof version === 'number' &&

@@ -103,7 +103,10 @@ describe('isEncryptedValue', () => {
   });
 
   it('is the rule by which a batch of record values is opened or left as stored', () => {
-    const read = decryptEncryptedValues(shapes.map(([value]) => value), VECTOR_KEY);
+    const read = decryptEncryptedValues(
+      shapes.map(([value]) => value),
+      VECTOR_KEY,
+    );
     expect(read.map((opened) => opened !== undefined)).toEqual(shapes.map(([, expected]) => expected));
   });
 
@@ -114,7 +117,7 @@ describe('isEncryptedValue', () => {
   });
 });
 
-describe('the stored format against node\'s own AES-256-CBC', () => {
+describe("the stored format against node's own AES-256-CBC", () => {
   const keyBytes = Buffer.from(VECTOR_KEY, 'hex');
   const nodeEncrypt = (plain: string | Buffer, key = keyBytes, iv = randomBytes(12)) => {
     const cipher = createCipheriv('aes-256-cbc', key, Buffer.concat([iv, Buffer.alloc(16 - iv.length)]));
@@ -123,7 +126,11 @@ describe('the stored format against node\'s own AES-256-CBC', () => {
   };
   const nodeDecrypt = (stored: string) => {
     const [iv = '', cipher = ''] = stored.split(':');
-    const decipher = createDecipheriv('aes-256-cbc', keyBytes, Buffer.concat([Buffer.from(iv, 'base64'), Buffer.alloc(4)]));
+    const decipher = createDecipheriv(
+      'aes-256-cbc',
+      keyBytes,
+      Buffer.concat([Buffer.from(iv, 'base64'), Buffer.alloc(4)]),
+    );
     return Buffer.concat([decipher.update(Buffer.from(cipher, 'base64')), decipher.final()]).toString('utf8');
   };
   // Every padding length, block edges, texts not ASCII, and texts longer
@@ -160,7 +167,9 @@ describe('the stored format against node\'s own AES-256-CBC', () => {
   it('keeps every value of a batch far larger than its text buffer in place, failures and wide texts among them', () => {
     // 3,000 values of about 40 bytes fill the cipher's 64 KiB text buffer
     // twice over, and one value alone is larger than it.
-    const plains = Array.from({ length: 3000 }, (_, i) => (i % 7 === 0 ? `Grundstück ${i} – 🏡` : `Holding ${i} in the brokerage account`));
+    const plains = Array.from({ length: 3000 }, (_, i) =>
+      i % 7 === 0 ? `Grundstück ${i} – 🏡` : `Holding ${i} in the brokerage account`,
+    );
     plains[1500] = 'x'.repeat(100_000);
     // Every 300th value cut inside a block, so it fails.
     const stored = plains.map((plain, i) => (i % 300 === 1 ? nodeEncrypt(plain).slice(0, -8) : nodeEncrypt(plain)));
@@ -189,9 +198,17 @@ describe('the stored format against node\'s own AES-256-CBC', () => {
   it.each([
     ['a wrong key', nodeEncrypt('abc', Buffer.alloc(32, 7)), /invalid padding/],
     ['ciphertext cut inside a block', valid.slice(0, -8), /whole number of blocks/],
-    ['the first block of two alone', `${validIv}:${Buffer.from(validCipher, 'base64').subarray(0, 16).toString('base64')}`, /invalid padding/],
+    [
+      'the first block of two alone',
+      `${validIv}:${Buffer.from(validCipher, 'base64').subarray(0, 16).toString('base64')}`,
+      /invalid padding/,
+    ],
     ['an empty ciphertext', `${validIv}:`, /whole number of blocks/],
-    ['an IV of 18 bytes', nodeEncrypt('abc', keyBytes, randomBytes(16)).replace(/^[^:]*/, 'A'.repeat(24)), /oversized IV/],
+    [
+      'an IV of 18 bytes',
+      nodeEncrypt('abc', keyBytes, randomBytes(16)).replace(/^[^:]*/, 'A'.repeat(24)),
+      /oversized IV/,
+    ],
     ['a ciphertext that is not Base64', `${validIv}:${validCipher.slice(0, -4)}*!#$`, /./],
     ['an IV that is not Base64', `${validIv.slice(0, -1)}*:${validCipher}`, /./],
     ['plain bytes that are not UTF-8', nodeEncrypt(Buffer.from([0x61, 0xff, 0x62])), /./],
@@ -217,7 +234,10 @@ describe('the stored format against node\'s own AES-256-CBC', () => {
     return rawBlocks(block);
   };
   const offByOne = [2, 3, 8, 15, 16].flatMap((pad) =>
-    Array.from({ length: pad - 1 }, (_, i) => [`padding ${pad}, byte ${i + 2} from the end off by one`, padded(pad, i + 2, pad ^ 1)] as const),
+    Array.from(
+      { length: pad - 1 },
+      (_, i) => [`padding ${pad}, byte ${i + 2} from the end off by one`, padded(pad, i + 2, pad ^ 1)] as const,
+    ),
   );
   it.each<readonly [string, string]>([
     ['a last byte of 0', padded(0)],
@@ -229,12 +249,17 @@ describe('the stored format against node\'s own AES-256-CBC', () => {
   ])('refuses %s, in a batch as alone', async (_case, stored) => {
     expect(() => decryptValues([valid, stored], VECTOR_KEY)).toThrow(/invalid padding/);
     await expect(decryptValue(stored, VECTOR_KEY)).rejects.toThrow(/invalid padding/);
-    expect(decryptEncryptedValues([stored], VECTOR_KEY)).toEqual([{ failure: new Error('Decrypted value has invalid padding') }]);
+    expect(decryptEncryptedValues([stored], VECTOR_KEY)).toEqual([
+      { failure: new Error('Decrypted value has invalid padding') },
+    ]);
   });
 
-  it.each(Array.from({ length: 16 }, (_, n) => n + 1))('opens a value with %i padding bytes built the same way', (pad) => {
-    expect(decryptValues([padded(pad)], VECTOR_KEY)).toEqual(['a'.repeat(32 - pad)]);
-  });
+  it.each(Array.from({ length: 16 }, (_, n) => n + 1))(
+    'opens a value with %i padding bytes built the same way',
+    (pad) => {
+      expect(decryptValues([padded(pad)], VECTOR_KEY)).toEqual(['a'.repeat(32 - pad)]);
+    },
+  );
 
   it('keeps a byte order mark wherever it stands, a value of nothing else included', async () => {
     // Regression: a leading U+FEFF was dropped by the decoder, so "\ufeffabc" came back as "abc".
@@ -250,7 +275,12 @@ describe('the stored format against node\'s own AES-256-CBC', () => {
   it('leaves neither key nor plain text in the cipher memory', () => {
     const plains = ['a secret note that stays in no buffer', 'a secret note – not ASCII'];
     forgetImportedKeys();
-    expect(decryptValues(plains.map((plain) => nodeEncrypt(plain)), VECTOR_KEY)).toEqual(plains);
+    expect(
+      decryptValues(
+        plains.map((plain) => nodeEncrypt(plain)),
+        VECTOR_KEY,
+      ),
+    ).toEqual(plains);
     encryptValues(plains, VECTOR_KEY);
     const holds = (needle: Buffer) => keptBuffers().some((buffer) => Buffer.from(buffer).includes(needle));
     // The first round keys are the key itself.
@@ -262,9 +292,15 @@ describe('the stored format against node\'s own AES-256-CBC', () => {
 
   // Regression: the memory check encrypted after it decrypted, which overwrote the plain texts it looked for.
   it('leaves no plain text in the cipher memory after a decryption alone', () => {
-    const plains = ['a decrypted secret in ASCII only', 'a decrypted secret – not ASCII', 'ünïcödé '.repeat(40), 'x'.repeat(70_000)];
+    const plains = [
+      'a decrypted secret in ASCII only',
+      'a decrypted secret – not ASCII',
+      'ünïcödé '.repeat(40),
+      'x'.repeat(70_000),
+    ];
     const stored = plains.map((plain) => nodeEncrypt(plain));
-    const holds = (needle: string) => keptBuffers().some((buffer) => Buffer.from(buffer).includes(Buffer.from(needle).subarray(0, 24)));
+    const holds = (needle: string) =>
+      keptBuffers().some((buffer) => Buffer.from(buffer).includes(Buffer.from(needle).subarray(0, 24)));
     forgetImportedKeys();
     for (const [i, value] of stored.entries()) {
       expect(decryptValues([value], VECTOR_KEY)).toEqual([plains[i]]);

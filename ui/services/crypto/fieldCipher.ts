@@ -24,7 +24,12 @@ export async function deriveKey(pin: string, salt: string): Promise<EncryptionKe
   if (!salt) throw new Error('Salt is required for key derivation');
   const material = await subtle().importKey('raw', utf8Bytes(pin), 'PBKDF2', false, ['deriveBits']);
   const bits = subtle().deriveBits(
-    { name: 'PBKDF2', hash: 'SHA-256', salt: optionallyPaddedBase64ToBytes(salt), iterations: ENCRYPTION_CONFIG.iterations },
+    {
+      name: 'PBKDF2',
+      hash: 'SHA-256',
+      salt: optionallyPaddedBase64ToBytes(salt),
+      iterations: ENCRYPTION_CONFIG.iterations,
+    },
     material,
     256,
   );
@@ -62,7 +67,9 @@ export function encryptValues(plains: readonly string[], key: EncryptionKey): En
 
 /** decryptValue over a list; raises on the first value that does not decrypt. */
 export function decryptValues(texts: readonly string[], key: EncryptionKey): string[] {
-  return openValues(key, texts, () => false).map((opened, i) => (opened === undefined ? texts[i]! : plainOrRaise(opened)));
+  return openValues(key, texts, () => false).map((opened, i) =>
+    opened === undefined ? texts[i]! : plainOrRaise(opened),
+  );
 }
 
 /**
@@ -70,7 +77,10 @@ export function decryptValues(texts: readonly string[], key: EncryptionKey): str
  * plain text, or the failure it raised; undefined for every other value
  * (not a text, plain text).
  */
-export function decryptEncryptedValues(values: readonly unknown[], key: EncryptionKey): (string | DecryptionFailure | undefined)[] {
+export function decryptEncryptedValues(
+  values: readonly unknown[],
+  key: EncryptionKey,
+): (string | DecryptionFailure | undefined)[] {
   const sealed = values.map((value) => (typeof value === 'string' || value instanceof SealedBytes ? value : ''));
   return openValues(key, sealed, (text) => !isEncryptedValue(text));
 }
@@ -81,5 +91,10 @@ export function isEncryptedValue(value: unknown): value is EncryptedValue {
   if (typeof value !== 'string' || value === '') return false;
   const colon = value.indexOf(':');
   if (colon < 0 || value.indexOf(':', colon + 1) >= 0) return false;
-  return colon >= MIN_IV_CHARACTERS && value.length - colon - 1 >= MIN_CIPHER_CHARACTERS && isBase64Run(value, 0, colon) && isBase64Run(value, colon + 1, value.length);
+  return (
+    colon >= MIN_IV_CHARACTERS &&
+    value.length - colon - 1 >= MIN_CIPHER_CHARACTERS &&
+    isBase64Run(value, 0, colon) &&
+    isBase64Run(value, colon + 1, value.length)
+  );
 }

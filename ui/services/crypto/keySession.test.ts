@@ -8,7 +8,8 @@ const KEY = 'e76b56577a32661c86f4ad039730ef3754bedeb67db8f64c8dc2b4699d9c4aa2';
 const NEW_KEY = '0f'.repeat(32);
 
 /** Whether the cipher keeps an expanded schedule of the key (its first round keys are the key itself). */
-const scheduleKept = (key: string) => keptBuffers().some((buffer) => Buffer.from(buffer).includes(Buffer.from(key, 'hex')));
+const scheduleKept = (key: string) =>
+  keptBuffers().some((buffer) => Buffer.from(buffer).includes(Buffer.from(key, 'hex')));
 
 afterEach(() => keySession.close());
 

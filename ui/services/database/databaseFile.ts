@@ -104,7 +104,11 @@ function removeMoveRecord(record: string): Promise<void> {
  * Should one not move, those moved by this call go back; answers the
  * failure, and whether every one of them did go back.
  */
-async function renameSet(file: string, aside: string, finishing: boolean): Promise<{ failure: unknown; restored: boolean } | undefined> {
+async function renameSet(
+  file: string,
+  aside: string,
+  finishing: boolean,
+): Promise<{ failure: unknown; restored: boolean } | undefined> {
   const moved: [string, string][] = [];
   for (const suffix of [...JOURNAL_SUFFIXES, '']) {
     try {

@@ -43,8 +43,16 @@ describe('the kept item lists', () => {
   });
 
   it.each([
-    ['a write into one portfolio drops that list only', () => touchItems('assets', ['p']), ['assets:q', 'liabilities:p']],
-    ['a write of an id drops the list that holds it', () => touchItems('assets', [], ['a3']), ['assets:p', 'liabilities:p']],
+    [
+      'a write into one portfolio drops that list only',
+      () => touchItems('assets', ['p']),
+      ['assets:q', 'liabilities:p'],
+    ],
+    [
+      'a write of an id drops the list that holds it',
+      () => touchItems('assets', [], ['a3']),
+      ['assets:p', 'liabilities:p'],
+    ],
     ['an item moved into another portfolio drops both', () => touchItems('assets', ['q'], ['a1']), ['liabilities:p']],
     ['an id no list holds drops nothing', () => touchItems('assets', [], ['elsewhere']), ALL],
     ['a write of one kind leaves the others', () => touchItems('incomes', ['p'], ['a1']), ALL],

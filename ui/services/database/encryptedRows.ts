@@ -26,16 +26,27 @@ export async function tableColumns(tx: Statements, tables: readonly string[]): P
  * least one row, read in one query: a column that is NULL everywhere stays
  * so, and need not travel at all.
  */
-export async function columnsInUse(tx: Statements, columns: ReadonlyMap<PortfolioDataTable, readonly string[]>): Promise<Map<PortfolioDataTable, string[]>> {
+export async function columnsInUse(
+  tx: Statements,
+  columns: ReadonlyMap<PortfolioDataTable, readonly string[]>,
+): Promise<Map<PortfolioDataTable, string[]>> {
   const asked = [...columns].filter(([, names]) => names.length > 0);
   const inUse = new Map<PortfolioDataTable, string[]>(asked.map(([table]) => [table, []]));
   if (asked.length === 0) return inUse;
   const counts = await tx.select<{ tbl: PortfolioDataTable; counts: string }>(
-    asked.map(([table, names]) => `SELECT '${table}' AS tbl, json_array(${names.map((name) => `count(${name})`).join(', ')}) AS counts FROM ${table}`).join(' UNION ALL '),
+    asked
+      .map(
+        ([table, names]) =>
+          `SELECT '${table}' AS tbl, json_array(${names.map((name) => `count(${name})`).join(', ')}) AS counts FROM ${table}`,
+      )
+      .join(' UNION ALL '),
   );
   for (const { tbl, counts: text } of counts) {
     const perColumn = JSON.parse(text) as number[];
-    inUse.set(tbl, (columns.get(tbl) ?? []).filter((_name, index) => (perColumn[index] ?? 0) > 0));
+    inUse.set(
+      tbl,
+      (columns.get(tbl) ?? []).filter((_name, index) => (perColumn[index] ?? 0) > 0),
+    );
   }
   return inUse;
 }
@@ -47,7 +58,11 @@ const ROWS_PER_READ = 10_000;
 const BYTES_PER_READ = MAX_STATEMENT_BYTES;
 
 /** The rowid (as ROW_ID) and the given columns of every row of the table, read in rowid order. */
-export async function selectColumns(tx: Statements, table: PortfolioDataTable, columns: readonly string[]): Promise<SqlRow[]> {
+export async function selectColumns(
+  tx: Statements,
+  table: PortfolioDataTable,
+  columns: readonly string[],
+): Promise<SqlRow[]> {
   const list = columns.join(', ');
   const rowBytes = columns.map((column) => `coalesce(length(CAST(${column} AS BLOB)), 0)`).join(' + ');
   // Each read takes the rows that begin within the byte bound (the first row always).
@@ -59,7 +74,8 @@ export async function selectColumns(tx: Statements, table: PortfolioDataTable, c
       after === null ? [BYTES_PER_READ] : [BYTES_PER_READ, after],
     );
   const rows: SqlRow[] = [];
-  for (let page = await read(null); page.length > 0; page = await read(Number(page.at(-1)![ROW_ID]))) rows.push(...page);
+  for (let page = await read(null); page.length > 0; page = await read(Number(page.at(-1)![ROW_ID])))
+    rows.push(...page);
   return rows;
 }
 
@@ -76,5 +92,6 @@ export async function writeColumns(
 ): Promise<void> {
   if (rows.length === 0 || columns.length === 0) return;
   const tuples = rows.map((row): SqlValue[] => [row[ROW_ID] ?? null, ...columns.map((column) => row[column] ?? null)]);
-  for (const { query, values } of updateByRowid(table, columns, tuples, ROWS_PER_UPDATE)) await tx.execute(query, values);
+  for (const { query, values } of updateByRowid(table, columns, tuples, ROWS_PER_UPDATE))
+    await tx.execute(query, values);
 }

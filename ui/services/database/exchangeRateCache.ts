@@ -35,7 +35,10 @@ export const exchangeRateCache: ExchangeRateCache = {
       .filter((rate) => isUsableRate(rate.rateToUsd))
       .map((rate) => [rate.currencyCode, rate.rateToUsd, isoText(rate.fetchedAt, 'fetchedAt')]);
     for (const values of rows) {
-      await db.execute('INSERT OR REPLACE INTO exchange_rates (currency_code, rate_to_usd, fetched_at) VALUES ($1, $2, $3)', values);
+      await db.execute(
+        'INSERT OR REPLACE INTO exchange_rates (currency_code, rate_to_usd, fetched_at) VALUES ($1, $2, $3)',
+        values,
+      );
     }
   },
 

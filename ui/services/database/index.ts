@@ -1,13 +1,15 @@
-export {
-  DATABASE_URL,
-  getDatabase,
-  closeDatabase,
-  type Statements,
-  type SqlRow,
-  type SqlValue,
-} from './connection';
+export { DATABASE_URL, getDatabase, closeDatabase, type Statements, type SqlRow, type SqlValue } from './connection';
 export { initializeDatabase } from './migrations';
-export { DATABASE_FILE, DATABASE_FILE_NAMES, dataFolder, databaseFailureOf, finishInterruptedMove, isMissingFile, moveDatabaseAside, type DatabaseFailure } from './databaseFile';
+export {
+  DATABASE_FILE,
+  DATABASE_FILE_NAMES,
+  dataFolder,
+  databaseFailureOf,
+  finishInterruptedMove,
+  isMissingFile,
+  moveDatabaseAside,
+  type DatabaseFailure,
+} from './databaseFile';
 export { readKeyMaterial, writeKeyMaterial, type KeyMaterial } from './keyMaterial';
 export {
   KEY_MATERIAL_CHANGED,

@@ -11,7 +11,8 @@ import { keySession } from '../crypto/keySession';
 import { STORAGE_KEYS } from '../keyValue/keyValueStore';
 import type { SqlValue, Statements } from './connection';
 
-export const KEY_MATERIAL_CHANGED = 'The data was changed by another copy of Ridgeward, so nothing was saved. Unlock again to go on.';
+export const KEY_MATERIAL_CHANGED =
+  'The data was changed by another copy of Ridgeward, so nothing was saved. Unlock again to go on.';
 
 /** A write refused because the stored key material is no longer the one of the session's key. */
 export class KeyMaterialChangedError extends Error {

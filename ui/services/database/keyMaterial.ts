@@ -19,7 +19,9 @@ export async function writeKeyMaterial(tx: Statements, material: KeyMaterial): P
 /** The stored copy; empty when none has been written (or the table does not exist yet). */
 export async function readKeyMaterial(): Promise<KeyMaterial> {
   const db = await getDatabase();
-  const tables = await db.select<{ name: string }>("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'lock_material'");
+  const tables = await db.select<{ name: string }>(
+    "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'lock_material'",
+  );
   if (tables.length === 0) return {};
   const rows = await db.select<{ key: string; value: string }>('SELECT key, value FROM lock_material');
   return Object.fromEntries(rows.map((row) => [row.key, row.value]));

@@ -116,12 +116,26 @@ function isPlain(value: SqlValue | undefined): boolean {
  * writes the rows that had any back in one statement; values already
  * encrypted stay as they are.
  */
-async function encryptPlainValues(tx: Statements, table: PortfolioDataTable, columns: readonly string[], key: EncryptionKey): Promise<void> {
+async function encryptPlainValues(
+  tx: Statements,
+  table: PortfolioDataTable,
+  columns: readonly string[],
+  key: EncryptionKey,
+): Promise<void> {
   if (columns.length === 0) return;
-  const rows = (await selectColumns(tx, table, columns)).filter((row) => columns.some((column) => isPlain(row[column])));
-  const plain = rows.map((row) => Object.fromEntries(columns.filter((column) => isPlain(row[column])).map((column) => [column, row[column]])));
+  const rows = (await selectColumns(tx, table, columns)).filter((row) =>
+    columns.some((column) => isPlain(row[column])),
+  );
+  const plain = rows.map((row) =>
+    Object.fromEntries(columns.filter((column) => isPlain(row[column])).map((column) => [column, row[column]])),
+  );
   const encrypted = encryptRecords(table, plain, key);
-  await writeColumns(tx, table, columns, rows.map((row, index) => ({ ...row, ...encrypted[index] })));
+  await writeColumns(
+    tx,
+    table,
+    columns,
+    rows.map((row, index) => ({ ...row, ...encrypted[index] })),
+  );
 }
 
 /**
@@ -148,7 +162,9 @@ export async function migrateNumericFieldEncryption(
       const listed = new Map(
         ALLOWED_TABLES.map((table) => [
           table,
-          (encryptedColumnsOf(table) ?? []).filter((column) => ALLOWED_COLUMNS[table].includes(column) && present.get(table)?.includes(column)),
+          (encryptedColumnsOf(table) ?? []).filter(
+            (column) => ALLOWED_COLUMNS[table].includes(column) && present.get(table)?.includes(column),
+          ),
         ]),
       );
       const inUse = await columnsInUse(tx, listed);

@@ -67,7 +67,7 @@ class Cursor {
 export function readPackedRows(bytes: Uint8Array, sealedColumns: ReadonlySet<string> = new Set()): PackedRows {
   const cursor = new Cursor(bytes);
   const columns: string[] = [];
-  for (let count = cursor.u32(); columns.length < count; ) {
+  for (let count = cursor.u32(); columns.length < count;) {
     const length = cursor.u32();
     const from = cursor.skip(length);
     columns.push(utf8.decode(bytes.subarray(from, from + length)));
@@ -105,6 +105,7 @@ export function readPackedRows(bytes: Uint8Array, sealedColumns: ReadonlySet<str
     }
     rows[r] = row;
   }
-  if (cursor.at !== cellsEnd || textAt !== texts.length) throw new RangeError('The packed rows do not end where their head says');
+  if (cursor.at !== cellsEnd || textAt !== texts.length)
+    throw new RangeError('The packed rows do not end where their head says');
   return { columns, rows };
 }

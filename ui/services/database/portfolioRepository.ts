@@ -152,7 +152,10 @@ const STEP_ROWS = 200;
  * sorted and mapped in slices, so that even the largest list leaves the
  * page free to paint between them.
  */
-async function readItemsFromDatabase<R extends ItemRow, T extends object>(kind: ItemKind<R, T>, portfolioId: string): Promise<T[]> {
+async function readItemsFromDatabase<R extends ItemRow, T extends object>(
+  kind: ItemKind<R, T>,
+  portfolioId: string,
+): Promise<T[]> {
   const db = await getDatabase();
   const key = keySession.current();
   const pace = slicePacer();
@@ -169,11 +172,16 @@ async function readItemsFromDatabase<R extends ItemRow, T extends object>(kind: 
   };
   await selectCompact(db, query, async (page) => {
     for (let at = 0; at < page.length; at += STEP_ROWS) {
-      for (const row of decryptRecords(kind.table, page.slice(at, at + STEP_ROWS) as unknown as R[], key)) rows.push(row);
+      for (const row of decryptRecords(kind.table, page.slice(at, at + STEP_ROWS) as unknown as R[], key))
+        rows.push(row);
       await pace();
     }
   });
-  const sorted = await sortInSlices(withoutReplacedRows(rows), (a, b) => compareItems(a, b, (row) => row.description), pace);
+  const sorted = await sortInSlices(
+    withoutReplacedRows(rows),
+    (a, b) => compareItems(a, b, (row) => row.description),
+    pace,
+  );
   const records: T[] = [];
   for (let at = 0; at < sorted.length; at += STEP_ROWS) {
     for (const row of sorted.slice(at, at + STEP_ROWS)) records.push(fromRowOf(kind, row));
@@ -234,7 +242,11 @@ async function deleteItem(table: ItemTable, id: string): Promise<void> {
  * the kind meanwhile leaves the read unkept, and it is read again, a few
  * times at most. Answers false once the kept lists were forgotten.
  */
-async function readKindAhead<R extends ItemRow, T extends object>(kind: ItemKind<R, T>, portfolioId: string, generation: number): Promise<boolean> {
+async function readKindAhead<R extends ItemRow, T extends object>(
+  kind: ItemKind<R, T>,
+  portfolioId: string,
+  generation: number,
+): Promise<boolean> {
   for (let attempt = 0; attempt < READ_AHEAD_ATTEMPTS && !keptList(kind.table, portfolioId); attempt += 1) {
     if (decryptedListsGeneration() !== generation) return false;
     await readItems(kind, portfolioId);
@@ -277,7 +289,11 @@ function requireValues(table: PortfolioDataTable, row: object, index: number): v
 }
 
 /** The rows as batched INSERTs (or INSERT OR REPLACEs), in their order. */
-function itemInserts<R extends ItemRow, T>(kind: ItemKind<R, T>, rows: readonly R[], verb?: InsertVerb): BatchStatement[] {
+function itemInserts<R extends ItemRow, T>(
+  kind: ItemKind<R, T>,
+  rows: readonly R[],
+  verb?: InsertVerb,
+): BatchStatement[] {
   return insertStatements(
     kind.table,
     kind.columns,
@@ -323,7 +339,10 @@ async function saveItemChanges<R extends ItemRow, T extends object>(
     () => touchItems(kind.table, portfolioIds, [...updatedRows.map((row) => row.id), ...deletedIds]),
     () => writeAllUnderKey(db, statements),
   );
-  return { created: createdRows.map((row) => fromRowOf(kind, row)), updated: updatedRows.map((row) => fromRowOf(kind, row)) };
+  return {
+    created: createdRows.map((row) => fromRowOf(kind, row)),
+    updated: updatedRows.map((row) => fromRowOf(kind, row)),
+  };
 }
 
 export const databaseService: DatabaseService = {
@@ -350,7 +369,11 @@ export const databaseService: DatabaseService = {
 
   async savePortfolio(portfolio) {
     const db = await getDatabase();
-    const [row] = encryptRecords('portfolios', [withUnreadable(portfolioToRow(portfolio), portfolio)], keySession.current());
+    const [row] = encryptRecords(
+      'portfolios',
+      [withUnreadable(portfolioToRow(portfolio), portfolio)],
+      keySession.current(),
+    );
     await keyedWrite(() => executeUnderKey(db, UPSERT_PORTFOLIO, valuesOf(row!, PORTFOLIO_COLUMNS)));
   },
 

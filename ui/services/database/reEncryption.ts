@@ -21,7 +21,9 @@ export class UndecryptableValuesError extends Error {
     readonly count: number,
     columns: readonly string[],
   ) {
-    super(`${count} stored value${count === 1 ? '' : 's'} did not decrypt with the current key, in ${columns.join(', ')}`);
+    super(
+      `${count} stored value${count === 1 ? '' : 's'} did not decrypt with the current key, in ${columns.join(', ')}`,
+    );
     this.name = 'UndecryptableValuesError';
   }
 }
@@ -44,7 +46,8 @@ async function undecryptableColumns(table: string, row: SqlRow, key: EncryptionK
 /** The table's encrypted columns; every column it has must be on its allowed list. */
 function writtenColumns(table: PortfolioDataTable, present: readonly string[]): string[] {
   for (const column of present) {
-    if (column !== 'id' && !isAllowedColumn(table, column)) throw new Error(`Invalid field name for table ${table}: ${column}`);
+    if (column !== 'id' && !isAllowedColumn(table, column))
+      throw new Error(`Invalid field name for table ${table}: ${column}`);
   }
   return (encryptedColumnsOf(table) ?? []).filter((column) => present.includes(column));
 }
@@ -69,7 +72,12 @@ async function planTable(
   if (columns.length === 0) return { table, columns: [], rows: [], undecryptable: [] };
   const rows = await selectColumns(tx, table, columns);
   try {
-    return { table, columns: [...columns], rows: encryptRecords(table, decryptRecordsStrict(table, rows, oldKey), newKey), undecryptable: [] };
+    return {
+      table,
+      columns: [...columns],
+      rows: encryptRecords(table, decryptRecordsStrict(table, rows, oldKey), newKey),
+      undecryptable: [],
+    };
   } catch {
     const undecryptable: string[] = [];
     for (const row of rows) undecryptable.push(...(await undecryptableColumns(table, row, oldKey)));
@@ -101,9 +109,11 @@ export async function reEncryptDatabase(
       }
       const inUse = await columnsInUse(tx, written);
       const plans: TablePlan[] = [];
-      for (const table of ALLOWED_TABLES) plans.push(await planTable(tx, table, inUse.get(table) ?? [], oldKey, newKey));
+      for (const table of ALLOWED_TABLES)
+        plans.push(await planTable(tx, table, inUse.get(table) ?? [], oldKey, newKey));
       const undecryptable = plans.flatMap((plan) => plan.undecryptable);
-      if (undecryptable.length > 0) throw new UndecryptableValuesError(undecryptable.length, [...new Set(undecryptable)]);
+      if (undecryptable.length > 0)
+        throw new UndecryptableValuesError(undecryptable.length, [...new Set(undecryptable)]);
       for (const { table, columns, rows } of plans) await writeColumns(tx, table, columns, rows);
       await onCommit?.(tx);
     });

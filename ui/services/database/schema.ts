@@ -235,7 +235,9 @@ const BASE_DEFINITIONS: Record<PortfolioDataTable, TableDefinition> = {
   expenses: EXPENSES,
 };
 
-function perTable(columnsOf: (table: PortfolioDataTable) => readonly string[]): Record<PortfolioDataTable, readonly string[]> {
+function perTable(
+  columnsOf: (table: PortfolioDataTable) => readonly string[],
+): Record<PortfolioDataTable, readonly string[]> {
   return {
     portfolios: columnsOf('portfolios'),
     assets: columnsOf('assets'),
@@ -252,7 +254,9 @@ export const ALLOWED_COLUMNS = perTable((table) =>
 
 /** Columns declared NOT NULL, which an explicit NULL would violate despite a default. */
 export const REQUIRED_COLUMNS = perTable((table) =>
-  BASE_DEFINITIONS[table].columns.filter(([, declaration]) => /NOT NULL|PRIMARY KEY/.test(declaration)).map(([name]) => name),
+  BASE_DEFINITIONS[table].columns
+    .filter(([, declaration]) => /NOT NULL|PRIMARY KEY/.test(declaration))
+    .map(([name]) => name),
 );
 
 export function isAllowedTable(table: string): table is PortfolioDataTable {

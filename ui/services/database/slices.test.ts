@@ -10,17 +10,20 @@ function items(count: number): { key: number; at: number }[] {
 const byKey = (a: { key: number }, b: { key: number }) => a.key - b.key;
 
 describe('sortInSlices', () => {
-  it.each([0, 1, 511, 512, 513, 1500, 4097])('orders %i items as a stable sort does, pacing between its steps', async (count) => {
-    const given = items(count);
-    let paces = 0;
-    const sorted = await sortInSlices(given, byKey, () => {
-      paces += 1;
-      return Promise.resolve();
-    });
-    expect(sorted).toEqual([...given].sort(byKey));
-    expect(given).toEqual(items(count));
-    expect(paces).toBeGreaterThanOrEqual(Math.ceil(count / 512));
-  });
+  it.each([0, 1, 511, 512, 513, 1500, 4097])(
+    'orders %i items as a stable sort does, pacing between its steps',
+    async (count) => {
+      const given = items(count);
+      let paces = 0;
+      const sorted = await sortInSlices(given, byKey, () => {
+        paces += 1;
+        return Promise.resolve();
+      });
+      expect(sorted).toEqual([...given].sort(byKey));
+      expect(given).toEqual(items(count));
+      expect(paces).toBeGreaterThanOrEqual(Math.ceil(count / 512));
+    },
+  );
 });
 
 describe('slicePacer', () => {

@@ -21,7 +21,14 @@ export function slicePacer(now: () => number = () => performance.now()): () => P
 const RUN_LENGTH = 512;
 
 /** One stable merge of two adjacent sorted runs of `from` into `into`. */
-function mergeRuns<T>(from: readonly T[], into: T[], start: number, middle: number, end: number, compare: (a: T, b: T) => number): void {
+function mergeRuns<T>(
+  from: readonly T[],
+  into: T[],
+  start: number,
+  middle: number,
+  end: number,
+  compare: (a: T, b: T) => number,
+): void {
   let left = start;
   let right = middle;
   for (let at = start; at < end; at += 1) {
@@ -36,7 +43,11 @@ function mergeRuns<T>(from: readonly T[], into: T[], start: number, middle: numb
  * stable sort), sorted in runs that are then merged pairwise, with `pace`
  * called between the steps. Sorts a copy; the given list stays.
  */
-export async function sortInSlices<T>(items: readonly T[], compare: (a: T, b: T) => number, pace: () => Promise<void>): Promise<T[]> {
+export async function sortInSlices<T>(
+  items: readonly T[],
+  compare: (a: T, b: T) => number,
+  pace: () => Promise<void>,
+): Promise<T[]> {
   let from = [...items];
   for (let start = 0; start < from.length; start += RUN_LENGTH) {
     const run = from.slice(start, start + RUN_LENGTH).sort(compare);

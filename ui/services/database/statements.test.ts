@@ -12,7 +12,8 @@ const COMMAND_LIMIT = 64 * 1024 * 1024;
 const COLUMNS = ['id', 'notes', 'amount'];
 
 /** The bytes the statement's command body takes, as the bridge sends it. */
-const bodyBytes = ({ query, values }: BatchStatement) => Buffer.byteLength(JSON.stringify({ db: 'sqlite:ridgeward.db', query, values }));
+const bodyBytes = ({ query, values }: BatchStatement) =>
+  Buffer.byteLength(JSON.stringify({ db: 'sqlite:ridgeward.db', query, values }));
 
 function rowsOf(count: number, note: (n: number) => string, amount: (n: number) => SqlValue): SqlValue[][] {
   return Array.from({ length: count }, (_, n) => [`id-${n}`, note(n), amount(n)]);
@@ -35,11 +36,19 @@ describe('batched statements', () => {
     ['700 notes of 5,000 three-byte characters as JSON', rowsOf(700, cjkNote, (n) => n)],
     ['the same with fractions, as bound values', rowsOf(700, cjkNote, (n) => n / 3)],
     ['notes of quotes and backslashes', rowsOf(700, escapedNote, (n) => n)],
-    ['30,000 short rows', rowsOf(30_000, (n) => `note ${n}`, (n) => n)],
+    [
+      '30,000 short rows',
+      rowsOf(
+        30_000,
+        (n) => `note ${n}`,
+        (n) => n,
+      ),
+    ],
     ['one row', rowsOf(1, cjkNote, () => null)],
   ])('of %s each stay below the size bound and carry every row in order', (_case, rows) => {
     const statements = insertStatements('assets', COLUMNS, rows);
-    for (const statement of statements) expect(bodyBytes(statement)).toBeLessThan(MAX_STATEMENT_BYTES + statement.query.length + 100);
+    for (const statement of statements)
+      expect(bodyBytes(statement)).toBeLessThan(MAX_STATEMENT_BYTES + statement.query.length + 100);
     expect(statements.flatMap((statement) => carried(statement, COLUMNS.length))).toEqual(rows);
   });
 
@@ -47,9 +56,21 @@ describe('batched statements', () => {
     const tuples = rowsOf(700, cjkNote, (n) => n);
     const statements = updateByRowid('assets', ['notes', 'amount'], tuples, 10_000);
     expect(statements.length).toBeGreaterThan(1);
-    for (const statement of statements) expect(bodyBytes(statement)).toBeLessThan(MAX_STATEMENT_BYTES + statement.query.length + 100);
+    for (const statement of statements)
+      expect(bodyBytes(statement)).toBeLessThan(MAX_STATEMENT_BYTES + statement.query.length + 100);
     expect(statements.flatMap((statement) => carried(statement, 3))).toEqual(tuples);
-    expect(updateByRowid('assets', ['notes'], rowsOf(25, () => 'a', () => 1), 10)).toHaveLength(3);
+    expect(
+      updateByRowid(
+        'assets',
+        ['notes'],
+        rowsOf(
+          25,
+          () => 'a',
+          () => 1,
+        ),
+        10,
+      ),
+    ).toHaveLength(3);
   });
 
   it('keeps the size bound far below the command limit', () => {

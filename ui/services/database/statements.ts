@@ -106,7 +106,12 @@ function placeholders(count: number): string {
  * One row's insert, as it is and in the form that inserts only while the
  * stored key material holds the PIN check bound after the row's values.
  */
-function keyedInsert(verb: string, table: PortfolioDataTable, columns: readonly string[], conflict = ''): KeyedStatement {
+function keyedInsert(
+  verb: string,
+  table: PortfolioDataTable,
+  columns: readonly string[],
+  conflict = '',
+): KeyedStatement {
   const into = `${verb} ${table} (${columns.join(', ')})`;
   const values = placeholders(columns.length);
   return {
@@ -194,7 +199,9 @@ function chunksOf<T>(items: readonly T[], maxCount: number, maxBytes: number, by
 function jsonBatches(rows: readonly (readonly SqlValue[])[], maxRows: number): string[] {
   const texts = rows.map((row) => JSON.stringify(row));
   // One more byte per row for the comma between rows.
-  return chunksOf(texts, maxRows, MAX_STATEMENT_BYTES, (text) => bodyBytesOf(text) + 1).map((chunk) => `[${chunk.join(',')}]`);
+  return chunksOf(texts, maxRows, MAX_STATEMENT_BYTES, (text) => bodyBytesOf(text) + 1).map(
+    (chunk) => `[${chunk.join(',')}]`,
+  );
 }
 
 function rowsPerInsert(columns: readonly string[]): number {

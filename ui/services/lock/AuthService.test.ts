@@ -54,13 +54,37 @@ async function setUp(pin: string): Promise<AuthService> {
 /** A portfolio with one item of each kind, written under the session's key. */
 async function storeSampleData(): Promise<Portfolio> {
   const now = new Date();
-  const portfolio: Portfolio = { ...portfolioInput('Family office'), id: crypto.randomUUID(), isActive: true, isLocked: false, isImported: false, createdAt: now, updatedAt: now };
+  const portfolio: Portfolio = {
+    ...portfolioInput('Family office'),
+    id: crypto.randomUUID(),
+    isActive: true,
+    isLocked: false,
+    isImported: false,
+    createdAt: now,
+    updatedAt: now,
+  };
   await databaseService.savePortfolio(portfolio);
   const dated = { createdAt: now, updatedAt: now };
-  await databaseService.saveAsset({ ...assetInput(portfolio.id, 'Brokerage', 1250.5), id: crypto.randomUUID(), ...dated });
-  await databaseService.saveLiability({ ...liabilityInput(portfolio.id, 'Mortgage', 300_000), id: crypto.randomUUID(), ...dated });
-  await databaseService.saveIncome({ ...incomeInput(portfolio.id, 'Salary', 90_000), id: crypto.randomUUID(), ...dated });
-  await databaseService.saveExpense({ ...expenseInput(portfolio.id, 'Rent', 2_000), id: crypto.randomUUID(), ...dated });
+  await databaseService.saveAsset({
+    ...assetInput(portfolio.id, 'Brokerage', 1250.5),
+    id: crypto.randomUUID(),
+    ...dated,
+  });
+  await databaseService.saveLiability({
+    ...liabilityInput(portfolio.id, 'Mortgage', 300_000),
+    id: crypto.randomUUID(),
+    ...dated,
+  });
+  await databaseService.saveIncome({
+    ...incomeInput(portfolio.id, 'Salary', 90_000),
+    id: crypto.randomUUID(),
+    ...dated,
+  });
+  await databaseService.saveExpense({
+    ...expenseInput(portfolio.id, 'Rent', 2_000),
+    id: crypto.randomUUID(),
+    ...dated,
+  });
   return portfolio;
 }
 
@@ -130,7 +154,11 @@ describe('verifyPin and the lock-out', () => {
     const service = await restarted();
 
     for (const attempt of [1, 2, 3, 4]) {
-      expect(await service.verifyPin('864200')).toEqual({ success: false, error: 'Incorrect PIN', failedAttempts: attempt });
+      expect(await service.verifyPin('864200')).toEqual({
+        success: false,
+        error: 'Incorrect PIN',
+        failedAttempts: attempt,
+      });
     }
     expect(await service.verifyPin('864200')).toEqual({
       success: false,
@@ -150,8 +178,15 @@ describe('verifyPin and the lock-out', () => {
     });
 
     later(20_000);
-    expect(await afterRestart.verifyPin('864200')).toEqual({ success: false, error: 'Incorrect PIN', failedAttempts: 1 });
-    expect(await afterRestart.verifyPin('135790')).toMatchObject({ success: true, encryptionKey: expect.stringMatching(/^[0-9a-f]{64}$/) });
+    expect(await afterRestart.verifyPin('864200')).toEqual({
+      success: false,
+      error: 'Incorrect PIN',
+      failedAttempts: 1,
+    });
+    expect(await afterRestart.verifyPin('135790')).toMatchObject({
+      success: true,
+      encryptionKey: expect.stringMatching(/^[0-9a-f]{64}$/),
+    });
     expect([stored(STORAGE_KEYS.FAILED_ATTEMPTS), stored(STORAGE_KEYS.LOCKOUT_START)]).toEqual([null, null]);
     expect(afterRestart.isAuthenticated()).toBe(true);
   });
@@ -175,7 +210,11 @@ describe('verifyPin and the lock-out', () => {
     localStorage.setItem(STORAGE_KEYS.FAILED_ATTEMPTS, attempts);
     localStorage.setItem(STORAGE_KEYS.LOCKOUT_START, start);
     const service = await restarted();
-    expect(await service.getState()).toMatchObject({ isLockedOut: false, lockoutSecondsRemaining: 0, failedAttempts: 0 });
+    expect(await service.getState()).toMatchObject({
+      isLockedOut: false,
+      lockoutSecondsRemaining: 0,
+      failedAttempts: 0,
+    });
     expect(await service.verifyPin('864200')).toMatchObject({ error: 'Incorrect PIN', failedAttempts: 1 });
   });
 
@@ -184,7 +223,10 @@ describe('verifyPin and the lock-out', () => {
     await setUp('135790');
     localStorage.removeItem(STORAGE_KEYS.ENCRYPTION_SALT);
     await execute('DELETE FROM lock_material');
-    expect(await (await restarted()).verifyPin('135790')).toEqual({ success: false, error: 'Encryption configuration error' });
+    expect(await (await restarted()).verifyPin('135790')).toEqual({
+      success: false,
+      error: 'Encryption configuration error',
+    });
   });
 });
 
@@ -213,7 +255,9 @@ describe('changePin', () => {
     const service = await setUp('135790');
     const sample = await storeSampleData();
     const before = { ...localStorage };
-    await execute("CREATE TRIGGER refuse_update BEFORE UPDATE ON liabilities BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+    await execute(
+      "CREATE TRIGGER refuse_update BEFORE UPDATE ON liabilities BEGIN SELECT RAISE(ABORT, 'injected failure'); END",
+    );
 
     expect(await service.changePin('135790', '2468')).toEqual({ success: false, error: 'Failed to change PIN' });
     expect({ ...localStorage }).toEqual(before);
@@ -242,7 +286,12 @@ describe('changePin', () => {
 
   it.each([
     ['a wrong current PIN', '864200', '2468', { success: false, error: 'Incorrect PIN', failedAttempts: 1 }],
-    ['a new PIN that breaks the rules', '135790', '1111', { success: false, error: 'PIN cannot be all the same digit' }],
+    [
+      'a new PIN that breaks the rules',
+      '135790',
+      '1111',
+      { success: false, error: 'PIN cannot be all the same digit' },
+    ],
   ])('returns the refusal for %s and changes nothing', async (_case, current, next, result) => {
     const service = await setUp('135790');
     const check = stored(STORAGE_KEYS.PIN_HASH);
@@ -253,7 +302,8 @@ describe('changePin', () => {
 
 describe('the key session', () => {
   /** Whether the cipher keeps an expanded schedule of the key (its first round keys are the key itself). */
-  const scheduleKept = (key: string) => keptBuffers().some((buffer) => Buffer.from(buffer).includes(Buffer.from(key, 'hex')));
+  const scheduleKept = (key: string) =>
+    keptBuffers().some((buffer) => Buffer.from(buffer).includes(Buffer.from(key, 'hex')));
 
   it('once closed decrypts nothing and keeps no key schedule; the PIN opens it again', async () => {
     const service = await setUp('135790');
@@ -263,7 +313,9 @@ describe('the key session', () => {
     expect(scheduleKept(key)).toBe(true);
 
     keySession.close();
-    expect(JSON.stringify(await readSampleData(sample.id))).not.toMatch(/Family office|Brokerage|Mortgage|Salary|Rent|1250\.5/);
+    expect(JSON.stringify(await readSampleData(sample.id))).not.toMatch(
+      /Family office|Brokerage|Mortgage|Salary|Rent|1250\.5/,
+    );
     expect(scheduleKept(key)).toBe(false);
 
     expect(await service.verifyPin('135790')).toMatchObject({ success: true });
@@ -329,7 +381,10 @@ describe('another copy of the program on the same data', () => {
       ['a portfolio', () => databaseService.savePortfolio({ ...sample, name: 'Renamed' })],
       ['an asset', () => databaseService.saveAsset(asset)],
       ['a bulk save', () => databaseService.saveAssetChanges({ created: [asset], updated: [], deletedIds: [] })],
-      ['an import', () => databaseService.importPortfolioBundle({ ...sample, id: crypto.randomUUID() }, [], [], [], [])],
+      [
+        'an import',
+        () => databaseService.importPortfolioBundle({ ...sample, id: crypto.randomUUID() }, [], [], [], []),
+      ],
     ];
     for (const [what, write] of writes) await expect(write(), what).rejects.toThrow(KEY_MATERIAL_CHANGED);
     expect(await service.changePin('135790', '2468')).toEqual({ success: false, error: KEY_MATERIAL_CHANGED });
@@ -343,7 +398,9 @@ describe('another copy of the program on the same data', () => {
   it('turns a set-up that finds a PIN stored by another copy into a request to unlock with it, writing nothing', async () => {
     const service = await restarted();
     expect(await service.getState()).toMatchObject({ isPinSetup: false });
-    await execute(`INSERT INTO lock_material (key, value) VALUES ('ridgeward_pin_hash', '${otherCopysCheck}'), ('ridgeward_encryption_salt', 'AAECAwQFBgcICQoLDA0ODw==')`);
+    await execute(
+      `INSERT INTO lock_material (key, value) VALUES ('ridgeward_pin_hash', '${otherCopysCheck}'), ('ridgeward_encryption_salt', 'AAECAwQFBgcICQoLDA0ODw==')`,
+    );
     const before = await everyRow();
 
     expect(await service.setupPin('135790')).toEqual({ success: false, error: PIN_SET_ELSEWHERE });
@@ -383,13 +440,15 @@ describe('lock data that local storage lost', () => {
     }
     if (moment === 'set-up') keepOnly(before);
     if (moment === 'change') keepOnly(afterSetup);
-    if (moment === 'salt only') keepOnly({ ...afterSetup, [STORAGE_KEYS.ENCRYPTION_SALT]: stored(STORAGE_KEYS.ENCRYPTION_SALT)! });
+    if (moment === 'salt only')
+      keepOnly({ ...afterSetup, [STORAGE_KEYS.ENCRYPTION_SALT]: stored(STORAGE_KEYS.ENCRYPTION_SALT)! });
     keySession.close();
 
     const afterRestart = await restarted();
     expect(await afterRestart.getState()).toMatchObject({ isPinSetup: true });
     expect(stored(STORAGE_KEYS.PIN_LENGTH)).toBe(String(pin.length));
-    if (pin !== '135790') expect(await afterRestart.verifyPin('135790')).toMatchObject({ success: false, error: 'Incorrect PIN' });
+    if (pin !== '135790')
+      expect(await afterRestart.verifyPin('135790')).toMatchObject({ success: false, error: 'Incorrect PIN' });
     expect(await afterRestart.verifyPin(pin)).toMatchObject({ success: true });
     expect(await readSampleData(sample.id)).toEqual(READABLE_SAMPLE);
   });
@@ -403,7 +462,9 @@ describe('lock data that local storage lost', () => {
     vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (this: Storage, key: string, value: string) {
       if (key === STORAGE_KEYS.PIN_HASH && !full) {
         full = true;
-        void execute("CREATE TRIGGER disk_full BEFORE UPDATE ON assets BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+        void execute(
+          "CREATE TRIGGER disk_full BEFORE UPDATE ON assets BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END",
+        );
       }
       if (full) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
       setItem.call(this, key, value);
@@ -422,7 +483,9 @@ describe('lock data that local storage lost', () => {
   // Guards against an interrupted first set-up over plain rows losing the rows it had encrypted.
   it('leaves rows stored before any PIN plain when the set-up fails part-way, so a retry loses none', async () => {
     const sample = await storeSampleData();
-    await execute("CREATE TRIGGER refuse_update BEFORE UPDATE ON expenses BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+    await execute(
+      "CREATE TRIGGER refuse_update BEFORE UPDATE ON expenses BEGIN SELECT RAISE(ABORT, 'injected failure'); END",
+    );
     const service = await restarted();
     expect(await service.setupPin('135790')).toEqual({ success: false, error: 'Failed to save PIN securely' });
     expect(await service.getState()).toMatchObject({ isPinSetup: false });
@@ -437,8 +500,14 @@ describe('lock data that local storage lost', () => {
 
 describe('changePin over values that do not decrypt', () => {
   it.each([
-    [1, 'PIN not changed: 1 stored value could not be read with your current PIN. Your data and your current PIN are unchanged.'],
-    [2, 'PIN not changed: 2 stored values could not be read with your current PIN. Your data and your current PIN are unchanged.'],
+    [
+      1,
+      'PIN not changed: 1 stored value could not be read with your current PIN. Your data and your current PIN are unchanged.',
+    ],
+    [
+      2,
+      'PIN not changed: 2 stored values could not be read with your current PIN. Your data and your current PIN are unchanged.',
+    ],
   ])('changes nothing and counts %i of them', async (count, message) => {
     const service = await setUp('135790');
     await storeSampleData();

@@ -37,7 +37,6 @@ import {
 } from './pin';
 import { keyValueStore, STORAGE_KEYS } from '../keyValue/keyValueStore';
 
-
 export interface AuthState {
   isPinSetup: boolean;
   isBiometricEnabled: boolean;
@@ -198,7 +197,8 @@ export class AuthService {
     const copy = await databaseCopy();
     if (!copy[STORAGE_KEYS.PIN_HASH]) return;
     try {
-      if ((await writeLocalValues(Object.entries(copy))) > 0) logger.log('[AuthService] Lock data restored from the database copy');
+      if ((await writeLocalValues(Object.entries(copy))) > 0)
+        logger.log('[AuthService] Lock data restored from the database copy');
     } catch (failure) {
       logger.error('[AuthService] Failed to restore the lock data from the database copy:', failure);
     }
@@ -357,7 +357,8 @@ export class AuthService {
       logger.error('Failed to change PIN:', failure);
       if (previous) await this.restoreLocalValues(previous);
       if (failure instanceof KeyMaterialChangedError) return changedElsewhere(failure);
-      if (failure instanceof UndecryptableValuesError) return { success: false, error: undecryptableMessage(failure.count) };
+      if (failure instanceof UndecryptableValuesError)
+        return { success: false, error: undecryptableMessage(failure.count) };
       return { success: false, error: 'Failed to change PIN' };
     }
     keySession.open(newKey, newCheck);

@@ -1,7 +1,14 @@
 import { createHmac } from 'node:crypto';
 import { describe, expect, it } from 'vitest';
 
-import { calculateLockoutRemaining, hashPin, LOCKOUT_DURATION_SECONDS, isSequentialPin, pinChecksMatch, validatePin } from './pin';
+import {
+  calculateLockoutRemaining,
+  hashPin,
+  LOCKOUT_DURATION_SECONDS,
+  isSequentialPin,
+  pinChecksMatch,
+  validatePin,
+} from './pin';
 
 describe('validatePin', () => {
   it.each([

@@ -21,8 +21,7 @@ export interface HttpTransport {
 }
 
 export const hostHttpTransport: HttpTransport = {
-  fetch: (url, headers) =>
-    invoke('plugin:http|fetch', { clientConfig: { method: 'GET', url, headers, data: null } }),
+  fetch: (url, headers) => invoke('plugin:http|fetch', { clientConfig: { method: 'GET', url, headers, data: null } }),
   send: (rid) => invoke('plugin:http|fetch_send', { rid }),
   readBody: (rid) => invokeForBytes('plugin:http|fetch_read_body', { rid }),
   cancel: async (rid) => {
@@ -60,7 +59,11 @@ function quietly(work: Promise<void>): void {
   });
 }
 
-export async function boundedGet(transport: HttpTransport, url: string, options: BoundedGetOptions): Promise<BoundedGetReply> {
+export async function boundedGet(
+  transport: HttpTransport,
+  url: string,
+  options: BoundedGetOptions,
+): Promise<BoundedGetReply> {
   let requestId: number | null = null;
   let responseId: number | null = null;
   let rejectAbort: (failure: Error) => void = () => {};

@@ -12,7 +12,10 @@ const openExternal = vi.fn(async (_address: string) => {});
 vi.mock('./linkOpener', () => ({ openExternal: (address: string) => openExternal(address) }));
 
 function setPlatform(platform: string) {
-  window.__RIDGEWARD__ = { ...window.__RIDGEWARD__, os: { platform, family: '', arch: '', version: '', exeExtension: '' } };
+  window.__RIDGEWARD__ = {
+    ...window.__RIDGEWARD__,
+    os: { platform, family: '', arch: '', version: '', exeExtension: '' },
+  };
 }
 
 beforeEach(() => {
@@ -34,7 +37,7 @@ describe('UpdateIndicator', () => {
   ])('shows nothing for %s', (_name, updateAvailable, availableVersion) => {
     updateStore.setState({ updateAvailable, availableVersion });
     const { container } = render(<UpdateIndicator />);
-    expect(container.innerHTML).toBe("");
+    expect(container.innerHTML).toBe('');
   });
 
   it('announces the version and opens its address after Continue', async () => {
@@ -129,7 +132,9 @@ describe('UpdateBanner', () => {
     render(<UpdateBanner version="1.15.0" updateUrl="file:///etc/passwd" onDismiss={() => {}} />);
     await userEvent.click(screen.getByRole('button', { name: 'Update' }));
     await userEvent.click(screen.getByRole('button', { name: 'Continue' }));
-    await vi.waitFor(() => expect(logged).toHaveBeenCalledWith('[UpdateBanner] Failed to open update URL:', expect.any(Error)));
+    await vi.waitFor(() =>
+      expect(logged).toHaveBeenCalledWith('[UpdateBanner] Failed to open update URL:', expect.any(Error)),
+    );
     expect(screen.getByRole('alert')).toBeTruthy();
     logged.mockRestore();
   });

@@ -49,7 +49,11 @@ describe('VersionResponseSchema', () => {
 
 describe('buildVersionCheckUrl', () => {
   it('joins base, slugs and the encoded platform', () => {
-    const url = buildVersionCheckUrl('win dows&x', { baseUrl: 'https://u.test', appSlug: 'ridgeward', envSlug: 'production' });
+    const url = buildVersionCheckUrl('win dows&x', {
+      baseUrl: 'https://u.test',
+      appSlug: 'ridgeward',
+      envSlug: 'production',
+    });
     expect(url).toBe('https://u.test/api/v1/ridgeward/production/version?platform=win%20dows%26x');
   });
 });

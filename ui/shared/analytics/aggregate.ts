@@ -34,7 +34,10 @@ export function convertedByCategory<T extends { category: string }>(
 }
 
 /** Shared by the converted totals: counts the items that could not be converted. */
-export function convertedTotal<T>(items: readonly T[], convertedAmountOf: (item: T) => number | undefined): ConvertedTotal {
+export function convertedTotal<T>(
+  items: readonly T[],
+  convertedAmountOf: (item: T) => number | undefined,
+): ConvertedTotal {
   let value = 0;
   let unconvertedCount = 0;
   for (const item of items) {

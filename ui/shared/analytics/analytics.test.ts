@@ -56,10 +56,18 @@ describe('convertCurrency', () => {
 
 describe('getAssetValue', () => {
   it.each([
-    ['private equity counts its equity value', asset({ category: 'PRIVATE_EQUITY', marketValue: 800, equityMarketValue: 500 }), 500],
+    [
+      'private equity counts its equity value',
+      asset({ category: 'PRIVATE_EQUITY', marketValue: 800, equityMarketValue: 500 }),
+      500,
+    ],
     ['an equity value of 0 counts', asset({ category: 'VENTURE_CAPITAL', marketValue: 1000, equityMarketValue: 0 }), 0],
     ['stocks ignore an equity value', asset({ category: 'STOCKS', marketValue: 1000, equityMarketValue: 5 }), 1000],
-    ['a NaN equity value counts as absent', asset({ category: 'PRIVATE_EQUITY', marketValue: 70, equityMarketValue: Number.NaN }), 70],
+    [
+      'a NaN equity value counts as absent',
+      asset({ category: 'PRIVATE_EQUITY', marketValue: 70, equityMarketValue: Number.NaN }),
+      70,
+    ],
     ['a NaN market value counts as missing', asset({ category: 'CASH', marketValue: Number.NaN }), 0],
   ])('%s', (_, a, expected) => {
     expect(getAssetValue(a)).toBe(expected);
@@ -68,7 +76,10 @@ describe('getAssetValue', () => {
 
 describe('face-value totals and ratios', () => {
   it('adds 100 USD and 100 EUR at face value', () => {
-    const assets = [asset({ category: 'CASH', marketValue: 100 }), asset({ category: 'CASH', marketValue: 100, currency: 'EUR' })];
+    const assets = [
+      asset({ category: 'CASH', marketValue: 100 }),
+      asset({ category: 'CASH', marketValue: 100, currency: 'EUR' }),
+    ];
     expect(calculateTotalAssets(assets)).toBe(200);
   });
 
@@ -100,7 +111,9 @@ describe('face-value totals and ratios', () => {
   });
 
   it('gives an empty investable allocation to use assets only', () => {
-    expect(Object.keys(calculateInvestableAssetAllocation([asset({ category: 'USE_ASSETS', marketValue: 9 })]))).toEqual([]);
+    expect(
+      Object.keys(calculateInvestableAssetAllocation([asset({ category: 'USE_ASSETS', marketValue: 9 })])),
+    ).toEqual([]);
   });
 
   it('skips a NaN amount instead of spoiling the sum', () => {
@@ -135,17 +148,32 @@ describe('face-value totals and ratios', () => {
   ];
   it.each([
     ['cash: the CASH assets', () => calculateCashRatio(spread), 10],
-    ['productive: stocks and real estate among the productive categories', () => calculateProductiveAssetRatio(spread), 50],
+    [
+      'productive: stocks and real estate among the productive categories',
+      () => calculateProductiveAssetRatio(spread),
+      50,
+    ],
     ['lifestyle: the use assets', () => calculateLifestyleAssetRatio(spread), 40],
-    ['liability ratio: may exceed 100', () => calculateLiabilityRatio(spread, [liability({ currentBalance: 150 })]), 150],
-    ['liability ratio: associated debt is not counted', () => calculateLiabilityRatio([asset({ category: 'REAL_ESTATE', marketValue: 100, associatedDebt: 80 })], []), 0],
+    [
+      'liability ratio: may exceed 100',
+      () => calculateLiabilityRatio(spread, [liability({ currentBalance: 150 })]),
+      150,
+    ],
+    [
+      'liability ratio: associated debt is not counted',
+      () => calculateLiabilityRatio([asset({ category: 'REAL_ESTATE', marketValue: 100, associatedDebt: 80 })], []),
+      0,
+    ],
     ['no assets: not applicable', () => calculateCashRatio([]), null],
   ])('%s', (_, ratio, expected) => {
     expect(ratio()).toBe(expected);
   });
 
   it('leaves out a category whose only asset cannot be converted', () => {
-    const assets = [asset({ category: 'CASH', marketValue: 10 }), asset({ category: 'STOCKS', marketValue: 10, currency: 'EUR' })];
+    const assets = [
+      asset({ category: 'CASH', marketValue: 10 }),
+      asset({ category: 'STOCKS', marketValue: 10, currency: 'EUR' }),
+    ];
     const result = calculateAssetsByCategoryInCurrency(assets, 'USD', {});
     expect(result.complete).toBe(false);
     expect({ ...result.byCategory }).toEqual({ CASH: 10 });
@@ -176,7 +204,11 @@ describe('income, expenses and cash flow', () => {
     ];
     expect(calculateAssetIncome(assets)).toBe(1500);
     expect({ ...calculateAssetIncomeByCategory(assets) }).toEqual({ REAL_ESTATE: 2000, STOCKS: -500 });
-    expect(calculateAssetIncomeInCurrency(assets, 'USD', {})).toEqual({ value: 2000, complete: true, unconvertedCount: 0 });
+    expect(calculateAssetIncomeInCurrency(assets, 'USD', {})).toEqual({
+      value: 2000,
+      complete: true,
+      unconvertedCount: 0,
+    });
   });
 
   it('counts incomes that cannot be converted', () => {
@@ -212,7 +244,10 @@ describe('income, expenses and cash flow', () => {
       expense({ category: 'FOOD', amount: 50, frequency: 'ANNUAL' }),
       expense({ category: 'EDUCATION', amount: 10, currency: 'EUR' }),
     ];
-    expect(calculateExpensesByCategoryInCurrency(expenses, 'USD', {})).toEqual({ byCategory: { FOOD: 1250 }, complete: false });
+    expect(calculateExpensesByCategoryInCurrency(expenses, 'USD', {})).toEqual({
+      byCategory: { FOOD: 1250 },
+      complete: false,
+    });
     expect(calculateExpensesByCategoryInCurrency(expenses, 'USD', { EUR: 0.5, USD: 1 })).toEqual({
       byCategory: { FOOD: 1250, EDUCATION: 20 },
       complete: true,
@@ -221,7 +256,11 @@ describe('income, expenses and cash flow', () => {
 
   it('reports a charitable EUR expense without rates as unconverted', () => {
     const expenses = [expense({ category: 'CHARITABLE', amount: 10, currency: 'EUR' })];
-    expect(calculateCharitableTotalInCurrency(expenses, 'USD', {})).toEqual({ value: 0, complete: false, unconvertedCount: 1 });
+    expect(calculateCharitableTotalInCurrency(expenses, 'USD', {})).toEqual({
+      value: 0,
+      complete: false,
+      unconvertedCount: 1,
+    });
   });
 
   it('makes the share incomplete when the income it divides by is incomplete', () => {
@@ -257,13 +296,20 @@ describe('capital gains and tax', () => {
       asset({ category: 'STOCKS', marketValue: 0, cost: 100 }),
       asset({ category: 'CASH', marketValue: 50 }),
     ];
-    expect(calculateTotalUnrealizedGains(assets)).toEqual({ total: 0, assetsWithCostBasis: 2, assetsWithoutCostBasis: 1 });
+    expect(calculateTotalUnrealizedGains(assets)).toEqual({
+      total: 0,
+      assetsWithCostBasis: 2,
+      assetsWithoutCostBasis: 1,
+    });
     expect(calculateEmbeddedTaxLiability(assets)).toBeCloseTo(23.8, 10);
     expect(Object.keys(calculateUnrealizedGainsByCategory(assets))).toEqual(['STOCKS']);
   });
 
   it('treats a cost of 0 as a cost basis', () => {
-    expect(calculateEmbeddedTaxLiability([asset({ category: 'STOCKS', marketValue: 150, cost: 0 })], 0.1)).toBeCloseTo(15, 10);
+    expect(calculateEmbeddedTaxLiability([asset({ category: 'STOCKS', marketValue: 150, cost: 0 })], 0.1)).toBeCloseTo(
+      15,
+      10,
+    );
   });
 
   it('taxes each gain at its own currency rate, the lookup guarding prototype names', () => {
@@ -273,11 +319,17 @@ describe('capital gains and tax', () => {
       asset({ category: 'STOCKS', marketValue: 20, cost: 10, currency: 'constructor' as 'USD' }),
     ];
     // 50 x 0.238 + 1000 x 0 + 10 x 0.238
-    expect(calculateEmbeddedTaxLiabilityPerCurrency(assets, getDefaultTaxRateForCurrency, 'USD')).toBeCloseTo(14.28, 10);
+    expect(calculateEmbeddedTaxLiabilityPerCurrency(assets, getDefaultTaxRateForCurrency, 'USD')).toBeCloseTo(
+      14.28,
+      10,
+    );
   });
 
   it('computes the slide-deck ratios: cash 40, liability ratio 150', () => {
-    const assets = [asset({ category: 'CASH', marketValue: 40 }), asset({ category: 'CRYPTOCURRENCY', marketValue: 60 })];
+    const assets = [
+      asset({ category: 'CASH', marketValue: 40 }),
+      asset({ category: 'CRYPTOCURRENCY', marketValue: 60 }),
+    ];
     expect(calculatePortfolioRatios(assets, [liability({ currentBalance: 150 })])).toEqual({
       cash: 40,
       productive: 0,

@@ -15,7 +15,8 @@ export function annualizeAmount(amount: number, frequency: string): number {
   return finiteOrZero(amount) * (lookup(YEARLY_FACTOR, frequency) ?? 1);
 }
 
-type PeriodicItem = Pick<Income, 'amount' | 'frequency' | 'currency'> | Pick<Expense, 'amount' | 'frequency' | 'currency'>;
+type PeriodicItem =
+  Pick<Income, 'amount' | 'frequency' | 'currency'> | Pick<Expense, 'amount' | 'frequency' | 'currency'>;
 
 const yearlyAmount = (item: PeriodicItem): number => annualizeAmount(item.amount, item.frequency);
 
@@ -24,7 +25,10 @@ function yearlyAmountInCurrency(item: PeriodicItem, target: CurrencyCode, rates:
   return convertCurrency(yearlyAmount(item), item.currency, target, rates);
 }
 
-function byCategoryWhereSet(assets: readonly Asset[], amountOf: (asset: Asset) => number | undefined): CategoryMap<number> {
+function byCategoryWhereSet(
+  assets: readonly Asset[],
+  amountOf: (asset: Asset) => number | undefined,
+): CategoryMap<number> {
   const byCategory = emptyCategoryMap<number>();
   for (const asset of assets) {
     const amount = amountOf(asset);
@@ -85,7 +89,9 @@ export function calculateAssetIncomeInCurrency(
   rates: ExchangeRateMap,
 ): ConvertedTotal {
   const earning = assets.filter((asset) => (finiteOrUndefined(asset.annualIncome) ?? 0) > 0);
-  return convertedTotal(earning, (asset) => convertCurrency(finiteOrZero(asset.annualIncome), asset.currency, target, rates));
+  return convertedTotal(earning, (asset) =>
+    convertCurrency(finiteOrZero(asset.annualIncome), asset.currency, target, rates),
+  );
 }
 
 export function calculateManualIncomeInCurrency(

@@ -71,11 +71,19 @@ export function isUnreadableAmount(amount: unknown): boolean {
  * asset out and count it, as they do one without a rate.
  */
 export function readableAssetValue(asset: Asset): number | undefined {
-  const equityCounts = (asset.category === 'PRIVATE_EQUITY' || asset.category === 'VENTURE_CAPITAL') && asset.equityMarketValue !== undefined;
-  return isUnreadableAmount(equityCounts ? asset.equityMarketValue : asset.marketValue) ? undefined : getAssetValue(asset);
+  const equityCounts =
+    (asset.category === 'PRIVATE_EQUITY' || asset.category === 'VENTURE_CAPITAL') &&
+    asset.equityMarketValue !== undefined;
+  return isUnreadableAmount(equityCounts ? asset.equityMarketValue : asset.marketValue)
+    ? undefined
+    : getAssetValue(asset);
 }
 
-export function getAssetValueInCurrency(asset: Asset, target: CurrencyCode, rates: ExchangeRateMap): number | undefined {
+export function getAssetValueInCurrency(
+  asset: Asset,
+  target: CurrencyCode,
+  rates: ExchangeRateMap,
+): number | undefined {
   const value = readableAssetValue(asset);
   return value === undefined ? undefined : convertCurrency(value, asset.currency, target, rates);
 }
@@ -109,7 +117,11 @@ export interface InvestedCategorySums {
  * The invested assets (all but use assets) by category in `target`, each
  * asset converted on its own; one without a currency counts as it stands.
  */
-export function investedAssetsByCategory(assets: readonly Asset[], target: CurrencyCode, rates: ExchangeRateMap): InvestedCategorySums {
+export function investedAssetsByCategory(
+  assets: readonly Asset[],
+  target: CurrencyCode,
+  rates: ExchangeRateMap,
+): InvestedCategorySums {
   // A Map keeps the order in which categories first occur, and the sort below
   // is stable, so equal sums stay in that order.
   const sums = new Map<Asset['category'], number>();

@@ -208,9 +208,15 @@ describe('computeSummary over a large mixed-currency portfolio', () => {
         currency: currencies[i % currencies.length]!,
       }),
     ),
-    liabilities: Array.from({ length: 50 }, (_, i) => liability({ currentBalance: 500.5 + i, currency: currencies[i % 4]! })),
-    incomes: Array.from({ length: 50 }, (_, i) => income({ amount: 100.1 + i, frequency: i % 2 ? 'MONTHLY' : 'ANNUAL', currency: currencies[i % 5]! })),
-    expenses: Array.from({ length: 50 }, (_, i) => expense({ amount: 40.4 + i, frequency: 'QUARTERLY', currency: currencies[i % 3]! })),
+    liabilities: Array.from({ length: 50 }, (_, i) =>
+      liability({ currentBalance: 500.5 + i, currency: currencies[i % 4]! }),
+    ),
+    incomes: Array.from({ length: 50 }, (_, i) =>
+      income({ amount: 100.1 + i, frequency: i % 2 ? 'MONTHLY' : 'ANNUAL', currency: currencies[i % 5]! }),
+    ),
+    expenses: Array.from({ length: 50 }, (_, i) =>
+      expense({ amount: 40.4 + i, frequency: 'QUARTERLY', currency: currencies[i % 3]! }),
+    ),
   };
 
   function reference(taxRate: TaxRateLookup | number | undefined) {
@@ -220,15 +226,17 @@ describe('computeSummary over a large mixed-currency portfolio', () => {
       amount === undefined || !Number.isFinite(amount) ? undefined : toBase(amount, currency);
     const keptAssets = many.assets.flatMap((a) => {
       if (toBase(0, a.currency) === undefined) return [];
-      return [{
-        ...a,
-        marketValue: toBase(a.marketValue, a.currency) as number,
-        equityMarketValue: optional(a.equityMarketValue, a.currency),
-        cost: optional(a.cost, a.currency),
-        associatedDebt: optional(a.associatedDebt, a.currency),
-        annualIncome: optional(a.annualIncome, a.currency),
-        annualExpense: optional(a.annualExpense, a.currency),
-      }];
+      return [
+        {
+          ...a,
+          marketValue: toBase(a.marketValue, a.currency) as number,
+          equityMarketValue: optional(a.equityMarketValue, a.currency),
+          cost: optional(a.cost, a.currency),
+          associatedDebt: optional(a.associatedDebt, a.currency),
+          annualIncome: optional(a.annualIncome, a.currency),
+          annualExpense: optional(a.annualExpense, a.currency),
+        },
+      ];
     });
     const keptLiabilities = many.liabilities.flatMap((l) => {
       const currentBalance = toBase(l.currentBalance, l.currency);
@@ -281,8 +289,14 @@ describe('computeSummary over a large mixed-currency portfolio', () => {
       incomeCount: many.incomes.length,
       expenseCount: many.expenses.length,
       unconvertedItemCount:
-        many.assets.length - keptAssets.length + many.liabilities.length - keptLiabilities.length +
-        many.incomes.length - keptIncomes.length + many.expenses.length - keptExpenses.length,
+        many.assets.length -
+        keptAssets.length +
+        many.liabilities.length -
+        keptLiabilities.length +
+        many.incomes.length -
+        keptIncomes.length +
+        many.expenses.length -
+        keptExpenses.length,
       unreadableItemCount: 0,
     };
   }
@@ -310,17 +324,28 @@ describe('ratios and the use-asset share', () => {
         asset({ category: 'USE_ASSETS', marketValue: 40_370 }),
       ],
       19_871,
-      { liquidity: 100_000 / 306_341, debtToAsset: 19_871 / 306_341, debtToEquity: 19_871 / 286_470, useAssets: (40_370 / 286_470) * 100 },
+      {
+        liquidity: 100_000 / 306_341,
+        debtToAsset: 19_871 / 306_341,
+        debtToEquity: 19_871 / 286_470,
+        useAssets: (40_370 / 286_470) * 100,
+      },
     ],
     [
       'net worth exactly 0',
-      [asset({ category: 'CASH', marketValue: 50_000, liquidity: 'LIQUID' }), asset({ category: 'USE_ASSETS', marketValue: 10_000 })],
+      [
+        asset({ category: 'CASH', marketValue: 50_000, liquidity: 'LIQUID' }),
+        asset({ category: 'USE_ASSETS', marketValue: 10_000 }),
+      ],
       60_000,
       { liquidity: 50_000 / 60_000, debtToAsset: 1, debtToEquity: null, useAssets: null },
     ],
     [
       'negative net worth',
-      [asset({ category: 'CASH', marketValue: 10_000, liquidity: 'LIQUID' }), asset({ category: 'USE_ASSETS', marketValue: 5_000 })],
+      [
+        asset({ category: 'CASH', marketValue: 10_000, liquidity: 'LIQUID' }),
+        asset({ category: 'USE_ASSETS', marketValue: 5_000 }),
+      ],
       60_000,
       { liquidity: 10_000 / 15_000, debtToAsset: 4, debtToEquity: null, useAssets: null },
     ],
@@ -339,7 +364,9 @@ describe('ratios and the use-asset share', () => {
       else expect(figure, key).toBeCloseTo(value, 12);
     }
     // The face-value functions follow the same rule.
-    expect(calculateDebtToEquityRatio(owned, owed ? [liability({ currentBalance: owed })] : [])).toBe(s.debtToEquityRatio);
+    expect(calculateDebtToEquityRatio(owned, owed ? [liability({ currentBalance: owed })] : [])).toBe(
+      s.debtToEquityRatio,
+    );
     expect(calculateLiquidityRatio(owned)).toBe(s.liquidityRatio);
   });
 });

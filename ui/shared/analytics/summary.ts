@@ -118,7 +118,11 @@ function currencyTermsInto(
     const code = currency || base;
     const number = index.numberOf(code);
     if (number !== -1) return known[number]!;
-    const terms = new CurrencyTerms(code, code === base ? SAME_CURRENCY : (ratePair(code, base, rates) ?? NO_RATE), rate);
+    const terms = new CurrencyTerms(
+      code,
+      code === base ? SAME_CURRENCY : (ratePair(code, base, rates) ?? NO_RATE),
+      rate,
+    );
     known[index.of(code)] = terms;
     return terms;
   };
@@ -129,7 +133,11 @@ function currencyTermsInto(
  * (an item without a currency counts as being in it), NO_RATE when there is
  * no usable rate.
  */
-function pairIntoBase(currency: CurrencyCode | undefined, base: CurrencyCode, rates: ExchangeRateMap): RatePair | typeof NO_RATE | undefined {
+function pairIntoBase(
+  currency: CurrencyCode | undefined,
+  base: CurrencyCode,
+  rates: ExchangeRateMap,
+): RatePair | typeof NO_RATE | undefined {
   if (!currency || currency === base) return undefined;
   return ratePair(currency, base, rates) ?? NO_RATE;
 }
@@ -144,7 +152,13 @@ function optionalInto(pair: RatePair, amount: number | undefined): number | unde
   return value === undefined ? undefined : into(pair, value);
 }
 
-const OPTIONAL_ASSET_AMOUNTS = ['equityMarketValue', 'cost', 'associatedDebt', 'annualIncome', 'annualExpense'] as const;
+const OPTIONAL_ASSET_AMOUNTS = [
+  'equityMarketValue',
+  'cost',
+  'associatedDebt',
+  'annualIncome',
+  'annualExpense',
+] as const;
 
 /**
  * An item as the summary counts it: in the base currency (an item without a
@@ -164,14 +178,22 @@ export function assetInBaseCurrency(asset: Asset, base: CurrencyCode, rates: Exc
   return converted;
 }
 
-export function liabilityInBaseCurrency(liability: Liability, base: CurrencyCode, rates: ExchangeRateMap): Liability | undefined {
+export function liabilityInBaseCurrency(
+  liability: Liability,
+  base: CurrencyCode,
+  rates: ExchangeRateMap,
+): Liability | undefined {
   const pair = pairIntoBase(liability.currency, base, rates);
   if (pair === undefined) return liability;
   if (pair === NO_RATE) return undefined;
   return { ...liability, currency: base, currentBalance: into(pair, finiteOrZero(liability.currentBalance)) };
 }
 
-export function periodicInBaseCurrency<T extends Income | Expense>(item: T, base: CurrencyCode, rates: ExchangeRateMap): T | undefined {
+export function periodicInBaseCurrency<T extends Income | Expense>(
+  item: T,
+  base: CurrencyCode,
+  rates: ExchangeRateMap,
+): T | undefined {
   const pair = pairIntoBase(item.currency, base, rates);
   if (pair === undefined) return item;
   if (pair === NO_RATE) return undefined;
@@ -232,7 +254,13 @@ const liabilityScratch = new ItemScratch();
  * category in list order, as the allocation functions add them. Entries of
  * the category numbered `skipped` are left out (-1 leaves out none).
  */
-function allocationOf(index: CodeIndex, scratch: ItemScratch, count: number, total: number, skipped = -1): AllocationMap {
+function allocationOf(
+  index: CodeIndex,
+  scratch: ItemScratch,
+  count: number,
+  total: number,
+  skipped = -1,
+): AllocationMap {
   const allocation = emptyCategoryMap<number>();
   if (total === 0) return allocation;
   const { categories, amounts } = scratch;
@@ -322,7 +350,9 @@ export function computeSummary(
     const ownCost = amountOrNaN(asset.cost);
     const ownValue = valueOf(asset.category, marketValue, equityMarketValue);
     const value =
-      pair === SAME_CURRENCY ? ownValue : valueOf(asset.category, into(pair, marketValue), into(pair, equityMarketValue));
+      pair === SAME_CURRENCY
+        ? ownValue
+        : valueOf(asset.category, into(pair, marketValue), into(pair, equityMarketValue));
     // NaN (absent) converts to NaN; a conversion that overflows counts as absent too.
     const convertedCost = into(pair, ownCost);
     const cost = Number.isFinite(convertedCost) ? convertedCost : NaN;
@@ -427,7 +457,13 @@ export function computeSummary(
     debtToEquityRatio: debtToEquityRatioOf(sheet),
     assetAllocation: allocationOf(assetIndex, assetScratch, kept, totalAssets),
     useAssetsValue,
-    investableAssetAllocation: allocationOf(assetIndex, assetScratch, kept, investableTotal, assetIndex.numberOf('USE_ASSETS')),
+    investableAssetAllocation: allocationOf(
+      assetIndex,
+      assetScratch,
+      kept,
+      investableTotal,
+      assetIndex.numberOf('USE_ASSETS'),
+    ),
     liabilityAllocation: allocationOf(liabilityIndex, liabilityScratch, keptLiabilities, totalLiabilities),
     totalCostBasis,
     totalUnrealizedGains,
@@ -449,7 +485,9 @@ export function computeSummary(
  * The use assets in percent of net worth, as every page and report labels
  * the figure; null when net worth is 0 or negative.
  */
-export function netWorthPercentInUseAssets(summary: Pick<PortfolioSummary, 'useAssetsValue' | 'netWorth'>): number | null {
+export function netWorthPercentInUseAssets(
+  summary: Pick<PortfolioSummary, 'useAssetsValue' | 'netWorth'>,
+): number | null {
   const share = ratioOf(summary.useAssetsValue, summary.netWorth);
   return share === null ? null : share * 100;
 }

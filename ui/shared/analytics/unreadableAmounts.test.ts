@@ -34,11 +34,18 @@ describe('an unreadable amount', () => {
 
   it('is left out of the totals and counted, the readable items summed', () => {
     const assets = [asset({ category: 'CASH', marketValue: 100 }), asset({ category: 'CASH', marketValue: NaN })];
-    expect(calculateAssetsByCategoryInCurrency(assets, 'USD', RATES)).toEqual({ byCategory: { CASH: 100 }, complete: false });
+    expect(calculateAssetsByCategoryInCurrency(assets, 'USD', RATES)).toEqual({
+      byCategory: { CASH: 100 },
+      complete: false,
+    });
     expect(getLiabilityValueInCurrency(liability({ currentBalance: NaN }), 'USD', RATES)).toBeUndefined();
     expect(convertCurrency(NaN, 'USD', 'USD', {})).toBeUndefined();
     const incomes = [income({ amount: 10, frequency: 'MONTHLY' }), income({ amount: NaN, frequency: 'MONTHLY' })];
-    expect(calculateManualIncomeInCurrency(incomes, 'USD', RATES)).toEqual({ value: 120, complete: false, unconvertedCount: 1 });
+    expect(calculateManualIncomeInCurrency(incomes, 'USD', RATES)).toEqual({
+      value: 120,
+      complete: false,
+      unconvertedCount: 1,
+    });
   });
 
   it('is left out of the portfolio summary and counted apart from the items without a rate', () => {
@@ -70,7 +77,7 @@ describe('an unreadable amount', () => {
   });
 
   // One readable item counted, one without a rate, and two unreadable (one of them also without a rate).
-  const fourOf = <T,>(make: (amount: number, currency: 'USD' | 'GBP') => T): T[] => [
+  const fourOf = <T>(make: (amount: number, currency: 'USD' | 'GBP') => T): T[] => [
     make(100, 'USD'),
     make(5, 'GBP'),
     make(NaN, 'USD'),
@@ -80,13 +87,45 @@ describe('an unreadable amount', () => {
     [
       'the assets page',
       () => {
-        const overview = buildAssetOverview(fourOf((marketValue, currency) => asset({ category: 'CASH', marketValue, currency })), 'USD', RATES);
+        const overview = buildAssetOverview(
+          fourOf((marketValue, currency) => asset({ category: 'CASH', marketValue, currency })),
+          'USD',
+          RATES,
+        );
         return { total: overview.total, leftOut: overview.unconverted, unreadable: overview.unreadable };
       },
     ],
-    ['the liabilities page', () => buildLiabilityOverview(fourOf((currentBalance, currency) => liability({ currentBalance, currency })), [], { totalLiabilities: 100, totalAssociatedDebt: 0 }, 'USD', RATES)],
-    ['the income page', () => buildIncomeOverview([], fourOf((amount, currency) => income({ amount, currency, frequency: 'ANNUAL' })), 'USD', RATES)],
-    ['the expenses page', () => buildExpenseOverview([], fourOf((amount, currency) => expense({ amount, currency, frequency: 'ANNUAL' })), 'USD', RATES)],
+    [
+      'the liabilities page',
+      () =>
+        buildLiabilityOverview(
+          fourOf((currentBalance, currency) => liability({ currentBalance, currency })),
+          [],
+          { totalLiabilities: 100, totalAssociatedDebt: 0 },
+          'USD',
+          RATES,
+        ),
+    ],
+    [
+      'the income page',
+      () =>
+        buildIncomeOverview(
+          [],
+          fourOf((amount, currency) => income({ amount, currency, frequency: 'ANNUAL' })),
+          'USD',
+          RATES,
+        ),
+    ],
+    [
+      'the expenses page',
+      () =>
+        buildExpenseOverview(
+          [],
+          fourOf((amount, currency) => expense({ amount, currency, frequency: 'ANNUAL' })),
+          'USD',
+          RATES,
+        ),
+    ],
   ])('is counted apart from the items without a rate on %s', (_page, overview) => {
     expect(overview()).toMatchObject({ total: 100, leftOut: 1, unreadable: 2 });
   });
@@ -95,9 +134,21 @@ describe('an unreadable amount', () => {
     const before = asset({ id: 'a', description: 'Vault', category: 'CASH', marketValue: NaN, cost: 10 });
     const after = asset({ id: 'a', description: 'Vault', category: 'CASH', marketValue: 0 });
     const [diff] = compareAssets([before], [after], 'USD', RATES);
-    expect(diff).toMatchObject({ oldValue: NaN, newValue: 0, valueDelta: null, percentChange: null, status: 'CHANGED' });
+    expect(diff).toMatchObject({
+      oldValue: NaN,
+      newValue: 0,
+      valueDelta: null,
+      percentChange: null,
+      status: 'CHANGED',
+    });
     expect(countUnconvertedAssets([diff!])).toBe(0);
-    const sealed = asset({ id: 'b', description: 'v1:stored', category: 'CASH', marketValue: 5, unreadable: { description: 'v1:stored' } });
+    const sealed = asset({
+      id: 'b',
+      description: 'v1:stored',
+      category: 'CASH',
+      marketValue: 5,
+      unreadable: { description: 'v1:stored' },
+    });
     expect(compareAssets([], [sealed], 'USD', RATES)[0]?.description).toBe('Unreadable');
   });
 

@@ -98,7 +98,10 @@ describe('comparePortfolios', () => {
     [0.25, null, null],
     [null, null, null],
   ])('a debt-to-equity ratio of %s against %s changes by %s', (ra, rb, expected) => {
-    const c = comparePortfolios(metrics({ debtToEquityRatio: ra, liquidityRatio: ra }), metrics({ debtToEquityRatio: rb, liquidityRatio: rb }));
+    const c = comparePortfolios(
+      metrics({ debtToEquityRatio: ra, liquidityRatio: ra }),
+      metrics({ debtToEquityRatio: rb, liquidityRatio: rb }),
+    );
     expect(c.debtToEquityRatioDelta).toBe(expected);
     expect(c.liquidityRatioDelta).toBe(expected);
   });
@@ -123,12 +126,22 @@ describe('hasCurrencyMismatch', () => {
 });
 
 describe('the declared comparison request', () => {
-  const ids = (count: number) => Array.from({ length: count }, (_, i) => `00000000-0000-4000-8000-${String(i).padStart(12, '0')}`);
+  const ids = (count: number) =>
+    Array.from({ length: count }, (_, i) => `00000000-0000-4000-8000-${String(i).padStart(12, '0')}`);
 
   it('takes 2 to 15 portfolio ids and leaves out asset details unless asked', () => {
-    const request: ComparisonOptions = ComparisonOptionsSchema.parse({ selectedPortfolioIds: ids(2), mode: ComparisonMode.SIDE_BY_SIDE });
+    const request: ComparisonOptions = ComparisonOptionsSchema.parse({
+      selectedPortfolioIds: ids(2),
+      mode: ComparisonMode.SIDE_BY_SIDE,
+    });
     expect(request).toEqual({ selectedPortfolioIds: ids(2), mode: 'SIDE_BY_SIDE', includeAssetDetails: false });
-    expect(ComparisonOptionsSchema.safeParse({ selectedPortfolioIds: ids(15), mode: ComparisonMode.TREND, includeAssetDetails: true }).success).toBe(true);
+    expect(
+      ComparisonOptionsSchema.safeParse({
+        selectedPortfolioIds: ids(15),
+        mode: ComparisonMode.TREND,
+        includeAssetDetails: true,
+      }).success,
+    ).toBe(true);
   });
 
   it.each([
@@ -151,7 +164,9 @@ describe('validateComparisonOptions', () => {
     [15, 'trend', undefined],
     [16, 'trend', 'Trend analysis supports a maximum of 15 portfolios'],
   ])('%d portfolios, %s', (count, mode, error) => {
-    expect(validateComparisonOptions(count, mode)).toEqual(error === undefined ? { valid: true } : { valid: false, error });
+    expect(validateComparisonOptions(count, mode)).toEqual(
+      error === undefined ? { valid: true } : { valid: false, error },
+    );
   });
 
   it('passes any other mode text', () => {
@@ -225,23 +240,56 @@ describe('compareAssets', () => {
 
   it('compares private equity by its equity value', () => {
     const pe = asset({ category: 'PRIVATE_EQUITY', marketValue: 800, equityMarketValue: 500 });
-    expect(inUsd([pe], [{ ...pe, equityMarketValue: 600 }]).map(row)).toEqual([
-      ['CHANGED', pe.id, 500, 600, 100, 20],
-    ]);
+    expect(inUsd([pe], [{ ...pe, equityMarketValue: 600 }]).map(row)).toEqual([['CHANGED', pe.id, 500, 600, 100, 20]]);
   });
 
   // Guards against amounts in their own currency standing under the base currency's sign.
-  describe('in the base currency, by the summary\'s rule', () => {
+  describe("in the base currency, by the summary's rule", () => {
     const rates = { USD: 1, EUR: 0.9 };
     const euros = asset({ category: 'CASH', description: 'Konto', marketValue: 1010.25, currency: 'EUR' });
     const dollars = asset({ category: 'STOCKS', description: 'Fund', marketValue: 100 });
     const yen = asset({ category: 'STOCKS', description: 'Nikkei', marketValue: 7777, currency: 'JPY' });
     it.each<[string, Asset[], Asset[], typeof rates | Record<string, never>, (string | number | null)[][], number]>([
-      ['a euro account with rates', [euros], [{ ...euros }], rates, [['UNCHANGED', euros.id, 1010.25 / 0.9, 1010.25 / 0.9, 0, 0]], 0],
-      ['a euro account without rates', [euros], [{ ...euros }], {}, [['UNCHANGED', euros.id, null, null, null, null]], 2],
-      ['a euro account that grew, without rates', [euros], [{ ...euros, marketValue: 2000 }], {}, [['CHANGED', euros.id, null, null, null, null]], 2],
-      ['an asset moved from dollars to euros, with rates', [dollars], [{ ...dollars, currency: 'EUR' }], rates, [['CHANGED', dollars.id, 100, 100 / 0.9, 100 / 0.9 - 100, (100 / 0.9 - 100)]], 0],
-      ['an asset moved from dollars to euros, without rates', [dollars], [{ ...dollars, currency: 'EUR' }], {}, [['CHANGED', dollars.id, 100, null, null, null]], 1],
+      [
+        'a euro account with rates',
+        [euros],
+        [{ ...euros }],
+        rates,
+        [['UNCHANGED', euros.id, 1010.25 / 0.9, 1010.25 / 0.9, 0, 0]],
+        0,
+      ],
+      [
+        'a euro account without rates',
+        [euros],
+        [{ ...euros }],
+        {},
+        [['UNCHANGED', euros.id, null, null, null, null]],
+        2,
+      ],
+      [
+        'a euro account that grew, without rates',
+        [euros],
+        [{ ...euros, marketValue: 2000 }],
+        {},
+        [['CHANGED', euros.id, null, null, null, null]],
+        2,
+      ],
+      [
+        'an asset moved from dollars to euros, with rates',
+        [dollars],
+        [{ ...dollars, currency: 'EUR' }],
+        rates,
+        [['CHANGED', dollars.id, 100, 100 / 0.9, 100 / 0.9 - 100, 100 / 0.9 - 100]],
+        0,
+      ],
+      [
+        'an asset moved from dollars to euros, without rates',
+        [dollars],
+        [{ ...dollars, currency: 'EUR' }],
+        {},
+        [['CHANGED', dollars.id, 100, null, null, null]],
+        1,
+      ],
       ['an added asset with no rate of its own', [], [yen], rates, [['ADDED', yen.id, null, null, null, null]], 1],
       ['a removed dollar asset', [dollars], [], {}, [['REMOVED', dollars.id, 100, null, null, null]], 0],
     ])('%s', (_, oldAssets, newAssets, given, expected, unconverted) => {
@@ -292,9 +340,22 @@ describe('buildPortfolioMetrics and buildPortfolioSnapshot', () => {
       updatedAt: at,
       asOfDate: at,
     };
-    const summary = computeSummary([asset({ category: 'CASH', marketValue: 10, annualIncome: 3, currency: 'CHF' })], [], [], [], undefined, 'CHF');
+    const summary = computeSummary(
+      [asset({ category: 'CASH', marketValue: 10, annualIncome: 3, currency: 'CHF' })],
+      [],
+      [],
+      [],
+      undefined,
+      'CHF',
+    );
     const m = buildPortfolioMetrics('p1', summary, portfolio);
-    expect(m).toMatchObject({ portfolioId: 'p1', totalAssets: 10, annualIncome: 3, annualExpenses: 0, baseCurrency: 'CHF' });
+    expect(m).toMatchObject({
+      portfolioId: 'p1',
+      totalAssets: 10,
+      annualIncome: 3,
+      annualExpenses: 0,
+      baseCurrency: 'CHF',
+    });
     expect('philanthropyPercent' in m).toBe(false);
   });
 
@@ -302,7 +363,17 @@ describe('buildPortfolioMetrics and buildPortfolioSnapshot', () => {
   it('count associated debt in the liabilities, as every "Total Liabilities" amount does', () => {
     const owned = [asset({ category: 'REAL_ESTATE', marketValue: 500, associatedDebt: 200 })];
     const summary = computeSummary(owned, [liability({ currentBalance: 30 })], [], []);
-    const portfolio: Portfolio = { id: 'p3', name: 'Home', baseCurrency: 'USD', isActive: true, isLocked: false, isImported: false, createdAt: at, updatedAt: at, asOfDate: at };
+    const portfolio: Portfolio = {
+      id: 'p3',
+      name: 'Home',
+      baseCurrency: 'USD',
+      isActive: true,
+      isLocked: false,
+      isImported: false,
+      createdAt: at,
+      updatedAt: at,
+      asOfDate: at,
+    };
     expect(buildPortfolioMetrics('p3', summary, portfolio).totalLiabilities).toBe(230);
     expect(buildPortfolioSnapshot(portfolio, summary, owned, {}).totalLiabilities).toBe(230);
   });
@@ -334,16 +405,60 @@ describe('buildPortfolioMetrics and buildPortfolioSnapshot', () => {
 describe('one currency per comparison', () => {
   const rates = { USD: 1, EUR: 0.5, CHF: 0.9 };
   const book = (baseCurrency: Portfolio['baseCurrency'], netWorth: number, totalLiabilities = 0): PortfolioMetrics =>
-    metrics({ baseCurrency, netWorth, totalAssets: netWorth + totalLiabilities, totalLiabilities, liquidityRatio: 0.5 });
+    metrics({
+      baseCurrency,
+      netWorth,
+      totalAssets: netWorth + totalLiabilities,
+      totalLiabilities,
+      liquidityRatio: 0.5,
+    });
 
   // [case, A, B, currency, rates, net worth change, percent change, missing rate]
-  it.each<[string, PortfolioMetrics, PortfolioMetrics, 'USD' | 'EUR' | 'CHF', Record<string, number>, number, number, object | undefined]>([
+  it.each<
+    [
+      string,
+      PortfolioMetrics,
+      PortfolioMetrics,
+      'USD' | 'EUR' | 'CHF',
+      Record<string, number>,
+      number,
+      number,
+      object | undefined,
+    ]
+  >([
     ['same currency needs no rate', book('USD', 40_000), book('USD', 50_000), 'USD', {}, 10_000, 25, undefined],
     ['euros into dollars', book('USD', 40_000), book('EUR', 5_000), 'USD', rates, -30_000, -75, undefined],
-    ['negative net worth in euros', book('USD', 40_000), book('EUR', -895_000, 900_000), 'USD', rates, -1_830_000, -4575, undefined],
+    [
+      'negative net worth in euros',
+      book('USD', 40_000),
+      book('EUR', -895_000, 900_000),
+      'USD',
+      rates,
+      -1_830_000,
+      -4575,
+      undefined,
+    ],
     ['both converted into francs', book('USD', 10_000), book('EUR', 10_000), 'CHF', rates, 9_000, 100, undefined],
-    ['no rates: no figure', book('USD', 40_000), book('EUR', 5_000), 'USD', {}, Number.NaN, Number.NaN, { from: 'EUR', to: 'USD' }],
-    ['the rate of A missing', book('CHF', 1), book('USD', 1), 'USD', { USD: 1 }, Number.NaN, Number.NaN, { from: 'CHF', to: 'USD' }],
+    [
+      'no rates: no figure',
+      book('USD', 40_000),
+      book('EUR', 5_000),
+      'USD',
+      {},
+      Number.NaN,
+      Number.NaN,
+      { from: 'EUR', to: 'USD' },
+    ],
+    [
+      'the rate of A missing',
+      book('CHF', 1),
+      book('USD', 1),
+      'USD',
+      { USD: 1 },
+      Number.NaN,
+      Number.NaN,
+      { from: 'CHF', to: 'USD' },
+    ],
   ])('%s', (_case, a, b, currency, given, delta, percent, missingRate) => {
     const comparison = compareInCurrency(a, b, currency, given);
     const close = (actual: number, expected: number) =>
@@ -356,10 +471,18 @@ describe('one currency per comparison', () => {
     expect(comparison.currencyMismatch).toBe(a.baseCurrency !== b.baseCurrency);
   });
 
-  it('converts a snapshot\'s amounts, or gives nothing without a rate', () => {
+  it("converts a snapshot's amounts, or gives nothing without a rate", () => {
     const snapshot = buildPortfolioSnapshot(
       { id: 'p', name: 'Euro', baseCurrency: 'EUR', asOfDate: new Date('2025-01-01T00:00:00Z') } as Portfolio,
-      computeSummary([asset({ category: 'CASH', marketValue: 100, currency: 'EUR' })], [], [], [], undefined, 'EUR', rates),
+      computeSummary(
+        [asset({ category: 'CASH', marketValue: 100, currency: 'EUR' })],
+        [],
+        [],
+        [],
+        undefined,
+        'EUR',
+        rates,
+      ),
       [],
       rates,
     );

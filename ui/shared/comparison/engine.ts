@@ -345,7 +345,10 @@ export function inDateOrder<T extends { asOfDate: Date | string }>(first: T, sec
 type RatioMetric = 'liquidityRatio' | 'debtToAssetRatio' | 'debtToEquityRatio';
 
 /** Side by side takes exactly 2 portfolios, a trend 3 to 15; any other mode text passes. */
-export function validateComparisonOptions(portfolioCount: number, mode: ComparisonViewMode): ComparisonValidationResult {
+export function validateComparisonOptions(
+  portfolioCount: number,
+  mode: ComparisonViewMode,
+): ComparisonValidationResult {
   if (mode === 'side-by-side') {
     if (portfolioCount < 2) return { valid: false, error: 'Side-by-side comparison requires 2 portfolios' };
     if (portfolioCount > 2) {
@@ -426,7 +429,9 @@ export function compareAssets(
     const valueDelta = readable ? newValue - oldValue : null;
     const bothRead = readableAssetValue(a) !== undefined && readableAssetValue(b) !== undefined;
     const unchanged =
-      valueDelta === null ? bothRead && a.currency === b.currency && getAssetValue(a) === getAssetValue(b) : valueDelta === 0;
+      valueDelta === null
+        ? bothRead && a.currency === b.currency && getAssetValue(a) === getAssetValue(b)
+        : valueDelta === 0;
     return {
       assetId: b.id,
       description: recordText(b, 'description', b.description),
@@ -467,7 +472,6 @@ export function countUnconvertedAssets(diffs: readonly AssetDiff[]): number {
   }
   return count;
 }
-
 
 export function buildPortfolioMetrics(
   portfolioId: string,

@@ -47,7 +47,10 @@ export function noteMadeRecord(id: string): void {
 // Record cards carry `data-record-id`; a collapsed group names its records in `data-record-ids`.
 function madeRecordControl(id: string | null): HTMLElement | null {
   if (id === null || !/^[\w-]+$/.test(id)) return null;
-  return document.querySelector<HTMLElement>(`[data-record-id="${id}"]`) ?? document.querySelector<HTMLElement>(`[data-record-ids~="${id}"]`);
+  return (
+    document.querySelector<HTMLElement>(`[data-record-id="${id}"]`) ??
+    document.querySelector<HTMLElement>(`[data-record-ids~="${id}"]`)
+  );
 }
 
 /** `opener`: the control that had the focus when the layer was first drawn. */

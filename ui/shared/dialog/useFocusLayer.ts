@@ -22,7 +22,10 @@ export interface FocusLayerOptions {
 }
 
 /** Call only from a component that is mounted exactly while the layer is shown, with `ref` set on its element. */
-export function useFocusLayer(ref: RefObject<HTMLElement | null>, { onCancel, busy = false, initialFocus }: FocusLayerOptions): void {
+export function useFocusLayer(
+  ref: RefObject<HTMLElement | null>,
+  { onCancel, busy = false, initialFocus }: FocusLayerOptions,
+): void {
   const latest = useRef({ onCancel, busy });
   latest.current = { onCancel, busy };
   const firstFocus = useRef(initialFocus);

@@ -28,7 +28,12 @@ describe('currencies', () => {
   });
 
   it('shows exactly JPY, KRW, IDR and HUF without decimals', () => {
-    expect(SUPPORTED_CURRENCIES.filter((code) => CurrencyInfo[code].decimals === 0)).toEqual(['JPY', 'KRW', 'IDR', 'HUF']);
+    expect(SUPPORTED_CURRENCIES.filter((code) => CurrencyInfo[code].decimals === 0)).toEqual([
+      'JPY',
+      'KRW',
+      'IDR',
+      'HUF',
+    ]);
   });
 
   it.each(['XXX', 'usd', 'constructor', '__proto__', 'toString'])('finds no entry for %s', (code) => {
@@ -74,7 +79,11 @@ describe('labels and options', () => {
     ['no description for an unknown code', getLiabilityCategoryDescription('MYSTERY'), ''],
     ['a prototype name is no code', getLiabilityCategoryLabel('constructor'), 'constructor'],
     ['an income description', getIncomeCategoryDescription('SALARY'), 'Regular employment wages'],
-    ['an expense description', getExpenseCategoryDescription('HOUSING'), 'Mortgage, rent, property taxes, home insurance'],
+    [
+      'an expense description',
+      getExpenseCategoryDescription('HOUSING'),
+      'Mortgage, rent, property taxes, home insurance',
+    ],
     ['no expense description under a prototype name', getExpenseCategoryDescription('constructor'), ''],
     ['income OTHER', getIncomeCategoryLabel('OTHER'), 'Other Income'],
     ['liability OTHER', getLiabilityCategoryLabel('OTHER'), 'Other'],

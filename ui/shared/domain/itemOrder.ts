@@ -25,7 +25,10 @@ function compareCodePoints(a: string, b: string): number {
 
 /** The order below of two items: negative when `a` comes first, 0 when they tie. */
 export function compareItems<T extends { category: string }>(a: T, b: T, descriptionOf: (item: T) => string): number {
-  return compareCodePoints(String(a.category), String(b.category)) || compareCodePoints(String(descriptionOf(a)), String(descriptionOf(b)));
+  return (
+    compareCodePoints(String(a.category), String(b.category)) ||
+    compareCodePoints(String(descriptionOf(a)), String(descriptionOf(b)))
+  );
 }
 
 /**
@@ -43,7 +46,11 @@ export function sortItems<T extends { category: string }>(items: T[], descriptio
  * already there, so each goes after the items it ties with, and the written
  * ones keep the order they were written in among themselves.
  */
-export function mergeInOrder<T extends { category: string }>(list: readonly T[], written: readonly T[], descriptionOf: (item: T) => string): T[] {
+export function mergeInOrder<T extends { category: string }>(
+  list: readonly T[],
+  written: readonly T[],
+  descriptionOf: (item: T) => string,
+): T[] {
   const merged: T[] = [];
   let from = 0;
   for (const item of sortItems([...written], descriptionOf)) {

@@ -25,14 +25,26 @@ describe('validateAssetRow', () => {
     ['a description of three spaces', { description: '   ' }, ['description: Description is required']],
     ['201 characters', { description: 'x'.repeat(201) }, ['description: Description must be 200 characters or less']],
     ['200 characters', { description: 'x'.repeat(200) }, []],
-    ['199 characters and an emoji', { description: 'x'.repeat(199) + emoji }, ['description: Description must be 200 characters or less']],
-    ['no category, negative optional amounts', { category: undefined, cost: -1, associatedDebt: -1 }, ['category: Category is required']],
+    [
+      '199 characters and an emoji',
+      { description: 'x'.repeat(199) + emoji },
+      ['description: Description must be 200 characters or less'],
+    ],
+    [
+      'no category, negative optional amounts',
+      { category: undefined, cost: -1, associatedDebt: -1 },
+      ['category: Category is required'],
+    ],
     ['null liquidity', { liquidity: null }, ['liquidity: Liquidity is required']],
     ['no market value', { marketValue: undefined }, ['marketValue: Market value is required']],
     ['a NaN market value', { marketValue: Number.NaN }, ['marketValue: Market value is required']],
     // Kept as stored by the save.
     ['an unreadable market value', { marketValue: Number.NaN, unreadable: { market_value: 'v1:x' } }, []],
-    ['another unreadable value, a NaN market value', { marketValue: Number.NaN, unreadable: { cost: 'v1:x' } }, ['marketValue: Market value is required']],
+    [
+      'another unreadable value, a NaN market value',
+      { marketValue: Number.NaN, unreadable: { cost: 'v1:x' } },
+      ['marketValue: Market value is required'],
+    ],
     ['a market value of 0', { marketValue: 0 }, []],
     ['a negative market value', { marketValue: -1 }, ['marketValue: Market value cannot be negative']],
     ['an empty currency', { currency: '' }, ['currency: Currency is required']],
@@ -44,8 +56,16 @@ describe('validateAssetRow', () => {
       { category: 'REAL_ESTATE', ownershipPercentage: 100.5 },
       ['ownershipPercentage: Ownership percentage must be between 0 and 100'],
     ],
-    ['USE_ASSETS with negative debt', { category: 'USE_ASSETS', associatedDebt: -1 }, ['associatedDebt: Associated debt cannot be negative']],
-    ['REAL_ESTATE with negative expense', { category: 'REAL_ESTATE', annualExpense: -1 }, ['annualExpense: Annual expense cannot be negative']],
+    [
+      'USE_ASSETS with negative debt',
+      { category: 'USE_ASSETS', associatedDebt: -1 },
+      ['associatedDebt: Associated debt cannot be negative'],
+    ],
+    [
+      'REAL_ESTATE with negative expense',
+      { category: 'REAL_ESTATE', annualExpense: -1 },
+      ['annualExpense: Annual expense cannot be negative'],
+    ],
     [
       'VENTURE_CAPITAL with negative equity value',
       { category: 'VENTURE_CAPITAL', equityMarketValue: -1 },
@@ -79,7 +99,11 @@ describe('validateLiabilityRow', () => {
     ['a negative original balance', { originalBalance: -1 }, ['originalBalance: Original balance cannot be negative']],
     ['an interest rate of 101', { interestRate: 101 }, ['interestRate: Interest rate must be between 0 and 100']],
     ['a negative monthly payment', { monthlyPayment: -1 }, ['monthlyPayment: Monthly payment cannot be negative']],
-    ['a long description', { description: 'd'.repeat(1001) }, ['description: Description must be 1000 characters or less']],
+    [
+      'a long description',
+      { description: 'd'.repeat(1001) },
+      ['description: Description must be 1000 characters or less'],
+    ],
     ['long notes', { notes: 'n'.repeat(2001) }, ['notes: Notes must be 2000 characters or less']],
   ])('%s', (_, change, expected) => {
     expect(errorsOf(validateLiabilityRow({ ...goodLiability, ...change }, 'USD'))).toEqual(expected);
@@ -92,7 +116,11 @@ describe('validateIncomeRow and validateExpenseRow', () => {
 
   it.each<[string, Record<string, unknown>, string[]]>([
     ['a complete row', {}, []],
-    ['a blank name and a negative amount, in order', { name: '', amount: -1 }, ['name: Name is required', 'amount: Amount cannot be negative']],
+    [
+      'a blank name and a negative amount, in order',
+      { name: '', amount: -1 },
+      ['name: Name is required', 'amount: Amount cannot be negative'],
+    ],
     ['no amount', { amount: null }, ['amount: Amount is required']],
     ['an unreadable amount', { amount: Number.NaN, unreadable: { amount: 'v1:x' } }, []],
     ['no frequency', { frequency: '' }, ['frequency: Frequency is required']],

@@ -8,7 +8,8 @@ import type { UnreadableValues } from './unreadable';
 /** A row as a grid holds it: any field may be absent or null, text may be empty. */
 export type RowDraft<T> = { [K in keyof T]?: T[K] | null };
 
-const isUnread = (row: { unreadable?: UnreadableValues | null }, column: string): boolean => row.unreadable?.[column] !== undefined;
+const isUnread = (row: { unreadable?: UnreadableValues | null }, column: string): boolean =>
+  row.unreadable?.[column] !== undefined;
 
 // A number that is not finite counts as missing, like an empty cell.
 function isMissing(value: unknown): boolean {
@@ -98,7 +99,11 @@ export function validateAssetRow(row: RowDraft<Asset>, portfolioCurrency: Curren
         'Ownership percentage must be between 0 and 100',
       )
       .check(flags.cost && isNegative(row.cost), 'cost', 'Cost cannot be negative')
-      .check(flags.associatedDebt && isNegative(row.associatedDebt), 'associatedDebt', 'Associated debt cannot be negative')
+      .check(
+        flags.associatedDebt && isNegative(row.associatedDebt),
+        'associatedDebt',
+        'Associated debt cannot be negative',
+      )
       .check(flags.annualExpense && isNegative(row.annualExpense), 'annualExpense', 'Annual expense cannot be negative')
       .check(
         flags.equityMarketValue && isNegative(row.equityMarketValue),

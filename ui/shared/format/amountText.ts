@@ -39,7 +39,10 @@ const GROUPING_UNDER_WAY = /^[0-9]{1,3}(?:,[0-9]{3})*,[0-9]{0,2}$/;
 
 const refused = (message: string): AmountReading => ({ kind: 'refused', message });
 
-export function readAmountText(text: string, { allowNegative = false, maxDecimals = 2 }: AmountTextOptions = {}): AmountReading {
+export function readAmountText(
+  text: string,
+  { allowNegative = false, maxDecimals = 2 }: AmountTextOptions = {},
+): AmountReading {
   if (text === '') return { kind: 'empty' };
   const match = AMOUNT_SHAPE.exec(text);
   if (!match) return refused(AMOUNT_REFUSALS.notation);
@@ -83,7 +86,9 @@ export function readRateText(text: string): RateReading {
   const reading = readAmountText(body, { allowNegative: true, maxDecimals: 1 });
   switch (reading.kind) {
     case 'amount':
-      return reading.value >= 0 && reading.value <= 100 ? { kind: 'rate', percent: reading.value } : refusedRate(RATE_REFUSALS.range);
+      return reading.value >= 0 && reading.value <= 100
+        ? { kind: 'rate', percent: reading.value }
+        : refusedRate(RATE_REFUSALS.range);
     case 'refused':
       if (reading.message === AMOUNT_REFUSALS.decimals) return refusedRate(RATE_REFUSALS.decimals);
       return refusedRate(reading.message === AMOUNT_REFUSALS.tooLarge ? RATE_REFUSALS.range : RATE_REFUSALS.notation);

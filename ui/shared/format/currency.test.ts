@@ -4,7 +4,13 @@ import { SUPPORTED_CURRENCIES } from '../domain';
 import { formatCurrency, getCurrencySymbol, getSupportedCurrencies, type FormatCurrencyOptions } from './currency';
 import { formatWholeMoney } from './wholeMoney';
 
-type Row = [label: string, value: number | null | undefined, currency: string, options: FormatCurrencyOptions, expected: string];
+type Row = [
+  label: string,
+  value: number | null | undefined,
+  currency: string,
+  options: FormatCurrencyOptions,
+  expected: string,
+];
 
 describe('formatCurrency', () => {
   const cases: Row[] = [
@@ -63,7 +69,8 @@ describe('formatWholeMoney', () => {
   ])('%s %s reads %s', (amount, currency, text) => expect(formatWholeMoney(amount, currency)).toBe(text));
 
   it('writes every currency as the formatter does', () => {
-    for (const code of SUPPORTED_CURRENCIES) expect(formatWholeMoney(-12500, code)).toBe(formatCurrency(-12500, code, { decimals: 0 }));
+    for (const code of SUPPORTED_CURRENCIES)
+      expect(formatWholeMoney(-12500, code)).toBe(formatCurrency(-12500, code, { decimals: 0 }));
   });
 
   it('tells every currency apart', () => {

@@ -35,7 +35,9 @@ export function deleteFailureText(failure: unknown, itemType: DeleteItemType): s
 }
 
 function itemWord(itemType: string | undefined): string {
-  return itemType !== undefined && Object.hasOwn(ITEM_WORDS, itemType) ? ITEM_WORDS[itemType as DeleteItemType] : 'Item';
+  return itemType !== undefined && Object.hasOwn(ITEM_WORDS, itemType)
+    ? ITEM_WORDS[itemType as DeleteItemType]
+    : 'Item';
 }
 
 export function DeleteConfirmDialog({

@@ -22,7 +22,17 @@ export interface FormModalProps {
   children: ReactNode;
 }
 
-export function FormModal({ titleId, title, narrow = false, saveLabel, isSaving, saveError, onSubmit, onClose, children }: FormModalProps) {
+export function FormModal({
+  titleId,
+  title,
+  narrow = false,
+  saveLabel,
+  isSaving,
+  saveError,
+  onSubmit,
+  onClose,
+  children,
+}: FormModalProps) {
   return (
     <div className="form-modal-overlay dialog-backdrop" onClick={onClose}>
       <DialogFrame
@@ -95,4 +105,5 @@ export const required = (caption: string) => (
 );
 
 /** The class of a text or amount input, marked while its field has an error. */
-export const inputClass = (error: string | null | undefined) => (error ? 'form-modal-input form-modal-input--error' : 'form-modal-input');
+export const inputClass = (error: string | null | undefined) =>
+  error ? 'form-modal-input form-modal-input--error' : 'form-modal-input';

@@ -61,7 +61,13 @@ describe('item dialog while saving', () => {
   ])('ignores %s and closes once the save is done', async (_case, attempt) => {
     const { onSave, onClose, finish } = renderSaving();
     await userEvent.click(screen.getByRole('button', { name: 'Save Changes' }));
-    expect(onSave).toHaveBeenCalledWith({ name: 'Car', category: 'LOANS', amount: 10, currency: 'USD', notes: undefined });
+    expect(onSave).toHaveBeenCalledWith({
+      name: 'Car',
+      category: 'LOANS',
+      amount: 10,
+      currency: 'USD',
+      notes: undefined,
+    });
     expect(screen.getByRole('button', { name: 'Saving...' })).toBeTruthy();
     attempt();
     expect(onClose).not.toHaveBeenCalled();
@@ -113,7 +119,8 @@ describe('amount caption', () => {
 
 describe('a field whose stored value could not be read', () => {
   const STORED = 'v1:stored-text';
-  const HINT = 'This value could not be read; type a new one to replace it, or leave it empty to keep the stored value.';
+  const HINT =
+    'This value could not be read; type a new one to replace it, or leave it empty to keep the stored value.';
 
   function renderUnread(form: Partial<ItemFormState<'LOANS'>>, unreadable: Record<string, string>) {
     const onSave = vi.fn(() => Promise.resolve());
@@ -137,30 +144,34 @@ describe('a field whose stored value could not be read', () => {
     return onSave;
   }
 
-  const hintUnder = (id: string) => document.getElementById(id)?.parentElement?.querySelector('.form-modal-field-unread')?.textContent;
+  const hintUnder = (id: string) =>
+    document.getElementById(id)?.parentElement?.querySelector('.form-modal-field-unread')?.textContent;
 
   // field id, the form's value for it and its stored column, the saved key, what is typed and what it saves as.
   it.each<[string, Partial<ItemFormState<'LOANS'>>, string, 'name' | 'amount' | 'notes', string, unknown, unknown]>([
     ['liability-description', { name: STORED }, 'description', 'name', 'Home loan', 'Home loan', STORED],
     ['liability-amount', { amount: NaN }, 'current_balance', 'amount', '250', 250, NaN],
     ['liability-notes', { notes: STORED }, 'notes', 'notes', 'Fixed rate', 'Fixed rate', STORED],
-  ])('%s: says so, shows empty, and saves the stored value unless a new one is typed', async (id, form, column, key, typed, saved, kept) => {
-    const onSave = renderUnread(form, { [column]: STORED });
-    const input = document.getElementById(id) as HTMLInputElement;
-    expect(input.value).toBe('');
-    expect(hintUnder(id)).toBe(HINT);
+  ])(
+    '%s: says so, shows empty, and saves the stored value unless a new one is typed',
+    async (id, form, column, key, typed, saved, kept) => {
+      const onSave = renderUnread(form, { [column]: STORED });
+      const input = document.getElementById(id) as HTMLInputElement;
+      expect(input.value).toBe('');
+      expect(hintUnder(id)).toBe(HINT);
 
-    await userEvent.type(input, typed);
-    expect(hintUnder(id)).toBeUndefined();
-    await userEvent.clear(input);
-    expect(hintUnder(id)).toBe(HINT);
-    await userEvent.click(screen.getByRole('button', { name: 'Save Changes' }));
-    expect(onSave).toHaveBeenLastCalledWith(expect.objectContaining({ [key]: kept }));
+      await userEvent.type(input, typed);
+      expect(hintUnder(id)).toBeUndefined();
+      await userEvent.clear(input);
+      expect(hintUnder(id)).toBe(HINT);
+      await userEvent.click(screen.getByRole('button', { name: 'Save Changes' }));
+      expect(onSave).toHaveBeenLastCalledWith(expect.objectContaining({ [key]: kept }));
 
-    await userEvent.type(input, typed);
-    await userEvent.click(screen.getByRole('button', { name: 'Save Changes' }));
-    expect(onSave).toHaveBeenLastCalledWith(expect.objectContaining({ [key]: saved }));
-  });
+      await userEvent.type(input, typed);
+      await userEvent.click(screen.getByRole('button', { name: 'Save Changes' }));
+      expect(onSave).toHaveBeenLastCalledWith(expect.objectContaining({ [key]: saved }));
+    },
+  );
 
   it('says nothing under a field that was read', () => {
     renderUnread({ amount: NaN }, { current_balance: STORED });

@@ -9,7 +9,13 @@ import { moneyPrefix } from '../format';
 import { CurrencyInput } from './CurrencyInput';
 import { CurrencySelect } from './CurrencySelect';
 import { FormField, FormModal, inputClass, required } from './FormModal';
-import { itemFormValues, validateItemForm, type ItemFieldErrors, type ItemFormState, type ItemFormValues } from './itemForm';
+import {
+  itemFormValues,
+  validateItemForm,
+  type ItemFieldErrors,
+  type ItemFormState,
+  type ItemFormValues,
+} from './itemForm';
 import { amountStillUnread, shownText, textStillUnread, typedAmount, typedText } from './unreadableField';
 import { useDialogSave } from './useDialogSave';
 
@@ -131,7 +137,10 @@ export function ItemFormModal<C extends string>({
           ))}
         </select>
       </FormField>
-      <FormField id={id('amount')} caption={required(`${amountCaption} (${moneyPrefix(form.currency).trim()})`)} error={errors.amount}
+      <FormField
+        id={id('amount')}
+        caption={required(`${amountCaption} (${moneyPrefix(form.currency).trim()})`)}
+        error={errors.amount}
         unread={amountStillUnread(record, amountColumn, form.amount)}
       >
         <CurrencyInput

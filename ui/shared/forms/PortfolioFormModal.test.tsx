@@ -50,7 +50,13 @@ describe('PortfolioFormModal', () => {
     await userEvent.type(nameField(), ' Alpha {Enter}');
     expect(screen.queryByText('Portfolio name is required')).toBeNull();
     const input = store.createPortfolio.mock.calls[0]![0];
-    expect(input).toMatchObject({ name: 'Alpha', description: undefined, baseCurrency: 'USD', isActive: true, isLocked: false });
+    expect(input).toMatchObject({
+      name: 'Alpha',
+      description: undefined,
+      baseCurrency: 'USD',
+      isActive: true,
+      isLocked: false,
+    });
     expect(Math.abs(input.asOfDate.getTime() - Date.now())).toBeLessThan(5_000);
     expect(onClose).toHaveBeenCalledTimes(1);
   });

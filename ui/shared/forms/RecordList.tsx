@@ -12,7 +12,15 @@ import './recordList.css';
 
 export type AmountTone = 'positive' | 'negative';
 
-export function RecordPageHeader({ title, subtitle, actions }: { title: string; subtitle: string; actions?: ReactNode }) {
+export function RecordPageHeader({
+  title,
+  subtitle,
+  actions,
+}: {
+  title: string;
+  subtitle: string;
+  actions?: ReactNode;
+}) {
   return (
     <div className="page-header record-page-header">
       <div>
@@ -97,7 +105,15 @@ export interface RecordCardsProps<T> {
 }
 
 /** One card per record, in a list that draws only the cards in view. */
-export function RecordCards<T extends { id: string; name: string; unreadable?: UnreadableValues }>({ records, detail, amount, tone, deleteTitle, onEdit, onDelete }: RecordCardsProps<T>) {
+export function RecordCards<T extends { id: string; name: string; unreadable?: UnreadableValues }>({
+  records,
+  detail,
+  amount,
+  tone,
+  deleteTitle,
+  onEdit,
+  onDelete,
+}: RecordCardsProps<T>) {
   return (
     <VirtualList
       items={records}

@@ -59,7 +59,15 @@ const KINDS: Record<string, Kind> = {
     totalLabel: 'Total Annual Income',
     deleteTitle: 'Delete income',
     add: (name, amount, currency) =>
-      store().addIncome({ portfolioId, name, category: 'SALARY', amount, currency, frequency: 'ANNUAL', isTaxable: true }),
+      store().addIncome({
+        portfolioId,
+        name,
+        category: 'SALARY',
+        amount,
+        currency,
+        frequency: 'ANNUAL',
+        isTaxable: true,
+      }),
   },
   expenses: {
     page: () => <Expenses />,
@@ -83,7 +91,11 @@ const KINDS: Record<string, Kind> = {
 const totalText = (label: string) => screen.getByText(label).nextElementSibling?.textContent;
 const dashboardFigure = (kind: string) => {
   const summary = store().computedSummary!;
-  return kind === 'liabilities' ? summary.totalLiabilities : kind === 'income' ? summary.totalIncome : summary.totalExpenses;
+  return kind === 'liabilities'
+    ? summary.totalLiabilities
+    : kind === 'income'
+      ? summary.totalIncome
+      : summary.totalExpenses;
 };
 
 describe.each(Object.keys(KINDS))('the %s page', (name) => {
@@ -104,15 +116,21 @@ describe.each(Object.keys(KINDS))('the %s page', (name) => {
     expect(screen.getByText('Yen').closest('.record-card')?.textContent).toContain('¥500,000');
   });
 
-  it('shows the store\'s message in the confirmation when a delete fails', async () => {
+  it("shows the store's message in the confirmation when a delete fails", async () => {
     await kind.add('Kept', 10, 'USD');
-    await execute(`CREATE TRIGGER keep BEFORE DELETE ON ${kind.table} BEGIN SELECT RAISE(ABORT, 'record is locked'); END`);
+    await execute(
+      `CREATE TRIGGER keep BEFORE DELETE ON ${kind.table} BEGIN SELECT RAISE(ABORT, 'record is locked'); END`,
+    );
     render(kind.page());
     await userEvent.click(await screen.findByTitle(kind.deleteTitle));
     const confirm = screen.getByRole('alertdialog');
     await userEvent.click(within(confirm).getByRole('button', { name: 'Delete' }));
     expect((await within(confirm).findByRole('alert')).textContent).toContain('record is locked');
-    const rows = await invoke('plugin:sql|select', { db: DATABASE_URL, query: `SELECT id FROM ${kind.table}`, values: [] });
+    const rows = await invoke('plugin:sql|select', {
+      db: DATABASE_URL,
+      query: `SELECT id FROM ${kind.table}`,
+      values: [],
+    });
     expect(rows).toHaveLength(1);
   });
 });

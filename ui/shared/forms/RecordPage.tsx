@@ -135,7 +135,9 @@ export function RecordPage<T extends { id: string; name: string }>({
       // The confirmation stays open with the store's message, to try again or cancel.
       logger.error(`${kind.logTag} Delete failed:`, failure);
       const message = deleteFailureText(failure, kind.itemType);
-      setView((current) => (current.kind === 'delete' && current.record === pending ? { ...current, failure: message } : current));
+      setView((current) =>
+        current.kind === 'delete' && current.record === pending ? { ...current, failure: message } : current,
+      );
     }
   }, [pending, actions, kind.logTag, kind.itemType]);
 
@@ -179,7 +181,9 @@ export function RecordPage<T extends { id: string; name: string }>({
         <>
           {renderDialog({ isOpen: isCreating(undefined), portfolioId, onClose: close })}
           {presets.map((preset) => (
-            <Fragment key={preset}>{renderDialog({ isOpen: isCreating(preset), portfolioId, preset, onClose: close })}</Fragment>
+            <Fragment key={preset}>
+              {renderDialog({ isOpen: isCreating(preset), portfolioId, preset, onClose: close })}
+            </Fragment>
           ))}
           {!isEmpty &&
             renderDialog({

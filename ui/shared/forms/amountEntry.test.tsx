@@ -32,7 +32,9 @@ function DialogField() {
 function renderCell(onRowChange = vi.fn()) {
   const row = { amount: 100 };
   const gridEnter = vi.fn();
-  const props = { row, column: { key: 'amount' }, onRowChange, onClose: vi.fn() } as unknown as RenderEditCellProps<typeof row>;
+  const props = { row, column: { key: 'amount' }, onRowChange, onClose: vi.fn() } as unknown as RenderEditCellProps<
+    typeof row
+  >;
   render(
     <div onKeyDown={(event) => event.key === 'Enter' && gridEnter()}>
       <CurrencyCellEditor {...props} />

@@ -17,7 +17,8 @@ export interface BaseTotal {
 }
 
 /** A record's amount for a total: one that could not be read stays NaN, an absent or overflowed one counts 0. */
-export const recordAmountOf = (amount: number | undefined): number => (isUnreadableAmount(amount) ? Number.NaN : (finiteOrUndefined(amount) ?? 0));
+export const recordAmountOf = (amount: number | undefined): number =>
+  isUnreadableAmount(amount) ? Number.NaN : (finiteOrUndefined(amount) ?? 0);
 
 export type ToBase = (amount: number, currency: CurrencyCode | undefined) => number | undefined;
 

@@ -17,7 +17,13 @@ export interface BulkRequest<T> {
 }
 
 export function bulkStartingRows<T extends { id: string }>(records: readonly T[]): BulkStartingRow<T>[] {
-  return records.map((record) => ({ ...record, rowId: record.id, entityId: record.id, validationErrors: [], isDirty: false }));
+  return records.map((record) => ({
+    ...record,
+    rowId: record.id,
+    entityId: record.id,
+    validationErrors: [],
+    isDirty: false,
+  }));
 }
 
 export function bulkRequestOf<T extends { id: string }>(records: readonly T[]): BulkRequest<T> {

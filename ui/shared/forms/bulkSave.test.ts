@@ -45,7 +45,13 @@ describe('runBulkSave', () => {
       ['new'],
       { success: false, created: 0, updated: 0, deleted: 0, error: 'Failed to update 4 of 4 assets' },
     ],
-    ['create mode, all succeed', false, [{ name: 'x' }, { name: 'y' }], [], { success: true, created: 2, updated: 0, deleted: 0 }],
+    [
+      'create mode, all succeed',
+      false,
+      [{ name: 'x' }, { name: 'y' }],
+      [],
+      { success: true, created: 2, updated: 0, deleted: 0 },
+    ],
     [
       'create mode, one refused: nothing is stored',
       false,
@@ -65,7 +71,13 @@ describe('runBulkSave', () => {
   // Guards against a bulk save that sends each update and deletion as its own write.
   it('hands every entry of the grid over in one batch, into the current portfolio, the id only as the key', async () => {
     const actions = actionsFailingOn();
-    await runBulkSave<Item>({ entries: EDIT_ENTRIES, isEditMode: true, portfolioId: 'p1', actions, pluralNoun: 'assets' });
+    await runBulkSave<Item>({
+      entries: EDIT_ENTRIES,
+      isEditMode: true,
+      portfolioId: 'p1',
+      actions,
+      pluralNoun: 'assets',
+    });
     expect(actions.saveBatch).toHaveBeenCalledTimes(1);
     expect(actions.saveBatch).toHaveBeenCalledWith({
       add: [{ name: 'new', portfolioId: 'p1' }],
@@ -80,7 +92,9 @@ describe('runBulkSave', () => {
   it('creates every new record of a grid in one call', async () => {
     const actions = actionsFailingOn();
     const entries = Array.from({ length: 500 }, (_, i) => ({ name: `row ${i}` }));
-    expect(await runBulkSave<Item>({ entries, isEditMode: false, portfolioId: 'p1', actions, pluralNoun: 'assets' })).toMatchObject({ success: true, created: 500 });
+    expect(
+      await runBulkSave<Item>({ entries, isEditMode: false, portfolioId: 'p1', actions, pluralNoun: 'assets' }),
+    ).toMatchObject({ success: true, created: 500 });
     expect(actions.saveBatch).toHaveBeenCalledTimes(1);
     expect(actions.saveBatch.mock.calls[0]![0].add).toHaveLength(500);
   });
@@ -89,7 +103,13 @@ describe('runBulkSave', () => {
     const log = vi.spyOn(console, 'error').mockImplementation(() => {});
     const actions = actionsFailingOn();
     const entries: BulkSaveEntry<Item>[] = [{ name: 'x' }, { id: 'c', isMarkedForDeletion: true }];
-    const result = await runBulkSave<Item>({ entries, isEditMode: false, portfolioId: 'p1', actions, pluralNoun: 'assets' });
+    const result = await runBulkSave<Item>({
+      entries,
+      isEditMode: false,
+      portfolioId: 'p1',
+      actions,
+      pluralNoun: 'assets',
+    });
     expect(result).toMatchObject({ success: false, created: 0 });
     expect(actions.saveBatch).not.toHaveBeenCalled();
     log.mockRestore();
@@ -97,7 +117,13 @@ describe('runBulkSave', () => {
 
   it('refuses without a current portfolio and touches nothing', async () => {
     const actions = actionsFailingOn();
-    const result = await runBulkSave<Item>({ entries: EDIT_ENTRIES, isEditMode: true, portfolioId: undefined, actions, pluralNoun: 'assets' });
+    const result = await runBulkSave<Item>({
+      entries: EDIT_ENTRIES,
+      isEditMode: true,
+      portfolioId: undefined,
+      actions,
+      pluralNoun: 'assets',
+    });
     expect(result).toEqual({ success: false, created: 0, updated: 0, deleted: 0, error: 'No portfolio selected' });
     expect(actions.saveBatch).not.toHaveBeenCalled();
   });
@@ -113,7 +139,13 @@ describe('runBulkSave', () => {
       },
       length: 1,
     } as unknown as BulkSaveEntry<Item>[];
-    const result = await runBulkSave<Item>({ entries, isEditMode: false, portfolioId: 'p1', actions: actionsFailingOn(), pluralNoun: 'assets' });
+    const result = await runBulkSave<Item>({
+      entries,
+      isEditMode: false,
+      portfolioId: 'p1',
+      actions: actionsFailingOn(),
+      pluralNoun: 'assets',
+    });
     expect(result).toEqual({ success: false, created: 0, updated: 0, deleted: 0, error: message });
     expect(log).toHaveBeenCalledWith('Bulk save failed:', thrown);
     log.mockRestore();

@@ -38,7 +38,14 @@ function renderDialog(props: Partial<Parameters<typeof DeleteConfirmDialog>[0]> 
   const onCancel = vi.fn();
   const onConfirm = vi.fn();
   const view = render(
-    <DeleteConfirmDialog isOpen itemName="Checking" itemType="asset" onCancel={onCancel} onConfirm={onConfirm} {...props} />,
+    <DeleteConfirmDialog
+      isOpen
+      itemName="Checking"
+      itemType="asset"
+      onCancel={onCancel}
+      onConfirm={onConfirm}
+      {...props}
+    />,
   );
   return { onCancel, onConfirm, ...view };
 }
@@ -66,7 +73,13 @@ describe('DeleteConfirmDialog', () => {
     expect(dialog.textContent).toContain('This action cannot be undone.');
 
     rerender(
-      <DeleteConfirmDialog isOpen itemName="Checking" impactDescription="Debt goes too." onCancel={onCancel} onConfirm={onConfirm} />,
+      <DeleteConfirmDialog
+        isOpen
+        itemName="Checking"
+        impactDescription="Debt goes too."
+        onCancel={onCancel}
+        onConfirm={onConfirm}
+      />,
     );
     expect(screen.getByText('Impact:')).toBeTruthy();
     expect(screen.getByText('Debt goes too.')).toBeTruthy();
@@ -191,7 +204,10 @@ describe('CurrencySelect', () => {
     const select = screen.getByRole<HTMLSelectElement>('combobox');
     const options = Array.from(select.options);
     expect(options).toHaveLength(32);
-    expect(options.map((option) => option.value).filter((_, index) => index === 0 || index === 31)).toEqual(['USD', 'TRY']);
+    expect(options.map((option) => option.value).filter((_, index) => index === 0 || index === 31)).toEqual([
+      'USD',
+      'TRY',
+    ]);
     expect(options.slice(0, 4).map((option) => option.textContent)).toEqual([
       'USD ($) - US Dollar',
       'EUR (€) - Euro',
@@ -215,7 +231,10 @@ describe('UnconvertedWarning', () => {
       'both, each counted apart',
       2,
       3,
-      ['⚠ 2 items not included in totals (exchange rates unavailable)', '⚠ 3 values could not be read and are not included in totals'],
+      [
+        '⚠ 2 items not included in totals (exchange rates unavailable)',
+        '⚠ 3 values could not be read and are not included in totals',
+      ],
     ],
   ])('%s', (_case, count, unreadable, expected) => {
     render(<UnconvertedWarning count={count} unreadable={unreadable} />);

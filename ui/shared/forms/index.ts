@@ -15,4 +15,11 @@ export { converterToBase, recordAmountOf, totalInBase } from './baseTotals';
 export { UnconvertedWarning, unreadableText } from './UnconvertedWarning';
 export { RecordPage, type RecordBulkEditorProps, type RecordPageKind } from './RecordPage';
 export { usePageCurrency } from './usePageCurrency';
-export { amountColumnOf, amountStillUnread, shownText, textStillUnread, typedAmount, typedText } from './unreadableField';
+export {
+  amountColumnOf,
+  amountStillUnread,
+  shownText,
+  textStillUnread,
+  typedAmount,
+  typedText,
+} from './unreadableField';

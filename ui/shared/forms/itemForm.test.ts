@@ -2,7 +2,13 @@ import { describe, expect, it } from 'vitest';
 
 import { itemFormValues, validateItemForm, type ItemFormState } from './itemForm';
 
-const valid: ItemFormState<'LOANS'> = { name: '  Car loan ', category: 'LOANS', amount: 0, currency: 'EUR', notes: '  ' };
+const valid: ItemFormState<'LOANS'> = {
+  name: '  Car loan ',
+  category: 'LOANS',
+  amount: 0,
+  currency: 'EUR',
+  notes: '  ',
+};
 
 describe('the liability, income and expense form', () => {
   it.each<[string, Partial<ItemFormState<'LOANS'>>, ReturnType<typeof validateItemForm>]>([
@@ -26,7 +32,13 @@ describe('the liability, income and expense form', () => {
   });
 
   it('hands over trimmed values, with blank notes as absent', () => {
-    expect(itemFormValues(valid)).toEqual({ name: 'Car loan', category: 'LOANS', amount: 0, currency: 'EUR', notes: undefined });
+    expect(itemFormValues(valid)).toEqual({
+      name: 'Car loan',
+      category: 'LOANS',
+      amount: 0,
+      currency: 'EUR',
+      notes: undefined,
+    });
     expect(itemFormValues({ ...valid, notes: ' paid monthly ' })?.notes).toBe('paid monthly');
   });
 });

@@ -33,12 +33,25 @@ export interface StoredItem<C extends string> {
 }
 
 /** An edit's form; a record without a currency shows the portfolio's, then USD. */
-export function itemFormOf<C extends string>(item: StoredItem<C>, amount: number, baseCurrency: CurrencyCode | undefined): ItemFormState<C> {
-  return { name: item.name, category: item.category, amount, currency: item.currency ?? baseCurrency ?? 'USD', notes: item.notes ?? '' };
+export function itemFormOf<C extends string>(
+  item: StoredItem<C>,
+  amount: number,
+  baseCurrency: CurrencyCode | undefined,
+): ItemFormState<C> {
+  return {
+    name: item.name,
+    category: item.category,
+    amount,
+    currency: item.currency ?? baseCurrency ?? 'USD',
+    notes: item.notes ?? '',
+  };
 }
 
 /** A new record's form: only the type chosen at first and the portfolio's currency (USD without one). */
-export function newItemForm<C extends string>(category: C | '', baseCurrency: CurrencyCode | undefined): ItemFormState<C> {
+export function newItemForm<C extends string>(
+  category: C | '',
+  baseCurrency: CurrencyCode | undefined,
+): ItemFormState<C> {
   return { name: '', category, amount: null, currency: baseCurrency ?? 'USD', notes: '' };
 }
 
@@ -48,7 +61,8 @@ export function validateItemForm<C extends string>(form: ItemFormState<C>): Item
   if (form.category === '') errors.category = 'Category is required';
   // NaN is a stored amount that could not be read: left as it is, the save keeps what is stored.
   if (form.amount !== null && Number.isNaN(form.amount)) return errors;
-  if (form.amount === null || !Number.isFinite(form.amount) || form.amount < 0) errors.amount = 'Valid amount is required';
+  if (form.amount === null || !Number.isFinite(form.amount) || form.amount < 0)
+    errors.amount = 'Valid amount is required';
   else if (!isWithinAmountBound(form.amount)) errors.amount = AMOUNT_REFUSALS.tooLarge;
   return errors;
 }

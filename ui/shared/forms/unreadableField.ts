@@ -37,4 +37,5 @@ export function typedText(record: WithUnreadable, column: string, typed: string)
 }
 
 /** The stored column of a record's amount field (currentBalance gives current_balance). */
-export const amountColumnOf = (field: string): string => field.replace(/[A-Z]/g, (letter) => `_${letter.toLowerCase()}`);
+export const amountColumnOf = (field: string): string =>
+  field.replace(/[A-Z]/g, (letter) => `_${letter.toLowerCase()}`);

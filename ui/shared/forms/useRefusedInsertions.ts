@@ -8,7 +8,10 @@ import { useEffect, useRef } from 'react';
 import { textAfterInsert } from '../format';
 
 /** `refusal` answers a reason for a text the field would refuse, or nothing. */
-export function useRefusedInsertions(refusal: (text: string) => string | undefined, onRefused: (message: string) => void) {
+export function useRefusedInsertions(
+  refusal: (text: string) => string | undefined,
+  onRefused: (message: string) => void,
+) {
   const ref = useRef<HTMLInputElement>(null);
   const latest = useRef({ refusal, onRefused });
   latest.current = { refusal, onRefused };

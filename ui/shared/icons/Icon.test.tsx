@@ -58,7 +58,8 @@ describe('Icon', () => {
   });
 
   it('fills the filled glyphs only', () => {
-    const fill = (name: string) => render(<Icon name={name} color="gold" />).container.firstElementChild!.getAttribute('fill');
+    const fill = (name: string) =>
+      render(<Icon name={name} color="gold" />).container.firstElementChild!.getAttribute('fill');
     expect([fill('star-filled'), fill('star-outline'), fill('bookmark'), fill('bookmark-outline')]).toEqual([
       'gold',
       'none',

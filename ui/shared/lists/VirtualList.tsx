@@ -104,7 +104,8 @@ export function VirtualList<T>({ items, itemKey, estimatedHeight, renderItem, cl
   const onFocus = (event: FocusEvent<HTMLDivElement>) => {
     const row = event.target.closest<HTMLElement>('[data-index]');
     const index = Number(row?.dataset.index);
-    if (row?.parentElement === list && Number.isInteger(index) && index < items.length) setFocusedKey(itemKey(items[index]!));
+    if (row?.parentElement === list && Number.isInteger(index) && index < items.length)
+      setFocusedKey(itemKey(items[index]!));
   };
 
   const classes = className ? `virtual-list ${className}` : 'virtual-list';

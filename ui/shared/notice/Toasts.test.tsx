@@ -22,7 +22,12 @@ describe('Toast', () => {
   it('closes by its id, after running its action first', async () => {
     const onClose = vi.fn();
     const run = vi.fn(() => expect(onClose).not.toHaveBeenCalled());
-    render(<Toast toast={{ id: 't7', message: 'Deleted', type: 'info', action: { label: 'Undo', run } }} onClose={onClose} />);
+    render(
+      <Toast
+        toast={{ id: 't7', message: 'Deleted', type: 'info', action: { label: 'Undo', run } }}
+        onClose={onClose}
+      />,
+    );
     await userEvent.click(screen.getByRole('button', { name: 'Undo' }));
     expect(run).toHaveBeenCalledOnce();
     expect(onClose).toHaveBeenCalledWith('t7');

@@ -9,8 +9,7 @@ import {
   getExchangeRateErrorMessage,
 } from './exchangeRateFetch';
 
-const GENERAL =
-  'Exchange rates unavailable. Multi-currency conversions will show as "conversion unavailable".';
+const GENERAL = 'Exchange rates unavailable. Multi-currency conversions will show as "conversion unavailable".';
 const OFFLINE = 'Unable to fetch exchange rates. Please check your internet connection.';
 
 function reply(body: unknown, status = 200, statusText = 'OK'): Response {
@@ -58,10 +57,16 @@ describe('fetchExchangeRates', () => {
   });
 
   // Guards against a broken reply being cached and turning every converted total into Infinity or 0.
-  it.each([0, -3, 'x', null, Infinity, 5e-324, 1e308, 9.9e-7, 1.01e9])('refuses a reply with a rate of %s', async (rate) => {
-    scriptRateService(ok({ rates: { EUR: 0.92, CAD: rate }, time_last_updated: 1 }));
-    await expect(fetchExchangeRates()).rejects.toMatchObject({ kind: 'reply', message: expect.stringContaining('CAD') });
-  });
+  it.each([0, -3, 'x', null, Infinity, 5e-324, 1e308, 9.9e-7, 1.01e9])(
+    'refuses a reply with a rate of %s',
+    async (rate) => {
+      scriptRateService(ok({ rates: { EUR: 0.92, CAD: rate }, time_last_updated: 1 }));
+      await expect(fetchExchangeRates()).rejects.toMatchObject({
+        kind: 'reply',
+        message: expect.stringContaining('CAD'),
+      });
+    },
+  );
 
   it('adds USD when the reply lacks it', async () => {
     scriptRateService(ok({ rates: { EUR: 0.9 }, time_last_updated: 0 }));
@@ -95,7 +100,11 @@ describe('fetchExchangeRates', () => {
 
 describe('fetchExchangeRatesWithRetry', () => {
   it('makes three attempts, 1 s and then 2 s apart, and then falls back to the cache', async () => {
-    const service = scriptRateService(status(503, 'Service Unavailable'), offline(), status(503, 'Service Unavailable'));
+    const service = scriptRateService(
+      status(503, 'Service Unavailable'),
+      offline(),
+      status(503, 'Service Unavailable'),
+    );
     const result = fetchExchangeRatesWithRetry();
 
     await vi.advanceTimersByTimeAsync(0);
@@ -125,7 +134,15 @@ describe('fetchExchangeRatesWithRetry', () => {
       const result = fetchExchangeRatesWithRetry();
       // Waits of 1, 2, 4 and then 5 s (not 8): the attempts start at 0, 1, 3, 7 and 12 s.
       let elapsed = 0;
-      for (const [at, attempts] of [[0, 1], [999, 1], [1_000, 2], [3_000, 3], [7_000, 4], [11_999, 4], [12_000, 5]] as const) {
+      for (const [at, attempts] of [
+        [0, 1],
+        [999, 1],
+        [1_000, 2],
+        [3_000, 3],
+        [7_000, 4],
+        [11_999, 4],
+        [12_000, 5],
+      ] as const) {
         await vi.advanceTimersByTimeAsync(at - elapsed);
         elapsed = at;
         expect(service).toHaveBeenCalledTimes(attempts);
@@ -151,7 +168,11 @@ describe('getExchangeRateErrorMessage', () => {
   }
 
   it.each([
-    ['status 429', status(429, 'Too Many Requests'), 'Exchange rate service temporarily unavailable. Using cached rates.'],
+    [
+      'status 429',
+      status(429, 'Too Many Requests'),
+      'Exchange rate service temporarily unavailable. Using cached rates.',
+    ],
     ['status 503', status(503, 'Service Unavailable'), 'Exchange rate service error. Using cached rates.'],
     ['status 500', status(500, ''), 'Exchange rate service error. Using cached rates.'],
     ['status 404', status(404, 'Not Found'), GENERAL],

@@ -32,8 +32,7 @@ export class ExchangeRateFetchError extends Error {
 }
 
 export type ExchangeRateFetchResult =
-  | { success: true; batch: ExchangeRateBatch }
-  | { success: false; error: string; useCached: boolean; cause: unknown };
+  { success: true; batch: ExchangeRateBatch } | { success: false; error: string; useCached: boolean; cause: unknown };
 
 function isRecord(value: unknown): value is Record<string, unknown> {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
@@ -47,7 +46,12 @@ function isRecord(value: unknown): value is Record<string, unknown> {
 const PLAUSIBLE_RATE_BAND = { min: 1e-6, max: 1e9 } as const;
 
 export function isPlausibleRate(rate: unknown): rate is number {
-  return typeof rate === 'number' && Number.isFinite(rate) && rate >= PLAUSIBLE_RATE_BAND.min && rate <= PLAUSIBLE_RATE_BAND.max;
+  return (
+    typeof rate === 'number' &&
+    Number.isFinite(rate) &&
+    rate >= PLAUSIBLE_RATE_BAND.min &&
+    rate <= PLAUSIBLE_RATE_BAND.max
+  );
 }
 
 /** The supported codes in their fixed order, USD as 1; one implausible rate refuses the whole reply. */
@@ -56,7 +60,8 @@ function ratesFromReply(reported: Record<string, unknown>): ExchangeRateMap {
   for (const code of SUPPORTED_CURRENCIES) {
     if (!Object.hasOwn(reported, code)) continue;
     const rate = reported[code];
-    if (!isPlausibleRate(rate)) throw new ExchangeRateFetchError(`Exchange rate reply has an implausible rate for ${code}`, 'reply');
+    if (!isPlausibleRate(rate))
+      throw new ExchangeRateFetchError(`Exchange rate reply has an implausible rate for ${code}`, 'reply');
     rates[code] = rate;
   }
   rates.USD = 1;

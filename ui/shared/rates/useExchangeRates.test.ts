@@ -79,8 +79,16 @@ describe('useExchangeRates', () => {
 
   // An implausible rate guards against a broken reply replacing a good cache.
   it.each([
-    ['a service error', () => new Response('', { status: 503, statusText: 'Service Unavailable' }), 'Exchange rate service error. Using cached rates.'],
-    ['an implausible rate', () => new Response(JSON.stringify({ rates: { EUR: 0.9, CAD: 1e308 }, time_last_updated: 1 })), GENERAL],
+    [
+      'a service error',
+      () => new Response('', { status: 503, statusText: 'Service Unavailable' }),
+      'Exchange rate service error. Using cached rates.',
+    ],
+    [
+      'an implausible rate',
+      () => new Response(JSON.stringify({ rates: { EUR: 0.9, CAD: 1e308 }, time_last_updated: 1 })),
+      GENERAL,
+    ],
   ])('falls back to the cached rates with the failure text after %s', async (_case, answer, text) => {
     const cached = [{ currencyCode: 'EUR' as const, rateToUsd: 0.8, fetchedAt: new Date('2025-12-01T00:00:00Z') }];
     await exchangeRateCache.saveExchangeRates(cached);

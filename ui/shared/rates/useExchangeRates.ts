@@ -63,7 +63,9 @@ const INITIAL_DATA: RatesData = {
   hasCachedRates: false,
 };
 
-async function readCache(storage: ExchangeRateStorage): Promise<Pick<RatesData, 'rates' | 'lastUpdated' | 'hasCachedRates'>> {
+async function readCache(
+  storage: ExchangeRateStorage,
+): Promise<Pick<RatesData, 'rates' | 'lastUpdated' | 'hasCachedRates'>> {
   const [list, status] = await Promise.all([storage.getExchangeRates(), storage.getCacheStatus()]);
   return { rates: ratesFromList(list), lastUpdated: status.lastUpdated ?? null, hasCachedRates: status.hasCachedRates };
 }

@@ -38,7 +38,12 @@ export function useCurrentPortfolio() {
 
 export function useAssets() {
   return usePortfolioStore(
-    useShallow((s) => ({ assets: s.assets, addAsset: s.addAsset, updateAsset: s.updateAsset, deleteAsset: s.deleteAsset })),
+    useShallow((s) => ({
+      assets: s.assets,
+      addAsset: s.addAsset,
+      updateAsset: s.updateAsset,
+      deleteAsset: s.deleteAsset,
+    })),
   );
 }
 
@@ -55,13 +60,23 @@ export function useLiabilities() {
 
 export function useIncomes() {
   return usePortfolioStore(
-    useShallow((s) => ({ incomes: s.incomes, addIncome: s.addIncome, updateIncome: s.updateIncome, deleteIncome: s.deleteIncome })),
+    useShallow((s) => ({
+      incomes: s.incomes,
+      addIncome: s.addIncome,
+      updateIncome: s.updateIncome,
+      deleteIncome: s.deleteIncome,
+    })),
   );
 }
 
 export function useExpenses() {
   return usePortfolioStore(
-    useShallow((s) => ({ expenses: s.expenses, addExpense: s.addExpense, updateExpense: s.updateExpense, deleteExpense: s.deleteExpense })),
+    useShallow((s) => ({
+      expenses: s.expenses,
+      addExpense: s.addExpense,
+      updateExpense: s.updateExpense,
+      deleteExpense: s.deleteExpense,
+    })),
   );
 }
 

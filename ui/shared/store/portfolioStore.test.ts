@@ -152,7 +152,9 @@ describe('portfolio actions', () => {
   it('leaves no half copy when a duplicate fails part-way', async () => {
     const source = await portfolioWithItems('Source');
     await state().addExpense(expenseInput(source.id, 'Rent', 900));
-    await execute("CREATE TRIGGER refuse_expense BEFORE INSERT ON expenses BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+    await execute(
+      "CREATE TRIGGER refuse_expense BEFORE INSERT ON expenses BEGIN SELECT RAISE(ABORT, 'injected failure'); END",
+    );
 
     await expect(state().duplicatePortfolio(source.id, 'Copy')).rejects.toThrow('injected failure');
 
@@ -188,7 +190,12 @@ describe('item actions', () => {
   it('update only items of the loaded list', async () => {
     const other = await state().createPortfolio(portfolioInput('Other'));
     await portfolioWithItems('Current');
-    const stored = { ...incomeInput(other.id, 'Salary', 50_000), id: crypto.randomUUID(), createdAt: new Date(), updatedAt: new Date() };
+    const stored = {
+      ...incomeInput(other.id, 'Salary', 50_000),
+      id: crypto.randomUUID(),
+      createdAt: new Date(),
+      updatedAt: new Date(),
+    };
     await databaseService.saveIncome(stored);
 
     await expect(state().updateIncome(stored.id, { amount: 1 })).rejects.toThrow(`Income not found: ${stored.id}`);
@@ -213,10 +220,34 @@ describe('item actions', () => {
 
 describe('single item writes', () => {
   const KINDS = [
-    ['assets', 'Asset', (id: string, name: string, n: number) => assetInput(id, name, n), 'description', databaseService.getAssets],
-    ['liabilities', 'Liability', (id: string, name: string, n: number) => liabilityInput(id, name, n), 'name', databaseService.getLiabilities],
-    ['incomes', 'Income', (id: string, name: string, n: number) => incomeInput(id, name, n), 'name', databaseService.getIncomes],
-    ['expenses', 'Expense', (id: string, name: string, n: number) => expenseInput(id, name, n), 'name', databaseService.getExpenses],
+    [
+      'assets',
+      'Asset',
+      (id: string, name: string, n: number) => assetInput(id, name, n),
+      'description',
+      databaseService.getAssets,
+    ],
+    [
+      'liabilities',
+      'Liability',
+      (id: string, name: string, n: number) => liabilityInput(id, name, n),
+      'name',
+      databaseService.getLiabilities,
+    ],
+    [
+      'incomes',
+      'Income',
+      (id: string, name: string, n: number) => incomeInput(id, name, n),
+      'name',
+      databaseService.getIncomes,
+    ],
+    [
+      'expenses',
+      'Expense',
+      (id: string, name: string, n: number) => expenseInput(id, name, n),
+      'name',
+      databaseService.getExpenses,
+    ],
   ] as const;
   type Kind = (typeof KINDS)[number];
   type Item = { id: string };
@@ -236,7 +267,8 @@ describe('single item writes', () => {
     const portfolio = await state().createPortfolio(portfolioInput('Current'));
     await state().selectPortfolio(portfolio.id);
     const items: Item[] = [];
-    for (const [i, name] of ['Tie', 'Middle', 'Tie', 'Last', 'First'].entries()) items.push(await act(kind).add(kind[2](portfolio.id, name, i + 1)));
+    for (const [i, name] of ['Tie', 'Middle', 'Tie', 'Last', 'First'].entries())
+      items.push(await act(kind).add(kind[2](portfolio.id, name, i + 1)));
     return { portfolio, items };
   }
 
@@ -245,42 +277,57 @@ describe('single item writes', () => {
       // Renamed to the front: the list is sorted again. Changed without a new
       // name: a replaced row is stored after the row it ties with.
       ['renames an item', (items: Item[]) => act(kind).update(items[1]!.id, { [kind[3]]: 'Aardvark' })],
-      ['changes an item that ties with another', (items: Item[]) => act(kind).update(items[0]!.id, { notes: 'changed' })],
-      ['adds an item between others', async (items: Item[], portfolioId: string) => void (await act(kind).add(kind[2](portfolioId, 'Tie', 9)), items)],
+      [
+        'changes an item that ties with another',
+        (items: Item[]) => act(kind).update(items[0]!.id, { notes: 'changed' }),
+      ],
+      [
+        'adds an item between others',
+        async (items: Item[], portfolioId: string) => void (await act(kind).add(kind[2](portfolioId, 'Tie', 9)), items),
+      ],
       ['deletes an item', (items: Item[]) => act(kind).remove(items[2]!.id)],
-    ].map(([what, change]) => [kind[0], what as string, kind, change as (items: Item[], portfolioId: string) => Promise<unknown>] as const),
+    ].map(
+      ([what, change]) =>
+        [kind[0], what as string, kind, change as (items: Item[], portfolioId: string) => Promise<unknown>] as const,
+    ),
   );
 
   // Guards against a single add, update or delete that reads and decrypts the whole list back.
-  it.each(CASES)('%s: %s with one statement and no read, giving the list and summary a read gives', async (_list, _what, kind, change) => {
-    const { portfolio, items } = await encryptedList(kind);
-    const from = await logMark();
+  it.each(CASES)(
+    '%s: %s with one statement and no read, giving the list and summary a read gives',
+    async (_list, _what, kind, change) => {
+      const { portfolio, items } = await encryptedList(kind);
+      const from = await logMark();
 
-    await change(items, portfolio.id);
+      await change(items, portfolio.id);
 
-    const sent = await sqlSentSince(from);
-    expect(sent).toHaveLength(1);
-    expect(sent[0]).toMatch(/^(INSERT|DELETE)/);
-    expect(listOf(kind)).toEqual(await kind[4](portfolio.id));
-    const held = state().computedSummary;
-    state().recomputeSummary();
-    expect(held).toEqual(state().computedSummary);
-  });
+      const sent = await sqlSentSince(from);
+      expect(sent).toHaveLength(1);
+      expect(sent[0]).toMatch(/^(INSERT|DELETE)/);
+      expect(listOf(kind)).toEqual(await kind[4](portfolio.id));
+      const held = state().computedSummary;
+      state().recomputeSummary();
+      expect(held).toEqual(state().computedSummary);
+    },
+  );
 
   // Guards against a refused write that still shows its change.
-  it.each(KINDS.map((kind) => [kind[0], kind] as const))('%s: a refused add, update or delete changes nothing', async (list, kind) => {
-    const { portfolio, items } = await encryptedList(kind);
-    await execute(`CREATE TRIGGER refuse_insert BEFORE INSERT ON ${list} BEGIN SELECT RAISE(ABORT, 'refused'); END`);
-    await execute(`CREATE TRIGGER refuse_delete BEFORE DELETE ON ${list} BEGIN SELECT RAISE(ABORT, 'refused'); END`);
-    const before = { list: listOf(kind), summary: state().computedSummary };
+  it.each(KINDS.map((kind) => [kind[0], kind] as const))(
+    '%s: a refused add, update or delete changes nothing',
+    async (list, kind) => {
+      const { portfolio, items } = await encryptedList(kind);
+      await execute(`CREATE TRIGGER refuse_insert BEFORE INSERT ON ${list} BEGIN SELECT RAISE(ABORT, 'refused'); END`);
+      await execute(`CREATE TRIGGER refuse_delete BEFORE DELETE ON ${list} BEGIN SELECT RAISE(ABORT, 'refused'); END`);
+      const before = { list: listOf(kind), summary: state().computedSummary };
 
-    await expect(act(kind).add(kind[2](portfolio.id, 'Refused', 1))).rejects.toThrow('refused');
-    await expect(act(kind).update(items[0]!.id, { [kind[3]]: 'Refused' })).rejects.toThrow('refused');
-    await expect(act(kind).remove(items[0]!.id)).rejects.toThrow('refused');
+      await expect(act(kind).add(kind[2](portfolio.id, 'Refused', 1))).rejects.toThrow('refused');
+      await expect(act(kind).update(items[0]!.id, { [kind[3]]: 'Refused' })).rejects.toThrow('refused');
+      await expect(act(kind).remove(items[0]!.id)).rejects.toThrow('refused');
 
-    expect({ list: listOf(kind), summary: state().computedSummary }).toEqual(before);
-    expect(listOf(kind)).toBe(before.list);
-  });
+      expect({ list: listOf(kind), summary: state().computedSummary }).toEqual(before);
+      expect(listOf(kind)).toBe(before.list);
+    },
+  );
 });
 
 describe('bulk saves', () => {
@@ -288,15 +335,41 @@ describe('bulk saves', () => {
   const names = Array.from({ length: 60 }, (_, i) => `Item ${String(99 - i).padStart(2, '0')}`);
 
   const KINDS = [
-    ['assets', 'saveAssetBatch', (id: string, name: string, i: number) => assetInput(id, name, i), 'description', databaseService.getAssets],
-    ['liabilities', 'saveLiabilityBatch', (id: string, name: string, i: number) => liabilityInput(id, name, i), 'name', databaseService.getLiabilities],
-    ['incomes', 'saveIncomeBatch', (id: string, name: string, i: number) => incomeInput(id, name, i), 'name', databaseService.getIncomes],
-    ['expenses', 'saveExpenseBatch', (id: string, name: string, i: number) => expenseInput(id, name, i), 'name', databaseService.getExpenses],
+    [
+      'assets',
+      'saveAssetBatch',
+      (id: string, name: string, i: number) => assetInput(id, name, i),
+      'description',
+      databaseService.getAssets,
+    ],
+    [
+      'liabilities',
+      'saveLiabilityBatch',
+      (id: string, name: string, i: number) => liabilityInput(id, name, i),
+      'name',
+      databaseService.getLiabilities,
+    ],
+    [
+      'incomes',
+      'saveIncomeBatch',
+      (id: string, name: string, i: number) => incomeInput(id, name, i),
+      'name',
+      databaseService.getIncomes,
+    ],
+    [
+      'expenses',
+      'saveExpenseBatch',
+      (id: string, name: string, i: number) => expenseInput(id, name, i),
+      'name',
+      databaseService.getExpenses,
+    ],
   ] as const;
   type Kind = (typeof KINDS)[number];
   type Batch = { add?: object[]; update?: { id: string; changes: object }[]; remove?: string[] };
   const saveBatch = (kind: Kind, batch: Batch) =>
-    (state()[kind[1]] as (batch: Batch) => Promise<{ created: { id: string }[]; updated: number; deleted: number }>)(batch);
+    (state()[kind[1]] as (batch: Batch) => Promise<{ created: { id: string }[]; updated: number; deleted: number }>)(
+      batch,
+    );
   const CASES = KINDS.map((kind): [string, Kind] => [kind[0], kind]);
   const listOf = (kind: Kind) => state()[kind[0]] as { id: string }[];
 
@@ -325,42 +398,56 @@ describe('bulk saves', () => {
   }
 
   // Guards against a bulk save that re-reads and decrypts the whole list for every created record.
-  it.each(CASES)('%s, creating: one transaction of batched inserts, no read, the list and summary a read gives', async (_list, kind) => {
-    const portfolio = await encryptedPortfolio();
-    const from = await logMark();
+  it.each(CASES)(
+    '%s, creating: one transaction of batched inserts, no read, the list and summary a read gives',
+    async (_list, kind) => {
+      const portfolio = await encryptedPortfolio();
+      const from = await logMark();
 
-    const { created } = await saveBatch(kind, { add: names.map((name, i) => kind[2](portfolio.id, name, i)) });
+      const { created } = await saveBatch(kind, { add: names.map((name, i) => kind[2](portfolio.id, name, i)) });
 
-    await expectOneTransactionWithoutReads(from, names.length);
-    expect(created).toHaveLength(names.length);
-    await expectListAsRead(kind, portfolio.id);
-  });
+      await expectOneTransactionWithoutReads(from, names.length);
+      expect(created).toHaveLength(names.length);
+      await expectListAsRead(kind, portfolio.id);
+    },
+  );
 
   // Guards against an edit-mode save that sends every update and deletion as its own write and read.
-  it.each(CASES)('%s, editing: updates, deletions and additions in one transaction, no read, the list a read gives', async (_list, kind) => {
-    const portfolio = await encryptedPortfolio();
-    const { created: stored } = await saveBatch(kind, { add: names.map((name, i) => kind[2](portfolio.id, name, i)) });
-    const from = await logMark();
+  it.each(CASES)(
+    '%s, editing: updates, deletions and additions in one transaction, no read, the list a read gives',
+    async (_list, kind) => {
+      const portfolio = await encryptedPortfolio();
+      const { created: stored } = await saveBatch(kind, {
+        add: names.map((name, i) => kind[2](portfolio.id, name, i)),
+      });
+      const from = await logMark();
 
-    const result = await saveBatch(kind, {
-      // Renamed to the front of the order, so the list must be sorted again.
-      update: stored.slice(0, 30).map(({ id }, i) => ({ id, changes: { [kind[3]]: `Renamed ${String(i).padStart(2, '0')}` } })),
-      remove: stored.slice(30, 50).map(({ id }) => id),
-      add: ['New b', 'New a'].map((name) => kind[2](portfolio.id, name, 7)),
-    });
+      const result = await saveBatch(kind, {
+        // Renamed to the front of the order, so the list must be sorted again.
+        update: stored
+          .slice(0, 30)
+          .map(({ id }, i) => ({ id, changes: { [kind[3]]: `Renamed ${String(i).padStart(2, '0')}` } })),
+        remove: stored.slice(30, 50).map(({ id }) => id),
+        add: ['New b', 'New a'].map((name) => kind[2](portfolio.id, name, 7)),
+      });
 
-    await expectOneTransactionWithoutReads(from, 60);
-    expect([result.created.length, result.updated, result.deleted]).toEqual([2, 30, 20]);
-    await expectListAsRead(kind, portfolio.id);
-    expect(listOf(kind).filter(({ id }) => stored.some((item) => item.id === id))).toHaveLength(40);
-  });
+      await expectOneTransactionWithoutReads(from, 60);
+      expect([result.created.length, result.updated, result.deleted]).toEqual([2, 30, 20]);
+      await expectListAsRead(kind, portfolio.id);
+      expect(listOf(kind).filter(({ id }) => stored.some((item) => item.id === id))).toHaveLength(40);
+    },
+  );
 
   // Guards against a bulk save that leaves part of its changes behind when one write fails.
   it.each(CASES)('%s: a change refused half-way writes nothing and keeps the list', async (_list, kind) => {
     const list = kind[0];
     const portfolio = await encryptedPortfolio();
-    const { created: stored } = await saveBatch(kind, { add: names.slice(0, 4).map((name, i) => kind[2](portfolio.id, name, i)) });
-    await execute(`CREATE TRIGGER refuse_new BEFORE INSERT ON ${list} WHEN NEW.created_at = NEW.updated_at AND NEW.id NOT IN (${stored.map(({ id }) => `'${id}'`).join(', ')}) BEGIN SELECT RAISE(ABORT, 'refused'); END`);
+    const { created: stored } = await saveBatch(kind, {
+      add: names.slice(0, 4).map((name, i) => kind[2](portfolio.id, name, i)),
+    });
+    await execute(
+      `CREATE TRIGGER refuse_new BEFORE INSERT ON ${list} WHEN NEW.created_at = NEW.updated_at AND NEW.id NOT IN (${stored.map(({ id }) => `'${id}'`).join(', ')}) BEGIN SELECT RAISE(ABORT, 'refused'); END`,
+    );
     const before = listOf(kind);
     const rowsBefore = await kind[4](portfolio.id);
 
@@ -381,7 +468,11 @@ describe('bulk saves', () => {
     const [cash] = state().assets;
     const from = await logMark();
     await expect(
-      state().saveAssetBatch({ remove: [cash!.id], update: [{ id: 'gone', changes: { description: 'X' } }], add: [assetInput(portfolio.id, 'New', 1)] }),
+      state().saveAssetBatch({
+        remove: [cash!.id],
+        update: [{ id: 'gone', changes: { description: 'X' } }],
+        add: [assetInput(portfolio.id, 'New', 1)],
+      }),
     ).rejects.toThrow('Asset not found: gone');
     expect(await sqlSentSince(from)).toEqual([]);
     expect(await databaseService.getAssets(portfolio.id)).toEqual(state().assets);
@@ -389,7 +480,9 @@ describe('bulk saves', () => {
 
   it('refuses additions without a current portfolio and writes nothing', async () => {
     const portfolio = await state().createPortfolio(portfolioInput('Unselected'));
-    await expect(state().saveAssetBatch({ add: [assetInput(portfolio.id, 'Cash', 10)] })).rejects.toThrow('No portfolio selected');
+    await expect(state().saveAssetBatch({ add: [assetInput(portfolio.id, 'Cash', 10)] })).rejects.toThrow(
+      'No portfolio selected',
+    );
     expect(await databaseService.getAssets(portfolio.id)).toEqual([]);
   });
 });
@@ -397,9 +490,23 @@ describe('bulk saves', () => {
 describe('switching portfolios while an item action runs', () => {
   const KINDS = [
     ['assets', 'saveAsset', 'deleteAsset', 'addAsset', (id: string) => assetInput(id, 'Late', 5), 'assetCount'],
-    ['liabilities', 'saveLiability', 'deleteLiability', 'addLiability', (id: string) => liabilityInput(id, 'Late', 5), 'liabilityCount'],
+    [
+      'liabilities',
+      'saveLiability',
+      'deleteLiability',
+      'addLiability',
+      (id: string) => liabilityInput(id, 'Late', 5),
+      'liabilityCount',
+    ],
     ['incomes', 'saveIncome', 'deleteIncome', 'addIncome', (id: string) => incomeInput(id, 'Late', 5), 'incomeCount'],
-    ['expenses', 'saveExpense', 'deleteExpense', 'addExpense', (id: string) => expenseInput(id, 'Late', 5), 'expenseCount'],
+    [
+      'expenses',
+      'saveExpense',
+      'deleteExpense',
+      'addExpense',
+      (id: string) => expenseInput(id, 'Late', 5),
+      'expenseCount',
+    ],
   ] as const;
   const CASES = KINDS.flatMap((kind) => (['add', 'delete'] as const).map((action) => [kind[0], action, kind] as const));
 

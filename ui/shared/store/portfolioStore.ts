@@ -10,7 +10,16 @@ import { useStore } from 'zustand';
 import { createStore, type StoreApi } from 'zustand/vanilla';
 
 import { computeSummary, type ExchangeRateMap, type PortfolioSummary } from '../analytics';
-import type { Asset, CreateAssetInput, CreatePortfolioInput, CurrencyCode, Expense, Income, Liability, Portfolio } from '../domain';
+import type {
+  Asset,
+  CreateAssetInput,
+  CreatePortfolioInput,
+  CurrencyCode,
+  Expense,
+  Income,
+  Liability,
+  Portfolio,
+} from '../domain';
 // Not the domain index: the store is part of the first script, which leaves the schemas out.
 import { mergeInOrder } from '../domain/itemOrder';
 import { cutToLimit, PORTFOLIO_NAME_MAX_LENGTH } from '../domain/textLimits';
@@ -192,7 +201,10 @@ export interface PortfolioStoreOptions {
   readAhead?: boolean;
 }
 
-export function createPortfolioStore(repository: StoreRepository, { readAhead = false }: PortfolioStoreOptions = {}): PortfolioStore {
+export function createPortfolioStore(
+  repository: StoreRepository,
+  { readAhead = false }: PortfolioStoreOptions = {},
+): PortfolioStore {
   return createStore<PortfolioStoreState>()((set, get) => {
     // Only the most recent selectPortfolio may install its result: two quick
     // clicks end on the portfolio clicked last, whichever read finishes first.
@@ -277,7 +289,11 @@ export function createPortfolioStore(repository: StoreRepository, { readAhead = 
          * Every update must name a loaded item: a missing one refuses the
          * whole batch before anything is written.
          */
-        saveBatch: async ({ add = [], update = [], remove = [] }: ItemBatch<ItemOf<K>>): Promise<ItemBatchResult<ItemOf<K>>> => {
+        saveBatch: async ({
+          add = [],
+          update = [],
+          remove = [],
+        }: ItemBatch<ItemOf<K>>): Promise<ItemBatchResult<ItemOf<K>>> => {
           if (add.length > 0 && !get().currentPortfolio) throw new Error('No portfolio selected');
           const now = new Date();
           const loadedById = new Map((get()[kind.list] as ItemOf<K>[]).map((item) => [item.id, item]));
@@ -286,7 +302,9 @@ export function createPortfolioStore(repository: StoreRepository, { readAhead = 
             if (!loaded) throw new Error(`${kind.label} not found: ${id}`);
             return { ...loaded, ...changes, id, updatedAt: now };
           });
-          const created = add.map((input) => ({ ...input, id: crypto.randomUUID(), createdAt: now, updatedAt: now }) as ItemOf<K>);
+          const created = add.map(
+            (input) => ({ ...input, id: crypto.randomUUID(), createdAt: now, updatedAt: now }) as ItemOf<K>,
+          );
           const stored = await kind.saveChanges(repository, { created, updated, deletedIds: remove });
           installWritten(stored, new Set(remove));
           return { created, updated: updated.length, deleted: remove.length };
@@ -349,11 +367,17 @@ export function createPortfolioStore(repository: StoreRepository, { readAhead = 
           switchCurrent({
             currentPortfolio: portfolio,
             ...lists,
-            computedSummary: summarize({ ...lists, baseCurrency: portfolio.baseCurrency, exchangeRates: get().exchangeRates }),
+            computedSummary: summarize({
+              ...lists,
+              baseCurrency: portfolio.baseCurrency,
+              exchangeRates: get().exchangeRates,
+            }),
             isLoading: false,
           });
           if (readAhead) {
-            readOthersAhead(selection).catch((failure: unknown) => logger.error('[Store] Reading the other portfolios ahead failed:', failure));
+            readOthersAhead(selection).catch((failure: unknown) =>
+              logger.error('[Store] Reading the other portfolios ahead failed:', failure),
+            );
           }
         } catch (failure) {
           if (selection !== latestSelection) return;
@@ -414,7 +438,8 @@ export function createPortfolioStore(repository: StoreRepository, { readAhead = 
         try {
           await repository.deletePortfolio(id);
           const portfolios = await repository.getAllPortfolios();
-          if (get().currentPortfolio?.id === id) switchCurrent({ portfolios, ...NO_CURRENT_PORTFOLIO, isLoading: false });
+          if (get().currentPortfolio?.id === id)
+            switchCurrent({ portfolios, ...NO_CURRENT_PORTFOLIO, isLoading: false });
           else set({ portfolios, isLoading: false });
         } catch (failure) {
           set({ error: messageOf(failure), isLoading: false });

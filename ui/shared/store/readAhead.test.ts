@@ -6,7 +6,13 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { keySession } from '../../services/crypto';
 import { databaseService } from '../../services/database';
-import { assetInput, portfolioInput, sqlLogMark, sqlSentSince, storageHostForFile } from '../../../tests/page/state/support';
+import {
+  assetInput,
+  portfolioInput,
+  sqlLogMark,
+  sqlSentSince,
+  storageHostForFile,
+} from '../../../tests/page/state/support';
 import type { StoreRepository } from '../storage';
 import { createPortfolioStore, type PortfolioStore } from './portfolioStore';
 
@@ -52,12 +58,19 @@ describe('reading ahead', () => {
     await state().loadPortfolios();
 
     await state().selectPortfolio(middle!);
-    await vi.waitFor(() => expect(readAhead).toEqual([[latest, true], [oldest, true]]));
+    await vi.waitFor(() =>
+      expect(readAhead).toEqual([
+        [latest, true],
+        [oldest, true],
+      ]),
+    );
 
     const mark = await sqlLogMark();
     await state().selectPortfolio(oldest!);
     expect(state().assets.map((asset) => asset.description)).toEqual(['First cash']);
-    expect((await sqlSentSince(host(), mark)).filter((query) => !query.startsWith('SELECT * FROM portfolios'))).toEqual([]);
+    expect((await sqlSentSince(host(), mark)).filter((query) => !query.startsWith('SELECT * FROM portfolios'))).toEqual(
+      [],
+    );
   });
 
   it('stops once the repository has forgotten what it kept', async () => {
@@ -69,7 +82,12 @@ describe('reading ahead', () => {
     await state().selectPortfolio(middle!);
     await state().selectPortfolio(latest!);
     // The first selection's reading ahead went no further than its first portfolio.
-    await vi.waitFor(() => expect(readAhead).toEqual([[latest, false], [middle, false]]));
+    await vi.waitFor(() =>
+      expect(readAhead).toEqual([
+        [latest, false],
+        [middle, false],
+      ]),
+    );
   });
 
   it('reads nothing ahead unless asked to', async () => {

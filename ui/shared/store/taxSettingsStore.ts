@@ -30,7 +30,8 @@ function isPlainObject(value: unknown): value is Record<string, unknown> {
 
 export const createTaxSettingsSlice: StateCreator<TaxSettingsState> = (set) => ({
   taxRateOverrides: {},
-  setTaxRateOverride: (code, rate) => set((state) => ({ taxRateOverrides: { ...state.taxRateOverrides, [code]: rate } })),
+  setTaxRateOverride: (code, rate) =>
+    set((state) => ({ taxRateOverrides: { ...state.taxRateOverrides, [code]: rate } })),
   resetTaxRateOverride: (code) =>
     set((state) => {
       const { [code]: _removed, ...rest } = state.taxRateOverrides;

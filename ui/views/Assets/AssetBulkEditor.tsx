@@ -33,7 +33,12 @@ export interface AssetBulkEditorProps {
 export function AssetBulkEditor({ request, ...props }: AssetBulkEditorProps) {
   return (
     <BulkEntryBox>
-      <BulkAssetEntry {...props} category={request.category} isEditMode={request.isEditMode} existingAssets={request.rows} />
+      <BulkAssetEntry
+        {...props}
+        category={request.category}
+        isEditMode={request.isEditMode}
+        existingAssets={request.rows}
+      />
     </BulkEntryBox>
   );
 }

@@ -16,12 +16,30 @@ const STORED = 'v1:stored-text';
 describe('a value that could not be read on a card', () => {
   it('reads "Unreadable" for the asset value, debt and texts, without a gain, and is counted on the category', () => {
     const assets = [
-      asset({ id: 'a', category: 'STOCKS', description: STORED, marketValue: NaN, cost: 50, associatedDebt: NaN, notes: STORED, unreadable: { description: STORED, market_value: STORED, associated_debt: STORED, notes: STORED } }),
+      asset({
+        id: 'a',
+        category: 'STOCKS',
+        description: STORED,
+        marketValue: NaN,
+        cost: 50,
+        associatedDebt: NaN,
+        notes: STORED,
+        unreadable: { description: STORED, market_value: STORED, associated_debt: STORED, notes: STORED },
+      }),
       asset({ id: 'b', category: 'STOCKS', description: 'Fund', marketValue: 200, cost: 50 }),
     ];
     const group = buildAssetOverview(assets, 'USD', {}).groups.find((candidate) => candidate.category === 'STOCKS')!;
     const { container } = render(
-      <AssetCategoryCard group={group} baseCurrency="USD" isExpanded onToggle={vi.fn()} onAdd={vi.fn()} onBulkEdit={vi.fn()} onEdit={vi.fn()} onDelete={vi.fn()} />,
+      <AssetCategoryCard
+        group={group}
+        baseCurrency="USD"
+        isExpanded
+        onToggle={vi.fn()}
+        onAdd={vi.fn()}
+        onBulkEdit={vi.fn()}
+        onEdit={vi.fn()}
+        onDelete={vi.fn()}
+      />,
     );
     const cards = Array.from(container.querySelectorAll('.asset-card'));
     expect(cards.map((card) => card.querySelector('.asset-card-name')?.textContent)).toEqual(['Unreadable', 'Fund']);

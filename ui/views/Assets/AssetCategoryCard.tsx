@@ -54,13 +54,22 @@ function AssetCard({ asset, onEdit, onDelete }: AssetCardProps) {
           {getAssetCategoryLabel(asset.category)}
           {asset.assetType ? ` • ${asset.assetType}` : ''}
         </span>
-        {asset.notes && <span className="asset-card-notes">{notesPreview(recordText(asset, 'notes', asset.notes))}</span>}
+        {asset.notes && (
+          <span className="asset-card-notes">{notesPreview(recordText(asset, 'notes', asset.notes))}</span>
+        )}
       </button>
       <div className="asset-card-figures">
         <div className="asset-card-value">{formatRecordMoney(counted ?? NaN, asset.currency)}</div>
-        {(debt > 0 || Number.isNaN(debt)) && <div className="asset-card-debt">Debt: {formatRecordMoney(debt, asset.currency)}</div>}
+        {(debt > 0 || Number.isNaN(debt)) && (
+          <div className="asset-card-debt">Debt: {formatRecordMoney(debt, asset.currency)}</div>
+        )}
         {gain !== undefined && <Gain gain={gain} currency={asset.currency} />}
-        <button type="button" className="card-delete-button asset-delete-button" title="Delete asset" onClick={stopThen(() => onDelete(asset))}>
+        <button
+          type="button"
+          className="card-delete-button asset-delete-button"
+          title="Delete asset"
+          onClick={stopThen(() => onDelete(asset))}
+        >
           Delete
         </button>
       </div>
@@ -104,7 +113,9 @@ export function AssetCategoryCard({
         {/* A category with assets opens and closes from the keyboard too; its click reaches the card. */}
         <Heading
           className="card-open-button asset-category-heading"
-          {...(hasAssets ? { type: 'button', 'aria-expanded': isExpanded, 'data-record-ids': assets.map((a) => a.id).join(' ') } : {})}
+          {...(hasAssets
+            ? { type: 'button', 'aria-expanded': isExpanded, 'data-record-ids': assets.map((a) => a.id).join(' ') }
+            : {})}
         >
           <span className="asset-category-label">
             {hasAssets && <span className="asset-category-arrow">{isExpanded ? '▼' : '▶'}</span>}

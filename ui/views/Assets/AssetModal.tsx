@@ -208,12 +208,22 @@ export function AssetModal({ isOpen, portfolioId, asset, defaultCategory, onClos
         </FormField>
       )}
       {flags.marketValue && (
-        <FormField id="asset-market-value" caption={required('Market Value')} error={errors.marketValue} unread={unread('marketValue')}>
+        <FormField
+          id="asset-market-value"
+          caption={required('Market Value')}
+          error={errors.marketValue}
+          unread={unread('marketValue')}
+        >
           {amountInput('marketValue', 'asset-market-value', false, errors.marketValue)}
         </FormField>
       )}
       {flags.equityMarketValue && (
-        <FormField id="asset-equity-value" caption="Equity Market Value" error={errors.equityMarketValue} unread={unread('equityMarketValue')}>
+        <FormField
+          id="asset-equity-value"
+          caption="Equity Market Value"
+          error={errors.equityMarketValue}
+          unread={unread('equityMarketValue')}
+        >
           {amountInput('equityMarketValue', 'asset-equity-value', false, errors.equityMarketValue)}
         </FormField>
       )}

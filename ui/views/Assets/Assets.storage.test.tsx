@@ -39,20 +39,23 @@ afterEach(() => {
 
 type New = Omit<Asset, 'id' | 'createdAt' | 'updatedAt'>;
 const addAsset = (fields: Partial<New>) =>
-  getStore().getState().addAsset({
-    portfolioId,
-    description: 'Checking',
-    category: 'CASH',
-    liquidity: 'LIQUID',
-    marketValue: 1000,
-    currency: 'USD',
-    ...fields,
-  });
+  getStore()
+    .getState()
+    .addAsset({
+      portfolioId,
+      description: 'Checking',
+      category: 'CASH',
+      liquidity: 'LIQUID',
+      marketValue: 1000,
+      currency: 'USD',
+      ...fields,
+    });
 
 async function storedAssets() {
   return invoke('plugin:sql|select', {
     db: DATABASE_URL,
-    query: 'SELECT description, category, market_value, equity_market_value, notes, liquidity FROM assets ORDER BY description',
+    query:
+      'SELECT description, category, market_value, equity_market_value, notes, liquidity FROM assets ORDER BY description',
     values: [],
   });
 }
@@ -81,7 +84,14 @@ describe('assets page', () => {
     await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
 
     expect(await storedAssets()).toEqual([
-      { description: 'Savings', category: 'CASH', market_value: 12345.67, equity_market_value: null, notes: null, liquidity: 'LIQUID' },
+      {
+        description: 'Savings',
+        category: 'CASH',
+        market_value: 12345.67,
+        equity_market_value: null,
+        notes: null,
+        liquidity: 'LIQUID',
+      },
     ]);
     expect(screen.getByText('Total Assets').nextElementSibling?.textContent).toBe('$12,346');
     expect(within(categoryCard('CASH')).getByText('1 asset')).toBeTruthy();
@@ -204,7 +214,7 @@ describe('assets page', () => {
   });
 
   // Guards against a failed delete leaving the confirmation open without a word.
-  it('shows the store\'s message in the confirmation when the delete fails', async () => {
+  it("shows the store's message in the confirmation when the delete fails", async () => {
     await addAsset({ description: 'Vault' });
     await execute("CREATE TRIGGER keep_all BEFORE DELETE ON assets BEGIN SELECT RAISE(ABORT, 'asset is locked'); END");
     render(<Assets />);
@@ -220,7 +230,9 @@ describe('assets page', () => {
   it('hands a category to the bulk editor and saves its entries all or nothing', async () => {
     const kept = await addAsset({ description: 'A' });
     const doomed = await addAsset({ description: 'B' });
-    await execute(`CREATE TRIGGER keep_b BEFORE DELETE ON assets WHEN OLD.id = '${doomed.id}' BEGIN SELECT RAISE(ABORT, 'locked'); END`);
+    await execute(
+      `CREATE TRIGGER keep_b BEFORE DELETE ON assets WHEN OLD.id = '${doomed.id}' BEGIN SELECT RAISE(ABORT, 'locked'); END`,
+    );
     render(<Assets />);
     await userEvent.click(within(categoryCard('CASH')).getByRole('button', { name: 'Bulk Edit' }));
 
@@ -240,7 +252,13 @@ describe('assets page', () => {
     ];
     const before = getStore().getState().assets;
     const refused = await act(() => editor.onSave(entries));
-    expect(refused).toEqual({ success: false, created: 0, updated: 0, deleted: 0, error: 'Failed to update 3 of 3 assets' });
+    expect(refused).toEqual({
+      success: false,
+      created: 0,
+      updated: 0,
+      deleted: 0,
+      error: 'Failed to update 3 of 3 assets',
+    });
     expect((await storedAssets()).map((row) => [row.description, row.market_value])).toEqual([
       ['A', 1000],
       ['B', 1000],

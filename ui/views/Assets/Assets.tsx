@@ -96,7 +96,9 @@ export function Assets() {
       // The confirmation stays open with the store's message, to try again or cancel.
       logger.error('[Assets] Delete failed:', failure);
       const message = deleteFailureText(failure, 'asset');
-      setView((current) => (current.kind === 'delete' && current.asset === pending ? { ...current, failure: message } : current));
+      setView((current) =>
+        current.kind === 'delete' && current.asset === pending ? { ...current, failure: message } : current,
+      );
     }
   }, [pending, deleteAsset]);
 
@@ -174,7 +176,9 @@ export function Assets() {
             ⚠ {countOf(overview.unconverted, 'asset', 'assets')} not included (exchange rates unavailable)
           </div>
         )}
-        {overview.unreadable > 0 && <div className="assets-total-unconverted">{unreadableText(overview.unreadable)}</div>}
+        {overview.unreadable > 0 && (
+          <div className="assets-total-unconverted">{unreadableText(overview.unreadable)}</div>
+        )}
       </div>
       {overview.groups.map((group) => (
         <AssetCategoryCard

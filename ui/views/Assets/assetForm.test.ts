@@ -30,7 +30,10 @@ const stored: Asset = {
   updatedAt: new Date(0),
 };
 
-const fresh = (changes: Partial<AssetFormState> = {}) => ({ ...initialAssetForm(undefined, undefined, 'GBP'), ...changes });
+const fresh = (changes: Partial<AssetFormState> = {}) => ({
+  ...initialAssetForm(undefined, undefined, 'GBP'),
+  ...changes,
+});
 
 describe('filling the form', () => {
   it('starts a new asset in the default category with its liquidity and the base currency', () => {
@@ -41,7 +44,11 @@ describe('filling the form', () => {
       marketValue: null,
       description: '',
     });
-    expect(initialAssetForm(undefined, undefined, 'GBP')).toMatchObject({ category: 'CASH', liquidity: 'LIQUID', currency: 'GBP' });
+    expect(initialAssetForm(undefined, undefined, 'GBP')).toMatchObject({
+      category: 'CASH',
+      liquidity: 'LIQUID',
+      currency: 'GBP',
+    });
   });
 
   it('loads every field of an edited asset, empty where the asset has none', () => {
@@ -57,7 +64,11 @@ describe('filling the form', () => {
 
   it('switches a new asset from CASH to REAL_ESTATE: liquidity follows, the chosen type is cleared', () => {
     const typed = withAssetType(fresh(), 'Checking');
-    expect(withCategory(typed, 'REAL_ESTATE', false)).toMatchObject({ liquidity: 'ILLIQUID', assetType: '', assetTypeDescription: '' });
+    expect(withCategory(typed, 'REAL_ESTATE', false)).toMatchObject({
+      liquidity: 'ILLIQUID',
+      assetType: '',
+      assetTypeDescription: '',
+    });
     expect(withCategory(typed, 'REAL_ESTATE', true)).toMatchObject({ liquidity: 'LIQUID', assetType: 'Checking' });
   });
 
@@ -70,8 +81,18 @@ describe('filling the form', () => {
 
 describe('checking the form', () => {
   it.each([
-    ['nothing filled', fresh(), undefined, { description: 'Description is required', marketValue: 'Valid market value is required' }],
-    ['blank description', fresh({ description: '   ', marketValue: 5 }), undefined, { description: 'Description is required' }],
+    [
+      'nothing filled',
+      fresh(),
+      undefined,
+      { description: 'Description is required', marketValue: 'Valid market value is required' },
+    ],
+    [
+      'blank description',
+      fresh({ description: '   ', marketValue: 5 }),
+      undefined,
+      { description: 'Description is required' },
+    ],
     ['zero is a valid market value', fresh({ description: 'x', marketValue: 0 }), undefined, {}],
     [
       'new private equity without equity value: error under the equity field',
@@ -86,7 +107,12 @@ describe('checking the form', () => {
       undefined,
       { equityMarketValue: 'Valid market value is required' },
     ],
-    ['edited private equity keeps its stored market value', { ...initialAssetForm(stored, undefined, 'USD'), equityMarketValue: null }, stored, {}],
+    [
+      'edited private equity keeps its stored market value',
+      { ...initialAssetForm(stored, undefined, 'USD'), equityMarketValue: null },
+      stored,
+      {},
+    ],
   ])('%s', (_case, form, edited, expected) => {
     expect(validateAssetForm(form, edited)).toEqual(expected);
   });
@@ -108,7 +134,12 @@ describe('checking the form', () => {
 
 describe('the record sent to the store', () => {
   it('gives a new private equity asset its equity value as market value too', () => {
-    const form = fresh({ description: '  Fund  ', category: 'PRIVATE_EQUITY', equityMarketValue: 750, currency: 'USD' });
+    const form = fresh({
+      description: '  Fund  ',
+      category: 'PRIVATE_EQUITY',
+      equityMarketValue: 750,
+      currency: 'USD',
+    });
     expect(buildAssetRecord(form, 'p1', undefined)).toEqual({
       portfolioId: 'p1',
       description: 'Fund',
@@ -134,7 +165,7 @@ describe('the record sent to the store', () => {
     expect(record.marketValue).toBe(300);
   });
 
-  it('keeps an edited private equity asset\'s stored market value and takes the equity value from the form', () => {
+  it("keeps an edited private equity asset's stored market value and takes the equity value from the form", () => {
     const form = { ...initialAssetForm(stored, undefined, 'USD'), equityMarketValue: 400 };
     expect(buildAssetRecord(form, 'p1', stored)).toMatchObject({
       marketValue: 300,
@@ -150,18 +181,26 @@ describe('the record sent to the store', () => {
   it.each([
     ['a market value', { category: 'CASH', marketValue: NaN }],
     ['an equity value', { category: 'PRIVATE_EQUITY', marketValue: 300, equityMarketValue: NaN }],
-  ] as const)('lets an asset with %s that could not be read be renamed, the unread value left as read', (_case, amounts) => {
-    const unreadable: Asset = { ...stored, ...amounts, unreadable: { market_value: 'x:y' } };
-    const form = { ...initialAssetForm(unreadable, undefined, 'USD'), description: 'Renamed' };
-    expect(validateAssetForm(form, unreadable)).toEqual({});
-    const record = buildAssetRecord(form, 'p1', unreadable);
-    expect(record.description).toBe('Renamed');
-    expect([record.marketValue, record.equityMarketValue].some(Number.isNaN)).toBe(true);
-    expect([record.marketValue, record.equityMarketValue]).not.toContain(0);
-  });
+  ] as const)(
+    'lets an asset with %s that could not be read be renamed, the unread value left as read',
+    (_case, amounts) => {
+      const unreadable: Asset = { ...stored, ...amounts, unreadable: { market_value: 'x:y' } };
+      const form = { ...initialAssetForm(unreadable, undefined, 'USD'), description: 'Renamed' };
+      expect(validateAssetForm(form, unreadable)).toEqual({});
+      const record = buildAssetRecord(form, 'p1', unreadable);
+      expect(record.description).toBe('Renamed');
+      expect([record.marketValue, record.equityMarketValue].some(Number.isNaN)).toBe(true);
+      expect([record.marketValue, record.equityMarketValue]).not.toContain(0);
+    },
+  );
 
   it('opens an ownership share that could not be read empty, so that saving it untouched keeps it', () => {
-    const unreadable: Asset = { ...stored, category: 'REAL_ESTATE', ownershipPercentage: NaN, unreadable: { ownership_percentage: 'x:y' } };
+    const unreadable: Asset = {
+      ...stored,
+      category: 'REAL_ESTATE',
+      ownershipPercentage: NaN,
+      unreadable: { ownership_percentage: 'x:y' },
+    };
     const form = initialAssetForm(unreadable, undefined, 'USD');
     expect(form.ownershipPercentage).toBe('');
     expect(isOwnershipOutOfRange(form.ownershipPercentage)).toBe(false);
@@ -169,7 +208,11 @@ describe('the record sent to the store', () => {
   });
 
   it('leaves out the fields the category does not show', () => {
-    const record = buildAssetRecord(fresh({ description: 'Wallet', marketValue: 10, cost: 5, equityMarketValue: 9 }), 'p1', undefined);
+    const record = buildAssetRecord(
+      fresh({ description: 'Wallet', marketValue: 10, cost: 5, equityMarketValue: 9 }),
+      'p1',
+      undefined,
+    );
     expect(record).not.toHaveProperty('cost');
     expect(record).not.toHaveProperty('equityMarketValue');
     expect(record).not.toHaveProperty('ownershipPercentage');

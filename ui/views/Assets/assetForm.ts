@@ -54,7 +54,9 @@ export function initialAssetForm(
       currency: asset.currency ?? baseCurrency ?? 'USD',
       // A share that could not be read (NaN) opens empty; left so, the save keeps the stored one.
       ownershipPercentage:
-        asset.ownershipPercentage === undefined || Number.isNaN(asset.ownershipPercentage) ? '' : String(asset.ownershipPercentage),
+        asset.ownershipPercentage === undefined || Number.isNaN(asset.ownershipPercentage)
+          ? ''
+          : String(asset.ownershipPercentage),
       cost: amountOf(asset.cost),
       associatedDebt: amountOf(asset.associatedDebt),
       annualIncome: amountOf(asset.annualIncome),
@@ -86,7 +88,13 @@ export function initialAssetForm(
 /** A new asset takes the category's liquidity and starts its type afresh; an edited one keeps both. */
 export function withCategory(form: AssetFormState, category: AssetCategory, isEditing: boolean): AssetFormState {
   if (isEditing) return { ...form, category };
-  return { ...form, category, liquidity: DefaultLiquidityByCategory[category], assetType: '', assetTypeDescription: '' };
+  return {
+    ...form,
+    category,
+    liquidity: DefaultLiquidityByCategory[category],
+    assetType: '',
+    assetTypeDescription: '',
+  };
 }
 
 export function withAssetType(form: AssetFormState, assetType: string): AssetFormState {

@@ -30,7 +30,12 @@ describe('valueInBaseCurrency', () => {
     ['other currency, empty rate map', asset({ currency: 'EUR' }), {}, undefined],
     ['other currency, its rate missing', asset({ currency: 'GBP' }), RATES, undefined],
     ['no currency at all: added as it stands', asset({ marketValue: 30, currency: undefined }), {}, 30],
-    ['private equity counts its equity value', asset({ category: 'PRIVATE_EQUITY', marketValue: 10, equityMarketValue: 40 }), {}, 40],
+    [
+      'private equity counts its equity value',
+      asset({ category: 'PRIVATE_EQUITY', marketValue: 10, equityMarketValue: 40 }),
+      {},
+      40,
+    ],
   ])('%s', (_case, item, rates, expected) => {
     expect(valueInBaseCurrency(item, 'USD', rates)).toBe(expected);
   });
@@ -77,8 +82,20 @@ describe('categoryGain', () => {
     ['no asset has a cost', [asset({}), asset({})], undefined],
     ['exactly zero', [asset({ marketValue: 100, cost: 100 })], 0],
     // Guards against adding a euro gain at face value to a dollar one under the base currency's sign.
-    ['only assets with a cost count, converted', [asset({ marketValue: 150, cost: 100 }), asset({ marketValue: 9, cost: 20, currency: 'EUR' }), asset({ marketValue: 500 })], 28],
-    ['a gain without a rate is left out', [asset({ marketValue: 150, cost: 100 }), asset({ marketValue: 900, cost: 100, currency: 'JPY' })], 50],
+    [
+      'only assets with a cost count, converted',
+      [
+        asset({ marketValue: 150, cost: 100 }),
+        asset({ marketValue: 9, cost: 20, currency: 'EUR' }),
+        asset({ marketValue: 500 }),
+      ],
+      28,
+    ],
+    [
+      'a gain without a rate is left out',
+      [asset({ marketValue: 150, cost: 100 }), asset({ marketValue: 900, cost: 100, currency: 'JPY' })],
+      50,
+    ],
     ['a cost of 0 makes the whole value a gain', [asset({ marketValue: 80, cost: 0 })], 80],
     // Guards against "$0 · 1 not converted · +$0 gain": nothing converted, no gain figure.
     ['the only costed asset has no rate', [asset({ marketValue: 900, cost: 100, currency: 'JPY' })], undefined],

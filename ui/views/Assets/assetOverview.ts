@@ -1,7 +1,12 @@
 // What the assets page shows, derived from the store's assets: the groups by
 // category with their totals converted into the base currency, and the gains.
 
-import { calculateAssetUnrealizedGain, convertCurrency, readableAssetValue, type ExchangeRateMap } from '../../shared/analytics';
+import {
+  calculateAssetUnrealizedGain,
+  convertCurrency,
+  readableAssetValue,
+  type ExchangeRateMap,
+} from '../../shared/analytics';
 import { ASSET_CATEGORIES, type Asset, type AssetCategory, type CurrencyCode } from '../../shared/domain';
 
 export interface ConvertedSum {
@@ -66,10 +71,19 @@ export function categoryGain(assets: readonly Asset[], base: CurrencyCode, rates
 // Array.prototype.sort is stable, so equal orders keep the store's order.
 const byDisplayOrder = (a: Asset, b: Asset) => (a.displayOrder ?? 0) - (b.displayOrder ?? 0);
 
-export function buildAssetOverview(assets: readonly Asset[], base: CurrencyCode, rates: ExchangeRateMap): AssetOverview {
+export function buildAssetOverview(
+  assets: readonly Asset[],
+  base: CurrencyCode,
+  rates: ExchangeRateMap,
+): AssetOverview {
   const groups = ASSET_CATEGORIES.map((category): CategoryGroup => {
     const members = assets.filter((asset) => asset.category === category).sort(byDisplayOrder);
-    return { category, assets: members, ...convertedSum(members, base, rates), gain: categoryGain(members, base, rates) };
+    return {
+      category,
+      assets: members,
+      ...convertedSum(members, base, rates),
+      gain: categoryGain(members, base, rates),
+    };
   });
   return { groups, ...convertedSum(assets, base, rates) };
 }
@@ -79,4 +93,3 @@ const NOTES_PREVIEW_LENGTH = 100;
 export function notesPreview(notes: string): string {
   return notes.length > NOTES_PREVIEW_LENGTH ? `${notes.slice(0, NOTES_PREVIEW_LENGTH)}...` : notes;
 }
-

@@ -8,7 +8,13 @@ import { AssetDiffTable } from './AssetDiffTable';
 
 afterEach(cleanup);
 
-const row = (description: string, category: string, status: AssetDiff['status'], oldValue: number | null, newValue: number | null): AssetDiff => {
+const row = (
+  description: string,
+  category: string,
+  status: AssetDiff['status'],
+  oldValue: number | null,
+  newValue: number | null,
+): AssetDiff => {
   const valueDelta = oldValue !== null && newValue !== null ? newValue - oldValue : null;
   return {
     assetId: description,
@@ -61,16 +67,17 @@ describe('AssetDiffTable', () => {
     ]);
     expect(groups[1]?.textContent).toContain('Public Equity (1 asset)');
     const savings = screen.getByText('Savings').closest('tr')!;
-    expect(within(savings).getAllByRole('cell').map((c) => c.textContent)).toEqual([
-      'Savings',
-      'Cash',
-      '↕ Changed',
-      '$1,000',
-      '$1,500',
-      '$500+50.0%',
-    ]);
+    expect(
+      within(savings)
+        .getAllByRole('cell')
+        .map((c) => c.textContent),
+    ).toEqual(['Savings', 'Cash', '↕ Changed', '$1,000', '$1,500', '$500+50.0%']);
     const fund = screen.getByText('Fund').closest('tr')!;
-    expect(within(fund).getAllByRole('cell').map((c) => c.textContent)).toEqual(['Fund', 'Public Equity', '+ Added', '—', '$2,500', '']);
+    expect(
+      within(fund)
+        .getAllByRole('cell')
+        .map((c) => c.textContent),
+    ).toEqual(['Fund', 'Public Equity', '+ Added', '—', '$2,500', '']);
     expect(within(screen.getByText('Checking').closest('tr')!).getByText('− Removed')).toBeTruthy();
   });
 
@@ -111,9 +118,18 @@ describe('AssetDiffTable', () => {
 
   it('shows a value that could not be read as unreadable, without a change, and sorts it last', async () => {
     const unread = { ...row('Vault', 'CASH', 'CHANGED', null, 700), oldValue: NaN };
-    render(<AssetDiffTable diffs={[row('Savings', 'CASH', 'CHANGED', 1000, 1500), unread, row('Till', 'CASH', 'CHANGED', 5, 6)]} currency="USD" />);
+    render(
+      <AssetDiffTable
+        diffs={[row('Savings', 'CASH', 'CHANGED', 1000, 1500), unread, row('Till', 'CASH', 'CHANGED', 5, 6)]}
+        currency="USD"
+      />,
+    );
     const vault = screen.getByText('Vault').closest('tr')!;
-    expect(within(vault).getAllByRole('cell').map((c) => c.textContent)).toEqual(['Vault', 'Cash', '↕ Changed', 'Unreadable', '$700', '']);
+    expect(
+      within(vault)
+        .getAllByRole('cell')
+        .map((c) => c.textContent),
+    ).toEqual(['Vault', 'Cash', '↕ Changed', 'Unreadable', '$700', '']);
     const user = userEvent.setup();
     await user.click(screen.getByRole('columnheader', { name: /^Old Value/ }));
     expect(assetColumn()).toEqual(['Till', 'Savings', 'Vault']);

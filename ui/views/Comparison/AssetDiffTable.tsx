@@ -7,7 +7,14 @@ import type { AssetDiff, AssetDiffStatus } from '../../shared/comparison';
 import { getAssetCategoryLabel, type CurrencyCode } from '../../shared/domain';
 import { formatRecordMoney, formatWholeMoney } from '../../shared/format';
 import { pluralAssets } from './comparisonFormat';
-import { countByStatus, groupByCategory, sortDiffs, STATUS_ORDER, type SortDirection, type SortField } from './assetDiffRows';
+import {
+  countByStatus,
+  groupByCategory,
+  sortDiffs,
+  STATUS_ORDER,
+  type SortDirection,
+  type SortField,
+} from './assetDiffRows';
 
 export interface AssetDiffTableProps {
   diffs: readonly AssetDiff[];
@@ -26,7 +33,10 @@ const STATUS_DISPLAY: Record<AssetDiffStatus, { className: string; label: string
   UNCHANGED: { className: 'status-unchanged', label: 'Unchanged', icon: '=' },
 };
 
-const columnsOf = (oldLabel: string, newLabel: string): readonly { field: SortField; label: string; numeric: boolean }[] => [
+const columnsOf = (
+  oldLabel: string,
+  newLabel: string,
+): readonly { field: SortField; label: string; numeric: boolean }[] => [
   { field: 'description', label: 'Asset', numeric: false },
   { field: 'category', label: 'Category', numeric: false },
   { field: 'status', label: 'Status', numeric: false },
@@ -39,7 +49,8 @@ const onEnter = (action: () => void) => (event: KeyboardEvent) => {
   if (event.key === 'Enter') action();
 };
 
-const money = (value: number | null, currency: CurrencyCode) => (value === null ? '—' : formatRecordMoney(value, currency));
+const money = (value: number | null, currency: CurrencyCode) =>
+  value === null ? '—' : formatRecordMoney(value, currency);
 const tone = (value: number) => (value >= 0 ? 'tone-positive' : 'tone-negative');
 
 function ChangeCell({ diff, currency }: { diff: AssetDiff; currency: CurrencyCode }) {
@@ -71,7 +82,10 @@ export function AssetDiffTable({
   const [expanded, setExpanded] = useState<ReadonlySet<string>>(() => new Set(diffs.map((d) => d.category)));
 
   const counts = useMemo(() => countByStatus(diffs), [diffs]);
-  const groups = useMemo(() => groupByCategory(sortDiffs(diffs, sortField, sortDirection)), [diffs, sortField, sortDirection]);
+  const groups = useMemo(
+    () => groupByCategory(sortDiffs(diffs, sortField, sortDirection)),
+    [diffs, sortField, sortDirection],
+  );
 
   if (diffs.length === 0) {
     return (
@@ -149,7 +163,8 @@ export function AssetDiffTable({
                     <span className="asset-diff-toggle" aria-hidden="true">
                       {open ? '▼' : '▶'}
                     </span>{' '}
-                    {getAssetCategoryLabel(category)} <span className="asset-diff-group-count">({pluralAssets(rows.length)})</span>
+                    {getAssetCategoryLabel(category)}{' '}
+                    <span className="asset-diff-group-count">({pluralAssets(rows.length)})</span>
                   </button>
                 </td>
               </tr>,

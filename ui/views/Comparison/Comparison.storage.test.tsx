@@ -6,7 +6,13 @@ import { cleanup, render, screen, waitFor, within } from '@testing-library/react
 import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
-import { assetInput, execute, liabilityInput, portfolioInput, storeHostForFile } from '../../../tests/page/state/support';
+import {
+  assetInput,
+  execute,
+  liabilityInput,
+  portfolioInput,
+  storeHostForFile,
+} from '../../../tests/page/state/support';
 import { databaseService, exchangeRateCache } from '../../services/database';
 import type { Asset, CurrencyCode, Portfolio } from '../../shared/domain';
 import { logger } from '../../shared/logger';
@@ -22,7 +28,12 @@ afterEach(() => {
 
 const stamp = () => ({ id: crypto.randomUUID(), createdAt: new Date(), updatedAt: new Date() });
 
-async function portfolio(name: string, asOf: string, extra: Partial<Portfolio> = {}, baseCurrency: CurrencyCode = 'USD') {
+async function portfolio(
+  name: string,
+  asOf: string,
+  extra: Partial<Portfolio> = {},
+  baseCurrency: CurrencyCode = 'USD',
+) {
   const created = await getStore()
     .getState()
     .createPortfolio({ ...portfolioInput(name, baseCurrency), asOfDate: new Date(asOf), ...extra });
@@ -41,7 +52,9 @@ const pick = (name: string) => userEvent.click(screen.getByRole('button', { name
 const compareButton = () => screen.getByRole('button', { name: /Compare Side-by-Side|View Trends|Comparing/ });
 const card = (title: string) => screen.getByText(title).closest<HTMLElement>('.comparison-card')!;
 const diffRows = () =>
-  [...document.querySelectorAll('.asset-diff-row')].map((row) => [...row.querySelectorAll('td')].map((cell) => cell.textContent));
+  [...document.querySelectorAll('.asset-diff-row')].map((row) =>
+    [...row.querySelectorAll('td')].map((cell) => cell.textContent),
+  );
 
 describe('comparison page', () => {
   it('with one portfolio asks for a second and keeps the button disabled', async () => {
@@ -57,7 +70,7 @@ describe('comparison page', () => {
     expect((compareButton() as HTMLButtonElement).disabled).toBe(true);
   });
 
-  it('runs from the earlier portfolio to the later, in the first pick\'s currency, with warnings, shares and the asset table', async () => {
+  it("runs from the earlier portfolio to the later, in the first pick's currency, with warnings, shares and the asset table", async () => {
     const later = await portfolio('Year 2025', '2025-12-31T12:00:00Z', { philanthropyPercent: 5 });
     const earlier = await portfolio('Year 2024', '2024-12-31T12:00:00Z', {}, 'EUR');
     await asset(earlier.id, 'Savings', 1000, { currency: 'EUR' });
@@ -81,7 +94,12 @@ describe('comparison page', () => {
     }
     expect(screen.getByText('Portfolios have different base currencies. Comparison may not be accurate.')).toBeTruthy();
     expect(screen.getByText('1 asset excluded from allocation (exchange rates unavailable)')).toBeTruthy();
-    expect(screen.getAllByRole('heading', { level: 3 }).map((h) => h.textContent).slice(0, 2)).toEqual(['Year 2024', 'Year 2025']);
+    expect(
+      screen
+        .getAllByRole('heading', { level: 3 })
+        .map((h) => h.textContent)
+        .slice(0, 2),
+    ).toEqual(['Year 2024', 'Year 2025']);
     expect(screen.queryByText('No allocation data')).toBeNull();
     // The car against the 2024 net worth of 1600.
     expect(within(card('Use Assets (% of net worth)')).getByText('62.5% → 0.0%')).toBeTruthy();
@@ -99,15 +117,17 @@ describe('comparison page', () => {
       ['Fund', 'Public Equity', '+ Added', '—', '—', ''],
       ['Car', 'Use Assets', '− Removed', '—', '—', ''],
     ]);
-    expect([...document.querySelectorAll('.asset-diff-table th, table th')].map((th) => th.textContent?.replace(/ [▲▼]$/, ''))).toEqual(
-      expect.arrayContaining(['Year 2024', 'Year 2025']),
-    );
+    expect(
+      [...document.querySelectorAll('.asset-diff-table th, table th')].map((th) =>
+        th.textContent?.replace(/ [▲▼]$/, ''),
+      ),
+    ).toEqual(expect.arrayContaining(['Year 2024', 'Year 2025']));
     expect(screen.getByText('3 assets without amounts in Asset Changes (exchange rates unavailable)')).toBeTruthy();
     expect(within(screen.getByRole('list', { name: 'Categories' })).getByText('Cash')).toBeTruthy();
   });
 
   // Guards against asset amounts in their own currencies under the dollar sign, and category codes on screen.
-  it('shows amounts in the reference portfolio\'s currency, converted with the cached rates', async () => {
+  it("shows amounts in the reference portfolio's currency, converted with the cached rates", async () => {
     const fetchedAt = new Date('2026-01-01T00:00:00Z');
     await exchangeRateCache.saveExchangeRates([
       { currencyCode: 'USD', rateToUsd: 1, fetchedAt },
@@ -155,10 +175,14 @@ describe('comparison page', () => {
       label: 'dollars against euros without rates',
       first: { year: 2025, currency: 'USD', cash: 40_000 },
       second: { year: 2024, currency: 'EUR', cash: 5_000, debt: 900_000 },
-      cards: ['No EUR to USD exchange rate loaded', 'No EUR to USD exchange rate loaded', 'No EUR to USD exchange rate loaded'],
+      cards: [
+        'No EUR to USD exchange rate loaded',
+        'No EUR to USD exchange rate loaded',
+        'No EUR to USD exchange rate loaded',
+      ],
     },
     {
-      label: 'euros converted into the first pick\'s dollars, a negative net worth',
+      label: "euros converted into the first pick's dollars, a negative net worth",
       first: { year: 2024, currency: 'USD', cash: 40_000 },
       second: { year: 2025, currency: 'EUR', cash: 5_000, debt: 900_000 },
       rates: { USD: 1, EUR: 0.5 },
@@ -176,7 +200,11 @@ describe('comparison page', () => {
     if (rates) {
       const fetchedAt = new Date('2026-01-01T00:00:00Z');
       await exchangeRateCache.saveExchangeRates(
-        (Object.entries(rates) as [CurrencyCode, number][]).map(([currencyCode, rateToUsd]) => ({ currencyCode, rateToUsd, fetchedAt })),
+        (Object.entries(rates) as [CurrencyCode, number][]).map(([currencyCode, rateToUsd]) => ({
+          currencyCode,
+          rateToUsd,
+          fetchedAt,
+        })),
       );
     }
     for (const side of [first, second]) {
@@ -227,7 +255,9 @@ describe('comparison page', () => {
     expect(compareButton().textContent).toBe('View Trends');
     await userEvent.click(compareButton());
     await screen.findByRole('heading', { name: 'Portfolio Trends' });
-    const legend = screen.getByRole('heading', { name: 'Net Worth Over Time' }).parentElement!.querySelectorAll('.trend-legend li');
+    const legend = screen
+      .getByRole('heading', { name: 'Net Worth Over Time' })
+      .parentElement!.querySelectorAll('.trend-legend li');
     expect([...legend].map((li) => li.textContent)).toEqual([
       'P1: Y2023 (Dec 31, 2023)',
       'P2: Y2024 (Dec 31, 2024)',
@@ -238,7 +268,7 @@ describe('comparison page', () => {
     }
   });
 
-  it('charts a trend in the first pick\'s currency, warns of other currencies and names a portfolio without a rate', async () => {
+  it("charts a trend in the first pick's currency, warns of other currencies and names a portfolio without a rate", async () => {
     const fetchedAt = new Date('2026-01-01T00:00:00Z');
     await exchangeRateCache.saveExchangeRates([
       { currencyCode: 'USD', rateToUsd: 1, fetchedAt },

@@ -68,14 +68,15 @@ export function Comparison() {
                 ⚠️ {error}
               </div>
             )}
-            <button type="button" className="comparison-button" disabled={!canCompare} onClick={() => void state.handleCompare()}>
+            <button
+              type="button"
+              className="comparison-button"
+              disabled={!canCompare}
+              onClick={() => void state.handleCompare()}
+            >
               {compareLabel(isComparing, count)}
             </button>
-            {count === 1 && (
-              <p className="comparison-hint">
-                Select {MIN_SELECTION - count} more portfolio to compare
-              </p>
-            )}
+            {count === 1 && <p className="comparison-hint">Select {MIN_SELECTION - count} more portfolio to compare</p>}
           </div>
         </aside>
 
@@ -84,7 +85,10 @@ export function Comparison() {
             {viewMode === 'side-by-side' && sideBySide && (
               <>
                 <StatusBanner visible={sideBySide.comparison.currencyMismatch} message={CURRENCY_MISMATCH} />
-                <StatusBanner visible={sideBySide.allocationWarning !== null} message={sideBySide.allocationWarning ?? ''} />
+                <StatusBanner
+                  visible={sideBySide.allocationWarning !== null}
+                  message={sideBySide.allocationWarning ?? ''}
+                />
                 <ComparisonCharts
                   comparison={sideBySide.comparison}
                   currency={sideBySide.currency}
@@ -116,7 +120,15 @@ export function Comparison() {
                 <StatusBanner visible={trend?.currencyMismatch ?? false} message={CURRENCY_MISMATCH} />
                 <StatusBanner visible={!!trend?.rateWarning} message={trend?.rateWarning ?? ''} />
                 {TREND_CHARTS.map(({ metric, title }) => (
-                  <TrendChart key={metric} data={trendData} currency={trendCurrency} metric={metric} title={title} width={900} height={400} />
+                  <TrendChart
+                    key={metric}
+                    data={trendData}
+                    currency={trendCurrency}
+                    metric={metric}
+                    title={title}
+                    width={900}
+                    height={400}
+                  />
                 ))}
                 <AllocationTrendChart data={trendData} title="Asset Allocation Over Time" width={900} height={400} />
               </>

@@ -9,7 +9,12 @@ import { TrendChart } from './TrendChart';
 
 afterEach(cleanup);
 
-const snapshot = (name: string, date: string, netWorth: number, assetAllocation: Record<string, number>): PortfolioSnapshot => ({
+const snapshot = (
+  name: string,
+  date: string,
+  netWorth: number,
+  assetAllocation: Record<string, number>,
+): PortfolioSnapshot => ({
   portfolioId: name,
   date: new Date(date),
   portfolioName: name,
@@ -91,13 +96,19 @@ describe('trend charts', () => {
       'Real Estate',
       'Public Equity',
     ]);
-    expect(container.querySelector('.allocation-trend-footer')?.textContent).toBe('3 portfolios compared · Y2023 → Y2025');
+    expect(container.querySelector('.allocation-trend-footer')?.textContent).toBe(
+      '3 portfolios compared · Y2023 → Y2025',
+    );
   });
 
   it('keeps the allocation axis at 0 to 100 when the shares add up to a hair over 100', () => {
     // Regression: 1,000 + 1,000 + 9,000 in shares sums to 100.00000000000001 and widened the axis.
     const share = (amount: number) => (amount / 11_000) * 100;
-    const odd = snapshot('Odd', '2022-12-31T12:00:00Z', 11_000, { BONDS: share(1000), CASH: share(1000), STOCKS: share(9000) });
+    const odd = snapshot('Odd', '2022-12-31T12:00:00Z', 11_000, {
+      BONDS: share(1000),
+      CASH: share(1000),
+      STOCKS: share(9000),
+    });
     const { container } = render(<AllocationTrendChart data={[odd, ...THREE.slice(1)]} />);
     const ticks = [...container.querySelectorAll('.recharts-cartesian-axis-tick-value')].map((t) => t.textContent);
     expect(ticks.filter((t) => t?.endsWith('%'))).toEqual(['0%', '25%', '50%', '75%', '100%']);

@@ -2,7 +2,13 @@ import { describe, expect, it } from 'vitest';
 
 import type { AssetDiff } from '../../shared/comparison';
 import { sortDiffs, type SortDirection, type SortField } from './assetDiffRows';
-import { formatAxisMoney, formatPercentChange, formatPointChange, formatShare, formatTooltipMoney } from './comparisonFormat';
+import {
+  formatAxisMoney,
+  formatPercentChange,
+  formatPointChange,
+  formatShare,
+  formatTooltipMoney,
+} from './comparisonFormat';
 
 describe('comparison display forms', () => {
   it.each([
@@ -31,7 +37,12 @@ describe('comparison display forms', () => {
   });
 });
 
-const diff = (description: string, status: AssetDiff['status'], oldValue: number | null, newValue: number | null): AssetDiff => ({
+const diff = (
+  description: string,
+  status: AssetDiff['status'],
+  oldValue: number | null,
+  newValue: number | null,
+): AssetDiff => ({
   assetId: description,
   description,
   category: 'CASH',
@@ -50,7 +61,8 @@ describe('sortDiffs', () => {
     diff('gone', 'REMOVED', 20, null),
     diff('c', 'CHANGED', 10, 20),
   ];
-  const order = (field: SortField, direction: SortDirection) => sortDiffs(rows, field, direction).map((r) => r.description);
+  const order = (field: SortField, direction: SortDirection) =>
+    sortDiffs(rows, field, direction).map((r) => r.description);
 
   it.each<[string, SortField, SortDirection, string[]]>([
     ['nulls last ascending', 'oldValue', 'asc', ['b', 'c', 'gone', 'a', 'new']],

@@ -65,7 +65,12 @@ interface TrendResult {
   rateWarning: string | null;
 }
 
-async function loadSnapshot(portfolios: readonly Portfolio[], id: string, currency: CurrencyCode, rates: ExchangeRateMap) {
+async function loadSnapshot(
+  portfolios: readonly Portfolio[],
+  id: string,
+  currency: CurrencyCode,
+  rates: ExchangeRateMap,
+) {
   const portfolio = portfolios.find((p) => p.id === id);
   if (!portfolio) throw new Error(`Portfolio ${id} not found`);
   const { assets, summary } = await loadItems(portfolio, rates);
@@ -92,7 +97,11 @@ function rateWarningOf(snapshots: readonly PortfolioSnapshot[]): string | null {
   return [...byRate.values()].map(({ text, names }) => `${text}: ${names.join(', ')} not charted`).join('. ');
 }
 
-async function compareTrend(portfolios: readonly Portfolio[], ids: readonly string[], rates: ExchangeRateMap): Promise<TrendResult> {
+async function compareTrend(
+  portfolios: readonly Portfolio[],
+  ids: readonly string[],
+  rates: ExchangeRateMap,
+): Promise<TrendResult> {
   const currency = portfolios.find((p) => p.id === ids[0])?.baseCurrency ?? 'USD';
   const loaded = await Promise.all(ids.map((id) => loadSnapshot(portfolios, id, currency, rates)));
   const snapshots = byDate(loaded.map(({ snapshot }) => snapshot));
@@ -133,7 +142,9 @@ async function compareSideBySide(
     currency,
     assetDiffs,
     assetWarning:
-      withoutAmounts > 0 ? `${pluralAssets(withoutAmounts)} without amounts in Asset Changes (exchange rates unavailable)` : null,
+      withoutAmounts > 0
+        ? `${pluralAssets(withoutAmounts)} without amounts in Asset Changes (exchange rates unavailable)`
+        : null,
     allocationA: allocationA.allocation,
     allocationB: allocationB.allocation,
     useAssetsPercents: holdsUseAssets

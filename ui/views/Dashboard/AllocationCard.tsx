@@ -21,7 +21,14 @@ export interface AllocationCardProps {
 
 function AllocationPie({ allocation }: { allocation: Allocation }) {
   return (
-    <svg className="allocation-pie" width={250} height={250} viewBox="-1 -1 2 2" role="img" aria-label="Asset allocation">
+    <svg
+      className="allocation-pie"
+      width={250}
+      height={250}
+      viewBox="-1 -1 2 2"
+      role="img"
+      aria-label="Asset allocation"
+    >
       <g transform="rotate(-90)">
         {pieSlices(allocation.entries).map(({ entry, path }) =>
           path === undefined ? (

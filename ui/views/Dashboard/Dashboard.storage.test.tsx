@@ -97,7 +97,9 @@ describe('dashboard views', () => {
     await screen.findByRole('heading', { name: 'Family' });
     expect(screen.getByText('Click to manage portfolios')).toBeTruthy();
     expect(screen.getByRole('link').getAttribute('href')).toBe('/settings');
-    expect(screen.getByText('Net Worth', { selector: '.dashboard-net-worth-label' }).nextElementSibling?.textContent).toBe('$0');
+    expect(
+      screen.getByText('Net Worth', { selector: '.dashboard-net-worth-label' }).nextElementSibling?.textContent,
+    ).toBe('$0');
     expect(screen.getByText('Add assets to see allocation breakdown')).toBeTruthy();
     expect(screen.getByText('Enter cost basis on your assets to see embedded capital gains')).toBeTruthy();
     expect(rowValue('Debt-to-Equity Ratio')).toBe('N/A');
@@ -269,7 +271,11 @@ describe('slide-deck export', EXPORT_TESTS, () => {
     await waitFor(() => expect(exportButtonsEnabled()).toBe(true));
     shown.stop();
     const dialogs = (await hostLog()).slice(from).filter((entry) => entry.command.startsWith('plugin:dialog|'));
-    expect(dialogs.map((entry) => entry.command)).toEqual(['plugin:dialog|confirm', 'plugin:dialog|confirm', 'plugin:dialog|save']);
+    expect(dialogs.map((entry) => entry.command)).toEqual([
+      'plugin:dialog|confirm',
+      'plugin:dialog|confirm',
+      'plugin:dialog|save',
+    ]);
     expect(shown.texts).toEqual([]);
   });
 
@@ -307,7 +313,10 @@ describe('PDF export', EXPORT_TESTS, () => {
     const dialog = await openOptions();
     await userEvent.click(dialog.getByRole('switch', { name: 'Include Comparison' }));
     const choices = dialog.getByRole<HTMLSelectElement>('combobox');
-    expect([...choices.options].map((option) => option.text)).toEqual(['-- Select a portfolio --', 'Older (Jan 1, 2026)']);
+    expect([...choices.options].map((option) => option.text)).toEqual([
+      '-- Select a portfolio --',
+      'Older (Jan 1, 2026)',
+    ]);
     await userEvent.selectOptions(choices, 'Older (Jan 1, 2026)');
     await userEvent.type(dialog.getByLabelText('Password'), 'secret1');
     await userEvent.type(dialog.getByLabelText('Confirm Password'), 'secret1');

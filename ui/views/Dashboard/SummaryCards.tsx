@@ -117,4 +117,3 @@ function EmbeddedGainsCard({ summary: s, currency }: SummaryCardsProps) {
     </Card>
   );
 }
-

@@ -23,17 +23,19 @@ beforeEach(async () => {
 afterEach(cleanup);
 
 const addExpense = (fields: Partial<Omit<Expense, 'id' | 'createdAt' | 'updatedAt'>>) =>
-  getStore().getState().addExpense({
-    portfolioId,
-    name: 'Gift',
-    category: 'CHARITABLE',
-    amount: 100,
-    currency: 'USD',
-    frequency: 'ANNUAL',
-    isDiscretionary: false,
-    isDeductible: false,
-    ...fields,
-  });
+  getStore()
+    .getState()
+    .addExpense({
+      portfolioId,
+      name: 'Gift',
+      category: 'CHARITABLE',
+      amount: 100,
+      currency: 'USD',
+      frequency: 'ANNUAL',
+      isDiscretionary: false,
+      isDeductible: false,
+      ...fields,
+    });
 
 const addSalary = (amount: number) =>
   getStore().getState().addIncome({
@@ -48,7 +50,8 @@ const addSalary = (amount: number) =>
 
 const select = (query: string) => invoke('plugin:sql|select', { db: DATABASE_URL, query, values: [] });
 const storedShare = async () => (await select('SELECT philanthropy_percent, updated_at FROM portfolios'))[0];
-const storedExpenses = () => select('SELECT description, category, amount, frequency, is_discretionary, notes FROM expenses ORDER BY description');
+const storedExpenses = () =>
+  select('SELECT description, category, amount, frequency, is_discretionary, notes FROM expenses ORDER BY description');
 
 const percentText = () => document.querySelector('.philanthropy-percent')?.textContent;
 const totalText = () => screen.getByText('Total Annual Expenses').nextElementSibling?.textContent;
@@ -80,7 +83,14 @@ describe('expenses page', () => {
     await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
 
     expect(await storedExpenses()).toEqual([
-      { description: 'Food bank', category: 'CHARITABLE', amount: 1200, frequency: 'ANNUAL', is_discretionary: 0, notes: null },
+      {
+        description: 'Food bank',
+        category: 'CHARITABLE',
+        amount: 1200,
+        frequency: 'ANNUAL',
+        is_discretionary: 0,
+        notes: null,
+      },
     ]);
     expect(totalText()).toBe('$1,200');
     expect(screen.getByText('$1,200 annually')).toBeTruthy();
@@ -156,7 +166,9 @@ describe('expenses page', () => {
     });
     await addExpense({ name: 'Groceries', category: 'FOOD', amount: 100, frequency: 'MONTHLY', isDiscretionary: true });
     render(<Expenses />);
-    expect(document.querySelector('.rollup-row')?.textContent).toBe('Use Assets Expenses (Calculated from Assets)$1,000');
+    expect(document.querySelector('.rollup-row')?.textContent).toBe(
+      'Use Assets Expenses (Calculated from Assets)$1,000',
+    );
     expect(screen.getByText('Groceries').closest('.record-card')?.textContent).toContain('$100');
     expect(totalText()).toBe('$2,200');
     expect(screen.getByText('Expenses Totals').nextElementSibling?.textContent).toBe('$2,200');
@@ -165,7 +177,9 @@ describe('expenses page', () => {
     expect(screen.getByLabelText<HTMLInputElement>(/^Annual Expense/).value).toBe('1,200');
     await userEvent.click(screen.getByRole('button', { name: 'Save Changes' }));
     await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
-    expect(await storedExpenses()).toMatchObject([{ description: 'Groceries', amount: 1200, frequency: 'ANNUAL', is_discretionary: 1 }]);
+    expect(await storedExpenses()).toMatchObject([
+      { description: 'Groceries', amount: 1200, frequency: 'ANNUAL', is_discretionary: 1 },
+    ]);
     expect(totalText()).toBe('$2,200');
   });
 });

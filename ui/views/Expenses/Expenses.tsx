@@ -5,7 +5,15 @@
 import { useMemo } from 'react';
 
 import { getExpenseCategoryLabel, type Expense, type ExpenseCategory } from '../../shared/domain';
-import { ClosingTotal, RecordCards, RecordPage, RecordTotalCard, RollupLine, usePageCurrency, type RecordPageKind } from '../../shared/forms';
+import {
+  ClosingTotal,
+  RecordCards,
+  RecordPage,
+  RecordTotalCard,
+  RollupLine,
+  usePageCurrency,
+  type RecordPageKind,
+} from '../../shared/forms';
 import { useAssets, useCurrentPortfolio, useExpenses, useIncomes, usePortfolioStore } from '../../shared/store';
 import { ExpenseBulkEditor } from './ExpenseBulkEditor';
 import { ExpenseModal } from './ExpenseModal';
@@ -45,13 +53,19 @@ export function Expenses() {
   const currentPortfolio = useCurrentPortfolio();
   const updatePortfolio = usePortfolioStore((state) => state.updatePortfolio);
   const { baseCurrency, rates } = usePageCurrency();
-  const overview = useMemo(() => buildExpenseOverview(assets, expenses, baseCurrency, rates), [assets, expenses, baseCurrency, rates]);
+  const overview = useMemo(
+    () => buildExpenseOverview(assets, expenses, baseCurrency, rates),
+    [assets, expenses, baseCurrency, rates],
+  );
   const share = useMemo(
     () => charitableShare(assets, incomes, expenses, baseCurrency, rates),
     [assets, incomes, expenses, baseCurrency, rates],
   );
   usePhilanthropyWriteBack(currentPortfolio, share, updatePortfolio);
-  const actions = useMemo(() => ({ saveBatch: saveExpenseBatch, remove: deleteExpense }), [saveExpenseBatch, deleteExpense]);
+  const actions = useMemo(
+    () => ({ saveBatch: saveExpenseBatch, remove: deleteExpense }),
+    [saveExpenseBatch, deleteExpense],
+  );
 
   return (
     <RecordPage<Expense>

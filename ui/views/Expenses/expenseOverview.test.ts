@@ -48,7 +48,10 @@ describe('expenses overview', () => {
       'lines follow the page order',
       [asset('OTHERS', { annualExpense: 5 }), asset('REAL_ESTATE', { annualExpense: 7 })],
       [expense('TAXES', 10)],
-      [['Real Estate', 7], ['Other', 5]],
+      [
+        ['Real Estate', 7],
+        ['Other', 5],
+      ],
       22,
       false,
     ],
@@ -63,9 +66,27 @@ describe('charitable share of income', () => {
   const RATES: ExchangeRateMap = { USD: 1, EUR: 0.5 };
   it.each<[string, Income[], Expense[], ExchangeRateMap, { percentage: number; total: number; complete: boolean }]>([
     ['no income at all', [], [expense('CHARITABLE', 500)], {}, { percentage: 0, total: 500, complete: true }],
-    ['rounded to two decimals', [income(200_000)], [expense('CHARITABLE', 12_345)], {}, { percentage: 6.17, total: 12_345, complete: true }],
-    ['capped at 100', [income(1000)], [expense('CHARITABLE', 5000)], {}, { percentage: 100, total: 5000, complete: true }],
-    ['only charitable expenses count', [income(1000)], [expense('FOOD', 500)], {}, { percentage: 0, total: 0, complete: true }],
+    [
+      'rounded to two decimals',
+      [income(200_000)],
+      [expense('CHARITABLE', 12_345)],
+      {},
+      { percentage: 6.17, total: 12_345, complete: true },
+    ],
+    [
+      'capped at 100',
+      [income(1000)],
+      [expense('CHARITABLE', 5000)],
+      {},
+      { percentage: 100, total: 5000, complete: true },
+    ],
+    [
+      'only charitable expenses count',
+      [income(1000)],
+      [expense('FOOD', 500)],
+      {},
+      { percentage: 0, total: 0, complete: true },
+    ],
     [
       'income in another currency converted',
       [income(500, 'EUR')],

@@ -11,7 +11,12 @@ import type { Asset, AssetCategory, CurrencyCode, Expense, Income } from '../../
 import { buildCashFlowOverview, type CashFlowOverview } from '../../shared/forms';
 
 /** The categories whose asset form carries an annual expense, in the page's order. */
-const EXPENSE_ROLLUP_CATEGORIES: readonly AssetCategory[] = ['REAL_ESTATE', 'BUSINESS_OWNERSHIP', 'USE_ASSETS', 'OTHERS'];
+const EXPENSE_ROLLUP_CATEGORIES: readonly AssetCategory[] = [
+  'REAL_ESTATE',
+  'BUSINESS_OWNERSHIP',
+  'USE_ASSETS',
+  'OTHERS',
+];
 
 export function buildExpenseOverview(
   assets: readonly Asset[],
@@ -19,7 +24,14 @@ export function buildExpenseOverview(
   base: CurrencyCode,
   rates: ExchangeRateMap,
 ): CashFlowOverview {
-  return buildCashFlowOverview({ assets, records: expenses, assetField: 'annualExpense', categories: EXPENSE_ROLLUP_CATEGORIES, base, rates });
+  return buildCashFlowOverview({
+    assets,
+    records: expenses,
+    assetField: 'annualExpense',
+    categories: EXPENSE_ROLLUP_CATEGORIES,
+    base,
+    rates,
+  });
 }
 
 export interface CharitableShare extends CharitablePercentageResult {
@@ -40,5 +52,8 @@ export function charitableShare(
   rates: ExchangeRateMap,
 ): CharitableShare {
   const income = calculateTotalIncomeInCurrency(assets, incomes, baseCurrency, rates);
-  return { ...calculateCharitablePercentageInCurrency(expenses, income, baseCurrency, rates), incomeComplete: income.complete };
+  return {
+    ...calculateCharitablePercentageInCurrency(expenses, income, baseCurrency, rates),
+    incomeComplete: income.complete,
+  };
 }

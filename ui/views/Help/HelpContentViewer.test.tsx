@@ -87,7 +87,12 @@ describe('HelpContentViewer', () => {
       ['Screenshot 2', '/help/two.png', 'help-screenshot'],
     ]);
     const ids = [...container.querySelectorAll('[id^="help-section-"]')].map((el) => el.id);
-    expect(ids).toEqual(['help-section-sample', 'help-section-child-a', 'help-section-child-b', 'help-section-grandchild']);
+    expect(ids).toEqual([
+      'help-section-sample',
+      'help-section-child-a',
+      'help-section-child-b',
+      'help-section-grandchild',
+    ]);
     expect(container.querySelectorAll('.help-subsection')).toHaveLength(3);
   });
 });

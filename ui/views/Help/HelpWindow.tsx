@@ -24,7 +24,8 @@ export function HelpWindow({ service = HelpContentService }: HelpWindowProps) {
 
   useEffect(() => {
     let shown = true;
-    service.load()
+    service
+      .load()
       .then((loaded) => {
         if (!shown) return;
         setContent(loaded);

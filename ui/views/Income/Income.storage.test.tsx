@@ -22,32 +22,37 @@ beforeEach(async () => {
 afterEach(cleanup);
 
 const addIncome = (fields: Partial<Omit<IncomeRecord, 'id' | 'createdAt' | 'updatedAt'>>) =>
-  getStore().getState().addIncome({
-    portfolioId,
-    name: 'Salary',
-    category: 'SALARY',
-    amount: 1000,
-    currency: 'USD',
-    frequency: 'ANNUAL',
-    isTaxable: true,
-    ...fields,
-  });
+  getStore()
+    .getState()
+    .addIncome({
+      portfolioId,
+      name: 'Salary',
+      category: 'SALARY',
+      amount: 1000,
+      currency: 'USD',
+      frequency: 'ANNUAL',
+      isTaxable: true,
+      ...fields,
+    });
 
 const addAsset = (category: Asset['category'], annualIncome: number) =>
-  getStore().getState().addAsset({
-    portfolioId,
-    description: `${category} asset`,
-    category,
-    liquidity: 'LIQUID',
-    marketValue: 1,
-    annualIncome,
-    currency: 'USD',
-  });
+  getStore()
+    .getState()
+    .addAsset({
+      portfolioId,
+      description: `${category} asset`,
+      category,
+      liquidity: 'LIQUID',
+      marketValue: 1,
+      annualIncome,
+      currency: 'USD',
+    });
 
 const stored = () =>
   invoke('plugin:sql|select', {
     db: DATABASE_URL,
-    query: 'SELECT description, category, amount, frequency, is_taxable, currency, notes FROM incomes ORDER BY description',
+    query:
+      'SELECT description, category, amount, frequency, is_taxable, currency, notes FROM incomes ORDER BY description',
     values: [],
   });
 
@@ -71,7 +76,15 @@ describe('income page', () => {
     await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
 
     expect(await stored()).toEqual([
-      { description: 'Day job', category: 'BONUS', amount: 90000, frequency: 'ANNUAL', is_taxable: 1, currency: 'USD', notes: 'before tax' },
+      {
+        description: 'Day job',
+        category: 'BONUS',
+        amount: 90000,
+        frequency: 'ANNUAL',
+        is_taxable: 1,
+        currency: 'USD',
+        notes: 'before tax',
+      },
     ]);
     expect(totalText()).toBe('$90,000');
     expect(screen.getByText('Day job').nextElementSibling?.textContent).toBe('Bonus');
@@ -88,7 +101,10 @@ describe('income page', () => {
     await addIncome({ name: 'Rent', category: 'RENTAL', amount: 1000, frequency: 'MONTHLY' });
     render(<Income />);
     const lines = Array.from(document.querySelectorAll('.rollup-row'), (line) => line.textContent);
-    expect(lines).toEqual(['Cash Income (Calculated from Assets)-$200', 'Public Equity Income (Calculated from Assets)$3,000']);
+    expect(lines).toEqual([
+      'Cash Income (Calculated from Assets)-$200',
+      'Public Equity Income (Calculated from Assets)$3,000',
+    ]);
     // The card shows the stored monthly amount; the totals count it twelve times.
     expect(screen.getByText('Rent').closest('.record-card')?.textContent).toContain('$1,000');
     expect(totalText()).toBe('$14,800');
@@ -97,7 +113,13 @@ describe('income page', () => {
   });
 
   it('opens a monthly income with its yearly amount, so that saving it keeps its value and its taxable flag', async () => {
-    await addIncome({ name: 'State pension', category: 'PENSION', amount: 1000, frequency: 'MONTHLY', isTaxable: false });
+    await addIncome({
+      name: 'State pension',
+      category: 'PENSION',
+      amount: 1000,
+      frequency: 'MONTHLY',
+      isTaxable: false,
+    });
     render(<Income />);
     await userEvent.click(screen.getByText('State pension'));
     const dialog = screen.getByRole('dialog');
@@ -107,7 +129,9 @@ describe('income page', () => {
     await userEvent.click(within(dialog).getByRole('button', { name: 'Save Changes' }));
     await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
 
-    expect(await stored()).toMatchObject([{ description: 'State pension A', amount: 12000, frequency: 'ANNUAL', is_taxable: 0 }]);
+    expect(await stored()).toMatchObject([
+      { description: 'State pension A', amount: 12000, frequency: 'ANNUAL', is_taxable: 0 },
+    ]);
     expect(totalText()).toBe('$12,000');
   });
 

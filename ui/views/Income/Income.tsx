@@ -4,7 +4,15 @@
 import { useMemo } from 'react';
 
 import { getIncomeCategoryLabel, type Income as IncomeRecord } from '../../shared/domain';
-import { ClosingTotal, RecordCards, RecordPage, RecordTotalCard, RollupLine, usePageCurrency, type RecordPageKind } from '../../shared/forms';
+import {
+  ClosingTotal,
+  RecordCards,
+  RecordPage,
+  RecordTotalCard,
+  RollupLine,
+  usePageCurrency,
+  type RecordPageKind,
+} from '../../shared/forms';
 import { useAssets, useIncomes, usePortfolioStore } from '../../shared/store';
 import { IncomeBulkEditor } from './IncomeBulkEditor';
 import { IncomeModal } from './IncomeModal';
@@ -33,8 +41,14 @@ export function Income() {
   const saveIncomeBatch = usePortfolioStore((state) => state.saveIncomeBatch);
   const { assets } = useAssets();
   const { baseCurrency, rates } = usePageCurrency();
-  const overview = useMemo(() => buildIncomeOverview(assets, incomes, baseCurrency, rates), [assets, incomes, baseCurrency, rates]);
-  const actions = useMemo(() => ({ saveBatch: saveIncomeBatch, remove: deleteIncome }), [saveIncomeBatch, deleteIncome]);
+  const overview = useMemo(
+    () => buildIncomeOverview(assets, incomes, baseCurrency, rates),
+    [assets, incomes, baseCurrency, rates],
+  );
+  const actions = useMemo(
+    () => ({ saveBatch: saveIncomeBatch, remove: deleteIncome }),
+    [saveIncomeBatch, deleteIncome],
+  );
 
   return (
     <RecordPage<IncomeRecord>

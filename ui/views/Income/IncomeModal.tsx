@@ -26,7 +26,9 @@ export function IncomeModal({ isOpen, portfolioId, income, onClose }: IncomeModa
   // yearly amount, so that saving it as annual keeps its value.
   const initial = useMemo<ItemFormState<IncomeCategory>>(
     () =>
-      income ? itemFormOf(income, annualizeAmount(income.amount, income.frequency), baseCurrency) : newItemForm('SALARY', baseCurrency),
+      income
+        ? itemFormOf(income, annualizeAmount(income.amount, income.frequency), baseCurrency)
+        : newItemForm('SALARY', baseCurrency),
     [income, baseCurrency],
   );
 

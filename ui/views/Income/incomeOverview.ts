@@ -24,5 +24,12 @@ export function buildIncomeOverview(
   base: CurrencyCode,
   rates: ExchangeRateMap,
 ): CashFlowOverview {
-  return buildCashFlowOverview({ assets, records: incomes, assetField: 'annualIncome', categories: INCOME_ROLLUP_CATEGORIES, base, rates });
+  return buildCashFlowOverview({
+    assets,
+    records: incomes,
+    assetField: 'annualIncome',
+    categories: INCOME_ROLLUP_CATEGORIES,
+    base,
+    rates,
+  });
 }

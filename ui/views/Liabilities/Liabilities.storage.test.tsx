@@ -40,15 +40,17 @@ afterEach(() => {
 
 type New = Omit<Liability, 'id' | 'createdAt' | 'updatedAt'>;
 const addLiability = (fields: Partial<New>) =>
-  getStore().getState().addLiability({
-    portfolioId,
-    name: 'Loan',
-    category: 'LOANS',
-    currentBalance: 100,
-    currency: 'USD',
-    interestType: 'FIXED',
-    ...fields,
-  });
+  getStore()
+    .getState()
+    .addLiability({
+      portfolioId,
+      name: 'Loan',
+      category: 'LOANS',
+      currentBalance: 100,
+      currency: 'USD',
+      interestType: 'FIXED',
+      ...fields,
+    });
 
 const stored = () =>
   invoke('plugin:sql|select', {
@@ -141,7 +143,13 @@ describe('liabilities page', () => {
   it('groups by category with subtotals, adds the asset debt, and shows the terms of a liability', async () => {
     await addLiability({ name: 'Car', currentBalance: 100 });
     await addLiability({ name: 'Boat', currentBalance: 50 });
-    await addLiability({ name: 'House', category: 'MORTGAGES', currentBalance: 1000, interestRate: 4.5, monthlyPayment: 1234.5 });
+    await addLiability({
+      name: 'House',
+      category: 'MORTGAGES',
+      currentBalance: 1000,
+      interestRate: 4.5,
+      monthlyPayment: 1234.5,
+    });
     await getStore().getState().addAsset({
       portfolioId,
       description: 'Flat',
@@ -157,7 +165,10 @@ describe('liabilities page', () => {
     expect(screen.getByText('Total Asset Debt').closest('.rollup-row')?.getAttribute('title')).toBe(
       'This total is automatically calculated from all asset debts',
     );
-    expect(screen.getAllByRole('heading', { level: 2 }).map((heading) => heading.textContent)).toEqual(['Loans (2)', 'Mortgages (1)']);
+    expect(screen.getAllByRole('heading', { level: 2 }).map((heading) => heading.textContent)).toEqual([
+      'Loans (2)',
+      'Mortgages (1)',
+    ]);
     const subtotals = screen.getAllByText('Subtotal').map((label) => label.nextElementSibling?.textContent);
     expect(subtotals).toEqual(['$150', '$1,000']);
     expect(screen.getByText('4.5% interest • $1,234.5/mo')).toBeTruthy();
@@ -185,7 +196,14 @@ describe('liabilities page', () => {
   });
 
   it('edits the balance and keeps the stored rate, payment and original balance', async () => {
-    await addLiability({ name: 'Car', currentBalance: 900, originalBalance: 1200, interestRate: 3, monthlyPayment: 80, notes: 'old' });
+    await addLiability({
+      name: 'Car',
+      currentBalance: 900,
+      originalBalance: 1200,
+      interestRate: 3,
+      monthlyPayment: 80,
+      notes: 'old',
+    });
     render(<Liabilities />);
     await userEvent.click(screen.getByText('Car'));
     const dialog = screen.getByRole('dialog');
@@ -198,7 +216,14 @@ describe('liabilities page', () => {
     await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
 
     expect(await stored()).toMatchObject([
-      { description: 'Car', current_balance: 850, original_balance: 1200, interest_rate: 3, monthly_payment: 80, notes: null },
+      {
+        description: 'Car',
+        current_balance: 850,
+        original_balance: 1200,
+        interest_rate: 3,
+        monthly_payment: 80,
+        notes: null,
+      },
     ]);
   });
 
@@ -206,7 +231,9 @@ describe('liabilities page', () => {
     const car = await addLiability({ name: 'Car' });
     const boat = await addLiability({ name: 'Boat' });
     render(<Liabilities />);
-    await userEvent.click(within(screen.getByText('Boat').closest('.record-card') as HTMLElement).getByTitle('Delete liability'));
+    await userEvent.click(
+      within(screen.getByText('Boat').closest('.record-card') as HTMLElement).getByTitle('Delete liability'),
+    );
     const confirm = screen.getByRole('alertdialog');
     expect(within(confirm).getByRole('heading').textContent).toBe('Delete Liability');
     expect(confirm.textContent).toContain('Are you sure you want to delete Boat?');
@@ -219,7 +246,9 @@ describe('liabilities page', () => {
     const editor = bulkEditor!;
     expect(editor.request.isEditMode).toBe(true);
     expect(editor.request.rows.map((row) => [row.rowId, row.entityId, row.isDirty])).toEqual([[car.id, car.id, false]]);
-    await execute("CREATE TRIGGER refuse_big BEFORE INSERT ON liabilities WHEN NEW.current_balance > 1000 BEGIN SELECT RAISE(ABORT, 'too big'); END");
+    await execute(
+      "CREATE TRIGGER refuse_big BEFORE INSERT ON liabilities WHEN NEW.current_balance > 1000 BEGIN SELECT RAISE(ABORT, 'too big'); END",
+    );
     const base = { category: 'DEBT', currency: 'USD', interestType: 'NONE' } as const;
     const entries: BulkSaveEntry<Liability>[] = [
       { ...base, id: car.id, name: 'Car', currentBalance: 70 },
@@ -227,7 +256,13 @@ describe('liabilities page', () => {
       { id: boat.id, isMarkedForDeletion: true },
     ];
     const result = await act(() => editor.onSave(entries));
-    expect(result).toEqual({ success: false, created: 0, updated: 0, deleted: 0, error: 'Failed to update 3 of 3 liabilities' });
+    expect(result).toEqual({
+      success: false,
+      created: 0,
+      updated: 0,
+      deleted: 0,
+      error: 'Failed to update 3 of 3 liabilities',
+    });
     expect(await stored()).toMatchObject([{ description: 'Car', current_balance: car.currentBalance }]);
   });
 });

@@ -4,7 +4,15 @@
 import { useMemo } from 'react';
 
 import { getLiabilityCategoryLabel, type Liability } from '../../shared/domain';
-import { ClosingTotal, RecordCards, RecordPage, RecordTotalCard, RollupLine, usePageCurrency, type RecordPageKind } from '../../shared/forms';
+import {
+  ClosingTotal,
+  RecordCards,
+  RecordPage,
+  RecordTotalCard,
+  RollupLine,
+  usePageCurrency,
+  type RecordPageKind,
+} from '../../shared/forms';
 import { useAssets, useLiabilities, useSummary, usePortfolioStore } from '../../shared/store';
 import { LiabilityBulkEditor } from './LiabilityBulkEditor';
 import { LiabilityModal } from './LiabilityModal';
@@ -65,8 +73,8 @@ export function Liabilities() {
           )}
           {liabilities.length === 0 && (
             <p className="record-hint">
-              Add manual liabilities to track mortgages, loans, credit cards, and other debts not associated with specific
-              assets.
+              Add manual liabilities to track mortgages, loans, credit cards, and other debts not associated with
+              specific assets.
             </p>
           )}
           {overview.groups.map((group) => (

@@ -41,7 +41,10 @@ describe('liabilities overview', () => {
       liability({ category: 'LOANS', currentBalance: 100, name: 'first loan' }),
       liability({ category: 'LOANS', currentBalance: 50, currency: 'EUR' }),
     ];
-    const overview = buildLiabilityOverview(list, [], { totalLiabilities: 1200, totalAssociatedDebt: 300 }, 'USD', { USD: 1, EUR: 0.5 });
+    const overview = buildLiabilityOverview(list, [], { totalLiabilities: 1200, totalAssociatedDebt: 300 }, 'USD', {
+      USD: 1,
+      EUR: 0.5,
+    });
     expect(overview.groups.map((group) => [group.category, group.liabilities.length, group.subtotal])).toEqual([
       ['LOANS', 2, 200],
       ['MORTGAGES', 1, 1000],
@@ -55,8 +58,17 @@ describe('liabilities overview', () => {
   // Guards against a liability without a rate vanishing from the subtotal without a word.
   it('counts the liabilities and indebted assets it cannot convert', () => {
     const list = [liability({ currentBalance: 500_000, currency: 'JPY' }), liability({ currentBalance: 10 })];
-    const indebted = [{ associatedDebt: 40, currency: 'EUR' }, { associatedDebt: 0, currency: 'EUR' }] as Asset[];
-    const overview = buildLiabilityOverview(list, indebted, { totalLiabilities: 10, totalAssociatedDebt: 0 }, 'USD', {});
+    const indebted = [
+      { associatedDebt: 40, currency: 'EUR' },
+      { associatedDebt: 0, currency: 'EUR' },
+    ] as Asset[];
+    const overview = buildLiabilityOverview(
+      list,
+      indebted,
+      { totalLiabilities: 10, totalAssociatedDebt: 0 },
+      'USD',
+      {},
+    );
     expect([overview.groups[0]?.subtotal, overview.leftOut]).toEqual([10, 2]);
   });
 

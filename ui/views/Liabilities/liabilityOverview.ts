@@ -3,7 +3,13 @@
 
 import type { ExchangeRateMap, PortfolioSummary } from '../../shared/analytics';
 import { finiteOrUndefined } from '../../shared/analytics/numbers';
-import { LIABILITY_CATEGORIES, type Asset, type CurrencyCode, type Liability, type LiabilityCategory } from '../../shared/domain';
+import {
+  LIABILITY_CATEGORIES,
+  type Asset,
+  type CurrencyCode,
+  type Liability,
+  type LiabilityCategory,
+} from '../../shared/domain';
 import { converterToBase, recordAmountOf, totalInBase } from '../../shared/forms';
 import { moneyPrefix, UNREADABLE } from '../../shared/format';
 
@@ -46,10 +52,18 @@ export function buildLiabilityOverview(
     const members = liabilities.filter((liability) => liability.category === category);
     return { category, liabilities: members, subtotal: totalInBase(members, balanceOf, toBase).total };
   }).filter((group) => group.liabilities.length > 0);
-  const debtOf = (asset: Asset) => (finiteOrUndefined(asset.associatedDebt) ?? 0) > 0 ? asset.associatedDebt : undefined;
+  const debtOf = (asset: Asset) =>
+    (finiteOrUndefined(asset.associatedDebt) ?? 0) > 0 ? asset.associatedDebt : undefined;
   const own = totalInBase(liabilities, balanceOf, toBase);
   const leftOut = own.leftOut + totalInBase(assets, debtOf, toBase).leftOut;
-  return { assetDebt, total: manual + assetDebt, leftOut, unreadable: own.unreadable, groups, isEmpty: liabilities.length === 0 && !(assetDebt > 0) };
+  return {
+    assetDebt,
+    total: manual + assetDebt,
+    leftOut,
+    unreadable: own.unreadable,
+    groups,
+    isEmpty: liabilities.length === 0 && !(assetDebt > 0),
+  };
 }
 
 // Made once: toLocaleString with options makes a formatter at every call, for every card drawn.

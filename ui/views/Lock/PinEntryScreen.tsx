@@ -173,12 +173,19 @@ export function PinEntryScreen() {
         <div className="pin-entry-content">
           <Icon name="warning" size={48} color="#C54B4B" />
           <h1 className="pin-entry-title">Database Update Required</h1>
-          <p className="pin-entry-text">This version of Ridgeward requires a fresh database due to security improvements.</p>
+          <p className="pin-entry-text">
+            This version of Ridgeward requires a fresh database due to security improvements.
+          </p>
           <p className="pin-entry-warning">
             Your existing data will be removed. Please export your portfolio from an older version first if needed.
           </p>
           <div className="pin-entry-actions">
-            <button type="button" className="pin-button pin-button-danger" disabled={isResetting} onClick={() => void resetIncompatible()}>
+            <button
+              type="button"
+              className="pin-button pin-button-danger"
+              disabled={isResetting}
+              onClick={() => void resetIncompatible()}
+            >
               {isResetting ? 'Resetting...' : 'Reset Database & Continue'}
             </button>
           </div>
@@ -195,14 +202,24 @@ export function PinEntryScreen() {
           <h1 className="pin-entry-title">Reset App Data?</h1>
           <p className="pin-entry-text">If you&apos;ve forgotten your PIN, you can reset the app to start fresh.</p>
           <p className="pin-entry-warning pin-entry-warning-strong">
-            ⚠️ This will permanently delete ALL your portfolio data, including assets, liabilities, income, and expenses.
-            This action cannot be undone.
+            ⚠️ This will permanently delete ALL your portfolio data, including assets, liabilities, income, and
+            expenses. This action cannot be undone.
           </p>
           <div className="pin-entry-confirm-actions">
-            <button type="button" className="pin-button pin-button-danger" disabled={isResetting} onClick={() => void resetForgotten()}>
+            <button
+              type="button"
+              className="pin-button pin-button-danger"
+              disabled={isResetting}
+              onClick={() => void resetForgotten()}
+            >
               {isResetting ? 'Resetting...' : 'Delete All Data & Reset'}
             </button>
-            <button type="button" className="pin-button pin-button-neutral" disabled={isResetting} onClick={() => setShowForgot(false)}>
+            <button
+              type="button"
+              className="pin-button pin-button-neutral"
+              disabled={isResetting}
+              onClick={() => setShowForgot(false)}
+            >
               Cancel
             </button>
           </div>
@@ -246,14 +263,18 @@ export function PinEntryScreen() {
               <div className="pin-error" role="alert">
                 {error}
                 {failedAttempts > 0 && (
-                  <div className="pin-attempts">{countOf(MAX_FAILED_ATTEMPTS - failedAttempts, 'attempt', 'attempts')} remaining</div>
+                  <div className="pin-attempts">
+                    {countOf(MAX_FAILED_ATTEMPTS - failedAttempts, 'attempt', 'attempts')} remaining
+                  </div>
                 )}
               </div>
             )}
             <div className="pin-entry-actions">
               <button
                 type="button"
-                className={canUnlock ? 'pin-button pin-button-primary' : 'pin-button pin-button-primary pin-button-disabled'}
+                className={
+                  canUnlock ? 'pin-button pin-button-primary' : 'pin-button pin-button-primary pin-button-disabled'
+                }
                 disabled={!canUnlock}
                 onClick={() => void unlock(pin)}
               >

@@ -110,7 +110,9 @@ export function PinSetupScreen() {
           {step === 'confirm' && (
             <button
               type="button"
-              className={isSubmitting ? 'pin-button pin-button-secondary pin-button-disabled' : 'pin-button pin-button-secondary'}
+              className={
+                isSubmitting ? 'pin-button pin-button-secondary pin-button-disabled' : 'pin-button pin-button-secondary'
+              }
               disabled={isSubmitting}
               onClick={back}
             >
@@ -119,7 +121,9 @@ export function PinSetupScreen() {
           )}
           <button
             type="button"
-            className={canSubmit ? 'pin-button pin-button-primary' : 'pin-button pin-button-primary pin-button-disabled'}
+            className={
+              canSubmit ? 'pin-button pin-button-primary' : 'pin-button pin-button-primary pin-button-disabled'
+            }
             disabled={!canSubmit}
             onClick={primary}
           >

@@ -112,9 +112,10 @@ describe('PinSetupScreen', () => {
     expect(path()).toBe('/');
   });
 
-  it('notes each step\'s field taking the focus, by its label and never with the digits', async () => {
+  it("notes each step's field taking the focus, by its label and never with the digits", async () => {
     const notes = vi.spyOn(console, 'error').mockImplementation(() => {});
-    const focusNotes = () => notes.mock.calls.map(([line]) => String(line)).filter((line) => line.includes('Field focused'));
+    const focusNotes = () =>
+      notes.mock.calls.map(([line]) => String(line)).filter((line) => line.includes('Field focused'));
     renderAt('/setup', <PinSetupScreen />);
     await waitFor(() => expect(focusNotes()).toContain('[KLV-DIAG] [PinInput] Field focused: New PIN'));
     type('2580');
@@ -125,7 +126,11 @@ describe('PinSetupScreen', () => {
 
   it.each([
     ['a failure without text', async (): Promise<AuthResult> => ({ success: false }), 'Failed to set up PIN'],
-    ['a failure with text', async (): Promise<AuthResult> => ({ success: false, error: 'Failed to save PIN securely' }), 'Failed to save PIN securely'],
+    [
+      'a failure with text',
+      async (): Promise<AuthResult> => ({ success: false, error: 'Failed to save PIN securely' }),
+      'Failed to save PIN securely',
+    ],
     ['an exception', async (): Promise<AuthResult> => Promise.reject(new Error('boom')), 'Failed to set up PIN'],
   ])('shows %s and stays', async (_name, answer, message) => {
     vi.spyOn(console, 'error').mockImplementation(() => {});

@@ -27,7 +27,15 @@ const FIELDS: { key: keyof PinTexts; label: string; placeholder: string }[] = [
   { key: 'confirmation', label: 'Confirm New PIN', placeholder: 'Re-enter new PIN' },
 ];
 
-export function ChangePinDialog({ texts, error, showPin, onChange, onToggleShow, onConfirm, onClose }: ChangePinDialogProps) {
+export function ChangePinDialog({
+  texts,
+  error,
+  showPin,
+  onChange,
+  onToggleShow,
+  onConfirm,
+  onClose,
+}: ChangePinDialogProps) {
   const complete = texts.current !== '' && texts.next !== '' && texts.confirmation !== '';
   return (
     <SettingsLayer

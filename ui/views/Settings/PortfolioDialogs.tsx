@@ -42,7 +42,15 @@ export function SelectPortfolioDialog({
   );
 }
 
-export function DuplicateDialog({ name, onConfirm, onClose }: { name: string; onConfirm: () => void; onClose: () => void }) {
+export function DuplicateDialog({
+  name,
+  onConfirm,
+  onClose,
+}: {
+  name: string;
+  onConfirm: () => void;
+  onClose: () => void;
+}) {
   return (
     <SettingsLayer label="Duplicate Portfolio" onCancel={onClose} panelStyle={{ width: 450 }}>
       <h2 className="settings-dialog-title settings-title-gold">Duplicate Portfolio</h2>

@@ -69,7 +69,12 @@ describe('settings page', { timeout: 180_000 }, () => {
     expect(screen.getByText('No Portfolio Selected')).toBeTruthy();
     await waitFor(() => expect(screen.getByText(/^Version /).textContent).not.toBe('Version 1.0.0'));
 
-    for (const title of ['Duplicate Portfolio', 'Print Quantitative Package', 'Export Encrypted Package', 'Export to PowerPoint']) {
+    for (const title of [
+      'Duplicate Portfolio',
+      'Print Quantitative Package',
+      'Export Encrypted Package',
+      'Export to PowerPoint',
+    ]) {
       await userEvent.click(card(title));
       expect(notice(), title).toBe('No portfolio selected');
     }
@@ -83,7 +88,11 @@ describe('settings page', { timeout: 180_000 }, () => {
     await userEvent.click(screen.getByRole('button', { name: 'Cancel' }));
 
     await userEvent.click(screen.getByRole('button', { name: 'Switch Portfolio' }));
-    expect(within(dialog('Select Portfolio')).getAllByRole('button').map((b) => b.textContent)).toEqual(['Cancel']);
+    expect(
+      within(dialog('Select Portfolio'))
+        .getAllByRole('button')
+        .map((b) => b.textContent),
+    ).toEqual(['Cancel']);
   });
 
   it('keeps the default version when the host refuses to answer', async () => {
@@ -118,7 +127,11 @@ describe('settings page', { timeout: 180_000 }, () => {
     expect(within(dialog('Duplicate Portfolio')).getByText('Create a copy of "Main"?')).toBeTruthy();
     await userEvent.click(screen.getByRole('button', { name: 'Duplicate' }));
     await waitFor(() => expect(notice()).toBe('Created "Main (Copy)"'));
-    expect(store().portfolios.map((p) => p.name).sort()).toEqual(['Main', 'Main (Copy)']);
+    expect(
+      store()
+        .portfolios.map((p) => p.name)
+        .sort(),
+    ).toEqual(['Main', 'Main (Copy)']);
     expect(store().currentPortfolio?.id).toBe(main.id);
     expect(screen.queryByRole('alert')).toBeNull();
   });
@@ -160,9 +173,11 @@ describe('settings page', { timeout: 180_000 }, () => {
     renderSettings();
     await userEvent.click(card('Change PIN'));
     const panel = dialog('Change PIN');
-    const [currentPin, newPin, confirmation] = ['Enter current PIN', 'Enter new PIN (4-6 digits)', 'Re-enter new PIN'].map(
-      (placeholder) => within(panel).getByPlaceholderText<HTMLInputElement>(placeholder),
-    );
+    const [currentPin, newPin, confirmation] = [
+      'Enter current PIN',
+      'Enter new PIN (4-6 digits)',
+      'Re-enter new PIN',
+    ].map((placeholder) => within(panel).getByPlaceholderText<HTMLInputElement>(placeholder));
     const submit = within(panel).getByRole<HTMLButtonElement>('button', { name: 'Change PIN' });
     expect(submit.disabled).toBe(true);
 
@@ -301,10 +316,13 @@ describe('settings page', { timeout: 180_000 }, () => {
     observer.observe(document.body, { childList: true, subtree: true, characterData: true });
     await userEvent.click(options.getByRole('button', { name: 'Export PDF' }));
     // The busy overlay stays until the export has handled the dismissed dialog.
-    await waitFor(async () => {
-      const log = (await testEndpoint(host(), '/__test/log')) as Array<{ command: string }>;
-      expect(log.slice(from).map((entry) => entry.command)).toContain('plugin:dialog|save');
-    }, { timeout: 60_000 });
+    await waitFor(
+      async () => {
+        const log = (await testEndpoint(host(), '/__test/log')) as Array<{ command: string }>;
+        expect(log.slice(from).map((entry) => entry.command)).toContain('plugin:dialog|save');
+      },
+      { timeout: 60_000 },
+    );
     await waitFor(() => expect(screen.queryByRole('alert')).toBeNull());
     observer.disconnect();
     expect(posted).toEqual([]);
@@ -312,7 +330,9 @@ describe('settings page', { timeout: 180_000 }, () => {
 
   it('refuses the exports of an imported portfolio with an expiry', async () => {
     const main = await selectNewPortfolio('Main');
-    act(() => getStore().setState({ currentPortfolio: { ...main, isImported: true, expiresAt: new Date('2030-01-01') } }));
+    act(() =>
+      getStore().setState({ currentPortfolio: { ...main, isImported: true, expiresAt: new Date('2030-01-01') } }),
+    );
     renderSettings();
     for (const title of ['Print Quantitative Package', 'Export Encrypted Package', 'Export to PowerPoint']) {
       expect(card(title).className, title).toContain('settings-action-disabled');
@@ -339,7 +359,9 @@ describe('settings page', { timeout: 180_000 }, () => {
 
     scriptRateService(() => Promise.reject(new TypeError('Failed to fetch')));
     renderSettings();
-    await waitFor(() => expect(within(card('Update Exchange Rates')).getByText(/^Last updated: /).textContent).toBe(shown));
+    await waitFor(() =>
+      expect(within(card('Update Exchange Rates')).getByText(/^Last updated: /).textContent).toBe(shown),
+    );
     await userEvent.click(card('Update Exchange Rates'));
     await act(() => vi.advanceTimersByTimeAsync(3_000));
     await waitFor(() =>

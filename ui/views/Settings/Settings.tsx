@@ -11,7 +11,12 @@ import { hostAppVersion, openExternal } from '../../services/update';
 import { PortfolioFormModal } from '../../shared/forms/PortfolioFormModal';
 import { Icon } from '../../shared/icons';
 import { logger } from '../../shared/logger';
-import { isLongOperationRunning, setBusyText, useBusyText, useLongOperationKeyGuard } from '../../shared/notice/longOperation';
+import {
+  isLongOperationRunning,
+  setBusyText,
+  useBusyText,
+  useLongOperationKeyGuard,
+} from '../../shared/notice/longOperation';
 import { postNotice, useOperationNotice } from '../../shared/notice/notices';
 import type { PageToast } from '../../shared/notice/usePageToast';
 import { formatLastUpdated, useExchangeRates } from '../../shared/rates';
@@ -81,7 +86,16 @@ export function Settings() {
   const closeDialog = useCallback(() => setDialog(null), []);
 
   const exports = useSettingsExports(
-    { portfolio: currentPortfolio, portfolios, summary: computedSummary, assets, liabilities, incomes, expenses, rates },
+    {
+      portfolio: currentPortfolio,
+      portfolios,
+      summary: computedSummary,
+      assets,
+      liabilities,
+      incomes,
+      expenses,
+      rates,
+    },
     { setBusy: setBusyText, post },
   );
   const update = useManualUpdateCheck(versionText, post);
@@ -293,7 +307,12 @@ export function Settings() {
       </Section>
 
       <Section title="Portfolio Management">
-        <ActionCard icon="duplicate" title="Duplicate Portfolio" subtitle="Create a copy for new year" onClick={openDuplicate} />
+        <ActionCard
+          icon="duplicate"
+          title="Duplicate Portfolio"
+          subtitle="Create a copy for new year"
+          onClick={openDuplicate}
+        />
         <ActionCard
           icon="edit"
           title="Edit Portfolio Settings"
@@ -302,7 +321,13 @@ export function Settings() {
             if (currentPortfolio) setDialog('edit');
           }}
         />
-        <ActionCard icon="trash" title="Delete Portfolio" subtitle="This cannot be undone" danger onClick={openDelete} />
+        <ActionCard
+          icon="trash"
+          title="Delete Portfolio"
+          subtitle="This cannot be undone"
+          danger
+          onClick={openDelete}
+        />
       </Section>
 
       <Section title="Capital Gains Tax Rates">
@@ -359,8 +384,8 @@ export function Settings() {
           <div className="settings-action-text">
             <div className="settings-action-title">Data Encryption</div>
             <p className="settings-action-subtitle">
-              Your data is encrypted on this device with your PIN. We cannot read it and never receive any of it. If
-              you forget your PIN and reset the app, your data is erased and cannot be recovered.
+              Your data is encrypted on this device with your PIN. We cannot read it and never receive any of it. If you
+              forget your PIN and reset the app, your data is erased and cannot be recovered.
             </p>
           </div>
           <span className="settings-badge">Active</span>
@@ -388,7 +413,12 @@ export function Settings() {
       </Section>
 
       <Section title="Help & Support">
-        <ActionCard icon="document" title="User Guide" subtitle="Comprehensive documentation" onClick={() => void navigate('/help')} />
+        <ActionCard
+          icon="document"
+          title="User Guide"
+          subtitle="Comprehensive documentation"
+          onClick={() => void navigate('/help')}
+        />
         <ActionCard
           icon="help"
           title="Contact Support"

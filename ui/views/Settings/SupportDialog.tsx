@@ -31,7 +31,9 @@ export function SupportDialog({ onOpenMail, onClose }: { onOpenMail: (address: s
         ))}
         <section>
           <h3 className="settings-support-section-title">Contact Us</h3>
-          <p className="settings-support-paragraph">For technical support or app issues: {mailLink(contactEmails.itSupport)}</p>
+          <p className="settings-support-paragraph">
+            For technical support or app issues: {mailLink(contactEmails.itSupport)}
+          </p>
           <p className="settings-support-paragraph">For membership questions: {mailLink(contactEmails.membership)}</p>
         </section>
       </div>

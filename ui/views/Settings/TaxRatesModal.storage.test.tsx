@@ -25,7 +25,9 @@ beforeEach(async () => {
   getTaxSettingsStore().getState().resetAllTaxRateOverrides();
   const portfolio = await selectNewPortfolio('Main');
   // A gain of 1000 in USD: the embedded tax is the USD rate times 1000.
-  await getStore().getState().addAsset({ ...assetInput(portfolio.id, 'Shares', 3000), category: 'STOCKS', cost: 2000 });
+  await getStore()
+    .getState()
+    .addAsset({ ...assetInput(portfolio.id, 'Shares', 3000), category: 'STOCKS', cost: 2000 });
 });
 
 afterEach(cleanup);

@@ -11,7 +11,12 @@ import { CurrencyInfo, SUPPORTED_CURRENCIES, type CurrencyCode } from '../../sha
 import { readRateText } from '../../shared/format';
 import { Icon } from '../../shared/icons';
 import { logger } from '../../shared/logger';
-import { getTaxSettingsStore, saveTaxSettingsToStorage, usePortfolioStore, type TaxRateOverrides } from '../../shared/store';
+import {
+  getTaxSettingsStore,
+  saveTaxSettingsToStorage,
+  usePortfolioStore,
+  type TaxRateOverrides,
+} from '../../shared/store';
 import { rateToPercentText } from './taxRateText';
 
 import './TaxRatesModal.css';
@@ -35,7 +40,10 @@ const refusalOf = (text: string | undefined): string | undefined => {
 };
 
 /** The draft with every readable typed entry taken in, or the first code whose entry is refused. */
-function settledDraft(draft: TaxRateOverrides, typed: TypedEntries): { overrides: TaxRateOverrides } | { refused: CurrencyCode } {
+function settledDraft(
+  draft: TaxRateOverrides,
+  typed: TypedEntries,
+): { overrides: TaxRateOverrides } | { refused: CurrencyCode } {
   const overrides = { ...draft };
   for (const code of SUPPORTED_CURRENCIES) {
     const text = typed[code];

@@ -17,7 +17,9 @@ describe('typed tax-rate percentages', () => {
   ];
   it.each(cases)('%j reads as %s', (text, outcome) => {
     expect(readRateText(text)).toEqual(
-      typeof outcome === 'number' ? { kind: 'rate', percent: outcome } : { kind: 'refused', message: RATE_REFUSALS[outcome] },
+      typeof outcome === 'number'
+        ? { kind: 'rate', percent: outcome }
+        : { kind: 'refused', message: RATE_REFUSALS[outcome] },
     );
   });
 

@@ -6,7 +6,12 @@ import { useCallback, useState } from 'react';
 
 import { loadComparisonData } from '../../export/comparisonData';
 import { exportPdfReport, prepareReportBuilder } from '../../export/pdfReport';
-import type { ComparisonReportData, ExportResult, ExportSources, PasswordProtectionSettings } from '../../export/reportTypes';
+import type {
+  ComparisonReportData,
+  ExportResult,
+  ExportSources,
+  PasswordProtectionSettings,
+} from '../../export/reportTypes';
 import { exportPowerPoint } from '../../export/slideDeck';
 import { logger } from '../../shared/logger';
 import type { PageToast } from '../../shared/notice/usePageToast';

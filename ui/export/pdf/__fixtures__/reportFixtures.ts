@@ -107,9 +107,20 @@ export function inkShapes(ppm: Buffer, area: InkBox): InkBox[] {
       seen.add(y * width + x);
       while (pending.length > 0) {
         const [px, py] = pending.pop()!;
-        Object.assign(box, { left: Math.min(box.left, px), top: Math.min(box.top, py), right: Math.max(box.right, px), bottom: Math.max(box.bottom, py) });
-        for (const [nx, ny] of [[px + 1, py], [px - 1, py], [px, py + 1], [px, py - 1]] as const) {
-          if (nx < left || nx > right || ny < top || ny > bottom || seen.has(ny * width + nx) || !dark(nx, ny)) continue;
+        Object.assign(box, {
+          left: Math.min(box.left, px),
+          top: Math.min(box.top, py),
+          right: Math.max(box.right, px),
+          bottom: Math.max(box.bottom, py),
+        });
+        for (const [nx, ny] of [
+          [px + 1, py],
+          [px - 1, py],
+          [px, py + 1],
+          [px, py - 1],
+        ] as const) {
+          if (nx < left || nx > right || ny < top || ny > bottom || seen.has(ny * width + nx) || !dark(nx, ny))
+            continue;
           seen.add(ny * width + nx);
           pending.push([nx, ny]);
         }

@@ -13,7 +13,12 @@ export interface SlideText {
 }
 
 const decode = (text: string): string =>
-  text.replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&quot;/g, '"').replace(/&apos;/g, "'").replace(/&amp;/g, '&');
+  text
+    .replace(/&lt;/g, '<')
+    .replace(/&gt;/g, '>')
+    .replace(/&quot;/g, '"')
+    .replace(/&apos;/g, "'")
+    .replace(/&amp;/g, '&');
 
 function runsOf(xml: string): string[] {
   return [...xml.matchAll(/<a:t>([^<]*)<\/a:t>/g)].map((m) => decode(m[1] ?? ''));
@@ -22,7 +27,8 @@ function runsOf(xml: string): string[] {
 export function readDeck(bytes: Uint8Array): { slides: SlideText[]; files: Record<string, string> } {
   const entries = unzipSync(bytes);
   const files: Record<string, string> = {};
-  for (const [name, data] of Object.entries(entries)) if (name.endsWith('.xml') || name.endsWith('.rels')) files[name] = strFromU8(data);
+  for (const [name, data] of Object.entries(entries))
+    if (name.endsWith('.xml') || name.endsWith('.rels')) files[name] = strFromU8(data);
   const slideNames = Object.keys(files)
     .filter((name) => /^ppt\/slides\/slide\d+\.xml$/.test(name))
     .sort((a, b) => Number(/(\d+)\.xml$/.exec(a)?.[1]) - Number(/(\d+)\.xml$/.exec(b)?.[1]));

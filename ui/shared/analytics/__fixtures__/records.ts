@@ -91,7 +91,11 @@ export function portfolio(fields: Partial<Portfolio> = {}): Portfolio {
  */
 export function holdings(
   count: number,
-  { categories, currencies, describe }: { categories: readonly AssetCategory[]; currencies: readonly CurrencyCode[]; describe: (i: number) => string },
+  {
+    categories,
+    currencies,
+    describe,
+  }: { categories: readonly AssetCategory[]; currencies: readonly CurrencyCode[]; describe: (i: number) => string },
 ): Asset[] {
   return Array.from({ length: count }, (_, i) =>
     asset({

@@ -37,7 +37,14 @@ export interface PackageConfirmationProps {
   onCancel: () => void;
 }
 
-export function PackageConfirmation({ title, portfolioName, children, confirmLabel, onConfirm, onCancel }: PackageConfirmationProps) {
+export function PackageConfirmation({
+  title,
+  portfolioName,
+  children,
+  confirmLabel,
+  onConfirm,
+  onCancel,
+}: PackageConfirmationProps) {
   return (
     <PackageLayer label={title} onCancel={onCancel}>
       <h2 className="package-dialog-title package-dialog-title-gold">{title}</h2>

@@ -55,7 +55,11 @@ describe('PackagePasswordDialog', () => {
     const flows = flowsWith({ dialogMode: 'export', expiryDays: 14 });
     render(<PackagePasswordDialog flows={flows} />);
     const dialog = screen.getByRole('dialog', { name: 'Set Package Password' });
-    expect(within(dialog).getAllByRole('button', { pressed: false }).map((b) => b.textContent)).toEqual(['1 day', '7 days', '30 days', '90 days']);
+    expect(
+      within(dialog)
+        .getAllByRole('button', { pressed: false })
+        .map((b) => b.textContent),
+    ).toEqual(['1 day', '7 days', '30 days', '90 days']);
     expect(within(dialog).getByRole('button', { pressed: true }).textContent).toBe('14 days');
     expect(dialogText()).toContain(PACKAGE_PASSWORD_RULE);
     expect(dialogText()).toContain(`Expires: ${formatDate(daysFrom(new Date(), 14), 'medium')}`);

@@ -39,9 +39,13 @@ function ExpiryChoice({ flows }: { flows: PackageFlows }) {
     <div className="form-modal-field">
       <span className="form-modal-label">Package Expiry</span>
       <label>
-        <input type="checkbox" checked={noExpiry} onChange={(event) => setNoExpiry(event.target.checked)} /> No expiry (for backups)
+        <input type="checkbox" checked={noExpiry} onChange={(event) => setNoExpiry(event.target.checked)} /> No expiry
+        (for backups)
       </label>
-      <div className={`package-expiry-presets ${noExpiry ? 'package-expiry-presets-off' : ''}`} aria-disabled={noExpiry || undefined}>
+      <div
+        className={`package-expiry-presets ${noExpiry ? 'package-expiry-presets-off' : ''}`}
+        aria-disabled={noExpiry || undefined}
+      >
         {EXPIRY_PRESETS_DAYS.map((days) => (
           <button
             key={days}

@@ -18,7 +18,11 @@ function dateOf(text: string | undefined): Date | undefined {
   return Number.isNaN(date.getTime()) ? undefined : date;
 }
 
-function importedRecord(portfolio: OpenedBundle['portfolio'], expiresAt: Date | undefined, importedAt = new Date()): Portfolio {
+function importedRecord(
+  portfolio: OpenedBundle['portfolio'],
+  expiresAt: Date | undefined,
+  importedAt = new Date(),
+): Portfolio {
   const { importedAt: _ownImportedAt, expiresAt: _ownExpiresAt, ...own } = portfolio;
   const record: Portfolio = { ...own, isImported: true, importedAt };
   if (expiresAt) record.expiresAt = expiresAt;
@@ -93,7 +97,9 @@ function replaceableNamesake(
   heldByBackup: ReadonlySet<string>,
   replaced: ReadonlySet<string>,
 ): Portfolio | undefined {
-  return existing.find((portfolio) => portfolio.name === name && !heldByBackup.has(portfolio.id) && !replaced.has(portfolio.id));
+  return existing.find(
+    (portfolio) => portfolio.name === name && !heldByBackup.has(portfolio.id) && !replaced.has(portfolio.id),
+  );
 }
 
 /** What a backup restore stored, and the names of the portfolios refused because their expiry had passed. */
@@ -141,10 +147,23 @@ export async function storeBackupBundles(
     const stored =
       mode === 'duplicate' && (nameTaken || idTaken)
         ? duplicated(bundle, record)
-        : { record, assets: bundle.assets, liabilities: bundle.liabilities, incomes: bundle.incomes, expenses: bundle.expenses };
-    await databaseService.importPortfolioBundle(stored.record, stored.assets, stored.liabilities, stored.incomes, stored.expenses);
+        : {
+            record,
+            assets: bundle.assets,
+            liabilities: bundle.liabilities,
+            incomes: bundle.incomes,
+            expenses: bundle.expenses,
+          };
+    await databaseService.importPortfolioBundle(
+      stored.record,
+      stored.assets,
+      stored.liabilities,
+      stored.incomes,
+      stored.expenses,
+    );
     restored.stored++;
-    const overwritten = mode === 'overwrite' && !idTaken ? replaceableNamesake(existing, record.name, heldByBackup, replaced) : undefined;
+    const overwritten =
+      mode === 'overwrite' && !idTaken ? replaceableNamesake(existing, record.name, heldByBackup, replaced) : undefined;
     if (overwritten) {
       replaced.add(overwritten.id);
       await databaseService.deletePortfolio(overwritten.id);

@@ -11,7 +11,14 @@ import { MemoryRouter } from 'react-router-dom';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { testEndpoint } from '../../../../tests/page/devhost';
-import { assetInput, execute, freshDatabase, liabilityInput, selectNewPortfolio, storeHostForFile } from '../../../../tests/page/state/support';
+import {
+  assetInput,
+  execute,
+  freshDatabase,
+  liabilityInput,
+  selectNewPortfolio,
+  storeHostForFile,
+} from '../../../../tests/page/state/support';
 import { appSettingsService, databaseService } from '../../../services/database';
 import { countOf, formatDate } from '../../../shared/format';
 import { logger } from '../../../shared/logger';
@@ -58,7 +65,10 @@ function Harness({ appVersion = '1.14.0', notices }: { appVersion?: string; noti
 
 function renderFlows(options: { appVersion?: string; droppedFilePath?: string } = {}) {
   const notices: PageToast[] = [];
-  const entry = { pathname: '/settings', state: options.droppedFilePath ? { droppedFilePath: options.droppedFilePath } : null };
+  const entry = {
+    pathname: '/settings',
+    state: options.droppedFilePath ? { droppedFilePath: options.droppedFilePath } : null,
+  };
   render(
     <MemoryRouter initialEntries={[entry]}>
       <Harness appVersion={options.appVersion} notices={notices} />
@@ -101,7 +111,9 @@ async function exportCurrent(user: User, target: string, notices: PageToast[]) {
   await user.click(screen.getByRole('button', { name: '30 days' }));
   await answerDialogs(target);
   await user.click(screen.getByRole('button', { name: 'Export' }));
-  await waitFor(() => expect(notices.at(-1)).toEqual({ type: 'success', text: `Encrypted package saved to ${target}` }));
+  await waitFor(() =>
+    expect(notices.at(-1)).toEqual({ type: 'success', text: `Encrypted package saved to ${target}` }),
+  );
 }
 
 async function importFile(user: User, path: string, password = PASSWORD) {
@@ -223,14 +235,30 @@ describe('refusals before any dialog', () => {
     getStore().setState({ currentPortfolio: { ...portfolio, isImported: true, expiresAt: new Date('2099-01-01') } });
     const { user, notices } = renderFlows();
     await user.click(screen.getByText('Export Encrypted Package'));
-    expect(notices).toEqual([{ type: 'error', text: 'This portfolio was imported with an expiry date and cannot be exported.' }]);
+    expect(notices).toEqual([
+      { type: 'error', text: 'This portfolio was imported with an expiry date and cannot be exported.' },
+    ]);
   });
 
   // Regression: the export dialog closed on a password without a capital, then a notice said why.
   it.each([
-    ['different texts', 'Export Encrypted Package', 'Harbor-Lights-2026', 'Harbor-Lights-2027', '', 'Passwords do not match'],
+    [
+      'different texts',
+      'Export Encrypted Package',
+      'Harbor-Lights-2026',
+      'Harbor-Lights-2027',
+      '',
+      'Passwords do not match',
+    ],
     ['fewer than 8 characters', 'Export Encrypted Package', 'Ab1', 'Ab1', 'Password must be at least 8 characters', ''],
-    ['no capital', 'Export Encrypted Package', 'harborlights2026', 'harborlights2026', 'Password must contain at least one uppercase letter', ''],
+    [
+      'no capital',
+      'Export Encrypted Package',
+      'harborlights2026',
+      'harborlights2026',
+      'Password must contain at least one uppercase letter',
+      '',
+    ],
     [
       'neither capital nor digit, nor the same twice',
       'Export Encrypted Package',
@@ -239,28 +267,39 @@ describe('refusals before any dialog', () => {
       'Password must contain at least one uppercase letter\nPassword must contain at least one number',
       'Passwords do not match',
     ],
-    ['a backup of fewer than 8 characters', 'Backup All Portfolios', 'Ab1', 'Ab1', 'Password must be at least 8 characters', ''],
-  ])('the dialog stays open on %s, the reason under its field', async (_case, card, password, confirmation, passwordError, confirmError) => {
-    await portfolioWithItems('Family');
-    const { user, notices } = renderFlows();
-    await user.click(screen.getByText(card));
-    const rule = card === 'Backup All Portfolios' ? BACKUP_PASSWORD_RULE : PACKAGE_PASSWORD_RULE;
-    expect(screen.getByPlaceholderText('Password').getAttribute('aria-describedby')).toBe('package-password-rule');
-    expect(document.getElementById('package-password-rule')?.textContent).toBe(rule);
-    await typePasswords(user, password, confirmation);
-    if (card === 'Export Encrypted Package') await user.click(screen.getByRole('button', { name: '30 days' }));
-    await user.click(screen.getByRole('button', { name: 'Export' }));
-    expect(screen.getByRole('dialog', { name: 'Set Package Password' })).toBeTruthy();
-    expect(notices).toEqual([]);
-    expect(errorUnder('package-password') ?? '').toBe(passwordError);
-    expect(errorUnder('package-password-confirm') ?? '').toBe(confirmError);
-    expect(screen.getByPlaceholderText<HTMLInputElement>('Password').value).toBe(password);
-    expect(screen.getByPlaceholderText<HTMLInputElement>('Confirm Password').value).toBe(confirmation);
-    if (card === 'Export Encrypted Package') expect(screen.getByRole('button', { name: '30 days' }).getAttribute('aria-pressed')).toBe('true');
-    // Typing again takes the reason away.
-    await user.type(screen.getByPlaceholderText('Password'), 'x');
-    expect(errorUnder('package-password')).toBeUndefined();
-  });
+    [
+      'a backup of fewer than 8 characters',
+      'Backup All Portfolios',
+      'Ab1',
+      'Ab1',
+      'Password must be at least 8 characters',
+      '',
+    ],
+  ])(
+    'the dialog stays open on %s, the reason under its field',
+    async (_case, card, password, confirmation, passwordError, confirmError) => {
+      await portfolioWithItems('Family');
+      const { user, notices } = renderFlows();
+      await user.click(screen.getByText(card));
+      const rule = card === 'Backup All Portfolios' ? BACKUP_PASSWORD_RULE : PACKAGE_PASSWORD_RULE;
+      expect(screen.getByPlaceholderText('Password').getAttribute('aria-describedby')).toBe('package-password-rule');
+      expect(document.getElementById('package-password-rule')?.textContent).toBe(rule);
+      await typePasswords(user, password, confirmation);
+      if (card === 'Export Encrypted Package') await user.click(screen.getByRole('button', { name: '30 days' }));
+      await user.click(screen.getByRole('button', { name: 'Export' }));
+      expect(screen.getByRole('dialog', { name: 'Set Package Password' })).toBeTruthy();
+      expect(notices).toEqual([]);
+      expect(errorUnder('package-password') ?? '').toBe(passwordError);
+      expect(errorUnder('package-password-confirm') ?? '').toBe(confirmError);
+      expect(screen.getByPlaceholderText<HTMLInputElement>('Password').value).toBe(password);
+      expect(screen.getByPlaceholderText<HTMLInputElement>('Confirm Password').value).toBe(confirmation);
+      if (card === 'Export Encrypted Package')
+        expect(screen.getByRole('button', { name: '30 days' }).getAttribute('aria-pressed')).toBe('true');
+      // Typing again takes the reason away.
+      await user.type(screen.getByPlaceholderText('Password'), 'x');
+      expect(errorUnder('package-password')).toBeUndefined();
+    },
+  );
 
   it('a backup password needs only its length', async () => {
     await portfolioWithItems('Family');
@@ -313,7 +352,9 @@ describe('backups', () => {
     await store().loadPortfolios();
 
     await importFile(user, target, 'backup-pw');
-    await waitFor(() => expect(notices.at(-1)).toEqual({ type: 'success', text: 'Successfully imported 2 portfolios' }));
+    await waitFor(() =>
+      expect(notices.at(-1)).toEqual({ type: 'success', text: 'Successfully imported 2 portfolios' }),
+    );
     const after = await databaseService.getAllPortfolios();
     expect(after.map((p) => p.id).sort()).toEqual(before.map((p) => p.id).sort());
     expect(store().portfolios).toHaveLength(2);
@@ -333,7 +374,9 @@ describe('backups', () => {
     expect(ask.textContent).toContain('2 portfolios already exist.');
     await user.click(within(ask).getByRole('button', { name: button }));
 
-    await waitFor(() => expect(notices.at(-1)).toEqual({ type: 'success', text: 'Successfully imported 2 portfolios' }));
+    await waitFor(() =>
+      expect(notices.at(-1)).toEqual({ type: 'success', text: 'Successfully imported 2 portfolios' }),
+    );
     const stored = await databaseService.getAllPortfolios();
     expect(stored.map((p) => p.name).sort()).toEqual(names);
     expect(new Set(stored.map((p) => p.id)).size).toBe(stored.length);
@@ -353,7 +396,9 @@ describe('backups', () => {
     const ask = await screen.findByRole('dialog', { name: 'Bulk Backup Import' });
     expect(ask.textContent).toContain('1 portfolio already exists.');
     await user.click(within(ask).getByRole('button', { name: 'Import as Duplicates' }));
-    await waitFor(() => expect(notices.at(-1)).toEqual({ type: 'success', text: 'Successfully imported 2 portfolios' }));
+    await waitFor(() =>
+      expect(notices.at(-1)).toEqual({ type: 'success', text: 'Successfully imported 2 portfolios' }),
+    );
     const names = (await databaseService.getAllPortfolios()).map((p) => p.name).sort();
     expect(names).toEqual(['Alpha', 'Alpha renamed', 'Beta', 'Beta']);
   });
@@ -407,44 +452,54 @@ describe('backups', () => {
   it.each([
     ['holds one of two portfolios of that name', { backedUp: 1, removedSince: 0, addedSince: 1 }],
     ['holds two of that name, only one of them still here', { backedUp: 2, removedSince: 1, addedSince: 0 }],
-  ])('"Overwrite Existing" from a backup that %s replaces by id and deletes nothing else', async (_case, { backedUp, removedSince, addedSince }) => {
-    const { user, notices } = renderFlows();
-    const inBackup = [];
-    for (let i = 0; i < backedUp; i++) inBackup.push(await portfolioWithItems('Family'));
-    // The first one most recently updated, so that the backup holds it first.
-    await store().updatePortfolio(inBackup[0]!.id, { description: 'edited' });
-    await store().loadPortfolios();
-    const target = join(host().home, 'family.rwpx');
-    await user.click(screen.getByText('Backup All Portfolios'));
-    await typePasswords(user, 'backup-pw');
-    await answerDialogs(target);
-    await user.click(screen.getByRole('button', { name: 'Export' }));
-    await waitFor(() => expect(notices.at(-1)).toEqual({ type: 'success', text: 'Backup exported successfully' }));
+  ])(
+    '"Overwrite Existing" from a backup that %s replaces by id and deletes nothing else',
+    async (_case, { backedUp, removedSince, addedSince }) => {
+      const { user, notices } = renderFlows();
+      const inBackup = [];
+      for (let i = 0; i < backedUp; i++) inBackup.push(await portfolioWithItems('Family'));
+      // The first one most recently updated, so that the backup holds it first.
+      await store().updatePortfolio(inBackup[0]!.id, { description: 'edited' });
+      await store().loadPortfolios();
+      const target = join(host().home, 'family.rwpx');
+      await user.click(screen.getByText('Backup All Portfolios'));
+      await typePasswords(user, 'backup-pw');
+      await answerDialogs(target);
+      await user.click(screen.getByRole('button', { name: 'Export' }));
+      await waitFor(() => expect(notices.at(-1)).toEqual({ type: 'success', text: 'Backup exported successfully' }));
 
-    const kept = inBackup.slice(0, backedUp - removedSince);
-    for (const gone of inBackup.slice(kept.length)) await store().deletePortfolio(gone.id);
-    for (const portfolio of kept) {
-      await store().selectPortfolio(portfolio.id);
-      await store().addAsset(assetInput(portfolio.id, 'Changed since the backup', 5));
-    }
-    const added = [];
-    for (let i = 0; i < addedSince; i++) {
-      const later = await portfolioWithItems('Family');
-      await store().addAsset(assetInput(later.id, 'Added since the backup', 90));
-      added.push(later);
-    }
-    await store().loadPortfolios();
+      const kept = inBackup.slice(0, backedUp - removedSince);
+      for (const gone of inBackup.slice(kept.length)) await store().deletePortfolio(gone.id);
+      for (const portfolio of kept) {
+        await store().selectPortfolio(portfolio.id);
+        await store().addAsset(assetInput(portfolio.id, 'Changed since the backup', 5));
+      }
+      const added = [];
+      for (let i = 0; i < addedSince; i++) {
+        const later = await portfolioWithItems('Family');
+        await store().addAsset(assetInput(later.id, 'Added since the backup', 90));
+        added.push(later);
+      }
+      await store().loadPortfolios();
 
-    await importFile(user, target, 'backup-pw');
-    const ask = await screen.findByRole('dialog', { name: 'Bulk Backup Import' });
-    await user.click(within(ask).getByRole('button', { name: 'Overwrite Existing' }));
-    await waitFor(() => expect(notices.at(-1)).toEqual({ type: 'success', text: `Successfully imported ${countOf(backedUp, 'portfolio', 'portfolios')}` }));
-    const stored = await databaseService.getAllPortfolios();
-    expect(stored.map((p) => p.id).sort()).toEqual([...inBackup, ...added].map((p) => p.id).sort());
-    const assetsOf = async (id: string) => (await databaseService.getAssets(id)).map((asset) => asset.description).sort();
-    for (const portfolio of inBackup) expect(await assetsOf(portfolio.id)).toEqual(['Family checking']);
-    for (const portfolio of added) expect(await assetsOf(portfolio.id)).toEqual(['Added since the backup', 'Family checking']);
-  });
+      await importFile(user, target, 'backup-pw');
+      const ask = await screen.findByRole('dialog', { name: 'Bulk Backup Import' });
+      await user.click(within(ask).getByRole('button', { name: 'Overwrite Existing' }));
+      await waitFor(() =>
+        expect(notices.at(-1)).toEqual({
+          type: 'success',
+          text: `Successfully imported ${countOf(backedUp, 'portfolio', 'portfolios')}`,
+        }),
+      );
+      const stored = await databaseService.getAllPortfolios();
+      expect(stored.map((p) => p.id).sort()).toEqual([...inBackup, ...added].map((p) => p.id).sort());
+      const assetsOf = async (id: string) =>
+        (await databaseService.getAssets(id)).map((asset) => asset.description).sort();
+      for (const portfolio of inBackup) expect(await assetsOf(portfolio.id)).toEqual(['Family checking']);
+      for (const portfolio of added)
+        expect(await assetsOf(portfolio.id)).toEqual(['Added since the backup', 'Family checking']);
+    },
+  );
 
   it('Cancel in the merge dialog stores nothing', async () => {
     const { user, notices } = renderFlows();

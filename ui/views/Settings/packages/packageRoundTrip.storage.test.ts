@@ -80,10 +80,25 @@ async function everyWayOfStoring(): Promise<void> {
     });
   }
   for (const category of LIABILITY_CATEGORIES) {
-    await store().addLiability({ portfolioId: main.id, name: category, category, currentBalance: 50, currency: 'USD', interestType: 'NONE' });
+    await store().addLiability({
+      portfolioId: main.id,
+      name: category,
+      category,
+      currentBalance: 50,
+      currency: 'USD',
+      interestType: 'NONE',
+    });
   }
   for (const category of INCOME_CATEGORIES) {
-    await store().addIncome({ portfolioId: main.id, name: category, category, amount: 10, currency: 'USD', frequency: 'MONTHLY', isTaxable: true });
+    await store().addIncome({
+      portfolioId: main.id,
+      name: category,
+      category,
+      amount: 10,
+      currency: 'USD',
+      frequency: 'MONTHLY',
+      isTaxable: true,
+    });
   }
   for (const category of EXPENSE_CATEGORIES) {
     await store().addExpense({
@@ -111,7 +126,11 @@ function comparable(bundles: PortfolioBundle[], keepImportMark: boolean) {
     .map(({ portfolio, assets, ...items }) => {
       const { isImported, importedAt, expiresAt, ...own } = portfolio;
       return {
-        portfolio: { ...own, name: own.name.slice(0, 100), ...(keepImportMark ? { isImported, importedAt, expiresAt } : {}) },
+        portfolio: {
+          ...own,
+          name: own.name.slice(0, 100),
+          ...(keepImportMark ? { isImported, importedAt, expiresAt } : {}),
+        },
         assets: assets.map((asset) => ({ ...asset, assetTypeDescription: asset.assetTypeDescription?.slice(0, 200) })),
         ...items,
       };
@@ -124,9 +143,7 @@ describe('a round trip through packages', () => {
     await everyWayOfStoring();
     const before = (await storedBundles()).filter((bundle) => !bundle.portfolio.expiresAt);
     expect(before).toHaveLength(2);
-    const archives = await Promise.all(
-      before.map((bundle) => exportEncryptedPackage(bundle, PASSWORD)),
-    );
+    const archives = await Promise.all(before.map((bundle) => exportEncryptedPackage(bundle, PASSWORD)));
 
     await freshInstallation();
     for (const archive of archives) {
@@ -149,7 +166,8 @@ describe('a round trip through packages', () => {
     const restored = await storeBackupBundles(opened.packages!, 'duplicate', () => {});
     expect(restored).toEqual({ stored: 3, expired: [] });
     const after = await storedBundles();
-    const expiring = (bundles: PortfolioBundle[]) => comparable(bundles, true).filter((bundle) => bundle.portfolio.expiresAt);
+    const expiring = (bundles: PortfolioBundle[]) =>
+      comparable(bundles, true).filter((bundle) => bundle.portfolio.expiresAt);
     expect(expiring(after)).toEqual(expiring(before));
     expect(comparable(after, false)).toEqual(comparable(before, false));
   });
@@ -157,12 +175,23 @@ describe('a round trip through packages', () => {
   it('a restore refuses a portfolio whose expiry has passed and names it', async () => {
     const lapsed = await bundleOf(await store().createPortfolio(portfolioInput('Lapsed')));
     const kept = await bundleOf(await store().createPortfolio(portfolioInput('Kept')));
-    const expired = { ...lapsed.portfolio, isImported: true, importedAt: new Date(Date.now() - 2 * DAY_MS), expiresAt: new Date(Date.now() - DAY_MS) };
+    const expired = {
+      ...lapsed.portfolio,
+      isImported: true,
+      importedAt: new Date(Date.now() - 2 * DAY_MS),
+      expiresAt: new Date(Date.now() - DAY_MS),
+    };
     const archive = await exportBulkBackup([{ ...lapsed, portfolio: expired }, kept], PASSWORD);
 
     await freshInstallation();
-    const restored = await storeBackupBundles((await importBulkBackup(archive, PASSWORD)).packages!, 'duplicate', () => {});
-    expect(restoredText(restored)).toBe('Successfully imported 1 portfolio; not restored because their expiry has passed: "Lapsed"');
+    const restored = await storeBackupBundles(
+      (await importBulkBackup(archive, PASSWORD)).packages!,
+      'duplicate',
+      () => {},
+    );
+    expect(restoredText(restored)).toBe(
+      'Successfully imported 1 portfolio; not restored because their expiry has passed: "Lapsed"',
+    );
     expect((await databaseService.getAllPortfolios()).map((portfolio) => portfolio.name)).toEqual(['Kept']);
   });
 });

@@ -208,7 +208,10 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
   );
 
   const takeDroppedFile = useCallback(
-    (path: string) => whileBusy('Reading package...', 'Failed to read dropped file', async () => openPeeked(await peekPackageFile(path))),
+    (path: string) =>
+      whileBusy('Reading package...', 'Failed to read dropped file', async () =>
+        openPeeked(await peekPackageFile(path)),
+      ),
     [whileBusy, openPeeked],
   );
 
@@ -249,10 +252,15 @@ export function usePackageFlows({ setBusy, post, appVersion }: PackageFlowContro
       const days = noExpiry ? undefined : expiryDays;
       await runExport('Encrypting package...', async () => {
         const { assets, liabilities, incomes, expenses } = state;
-        const result = await exportPackageToFile({ portfolio, assets, liabilities, incomes, expenses }, password, days, {
-          taxRateOverrides: getTaxSettingsStore().getState().taxRateOverrides,
-          appVersion,
-        });
+        const result = await exportPackageToFile(
+          { portfolio, assets, liabilities, incomes, expenses },
+          password,
+          days,
+          {
+            taxRateOverrides: getTaxSettingsStore().getState().taxRateOverrides,
+            appVersion,
+          },
+        );
         return exportOutcome(result, 'Package exported successfully', 'Failed to export package');
       });
     } else if (dialogMode === 'backup') {
