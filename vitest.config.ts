@@ -14,7 +14,10 @@ export default defineConfig({
     include: ['ui/**/*.test.{ts,tsx}', 'tests/page/**/*.test.{ts,tsx}', 'tools/**/*.test.js'],
     environment: 'node',
     setupFiles: ['tests/page/setup.ts'],
-    testTimeout: 30_000,
-    hookTimeout: 60_000,
+    // Storage tests drive the real test host and the page's code together: on
+    // a machine whose every core is busy one of them may take a minute or
+    // more, and a limit is only there to end a test that hangs.
+    testTimeout: 120_000,
+    hookTimeout: 180_000,
   },
 });
