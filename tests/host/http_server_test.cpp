@@ -64,6 +64,16 @@ std::string exchange(std::uint16_t port, const std::string& raw) {
     return read_to_end(fd);
 }
 
+// Asks on fresh connections until one is served, for up to 20 s, and gives the last answer.
+std::string exchange_until_served(std::uint16_t port) {
+    std::string answer;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    do {
+        answer = exchange(port, "GET / HTTP/1.1\r\nConnection: close\r\n\r\n");
+    } while (answer.find("served") == std::string::npos && std::chrono::steady_clock::now() < deadline);
+    return answer;
+}
+
 class HttpServer : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -172,17 +182,17 @@ TEST(HttpServerBound, AnswersOneConnectionTooMany503AndServesAgainOnceOneEnds) {
     ASSERT_TRUE(port.ok());
     server.serve();
     // The first two hold the two places: each has had a request served and
-    // is in the middle of sending its next one.
+    // is in the middle of sending its next one. The start of the next one
+    // goes with the first, so the server holds it before the answer comes
+    // and never sees these connections waiting between requests.
     int first = connect_to(*port);
     int second = connect_to(*port);
     ASSERT_GE(first, 0);
     ASSERT_GE(second, 0);
     for (int held : {first, second}) {
-        const std::string request = "GET / HTTP/1.1\r\n\r\n";
-        ::send(held, request.data(), request.size(), MSG_NOSIGNAL);
+        const std::string request_and_start_of_next = "GET / HTTP/1.1\r\n\r\nGET / HTTP/1.1\r\n";
+        ::send(held, request_and_start_of_next.data(), request_and_start_of_next.size(), MSG_NOSIGNAL);
         ASSERT_NE(read_until_seen(held, "served").find("served"), std::string::npos);
-        const std::string next = "GET / HTTP/1.1\r\n";
-        ::send(held, next.data(), next.size(), MSG_NOSIGNAL);
     }
     auto third = read_to_end(connect_to(*port));
     EXPECT_TRUE(third.starts_with("HTTP/1.1 503 ")) << third;
@@ -190,11 +200,7 @@ TEST(HttpServerBound, AnswersOneConnectionTooMany503AndServesAgainOnceOneEnds) {
 
     ::close(first);
     // Its place comes free once its thread has seen it go.
-    std::string again;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    do {
-        again = exchange(*port, "GET / HTTP/1.1\r\nConnection: close\r\n\r\n");
-    } while (again.find("served") == std::string::npos && std::chrono::steady_clock::now() < deadline);
+    auto again = exchange_until_served(*port);
     EXPECT_NE(again.find("served"), std::string::npos) << again;
     ::close(second);
     server.stop(std::chrono::seconds(2));
@@ -215,7 +221,9 @@ TEST(HttpServerBound, AWaitingKeptAliveConnectionGivesItsPlaceToANewOne) {
     ::send(waiting, request.data(), request.size(), MSG_NOSIGNAL);
     ASSERT_NE(read_until_seen(waiting, "served").find("served"), std::string::npos);
 
-    auto newcomer = exchange(*port, "GET / HTTP/1.1\r\nConnection: close\r\n\r\n");
+    // The answer can reach the client a moment before the server counts the
+    // connection as waiting; a newcomer in that moment is turned away.
+    auto newcomer = exchange_until_served(*port);
     EXPECT_TRUE(newcomer.starts_with("HTTP/1.1 200 ")) << newcomer;
     EXPECT_EQ(read_to_end(waiting), "");  // closed for the newcomer, with nothing more said
     server.stop(std::chrono::seconds(2));
