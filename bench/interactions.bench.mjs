@@ -44,7 +44,7 @@ import { join, resolve } from 'node:path';
 import { numberOption, root, textOption } from './benchHost.mjs';
 import { reportPairs, stats } from './paired.mjs';
 import { dataFolder, homeCopy, packageBytes, preparedHome } from './windowHomes.mjs';
-import { driverWindow, runWindow } from './windowRun.mjs';
+import { driverFigures, driverWindow } from './windowRun.mjs';
 
 const rounds = Math.max(1, numberOption('rounds', 4));
 // The program's page of another checkout (with its node_modules), for figures before a change; the driver is this one's.
@@ -109,23 +109,7 @@ async function session(items, template, packageFile) {
       packagePassword: PACKAGE_PASSWORD,
     };
     writeFileSync(join(folder, 'bench-plan.json'), JSON.stringify(plan));
-    const figures = {};
-    let failure;
-    await runWindow(program, (line) => line.includes('[bench] done') || line.includes('[bench] failed'), {
-      home,
-      deadlineMs: SESSION_DEADLINE_MS,
-      onLine(line) {
-        const at = line.indexOf('[bench] ');
-        if (at < 0) return;
-        const text = line.slice(at + '[bench] '.length);
-        const figure = /^figure (\S+) ([\d.]+)$/.exec(text);
-        if (figure) figures[figure[1]] = Number(figure[2]);
-        else if (text.startsWith('failed')) failure = text;
-        else if (text !== 'done') console.error(`  ${items} items: ${text}`);
-      },
-    });
-    if (failure) throw new Error(`${items} items: ${failure}`);
-    return figures;
+    return await driverFigures(program, home, { label: `${items} items`, deadlineMs: SESSION_DEADLINE_MS });
   } finally {
     remove();
   }

@@ -23,7 +23,7 @@ import { join } from 'node:path';
 import { numberOption, textOption } from './benchHost.mjs';
 import { reportPairs } from './paired.mjs';
 import { dataFolder, homeCopy, preparedHome } from './windowHomes.mjs';
-import { driverWindow, runWindow } from './windowRun.mjs';
+import { driverFigures, driverWindow } from './windowRun.mjs';
 
 const rounds = Math.max(1, numberOption('rounds', 5));
 const sizes = textOption('items', '100,20000').split(',').map(Number);
@@ -54,23 +54,7 @@ async function session(items, template) {
   const { home, remove } = homeCopy(scratch, template);
   try {
     writeFileSync(join(dataFolder(home), 'bench-plan.json'), JSON.stringify({ pin: PIN, names: NAMES, dwellMs }));
-    const figures = {};
-    let failure;
-    await runWindow(program, (line) => line.includes('[bench] done') || line.includes('[bench] failed'), {
-      home,
-      deadlineMs: SESSION_DEADLINE_MS,
-      onLine(line) {
-        const at = line.indexOf('[bench] ');
-        if (at < 0) return;
-        const text = line.slice(at + '[bench] '.length);
-        const figure = /^figure (\S+) ([\d.]+)$/.exec(text);
-        if (figure) figures[figure[1]] = Number(figure[2]);
-        else if (text.startsWith('failed')) failure = text;
-        else if (text !== 'done') console.error(`  ${items} items: ${text}`);
-      },
-    });
-    if (failure) throw new Error(`${items} items: ${failure}`);
-    return figures;
+    return await driverFigures(program, home, { label: `${items} items`, deadlineMs: SESSION_DEADLINE_MS });
   } finally {
     remove();
   }

@@ -45,6 +45,32 @@ export async function runWindow(program, done, { home: givenHome, onLine, deadli
   }
 }
 
+/**
+ * Runs a benchmark driver's window on `home` until the driver logs
+ * "[bench] done" or "[bench] failed ...", and answers the figures it logged
+ * ("[bench] figure NAME MS") by name; its other "[bench]" lines are echoed,
+ * tagged with `label`, and a failure is thrown.
+ */
+export async function driverFigures(program, home, { label, deadlineMs }) {
+  const figures = {};
+  let failure;
+  await runWindow(program, (line) => line.includes('[bench] done') || line.includes('[bench] failed'), {
+    home,
+    deadlineMs,
+    onLine(line) {
+      const at = line.indexOf('[bench] ');
+      if (at < 0) return;
+      const text = line.slice(at + '[bench] '.length);
+      const figure = /^figure (\S+) ([\d.]+)$/.exec(text);
+      if (figure) figures[figure[1]] = Number(figure[2]);
+      else if (text.startsWith('failed')) failure = text;
+      else if (text !== 'done') console.error(`  ${label}: ${text}`);
+    },
+  });
+  if (failure) throw new Error(`${label}: ${failure}`);
+  return figures;
+}
+
 /** Runs the window until it logs `marker`, and answers the JSON after it; a "failure" there is thrown. */
 export async function windowAnswer(program, marker) {
   const { lines } = await runWindow(program, (line) => line.includes(marker));
