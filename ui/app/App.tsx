@@ -2,7 +2,7 @@
 // what the user may reach (set-up, unlock, or the application), and keeps the
 // update check running on every focus gain of the window.
 
-import { Suspense, useEffect, useRef, useState } from 'react';
+import { Suspense, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { useLocation, useNavigate } from 'react-router-dom';
 
 import { onKeyMaterialChanged } from '../services/database';
@@ -42,7 +42,9 @@ export function App() {
 
   diagLog(`[App] Component mounted, authStatus=${authStatus}`);
 
-  useEffect(() => {
+  // Started as the splash is committed, before its first frame is drawn: the
+  // host opens the database while the page lays out and paints the splash.
+  useLayoutEffect(() => {
     void startupOnce().then((outcome) => {
       if (outcome.ok) {
         setAuthStatus(outcome.authStatus);
