@@ -4,7 +4,6 @@
 
 import PptxGenJS from 'pptxgenjs';
 
-import { toUint8Array } from '../bytes';
 import { comparedSides, type ReportSource } from '../reportTypes';
 import {
   addAllocationChangesSlide,
@@ -13,11 +12,11 @@ import {
   addKeyMetricsSlides,
   comparisonHas,
 } from './comparisonSlides';
-import { encodeTextPartsWhole } from './deckArchive';
+import { deckPartsOf, takeDeckParts } from './deckArchive';
 import { deckText } from './deckCells';
 import { usableRates, type DeckInput } from './deckInput';
 import { DEFAULT_PPTX_OPTIONS, type PptxExportOptions, type SectionSwitches } from './deckOptions';
-import { deflateParts } from './deflateDeck';
+import { packDeck } from './deflateDeck';
 import { addAssetSlides, addExpenseSlides, addIncomeSlides, addLiabilitySlides } from './itemSlides';
 import { addAllocationSlide, addSummarySlides, addTitleSlide } from './overviewSlides';
 
@@ -45,7 +44,7 @@ export async function buildDeck(request: DeckRequest, pause: () => Promise<void>
     rates: usableRates(options.exchangeRates),
   };
 
-  encodeTextPartsWhole();
+  takeDeckParts();
   const presentation = new PptxGenJS();
   presentation.layout = 'LAYOUT_16x9';
   presentation.author = 'Ridgeward';
@@ -77,10 +76,7 @@ export async function buildDeck(request: DeckRequest, pause: () => Promise<void>
     addSection();
   }
 
-  const written = await presentation.write({ outputType: 'uint8array' });
-  if (!(written instanceof Uint8Array) && !(written instanceof ArrayBuffer)) {
-    throw new Error('The slide-deck writer produced no bytes');
-  }
+  const parts = deckPartsOf(await presentation.write({ outputType: 'uint8array' }));
   await pause();
-  return await deflateParts(toUint8Array(written));
+  return await packDeck(parts);
 }

@@ -1,16 +1,17 @@
-// The deck writer stores every part of its archive uncompressed, whatever
-// its compression option says; a large deck would then be many times the
-// size it needs and too large to hand to the host. Re-packing deflates them,
-// with the engine's own deflate where it has one: the parts of a deck of
-// thousands of rows are megabytes of XML, which a deflate written in
-// JavaScript takes most of the deck's time over.
+// The deck's archive, packed from the writer's parts (deckArchive.ts) with
+// every part deflated; stored as they come, a large deck would be many times
+// the size it needs and too large to hand to the host. The engine's own
+// deflate does it where there is one: the parts of a deck of thousands of
+// rows are megabytes of XML, which a deflate written in JavaScript takes most
+// of the deck's time over.
 
-import { unzipSync, Zip, ZipPassThrough, zipSync, type FlateError } from 'fflate';
+import { Zip, ZipPassThrough, zipSync, type FlateError } from 'fflate';
 
-/** The same archive with every part deflated, in the same order. */
-export async function deflateParts(archive: Uint8Array): Promise<Uint8Array> {
-  const parts = unzipSync(archive);
-  if (!hasNativeDeflate()) return zipSync(parts, { level: 6 });
+import type { DeckParts } from './deckArchive';
+
+/** The archive of the parts, each deflated, in their order. */
+export async function packDeck(parts: DeckParts): Promise<Uint8Array> {
+  if (!hasNativeDeflate()) return zipSync(Object.fromEntries(parts), { level: 6 });
   return packed(parts);
 }
 
@@ -65,7 +66,7 @@ class NativeDeflate extends ZipPassThrough {
   }
 }
 
-function packed(parts: Record<string, Uint8Array>): Promise<Uint8Array> {
+function packed(parts: DeckParts): Promise<Uint8Array> {
   return new Promise((resolve, reject) => {
     const chunks: Uint8Array[] = [];
     const archive = new Zip((error, chunk, final) => {
@@ -76,8 +77,8 @@ function packed(parts: Record<string, Uint8Array>): Promise<Uint8Array> {
       chunks.push(chunk);
       if (final) resolve(joined(chunks));
     });
-    for (const [name, bytes] of Object.entries(parts)) {
-      // Folders and empty parts have nothing to deflate.
+    for (const [name, bytes] of parts) {
+      // Empty parts have nothing to deflate.
       const entry = bytes.length > 0 ? new NativeDeflate(name) : new ZipPassThrough(name);
       archive.add(entry);
       entry.push(bytes, true);

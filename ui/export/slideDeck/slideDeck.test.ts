@@ -391,6 +391,37 @@ describe('generatePptxPresentation', () => {
     expect(chart).toContain('Public Equity');
     expect(chart).not.toContain('Fixed Income');
   });
+
+  it("the archive holds every part its relationships name, the chart's workbook readable", async () => {
+    const assets = [asset({ category: 'STOCKS', marketValue: 600 }), asset({ category: 'CASH', marketValue: 400 })];
+    const summary = computeSummary(assets, [], [], []);
+    const archive = unzipSync(
+      await generatePptxPresentation({
+        portfolio: portfolio(),
+        assets,
+        liabilities: [],
+        incomes: [],
+        expenses: [],
+        summary,
+      }),
+    );
+    const text = (name: string) => new TextDecoder().decode(archive[name]);
+    const named: string[] = [];
+    for (const rels of Object.keys(archive).filter((name) => name.endsWith('.rels'))) {
+      const folder = rels.replace(/_rels\/[^/]+$/, '');
+      for (const [, target, external] of text(rels).matchAll(/Target="([^"]+)"( TargetMode="External")?/g)) {
+        if (external) continue;
+        const parts = `${target!.startsWith('/') ? '' : folder}${target}`.replace(/^\//, '').split('/');
+        named.push(
+          parts.reduce<string[]>((path, part) => (part === '..' ? path.slice(0, -1) : [...path, part]), []).join('/'),
+        );
+      }
+    }
+    expect(named.filter((name) => !(name in archive))).toEqual([]);
+    const workbook = Object.keys(archive).find((name) => /^ppt\/embeddings\/.+\.xlsx$/.test(name));
+    const strings = new TextDecoder().decode(unzipSync(archive[workbook ?? '']!)['xl/sharedStrings.xml']);
+    expect(strings).toContain('Public Equity');
+  });
 });
 
 describe('comparison slides', () => {
