@@ -185,8 +185,9 @@ export async function idleFrameGap(): Promise<number | null> {
 /** The report's bytes, for checking that a change left them as they were. */
 export const reportBytes = (): Promise<Uint8Array> => renderPdfReport(input);
 
-// How long before the first export its worker starts: the program starts it
-// as the options dialog opens, and the user takes at least this to choose.
+// How long before the first export its worker starts: the program starts it,
+// with the portfolio's texts, as the options dialog opens, and the user takes
+// at least this to choose.
 const OPTIONS_DIALOG_MS = 1000;
 
 /**
@@ -201,7 +202,7 @@ export async function pairs(count: number): Promise<{
   idleGap: number | null;
   calls: number;
 }> {
-  prepareReportBuilder();
+  prepareReportBuilder(cyrillicInput);
   await new Promise((resolve) => setTimeout(resolve, OPTIONS_DIALOG_MS));
   const firstCyrillic = await oursCyrillic();
   await ours();

@@ -1,19 +1,24 @@
 // The page's side of an export worker (workerOrders.ts has the worker's):
-// the worker is started on the first export and kept for the next ones,
-// which then find its code loaded and compiled. A worker that fails, or that
+// the worker is started on the first export, or ahead of it, and kept for
+// the next ones, which then find its code loaded and compiled. A worker that fails, or that
 // cannot be started, is dropped: its exports fail with it, and the next
 // export starts another.
 
-import type { WorkerOrder, WorkerReply } from './workerOrders';
+import type { WorkerNotice, WorkerOrder, WorkerReply } from './workerOrders';
 
 type WorkerScript = () => Promise<{ default: new () => Worker }>;
 
-interface Builder<Request> {
+interface Builder<Request, Notice> {
   build(request: Request): Promise<Uint8Array>;
+  tell(notice: Notice): void;
 }
 
-function startBuilder<Request>(script: WorkerScript, name: string, dropped: () => void): Promise<Builder<Request>> {
-  return script().then(({ default: BuilderWorker }): Builder<Request> => {
+function startBuilder<Request, Notice>(
+  script: WorkerScript,
+  name: string,
+  dropped: () => void,
+): Promise<Builder<Request, Notice>> {
+  return script().then(({ default: BuilderWorker }): Builder<Request, Notice> => {
     const worker = new BuilderWorker();
     const pending = new Map<number, { resolve: (bytes: Uint8Array) => void; reject: (cause: Error) => void }>();
     let nextId = 0;
@@ -48,23 +53,37 @@ function startBuilder<Request>(script: WorkerScript, name: string, dropped: () =
             reject(cause instanceof Error ? cause : new Error('Unknown error'));
           }
         }),
+      // A notice the worker cannot be given only leaves it less ready.
+      tell: (notice) => {
+        try {
+          worker.postMessage({ ahead: notice } satisfies WorkerNotice<Notice>);
+        } catch {
+          // The export that follows builds without it.
+        }
+      },
     };
   });
 }
 
-export interface ExportWorker<Request> {
+export interface ExportWorker<Request, Notice> {
   /** The file's bytes, or a rejection with the worker's reason. */
   build(request: Request): Promise<Uint8Array>;
-  /** Starts the worker ahead of an export, so that its code is loaded and compiled when the export comes. */
-  prepare(): void;
+  /**
+   * Starts the worker ahead of an export, so that its code is loaded and
+   * compiled when the export comes, and tells it `notice` of what is coming.
+   */
+  prepare(notice?: Notice): void;
 }
 
 /** Builds files in the worker of `script` (a `?worker` import), named `name` in the errors it answers. */
-export function exportWorker<Request>(script: WorkerScript, name: string): ExportWorker<Request> {
-  let builder: Promise<Builder<Request>> | null = null;
-  const started = (): Promise<Builder<Request>> => {
+export function exportWorker<Request, Notice = never>(
+  script: WorkerScript,
+  name: string,
+): ExportWorker<Request, Notice> {
+  let builder: Promise<Builder<Request, Notice>> | null = null;
+  const started = (): Promise<Builder<Request, Notice>> => {
     if (!builder) {
-      const starting = startBuilder<Request>(script, name, () => {
+      const starting = startBuilder<Request, Notice>(script, name, () => {
         if (builder === starting) builder = null;
       });
       builder = starting;
@@ -77,8 +96,13 @@ export function exportWorker<Request>(script: WorkerScript, name: string): Expor
   };
   return {
     build: async (request) => (await started()).build(request),
-    prepare: () => {
-      started().catch(() => {});
+    prepare: (notice) => {
+      started().then(
+        (ready) => {
+          if (notice !== undefined) ready.tell(notice);
+        },
+        () => {},
+      );
     },
   };
 }

@@ -7,7 +7,7 @@ import type { Portfolio } from '../shared/domain';
 import { logger } from '../shared/logger';
 import { askSavePath, writeFileBytes } from './hostFiles';
 import { exportWorker } from './exportWorker';
-import { pdfReportBytes, type PdfReportInput } from './pdf/reportDocument';
+import { pdfReportBytes, reportUserTexts, type PdfReportInput } from './pdf/reportDocument';
 import { addPasswordProtection } from './pdfProtection';
 import { yieldToPage } from '../shared/yieldToPage';
 import type { ComparisonReportData, ExportResult, PasswordProtectionSettings, ReportSource } from './reportTypes';
@@ -34,15 +34,24 @@ async function protect(bytes: Uint8Array, protection: PasswordProtectionSettings
   }
 }
 
-// The report is built in a worker, so that the window stays responsive meanwhile.
-const buildInWorker = exportWorker<PdfReportInput>(() => import('./pdf/reportWorker?worker'), 'PDF report builder');
+// The report is built in a worker, so that the window stays responsive
+// meanwhile; told ahead of it the portfolio's texts, the worker reads the
+// faces they need.
+const buildInWorker = exportWorker<PdfReportInput, string[]>(
+  () => import('./pdf/reportWorker?worker'),
+  'PDF report builder',
+);
+
+const givenTexts = (source: ReportSource): string[] =>
+  [...reportUserTexts(source)].filter((text): text is string => typeof text === 'string');
 
 /**
- * Starts the report's worker ahead of an export (when its options are asked
- * for): the first export of a session then finds the writer loaded and compiled.
+ * Starts the report's worker ahead of an export of `source` (when its options
+ * are asked for): the first export of a session then finds the writer loaded
+ * and compiled, and the faces of the portfolio's names read.
  */
-export function prepareReportBuilder(): void {
-  if (typeof Worker !== 'undefined') buildInWorker.prepare();
+export function prepareReportBuilder(source: ReportSource): void {
+  if (typeof Worker !== 'undefined') buildInWorker.prepare(givenTexts(source));
 }
 
 /** The unprotected report's bytes; rejects when the writer fails. */

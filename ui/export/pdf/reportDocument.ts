@@ -35,7 +35,14 @@ function drawFooters(doc: jsPDF): void {
 }
 
 /** Every user text the report draws: the font must be able to show them all. */
-function* userTexts({ portfolio, assets, liabilities, incomes, expenses, comparison }: PdfReportInput) {
+export function* reportUserTexts({
+  portfolio,
+  assets,
+  liabilities,
+  incomes,
+  expenses,
+  comparison,
+}: ReportSource & { comparison?: ComparisonReportData | null }): Generator<string | null | undefined> {
   yield portfolio.name;
   yield portfolio.ownerName;
   for (const asset of assets) yield* [asset.description, asset.assetType, asset.assetTypeDescription];
@@ -64,7 +71,7 @@ export async function buildPdfReportDocument(
   doc.setDocumentProperties({ title: reportDocumentTitle(input.portfolio.name), creator: 'Ridgeward' });
   doc.viewerPreferences({ DisplayDocTitle: true });
   // Before the measures are cached: they keep the document's font list.
-  const font = await embedReportFont(doc, userTexts(input));
+  const font = await embedReportFont(doc, reportUserTexts(input));
   cacheTextMeasures(doc);
   if (font.scripts) drawInScriptFaces(doc, font.scripts);
   if (font.rightToLeft) keepRightToLeftPasses(doc);

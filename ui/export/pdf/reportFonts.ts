@@ -56,12 +56,8 @@ export function fontFamilyOf(doc: jsPDF, style: FontStyle): string {
   return wideDocuments.has(doc) && style !== 'italic' ? WIDE_FAMILY : STANDARD_FAMILY;
 }
 
-/**
- * Registers the font the report's texts need with the document and answers
- * it: the standard faces, or, when any of the texts holds a character they
- * cannot show, DejaVu Sans with a filter that keeps what it can draw.
- */
-export async function embedReportFont(doc: jsPDF, texts: Iterable<string | null | undefined>): Promise<ReportFont> {
+/** The texts of other scripts' faces, when any of the texts needs a font wider than the standard faces. */
+function facesNeededBy(texts: Iterable<string | null | undefined>): { scriptTexts: string[] } | null {
   let wide = false;
   const scriptTexts: string[] = [];
   for (const text of texts) {
@@ -69,10 +65,34 @@ export async function embedReportFont(doc: jsPDF, texts: Iterable<string | null 
     wide = true;
     if (SCRIPT_FACE_CHARACTER.test(text!)) scriptTexts.push(text!);
   }
-  if (!wide) return STANDARD_FONT;
-  const styles = Object.keys(FACES) as WideStyle[];
-  const [faces, scriptFaces] = await Promise.all([Promise.all(styles.map(wideFace)), loadScriptFaces(scriptTexts)]);
-  styles.forEach((style, index) => addReadFace(doc, faces[index]!, WIDE_FAMILY, style));
+  return wide ? { scriptTexts } : null;
+}
+
+const WIDE_STYLES = Object.keys(FACES) as WideStyle[];
+
+const loadFaces = ({ scriptTexts }: { scriptTexts: string[] }) =>
+  Promise.all([Promise.all(WIDE_STYLES.map(wideFace)), loadScriptFaces(scriptTexts)]);
+
+/**
+ * Loads and reads the faces that a report of these texts will embed, ahead
+ * of it: they are kept for the session, and a face that fails to load is
+ * tried again by the report itself.
+ */
+export function prepareReportFonts(texts: Iterable<string | null | undefined>): void {
+  const needs = facesNeededBy(texts);
+  if (needs) loadFaces(needs).catch(() => {});
+}
+
+/**
+ * Registers the font the report's texts need with the document and answers
+ * it: the standard faces, or, when any of the texts holds a character they
+ * cannot show, DejaVu Sans with a filter that keeps what it can draw.
+ */
+export async function embedReportFont(doc: jsPDF, texts: Iterable<string | null | undefined>): Promise<ReportFont> {
+  const needs = facesNeededBy(texts);
+  if (!needs) return STANDARD_FONT;
+  const [faces, scriptFaces] = await loadFaces(needs);
+  WIDE_STYLES.forEach((style, index) => addReadFace(doc, faces[index]!, WIDE_FAMILY, style));
   wideDocuments.add(doc);
   writeFontObjectsForReaders(doc);
   doc.setFont(WIDE_FAMILY, 'normal');

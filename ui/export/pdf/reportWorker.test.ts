@@ -1,14 +1,15 @@
 // The page's side of the report worker, against a stand-in worker that
 // builds each order as the worker does: where there are workers the report
 // is built there, from a copy of the export's data; a worker that stops
-// fails the export it holds, and one started ahead takes the next export.
+// fails the export it holds, and one started ahead, told the portfolio's
+// texts, takes the next export.
 
 import { afterAll, describe, expect, it, vi } from 'vitest';
 
 import { computeSummary } from '../../shared/analytics';
 import { logger } from '../../shared/logger';
 import { prepareReportBuilder, renderPdfReport } from '../pdfReport';
-import type { WorkerOrder, WorkerReply } from '../workerOrders';
+import type { WorkerNotice, WorkerOrder, WorkerReply } from '../workerOrders';
 import { asset, pdfPages, portfolio } from './__fixtures__/reportFixtures';
 import type { PdfReportInput } from './reportDocument';
 
@@ -19,13 +20,15 @@ const { StandInWorker, started } = vi.hoisted(() => {
     onerror: ((event: ErrorEvent) => void) | null = null;
     onmessageerror: (() => void) | null = null;
     orders: WorkerOrder<PdfReportInput>[] = [];
+    notices: string[][] = [];
 
     constructor() {
       started.push(this);
     }
 
-    postMessage(order: WorkerOrder<PdfReportInput>): void {
-      this.orders.push(structuredClone(order));
+    postMessage(message: WorkerOrder<PdfReportInput> | WorkerNotice<string[]>): void {
+      if ('ahead' in message) this.notices.push(structuredClone(message.ahead));
+      else this.orders.push(structuredClone(message));
     }
 
     terminate(): void {}
@@ -89,12 +92,13 @@ describe('the report worker', () => {
     await expect(report).rejects.toThrow('out of memory');
   });
 
-  it('starts ahead of an export when asked, and the export goes to that worker', async () => {
+  it("starts ahead of an export when asked, told the portfolio's texts, and the export goes to that worker", async () => {
     started.at(-1)?.stop('ended by the test');
     const before = started.length;
-    prepareReportBuilder();
+    prepareReportBuilder(inputOf('Счёт для отчёта'));
     await vi.waitFor(() => expect(started).toHaveLength(before + 1));
     const prepared = started.at(-1)!;
+    await vi.waitFor(() => expect(prepared.notices).toEqual([expect.arrayContaining(['Счёт для отчёта'])]));
     const report = renderPdfReport(inputOf('Prepared account'));
     await vi.waitFor(() => expect(prepared.orders).toHaveLength(1));
     await prepared.answer(0);

@@ -67,10 +67,11 @@ export function useDashboardExports(sources: ExportSources): DashboardExports {
     if (!portfolio || !summary) return;
     setIsDialogOpen(true);
     // The report's worker starts while the options are chosen.
+    const source = { portfolio, assets, liabilities, incomes, expenses, summary };
     import('../../export/pdfReport')
-      .then(({ prepareReportBuilder }) => prepareReportBuilder())
+      .then(({ prepareReportBuilder }) => prepareReportBuilder(source))
       .catch((cause: unknown) => logger.error('[Dashboard] Loading the PDF report failed:', cause));
-  }, [portfolio, summary]);
+  }, [portfolio, summary, assets, liabilities, incomes, expenses]);
   const closePdfOptions = useCallback(() => setIsDialogOpen(false), []);
 
   const exportPdf = useCallback(

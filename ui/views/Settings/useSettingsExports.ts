@@ -50,11 +50,11 @@ export function useSettingsExports(sources: ExportSources, { setBusy, post }: Bu
       if (isExpiringImport(portfolio)) post({ type: 'error', text: EXPIRING_IMPORT_REFUSAL });
       else if (!portfolio || !summary) post({ type: 'error', text: NO_PORTFOLIO });
       else {
-        if (kind === 'pdf') prepareReportBuilder();
+        if (kind === 'pdf') prepareReportBuilder({ portfolio, assets, liabilities, incomes, expenses, summary });
         setOpenDialog(kind);
       }
     },
-    [portfolio, summary, post],
+    [portfolio, summary, assets, liabilities, incomes, expenses, post],
   );
 
   const close = useCallback(() => setOpenDialog(null), []);
