@@ -5,6 +5,7 @@ import { BrowserRouter } from 'react-router-dom';
 
 import { diagError, diagLog } from '../shared/diagnostics';
 import '../shared/theme/global.css';
+import { narrowRootFontStack } from '../shared/theme/fontStack';
 import { App } from './App';
 import { ErrorBoundary } from './ErrorBoundary';
 
@@ -41,6 +42,7 @@ function start(): void {
     showRootMissing();
     return;
   }
+  narrowRootFontStack();
   try {
     diagLog('[main] Creating React root...');
     const reactRoot = createRoot(root);
