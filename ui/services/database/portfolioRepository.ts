@@ -11,7 +11,7 @@ import { logger } from '../../shared/logger';
 import type { ItemChanges, StoredChanges, StoreRepository } from '../../shared/storage';
 import type { EncryptionKey } from '../crypto/config';
 import { encryptedColumnsOf } from '../crypto/encryptedFields';
-import { decryptRecords, encryptRecords } from '../crypto/encryptedRecord';
+import { decryptRecords, decryptRecordsOffThread, encryptRecords } from '../crypto/encryptedRecord';
 import { keySession } from '../crypto/keySession';
 import { selectCompact } from './compactSelect';
 import { getDatabase, inTransaction, type Connection } from './connection';
@@ -144,8 +144,14 @@ function withoutReplacedRows<R extends ItemRow>(rows: R[]): R[] {
   return lastAt.size === rows.length ? rows : rows.filter((row, index) => lastAt.get(row.id) === index);
 }
 
-/** Rows decrypted or mapped per step of a list read, between which the slice's time is checked. */
+/** Rows mapped per step of a list read, between which the slice's time is checked. */
 const STEP_ROWS = 200;
+
+/**
+ * Rows per decryption step: a cipher worker's order (few orders, each
+ * worth its message), or a few milliseconds of work where there are none.
+ */
+const DECRYPT_STEP_ROWS = 500;
 
 /**
  * Reads the portfolio's items of one kind from the database: decrypted,
@@ -170,13 +176,22 @@ async function readItemsFromDatabase<R extends ItemRow, T extends object>(
     sealed: key ? encryptedColumnsOf(kind.table) : [],
     pageRows: ITEM_PAGE_ROWS,
   };
+  // Each step is handed to the cipher workers and not awaited, so the next
+  // page is read, and the other workers given steps, while one decrypts.
+  const steps: Promise<R[]>[] = [];
   await selectCompact(db, query, async (page) => {
-    for (let at = 0; at < page.length; at += STEP_ROWS) {
-      for (const row of decryptRecords(kind.table, page.slice(at, at + STEP_ROWS) as unknown as R[], key))
-        rows.push(row);
+    for (let at = 0; at < page.length; at += DECRYPT_STEP_ROWS) {
+      const step = decryptRecordsOffThread(kind.table, page.slice(at, at + DECRYPT_STEP_ROWS) as unknown as R[], key);
+      // Heard here while earlier steps are awaited; its failure reaches the caller below.
+      step.catch(() => undefined);
+      steps.push(step);
       await pace();
     }
   });
+  for (const step of steps) {
+    for (const row of await step) rows.push(row);
+    await pace();
+  }
   const sorted = await sortInSlices(
     withoutReplacedRows(rows),
     (a, b) => compareItems(a, b, (row) => row.description),
