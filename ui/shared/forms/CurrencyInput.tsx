@@ -50,7 +50,8 @@ export function CurrencyInput({
   id,
   disabled = false,
 }: CurrencyInputProps) {
-  const [text, setText] = useState('');
+  // Drawn with its value at once; the effect below keeps it in step afterwards.
+  const [text, setText] = useState(() => displayTextOf(value, allowNegative));
   const [isFocused, setIsFocused] = useState(false);
   const [refusal, setRefusal] = useState('');
   // The text holds commas that the user typed, in a grouping not yet finished.

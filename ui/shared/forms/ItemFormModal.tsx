@@ -2,7 +2,7 @@
 // amount, currency and notes. The kind's own dialog fills it and turns the
 // valid values into its record.
 
-import { useEffect, useState, type FormEvent } from 'react';
+import { useState, type FormEvent } from 'react';
 
 import type { CategoryOption, UnreadableValues } from '../domain';
 import { moneyPrefix } from '../format';
@@ -18,6 +18,7 @@ import {
 } from './itemForm';
 import { amountStillUnread, shownText, textStillUnread, typedAmount, typedText } from './unreadableField';
 import { useDialogSave } from './useDialogSave';
+import { useResetOnOpen } from './useResetOnOpen';
 
 export interface ItemFormModalProps<C extends string> {
   isOpen: boolean;
@@ -65,12 +66,11 @@ export function ItemFormModal<C extends string>({
   const [errors, setErrors] = useState<ItemFieldErrors>({});
   const { isSaving, saveError, save, reset } = useDialogSave(isOpen, onClose, saveFailureText, logTag);
 
-  useEffect(() => {
-    if (!isOpen) return;
+  useResetOnOpen(isOpen, [initial], () => {
     setForm(initial);
     setErrors({});
     reset();
-  }, [isOpen, initial, reset]);
+  });
 
   if (!isOpen) return null;
 

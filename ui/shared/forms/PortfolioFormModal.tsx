@@ -1,7 +1,7 @@
 // Creates a portfolio or edits the name, description and base currency of an
 // existing one, saving through the portfolio store.
 
-import { useEffect, useState, type FormEvent } from 'react';
+import { useState, type FormEvent } from 'react';
 
 import type { CurrencyCode, Portfolio } from '../domain';
 import { PORTFOLIO_NAME_MAX_LENGTH } from '../domain/textLimits';
@@ -9,6 +9,7 @@ import { getCurrencySymbol, getSupportedCurrencies } from '../format';
 import { usePortfolios } from '../store';
 import { FormField, FormModal, inputClass, required } from './FormModal';
 import { useDialogSave } from './useDialogSave';
+import { useResetOnOpen } from './useResetOnOpen';
 
 export interface PortfolioFormModalProps {
   isOpen: boolean;
@@ -29,14 +30,13 @@ export function PortfolioFormModal({ isOpen, portfolio, onClose, onCreated }: Po
   const [nameError, setNameError] = useState<string | null>(null);
   const { isSaving, saveError, save, reset } = useDialogSave(isOpen, onClose, 'Failed to save portfolio');
 
-  useEffect(() => {
-    if (!isOpen) return;
+  useResetOnOpen(isOpen, [portfolio], () => {
     setName(portfolio?.name ?? '');
     setDescription(portfolio?.description ?? '');
     setBaseCurrency(portfolio?.baseCurrency ?? 'USD');
     setNameError(null);
     reset();
-  }, [isOpen, portfolio, reset]);
+  });
 
   if (!isOpen) return null;
 

@@ -8,6 +8,7 @@ export { bulkStartingRows, type BulkStartingRow } from './bulkRows';
 export { ItemFormModal } from './ItemFormModal';
 export { FormField, FormModal, inputClass, required } from './FormModal';
 export { useDialogSave } from './useDialogSave';
+export { useResetOnOpen } from './useResetOnOpen';
 export { itemFormOf, newItemForm, type ItemFormState, type ItemFormValues } from './itemForm';
 export { ClosingTotal, RecordCards, RecordTotalCard, RollupLine } from './RecordList';
 export { buildCashFlowOverview, type CashFlowOverview } from './cashFlowOverview';

@@ -1,7 +1,7 @@
 // Adds an asset or edits one (edit mode when `asset` is given). Which
 // optional fields show follows the chosen category.
 
-import { useEffect, useRef, useState, type FormEvent } from 'react';
+import { useRef, useState, type FormEvent } from 'react';
 
 import {
   AssetTypeOptions,
@@ -28,6 +28,7 @@ import {
   typedAmount,
   typedText,
   useDialogSave,
+  useResetOnOpen,
 } from '../../shared/forms';
 import { useAssets, usePortfolios } from '../../shared/store';
 import {
@@ -77,13 +78,12 @@ export function AssetModal({ isOpen, portfolioId, asset, defaultCategory, onClos
   const { isSaving, saveError, save, reset } = useDialogSave(isOpen, onClose, 'Failed to save asset', '[AssetModal]');
   const ownershipRef = useRef<HTMLInputElement>(null);
 
-  useEffect(() => {
-    if (!isOpen) return;
+  useResetOnOpen(isOpen, [asset, defaultCategory, baseCurrency, currentPortfolio], () => {
     setForm(initialAssetForm(asset, defaultCategory, baseCurrency));
     setErrors({});
     setOwnershipNotice('');
     reset();
-  }, [isOpen, asset, defaultCategory, baseCurrency, currentPortfolio, reset]);
+  });
 
   if (!isOpen) return null;
 
