@@ -38,6 +38,7 @@ export async function runUpdateCheck(deps: Partial<UpdateCheckDependencies> = {}
     if (!shouldPerformCheck(store.getState().lastCheckTimestamp)) return;
     const platform = (deps.platform ?? currentVersionPlatform)();
     const currentVersion = await (deps.appVersion ?? hostAppVersion)();
+    if (typeof currentVersion === 'string' && currentVersion) store.getState().setHostVersion(currentVersion);
     const result = await (deps.client ?? defaultClient).checkVersion(platform);
     if (result.success) processVersionCheck(result.data, currentVersion, store);
   } catch {

@@ -10,11 +10,14 @@ export interface UpdateState {
   updateUrl: string | null;
   lastCheckTimestamp: number | null;
   dismissed: boolean;
+  /** The program's own version as the host gave it, once asked. */
+  hostVersion: string | null;
   setUpdateInfo: (version: string, url: string | null) => void;
   clearUpdate: () => void;
   dismiss: () => void;
   resetDismissal: () => void;
   setLastCheckTimestamp: (timestamp: number) => void;
+  setHostVersion: (version: string) => void;
 }
 
 export const createUpdateSlice: StateCreator<UpdateState> = (set) => ({
@@ -23,11 +26,13 @@ export const createUpdateSlice: StateCreator<UpdateState> = (set) => ({
   updateUrl: null,
   lastCheckTimestamp: null,
   dismissed: false,
+  hostVersion: null,
   setUpdateInfo: (version, url) => set({ updateAvailable: true, availableVersion: version, updateUrl: url }),
   clearUpdate: () => set({ updateAvailable: false, availableVersion: null, updateUrl: null }),
   dismiss: () => set({ dismissed: true }),
   resetDismissal: () => set({ dismissed: false }),
   setLastCheckTimestamp: (timestamp) => set({ lastCheckTimestamp: timestamp }),
+  setHostVersion: (version) => set({ hostVersion: version }),
 });
 
 export const updateStore = createStore<UpdateState>()(createUpdateSlice);

@@ -7,7 +7,7 @@ import { useEffect } from 'react';
 
 import type { ExchangeRateMap } from '../analytics';
 import type { CurrencyCode } from '../domain';
-import { useExchangeRates } from '../rates';
+import { sameRates, useExchangeRates } from '../rates';
 import { useCurrentPortfolio, usePortfolioStore } from '../store';
 
 export function usePageCurrency(): { baseCurrency: CurrencyCode; rates: ExchangeRateMap } {
@@ -18,6 +18,7 @@ export function usePageCurrency(): { baseCurrency: CurrencyCode; rates: Exchange
   useEffect(() => {
     void loadCachedRates();
   }, [loadCachedRates]);
-  const rates = Object.keys(cachedRates).length > 0 ? cachedRates : storeRates;
+  // The same rates as the store's keep the store's map, so the page's figures made from them are not made again.
+  const rates = Object.keys(cachedRates).length > 0 && !sameRates(cachedRates, storeRates) ? cachedRates : storeRates;
   return { baseCurrency: currentPortfolio?.baseCurrency ?? 'USD', rates };
 }

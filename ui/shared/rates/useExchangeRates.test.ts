@@ -77,6 +77,28 @@ describe('useExchangeRates', () => {
     expect(settings.result.current).toMatchObject({ rates: { USD: 1, EUR: 0.9, JPY: 150 }, hasCachedRates: true });
   });
 
+  it('starts a page shown again from the last reading, and takes what a new read finds', async () => {
+    scriptRateService(rateReply({ USD: 1, EUR: 0.9 }, 1_767_225_600));
+    const dashboard = renderHook(() => useExchangeRates());
+    expect(await act(() => dashboard.result.current.refreshRates())).toBe(true);
+
+    // Its first drawing already has the rates and their date, without a read under way.
+    const again = renderHook(() => useExchangeRates());
+    const reading = {
+      rates: { USD: 1, EUR: 0.9 },
+      lastUpdated: new Date('2026-01-01T00:00:00Z'),
+      hasCachedRates: true,
+    };
+    expect(again.result.current).toMatchObject({ ...reading, isLoading: false });
+    const shown = again.result.current;
+    await act(() => again.result.current.loadCachedRates());
+    expect(again.result.current).toBe(shown);
+
+    await execute("UPDATE exchange_rates SET rate_to_usd = 0.8 WHERE currency_code = 'EUR'");
+    await act(() => again.result.current.loadCachedRates());
+    expect(again.result.current).toMatchObject({ ...reading, rates: { USD: 1, EUR: 0.8 }, isLoading: false });
+  });
+
   // An implausible rate guards against a broken reply replacing a good cache.
   it.each([
     [

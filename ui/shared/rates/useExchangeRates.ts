@@ -27,6 +27,25 @@ const NOT_INITIALIZED = 'Exchange rate storage not initialized';
 
 let rateStorage: ExchangeRateStorage | null = null;
 
+type CacheReading = Pick<RatesData, 'rates' | 'lastUpdated' | 'hasCachedRates'>;
+
+// The cache as this page last read or wrote it. A page shown again starts
+// from it, so its rates, their date and what is drawn from them are there in
+// its first frame instead of arriving in a second one; the read on display
+// still runs and replaces it only when the cache holds something else.
+let lastReading: CacheReading | null = null;
+
+/** Whether two rate maps hold the same rates. */
+export function sameRates(a: ExchangeRateMap, b: ExchangeRateMap): boolean {
+  const codes = Object.keys(a) as CurrencyCode[];
+  return codes.length === Object.keys(b).length && codes.every((code) => Object.is(a[code], b[code]));
+}
+
+const sameReading = (data: RatesData, reading: CacheReading) =>
+  data.hasCachedRates === reading.hasCachedRates &&
+  data.lastUpdated?.getTime() === reading.lastUpdated?.getTime() &&
+  sameRates(data.rates, reading.rates);
+
 /** The map of a rate list; a cached rate outside the plausible band (stored by an older version) is left out. */
 function ratesFromList(list: readonly ExchangeRate[]): ExchangeRateMap {
   const rates: ExchangeRateMap = {};
@@ -41,6 +60,7 @@ function ratesFromList(list: readonly ExchangeRate[]): ExchangeRateMap {
  */
 export function initializeExchangeRateStorage(storage: ExchangeRateStorage): Promise<void> {
   rateStorage = storage;
+  lastReading = null;
   return storage.getExchangeRates().then(
     (list) => installStoreExchangeRates(ratesFromList(list)),
     (failure: unknown) => logger.error('[ExchangeRates] Failed to read cached rates:', failure),
@@ -63,15 +83,19 @@ const INITIAL_DATA: RatesData = {
   hasCachedRates: false,
 };
 
-async function readCache(
-  storage: ExchangeRateStorage,
-): Promise<Pick<RatesData, 'rates' | 'lastUpdated' | 'hasCachedRates'>> {
+async function readCache(storage: ExchangeRateStorage): Promise<CacheReading> {
   const [list, status] = await Promise.all([storage.getExchangeRates(), storage.getCacheStatus()]);
-  return { rates: ratesFromList(list), lastUpdated: status.lastUpdated ?? null, hasCachedRates: status.hasCachedRates };
+  const reading = {
+    rates: ratesFromList(list),
+    lastUpdated: status.lastUpdated ?? null,
+    hasCachedRates: status.hasCachedRates,
+  };
+  if (storage === rateStorage) lastReading = reading;
+  return reading;
 }
 
 export function useExchangeRates(): ExchangeRatesState {
-  const [data, setData] = useState<RatesData>(INITIAL_DATA);
+  const [data, setData] = useState<RatesData>(() => (lastReading ? { ...INITIAL_DATA, ...lastReading } : INITIAL_DATA));
 
   const loadCachedRates = useCallback(async () => {
     const storage = rateStorage;
@@ -79,10 +103,15 @@ export function useExchangeRates(): ExchangeRatesState {
       setData((current) => ({ ...current, error: NOT_INITIALIZED }));
       return;
     }
-    setData((current) => ({ ...current, isLoading: true, error: null }));
+    // Rates already shown from the last reading stay on display while the cache is read again.
+    if (!lastReading) setData((current) => ({ ...current, isLoading: true, error: null }));
     try {
       const cached = await readCache(storage);
-      setData((current) => ({ ...current, ...cached, isLoading: false, error: null }));
+      setData((current) =>
+        !current.isLoading && current.error === null && sameReading(current, cached)
+          ? current
+          : { ...current, ...cached, isLoading: false, error: null },
+      );
     } catch (failure) {
       const message = failure instanceof Error ? failure.message : String(failure);
       setData((current) => ({ ...current, isLoading: false, error: message }));
@@ -106,6 +135,7 @@ export function useExchangeRates(): ExchangeRatesState {
         });
         await storage.saveExchangeRates(list);
         const saved = ratesFromList(list);
+        if (storage === rateStorage) lastReading = { rates: saved, lastUpdated: fetchedAt, hasCachedRates: true };
         installStoreExchangeRates(saved);
         setData({ rates: saved, lastUpdated: fetchedAt, hasCachedRates: true, isLoading: false, error: null });
         return true;

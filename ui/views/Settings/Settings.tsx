@@ -7,7 +7,7 @@ import { useNavigate } from 'react-router-dom';
 
 import { ExportOptionsDialog } from '../../export/ExportOptionsDialog';
 import { authService } from '../../services/lock';
-import { hostAppVersion, openExternal } from '../../services/update';
+import { getUpdateStore, hostAppVersion, openExternal } from '../../services/update';
 import { PortfolioFormModal } from '../../shared/forms/PortfolioFormModal';
 import { Icon } from '../../shared/icons';
 import { logger } from '../../shared/logger';
@@ -70,7 +70,8 @@ export function Settings() {
   const { expenses } = useExpenses();
   const { rates, lastUpdated, isLoading: ratesLoading, loadCachedRates, refreshRates } = useExchangeRates();
 
-  const [versionText, setVersionText] = useState(DEFAULT_VERSION);
+  // The version the start-up's update check was given is shown at once; the page still asks for its own.
+  const [versionText, setVersionText] = useState(() => getUpdateStore().getState().hostVersion ?? DEFAULT_VERSION);
   const [dialog, setDialog] = useState<DialogName | null>(null);
   const [deleteId, setDeleteId] = useState<string | null>(null);
   const [deleteText, setDeleteText] = useState('');
