@@ -45,13 +45,12 @@ export function buildCashFlowOverview<R extends PeriodicRecord>(sources: CashFlo
     const amount = finiteOrUndefined(asset[assetField]);
     return amount ? amount : undefined;
   };
+  // One pass over the assets; each category's members keep their order, so each sum is the same.
+  const members = new Map<AssetCategory, Asset[]>(categories.map((category) => [category, []]));
+  for (const asset of assets) members.get(asset.category)?.push(asset);
   const byCategory = categories.map((category) => ({
     category,
-    ...totalInBase(
-      assets.filter((asset) => asset.category === category),
-      yearlyOnAsset,
-      toBase,
-    ),
+    ...totalInBase(members.get(category) ?? [], yearlyOnAsset, toBase),
   }));
   // Converted before annualising, in the order the summary takes.
   const manual = totalInBase(
