@@ -85,12 +85,15 @@ export function VirtualList<T>({ items, itemKey, estimatedHeight, renderItem, cl
     [focused],
   );
 
+  // The virtualizer lays out every row again whenever the key function is a new one: it keeps its identity
+  // while the items do, so a redraw of the page does not go over all of them.
+  const keyAt = useCallback((index: number) => itemKey(items[index]!), [items, itemKey]);
   const virtualizer = useVirtualizer<HTMLElement, HTMLDivElement>({
     count: items.length,
     enabled: !!frame,
     getScrollElement: () => frame ?? null,
     estimateSize: () => estimatedHeight,
-    getItemKey: (index) => itemKey(items[index]!),
+    getItemKey: keyAt,
     overscan: OVERSCAN,
     scrollMargin: offset,
     rangeExtractor,
