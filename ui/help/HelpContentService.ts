@@ -8,6 +8,8 @@ import type { HelpContent } from './helpModel';
 
 export interface HelpContentServiceApi {
   load(): Promise<HelpContent>;
+  /** The content once a load has succeeded, else null. */
+  loaded(): HelpContent | null;
   /** The content's version, or undefined when it cannot be loaded. */
   getVersion(): Promise<string | undefined>;
   /** Whether the content suits appVersion (the running version when left out); false on any failure. */
@@ -41,6 +43,7 @@ export function createHelpContentService(
 
   return {
     load,
+    loaded: () => cached,
     async getVersion() {
       try {
         return (await load()).version;

@@ -31,10 +31,9 @@ function serviceOf(stored: StoredHelpContent): HelpContentServiceApi {
 }
 
 describe('Help page', () => {
-  it('opens on Getting Started with all thirteen sections listed in order', async () => {
+  it('opens on Getting Started with all thirteen sections listed in order, read with its code', () => {
     render(<Help />);
-    expect(screen.getByText('Loading help content...')).toBeTruthy();
-    expect(await screen.findByRole('heading', { name: 'User Guide' })).toBeTruthy();
+    expect(screen.getByRole('heading', { name: 'User Guide' })).toBeTruthy();
     expect(navTitles()).toEqual(TITLES);
     expect(screen.getByRole('button', { name: 'Getting Started' }).className).toContain('active');
     expect(heading()).toBe('Getting Started');
@@ -137,6 +136,7 @@ describe('Help page', () => {
       ],
     };
     render(<HelpWindow service={serviceOf(stored)} />);
+    expect(screen.getByText('Loading help content...')).toBeTruthy();
     await screen.findByRole('heading', { name: 'User Guide' });
     expect(navTitles()).toEqual(['Parent', 'Later']);
     expect(heading()).toBe('Parent');

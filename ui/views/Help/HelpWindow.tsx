@@ -15,9 +15,12 @@ export interface HelpWindowProps {
 }
 
 export function HelpWindow({ service = HelpContentService }: HelpWindowProps) {
-  const [content, setContent] = useState<HelpContent | null>(null);
-  const [selectedSection, setSelectedSection] = useState<HelpSection | null>(null);
-  const [isLoading, setIsLoading] = useState(true);
+  // A guide loaded before (by an earlier visit, or as the page's code loaded ahead) is drawn at once.
+  const [content, setContent] = useState<HelpContent | null>(() => service.loaded());
+  const [selectedSection, setSelectedSection] = useState<HelpSection | null>(() =>
+    content ? (firstSection(content) ?? null) : null,
+  );
+  const [isLoading, setIsLoading] = useState(content === null);
   const [error, setError] = useState<string | null>(null);
   const [searchQuery, setSearchQuery] = useState('');
   const readingArea = useRef<HTMLDivElement>(null);
