@@ -2,7 +2,7 @@
 // countdown after too many wrong PINs, the full reset for a forgotten PIN,
 // and the reset notice when the stored data is too old for this version.
 
-import { useEffect, useRef, useState } from 'react';
+import { lazy, Suspense, useEffect, useRef, useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 
 import {
@@ -14,7 +14,6 @@ import {
   resetAppData,
   type AuthState,
 } from '../../services/lock';
-import { UpdateBanner } from '../../services/update/UpdateBanner';
 import { useUpdateNotification } from '../../services/update/updateStore';
 import { diagLog } from '../../shared/diagnostics';
 import { countOf } from '../../shared/format';
@@ -26,6 +25,11 @@ import { PinInput } from './PinInput';
 import { reloadPage } from './reloadPage';
 import { clearUnlockNotice, pendingUnlockNotice } from './unlockNotice';
 import './Lock.css';
+
+// The banner and its dialog load only once a newer version has been found, out of the first script.
+const UpdateBanner = lazy(() =>
+  import('../../services/update/UpdateBanner').then((module) => ({ default: module.UpdateBanner })),
+);
 
 const DEFAULT_PIN_LENGTH = 6;
 
@@ -297,7 +301,9 @@ export function PinEntryScreen() {
       </div>
       {updateAvailable && availableVersion && !dismissed && (
         <div className="pin-entry-banner" onClick={(event) => event.stopPropagation()}>
-          <UpdateBanner version={availableVersion} updateUrl={updateUrl} onDismiss={dismiss} />
+          <Suspense fallback={null}>
+            <UpdateBanner version={availableVersion} updateUrl={updateUrl} onDismiss={dismiss} />
+          </Suspense>
         </div>
       )}
     </div>
