@@ -6,24 +6,16 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { NAMED_ROOT_FAMILIES, namedFamiliesMissing, narrowRootFontStack } from './fontStack';
 
-/** A 2D context whose text takes the width of the first installed family of its font. */
-function measuringContext(installed: readonly string[]) {
-  const widths: Record<string, number> = { monospace: 600, serif: 410, 'SF Pro': 455, Roboto: 452, 'Segoe UI': 448 };
-  const context = {
-    font: '',
-    measureText: () => {
-      const families = context.font
-        .replace(/^\S+ /, '')
-        .split(',')
-        .map((family) => family.trim().replace(/'/g, ''));
-      const drawn = families.find(
-        (family) => installed.includes(family) || family === 'monospace' || family === 'serif',
-      );
-      return { width: widths[drawn ?? 'serif']! } as TextMetrics;
-    },
-  };
-  return context;
-}
+const WIDTHS: Record<string, number> = { monospace: 600, serif: 410, 'SF Pro': 455, Roboto: 452, 'Segoe UI': 448 };
+
+/** The sample's width in a family list: that of its first installed family (the fallbacks always are). */
+const widthWith = (installed: readonly string[]) => (families: string) => {
+  const drawn = families
+    .split(',')
+    .map((family) => family.trim().replace(/'/g, ''))
+    .find((family) => installed.includes(family) || family === 'monospace' || family === 'serif');
+  return WIDTHS[drawn ?? 'serif']!;
+};
 
 afterEach(() => {
   vi.restoreAllMocks();
@@ -43,23 +35,19 @@ describe('root font stack', () => {
     [['Roboto'], false],
     [['Segoe UI', 'Roboto'], false],
   ])('with %j installed, the named families are missing: %s', (installed, missing) => {
-    expect(namedFamiliesMissing(measuringContext(installed))).toBe(missing);
+    expect(namedFamiliesMissing(widthWith(installed))).toBe(missing);
   });
 
   it.each([
     [[], 'sans-serif'],
     [['Roboto'], ''],
-  ])('with %j installed, the root names %j', (installed, family) => {
-    vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(
-      measuringContext(installed) as unknown as CanvasRenderingContext2D,
-    );
+  ])('with %j installed, the root names %j and the sample is gone', (installed, family) => {
+    const width = widthWith(installed);
+    vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockImplementation(function (this: HTMLElement) {
+      return { width: width(this.style.fontFamily) } as DOMRect;
+    });
     narrowRootFontStack();
     expect(document.documentElement.style.fontFamily).toBe(family);
-  });
-
-  it('leaves the stack as it is where the page cannot measure text', () => {
-    vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(null);
-    narrowRootFontStack();
-    expect(document.documentElement.style.fontFamily).toBe('');
+    expect(document.body.childElementCount).toBe(0);
   });
 });

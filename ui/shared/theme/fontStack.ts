@@ -10,23 +10,34 @@ export const NAMED_ROOT_FAMILIES = `'SF Pro', 'Segoe UI', Roboto, -apple-system`
 
 // Glyphs of widely different widths: two fonts measure alike for them only by chance.
 const SAMPLE_TEXT = 'mmmmmmmmmmlliiWWQQ@#0123456789';
-const SAMPLE_SIZE = '48px';
 
 /**
  * Whether none of the named families is installed: the text set in them
  * measures exactly as in the fallback alone, for two unlike fallbacks.
+ * `widthIn` answers the sample's width in a font-family list.
  */
-export function namedFamiliesMissing(context: Pick<CanvasRenderingContext2D, 'font' | 'measureText'>): boolean {
-  return ['monospace', 'serif'].every((fallback) => {
-    context.font = `${SAMPLE_SIZE} ${fallback}`;
-    const alone = context.measureText(SAMPLE_TEXT).width;
-    context.font = `${SAMPLE_SIZE} ${NAMED_ROOT_FAMILIES}, ${fallback}`;
-    return context.measureText(SAMPLE_TEXT).width === alone;
-  });
+export function namedFamiliesMissing(widthIn: (families: string) => number): boolean {
+  return ['monospace', 'serif'].every(
+    (fallback) => widthIn(`${NAMED_ROOT_FAMILIES}, ${fallback}`) === widthIn(fallback),
+  );
 }
 
-/** Narrows the root font stack to the generic family where none of the named ones is installed. */
-export function narrowRootFontStack(root: HTMLElement = document.documentElement): void {
-  const context = root.ownerDocument.createElement('canvas').getContext('2d');
-  if (context && namedFamiliesMissing(context)) root.style.fontFamily = 'sans-serif';
+/**
+ * Narrows the root font stack to the generic family where none of the named
+ * ones is installed. The sample is measured in the document at the root's
+ * size and weight, which its first layout has looked up already for the
+ * named families, so only the two fallbacks cost a look-up here.
+ */
+export function narrowRootFontStack(doc: Document = document): void {
+  const sample = doc.createElement('span');
+  sample.textContent = SAMPLE_TEXT;
+  sample.style.cssText = 'position: absolute; visibility: hidden; white-space: nowrap';
+  doc.body.append(sample);
+  const widthIn = (families: string) => {
+    sample.style.fontFamily = families;
+    return sample.getBoundingClientRect().width;
+  };
+  const missing = namedFamiliesMissing(widthIn);
+  sample.remove();
+  if (missing) doc.documentElement.style.fontFamily = 'sans-serif';
 }
