@@ -6,7 +6,7 @@
 // leave the page free to paint. Database failures reach the caller unchanged.
 
 import type { Asset, Expense, Income, Liability, Portfolio, UnreadableValues } from '../../shared/domain';
-import { compareItems } from '../../shared/domain/itemOrder';
+import { compareOrderKeys, orderKeyOf, type OrderKey } from '../../shared/domain/itemOrder';
 import { logger } from '../../shared/logger';
 import type { ItemChanges, StoredChanges, StoreRepository } from '../../shared/storage';
 import type { EncryptionKey } from '../crypto/config';
@@ -137,15 +137,27 @@ function fromRowOf<R extends ItemRow, T extends object>(kind: ItemKind<R, T>, ro
   return withUnreadable(kind.fromRow(row), row);
 }
 
-/** A row replaced while its list was read in pages arrives again under its new rowid; the later one counts. */
-function withoutReplacedRows<R extends ItemRow>(rows: R[]): R[] {
-  const lastAt = new Map<string, number>();
-  rows.forEach((row, index) => lastAt.set(row.id, index));
-  return lastAt.size === rows.length ? rows : rows.filter((row, index) => lastAt.get(row.id) === index);
+/** An item as read, with its place in the list. */
+interface ReadItem<T> {
+  id: string;
+  key: OrderKey;
+  record: T;
 }
 
-/** Rows mapped per step of a list read, between which the slice's time is checked. */
-const STEP_ROWS = 200;
+function readItemsOf<R extends ItemRow, T extends object>(kind: ItemKind<R, T>, rows: readonly R[]): ReadItem<T>[] {
+  return rows.map((row) => ({
+    id: row.id,
+    key: orderKeyOf(row.category, row.description),
+    record: fromRowOf(kind, row),
+  }));
+}
+
+/** A row replaced while its list was read in pages arrives again under its new rowid; the later one counts. */
+function withoutReplacedRows<I extends { id: string }>(items: I[]): I[] {
+  const lastAt = new Map<string, number>();
+  items.forEach((item, index) => lastAt.set(item.id, index));
+  return lastAt.size === items.length ? items : items.filter((item, index) => lastAt.get(item.id) === index);
+}
 
 /**
  * Rows per decryption step: a cipher worker's order (few orders, each
@@ -155,7 +167,7 @@ const DECRYPT_STEP_ROWS = 500;
 
 /**
  * Reads the portfolio's items of one kind from the database: decrypted,
- * sorted and mapped in slices, so that even the largest list leaves the
+ * mapped, then sorted in slices, so that even the largest list leaves the
  * page free to paint between them.
  */
 async function readItemsFromDatabase<R extends ItemRow, T extends object>(
@@ -165,7 +177,6 @@ async function readItemsFromDatabase<R extends ItemRow, T extends object>(
   const db = await getDatabase();
   const key = keySession.current();
   const pace = slicePacer();
-  const rows: R[] = [];
   const query = {
     table: kind.table,
     columns: kind.columns,
@@ -177,32 +188,26 @@ async function readItemsFromDatabase<R extends ItemRow, T extends object>(
     pageRows: ITEM_PAGE_ROWS,
   };
   // Each step is handed to the cipher workers and not awaited, so the next
-  // page is read, and the other workers given steps, while one decrypts.
-  const steps: Promise<R[]>[] = [];
+  // page is read, and the other workers given steps, while one decrypts;
+  // each is mapped as soon as it is decrypted.
+  const steps: Promise<ReadItem<T>[]>[] = [];
   await selectCompact(db, query, async (page) => {
     for (let at = 0; at < page.length; at += DECRYPT_STEP_ROWS) {
-      const step = decryptRecordsOffThread(kind.table, page.slice(at, at + DECRYPT_STEP_ROWS) as unknown as R[], key);
+      const rows = page.slice(at, at + DECRYPT_STEP_ROWS) as unknown as R[];
+      const step = decryptRecordsOffThread(kind.table, rows, key).then((opened) => readItemsOf(kind, opened));
       // Heard here while earlier steps are awaited; its failure reaches the caller below.
       step.catch(() => undefined);
       steps.push(step);
       await pace();
     }
   });
+  const items: ReadItem<T>[] = [];
   for (const step of steps) {
-    for (const row of await step) rows.push(row);
+    for (const item of await step) items.push(item);
     await pace();
   }
-  const sorted = await sortInSlices(
-    withoutReplacedRows(rows),
-    (a, b) => compareItems(a, b, (row) => row.description),
-    pace,
-  );
-  const records: T[] = [];
-  for (let at = 0; at < sorted.length; at += STEP_ROWS) {
-    for (const row of sorted.slice(at, at + STEP_ROWS)) records.push(fromRowOf(kind, row));
-    await pace();
-  }
-  return records;
+  const sorted = await sortInSlices(withoutReplacedRows(items), (a, b) => compareOrderKeys(a.key, b.key), pace);
+  return sorted.map((item) => item.record);
 }
 
 /** The reads running now, by table and portfolio, so that a second asker shares the first one's. */
