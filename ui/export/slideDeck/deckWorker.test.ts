@@ -11,7 +11,7 @@ import { asset, portfolio } from '../pdf/__fixtures__/reportFixtures';
 import { readDeck } from './__fixtures__/deckReader';
 import type { WorkerOrder, WorkerReply } from '../workerOrders';
 import type { DeckRequest } from './deckBuild';
-import { exportPowerPoint, generatePptxPresentation } from './presentation';
+import { exportPowerPoint, generatePptxPresentation, prepareDeckBuilder } from './presentation';
 
 const { StandInWorker, started, refusals } = vi.hoisted(() => {
   const started: InstanceType<typeof StandInWorker>[] = [];
@@ -154,5 +154,17 @@ describe('the deck worker', () => {
     await vi.waitFor(() => expect(started).toHaveLength(before + 1));
     await (await workerWith(1)).answer(0);
     expect(texts(await next)).toContain('After the refusal');
+  });
+
+  it('starts ahead of an export when asked, and the export goes to that worker', async () => {
+    const before = started.length;
+    prepareDeckBuilder();
+    await vi.waitFor(() => expect(started).toHaveLength(before + 1));
+    const prepared = started.at(-1)!;
+    const deck = deckOf('Prepared holding');
+    await vi.waitFor(() => expect(prepared.orders).toHaveLength(1));
+    await prepared.answer(0);
+    expect(texts(await deck)).toContain('Prepared holding');
+    expect(started).toHaveLength(before + 1);
   });
 });

@@ -1,2 +1,2 @@
-export { exportPowerPoint, generatePptxPresentation, getPptxFilename } from './presentation';
+export { exportPowerPoint, generatePptxPresentation, getPptxFilename, prepareDeckBuilder } from './presentation';
 export { formatDeckNumber, formatDeckPercent } from './deckCells';

@@ -18,6 +18,14 @@ export type { PptxExportOptions } from './deckOptions';
 // The deck is built in a worker, so that the window stays responsive meanwhile.
 const buildInWorker = exportWorker<DeckRequest>(() => import('./deckWorker?worker'), 'slide-deck builder');
 
+/**
+ * Starts the deck's worker ahead of an export (while the user is asked to go
+ * on): the first export of a session then finds the writer loaded and compiled.
+ */
+export function prepareDeckBuilder(): void {
+  if (typeof Worker !== 'undefined') buildInWorker.prepare();
+}
+
 /** The deck's bytes; rejects when the writer fails. */
 export async function generatePptxPresentation(
   source: ReportSource,

@@ -96,9 +96,14 @@ export function useDashboardExports(sources: ExportSources): DashboardExports {
 
   const exportSlides = useCallback(async () => {
     if (!portfolio || !summary) return;
+    // The deck's worker starts while the warning is read.
+    const deckExport = import('../../export/slideDeck');
+    deckExport
+      .then(({ prepareDeckBuilder }) => prepareDeckBuilder())
+      .catch((cause: unknown) => logger.error('[Dashboard] Loading the slide deck failed:', cause));
     if (!(await nativeConfirm(SLIDE_DECK_WARNING))) return;
     await run(async () => {
-      const { exportPowerPoint } = await import('../../export/slideDeck');
+      const { exportPowerPoint } = await deckExport;
       const result = await exportPowerPoint({ portfolio, assets, liabilities, incomes, expenses, summary }, rates);
       report(result, 'PowerPoint exported');
     });

@@ -12,7 +12,7 @@ import type {
   ExportSources,
   PasswordProtectionSettings,
 } from '../../export/reportTypes';
-import { exportPowerPoint } from '../../export/slideDeck';
+import { exportPowerPoint, prepareDeckBuilder } from '../../export/slideDeck';
 import { logger } from '../../shared/logger';
 import type { PageToast } from '../../shared/notice/usePageToast';
 import { isExpiringImport } from './settingsFormat';
@@ -51,6 +51,7 @@ export function useSettingsExports(sources: ExportSources, { setBusy, post }: Bu
       else if (!portfolio || !summary) post({ type: 'error', text: NO_PORTFOLIO });
       else {
         if (kind === 'pdf') prepareReportBuilder({ portfolio, assets, liabilities, incomes, expenses, summary });
+        else prepareDeckBuilder();
         setOpenDialog(kind);
       }
     },
