@@ -165,13 +165,16 @@ describe('application layout', () => {
     await emit('file-drop', { kind: 'over', paths: ['/home/u/Q1.RWPX'], position: { x: 5, y: 5 } });
     await emit('file-drop', { kind: 'drop', paths: ['/home/u/a.txt', '/home/u/Q1.RWPX'], position: { x: 5, y: 5 } });
     await expect.poll(() => pathOf(page)).toBe('/settings');
-    const [only, ...more] = await navigations();
+    // The settings page takes the file and replaces its location, so that the file is taken once.
+    await expect.poll(async () => (await navigations()).length).toBe(2);
+    const [drop, taken, ...more] = await navigations();
     expect(more).toEqual([]);
-    expect(only).toMatchObject({
+    expect(drop).toMatchObject({
       kind: 'pushState',
       url: '/settings',
       state: { usr: { droppedFilePath: '/home/u/Q1.RWPX' } },
     });
+    expect(taken).toMatchObject({ kind: 'replaceState', url: '/settings', state: { usr: {} } });
   });
 
   it('marks imported portfolios after a restart, with their expiry, and removes the expired one at start', async () => {
