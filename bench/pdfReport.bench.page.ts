@@ -202,7 +202,7 @@ export async function pairs(count: number): Promise<{
   idleGap: number | null;
   calls: number;
 }> {
-  prepareReportBuilder(cyrillicInput);
+  prepareReportBuilder(cyrillicInput, cyrillicInput.exchangeRates);
   await new Promise((resolve) => setTimeout(resolve, OPTIONS_DIALOG_MS));
   const firstCyrillic = await oursCyrillic();
   await ours();

@@ -7,7 +7,8 @@ import type { Portfolio } from '../shared/domain';
 import { logger } from '../shared/logger';
 import { askSavePath, writeFileBytes } from './hostFiles';
 import { exportWorker } from './exportWorker';
-import { pdfReportBytes, reportUserTexts, type PdfReportInput } from './pdf/reportDocument';
+import { pdfReportBytes, type PdfReportInput } from './pdf/reportDocument';
+import { reportNotice, type ReportNotice } from './pdf/reportRehearsal';
 import { addPasswordProtection } from './pdfProtection';
 import { yieldToPage } from '../shared/yieldToPage';
 import type { ComparisonReportData, ExportResult, PasswordProtectionSettings, ReportSource } from './reportTypes';
@@ -34,24 +35,19 @@ async function protect(bytes: Uint8Array, protection: PasswordProtectionSettings
   }
 }
 
-// The report is built in a worker, so that the window stays responsive
-// meanwhile; told ahead of it the portfolio's texts, the worker reads the
-// faces they need.
-const buildInWorker = exportWorker<PdfReportInput, string[]>(
+// The report is built in a worker, so that the window stays responsive meanwhile.
+const buildInWorker = exportWorker<PdfReportInput, ReportNotice>(
   () => import('./pdf/reportWorker?worker'),
   'PDF report builder',
 );
-
-const givenTexts = (source: ReportSource): string[] =>
-  [...reportUserTexts(source)].filter((text): text is string => typeof text === 'string');
 
 /**
  * Starts the report's worker ahead of an export of `source` (when its options
  * are asked for): the first export of a session then finds the writer loaded
  * and compiled, and the faces of the portfolio's names read.
  */
-export function prepareReportBuilder(source: ReportSource): void {
-  if (typeof Worker !== 'undefined') buildInWorker.prepare(givenTexts(source));
+export function prepareReportBuilder(source: ReportSource, exchangeRates: ExchangeRateMap | null | undefined): void {
+  if (typeof Worker !== 'undefined') buildInWorker.prepare(reportNotice(source, exchangeRates));
 }
 
 /** The unprotected report's bytes; rejects when the writer fails. */

@@ -11,6 +11,8 @@ import { handlersCalling, wrapHandlers } from './writerEvents';
 
 /** The writer's reading of a TrueType face (a font's `metadata`). */
 interface TrueTypeFont extends ParsedFace {
+  cmap: { unicode?: { codeMap: Record<number, number | undefined> } };
+  maxp: { numGlyphs: number };
   characterToGlyph(codeUnit: number): number;
   widthOfGlyph(glyph: number): number;
 }
@@ -19,6 +21,28 @@ interface TrueTypeFont extends ParsedFace {
 export interface ReadFace {
   font: TrueTypeFont;
   tables: FaceTables;
+  /** The glyph of each UTF-16 code unit, 0 where the face has none. */
+  glyphs: Uint16Array;
+  /** Each glyph's advance width in thousandths of the font size, as the writer computes it. */
+  advances: Float64Array;
+}
+
+/**
+ * The writer keeps the face's character map as an object of thousands of
+ * number keys, looked up for every character drawn or measured, twice when
+ * drawn; an array indexed by code unit answers the same at a fraction of the cost.
+ */
+function glyphTable(font: TrueTypeFont): Uint16Array {
+  const glyphs = new Uint16Array(0x10000);
+  const codeMap = font.cmap.unicode?.codeMap ?? {};
+  for (const unit of Object.keys(codeMap)) glyphs[Number(unit)] = codeMap[Number(unit)] ?? 0;
+  return glyphs;
+}
+
+function advanceTable(font: TrueTypeFont): Float64Array {
+  const advances = new Float64Array(font.maxp.numGlyphs);
+  for (let glyph = 0; glyph < advances.length; glyph++) advances[glyph] = font.widthOfGlyph(glyph);
+  return advances;
 }
 
 const read = new Map<string, Promise<ReadFace>>();
@@ -33,7 +57,7 @@ export function readFace(name: string, load: () => Promise<Uint8Array>): Promise
     face = load().then((file) => {
       const writer = (jsPDF as unknown as { API: { TTFFont: { open(file: Uint8Array): TrueTypeFont } } }).API;
       const font = writer.TTFFont.open(file);
-      return { font, tables: readFaceTables(file, font) };
+      return { font, tables: readFaceTables(file, font), glyphs: glyphTable(font), advances: advanceTable(font) };
     });
     face.catch(() => read.delete(name));
     read.set(name, face);
@@ -81,13 +105,18 @@ class UsedGlyphs {
 
 /** The face as one document's font: its tables shared, what the document drew its own. */
 function documentFont(face: ReadFace): TrueTypeFont {
-  const view = Object.assign(Object.create(Object.getPrototypeOf(face.font) as object) as TrueTypeFont, face.font);
+  const { font, glyphs, advances } = face;
+  const view = Object.assign(Object.create(Object.getPrototypeOf(font) as object) as TrueTypeFont, font);
   const used = new UsedGlyphs();
   const own = {
     Unicode: { encoding: {}, kerning: {}, widths: new GlyphWidths() },
     glyIdsUsed: used,
     toUnicode: {},
     subset: { encode: () => writeFontProgram(face.tables, used.ids) },
+    // The writer's text pass reads the map itself: a missing glyph reads 0, as false as its `undefined`.
+    cmap: { ...font.cmap, unicode: { ...font.cmap.unicode, codeMap: glyphs } },
+    characterToGlyph: (codeUnit: number) => glyphs[codeUnit] ?? 0,
+    widthOfGlyph: (glyph: number) => advances[glyph] ?? font.widthOfGlyph(glyph),
   };
   return Object.assign(view, own);
 }

@@ -78,9 +78,9 @@ const loadFaces = ({ scriptTexts }: { scriptTexts: string[] }) =>
  * of it: they are kept for the session, and a face that fails to load is
  * tried again by the report itself.
  */
-export function prepareReportFonts(texts: Iterable<string | null | undefined>): void {
+export async function loadReportFonts(texts: Iterable<string | null | undefined>): Promise<void> {
   const needs = facesNeededBy(texts);
-  if (needs) loadFaces(needs).catch(() => {});
+  if (needs) await loadFaces(needs);
 }
 
 /**
@@ -104,7 +104,7 @@ export async function embedReportFont(doc: jsPDF, texts: Iterable<string | null 
     rightToLeft: true,
     text: reportTextFor(
       (character) =>
-        faces.every((face) => face.font.characterToGlyph(character.codePointAt(0)!) > 0) || inScriptFace(character),
+        faces.every((face) => (face.glyphs[character.codePointAt(0)!] ?? 0) > 0) || inScriptFace(character),
     ),
     scripts: scriptFaces.length > 0 ? registerScriptFaces(doc, scriptFaces) : undefined,
   };

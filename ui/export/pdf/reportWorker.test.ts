@@ -12,6 +12,7 @@ import { prepareReportBuilder, renderPdfReport } from '../pdfReport';
 import type { WorkerNotice, WorkerOrder, WorkerReply } from '../workerOrders';
 import { asset, pdfPages, portfolio } from './__fixtures__/reportFixtures';
 import type { PdfReportInput } from './reportDocument';
+import type { ReportNotice } from './reportRehearsal';
 
 const { StandInWorker, started } = vi.hoisted(() => {
   const started: InstanceType<typeof StandInWorker>[] = [];
@@ -20,13 +21,13 @@ const { StandInWorker, started } = vi.hoisted(() => {
     onerror: ((event: ErrorEvent) => void) | null = null;
     onmessageerror: (() => void) | null = null;
     orders: WorkerOrder<PdfReportInput>[] = [];
-    notices: string[][] = [];
+    notices: ReportNotice[] = [];
 
     constructor() {
       started.push(this);
     }
 
-    postMessage(message: WorkerOrder<PdfReportInput> | WorkerNotice<string[]>): void {
+    postMessage(message: WorkerOrder<PdfReportInput> | WorkerNotice<ReportNotice>): void {
       if ('ahead' in message) this.notices.push(structuredClone(message.ahead));
       else this.orders.push(structuredClone(message));
     }
@@ -95,10 +96,11 @@ describe('the report worker', () => {
   it("starts ahead of an export when asked, told the portfolio's texts, and the export goes to that worker", async () => {
     started.at(-1)?.stop('ended by the test');
     const before = started.length;
-    prepareReportBuilder(inputOf('Счёт для отчёта'));
+    prepareReportBuilder(inputOf('Счёт для отчёта'), {});
     await vi.waitFor(() => expect(started).toHaveLength(before + 1));
     const prepared = started.at(-1)!;
-    await vi.waitFor(() => expect(prepared.notices).toEqual([expect.arrayContaining(['Счёт для отчёта'])]));
+    await vi.waitFor(() => expect(prepared.notices).toHaveLength(1));
+    expect(prepared.notices[0]!.texts).toContain('Счёт для отчёта');
     const report = renderPdfReport(inputOf('Prepared account'));
     await vi.waitFor(() => expect(prepared.orders).toHaveLength(1));
     await prepared.answer(0);

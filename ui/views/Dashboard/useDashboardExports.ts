@@ -69,9 +69,9 @@ export function useDashboardExports(sources: ExportSources): DashboardExports {
     // The report's worker starts while the options are chosen.
     const source = { portfolio, assets, liabilities, incomes, expenses, summary };
     import('../../export/pdfReport')
-      .then(({ prepareReportBuilder }) => prepareReportBuilder(source))
+      .then(({ prepareReportBuilder }) => prepareReportBuilder(source, rates))
       .catch((cause: unknown) => logger.error('[Dashboard] Loading the PDF report failed:', cause));
-  }, [portfolio, summary, assets, liabilities, incomes, expenses]);
+  }, [portfolio, summary, assets, liabilities, incomes, expenses, rates]);
   const closePdfOptions = useCallback(() => setIsDialogOpen(false), []);
 
   const exportPdf = useCallback(

@@ -50,12 +50,12 @@ export function useSettingsExports(sources: ExportSources, { setBusy, post }: Bu
       if (isExpiringImport(portfolio)) post({ type: 'error', text: EXPIRING_IMPORT_REFUSAL });
       else if (!portfolio || !summary) post({ type: 'error', text: NO_PORTFOLIO });
       else {
-        if (kind === 'pdf') prepareReportBuilder({ portfolio, assets, liabilities, incomes, expenses, summary });
+        if (kind === 'pdf') prepareReportBuilder({ portfolio, assets, liabilities, incomes, expenses, summary }, rates);
         else prepareDeckBuilder();
         setOpenDialog(kind);
       }
     },
-    [portfolio, summary, assets, liabilities, incomes, expenses, post],
+    [portfolio, summary, assets, liabilities, incomes, expenses, rates, post],
   );
 
   const close = useCallback(() => setOpenDialog(null), []);
