@@ -6,8 +6,7 @@ import type { UnreadableValues } from '../../shared/domain/unreadable';
 import { logger } from '../../shared/logger';
 import type { EncryptionKey } from './config';
 import { encryptedColumnsOf, isNumericEncryptedColumn } from './encryptedFields';
-import type { DecryptionFailure } from './batchCipher';
-import { decryptEncryptedValues, decryptEncryptedValuesOffThread, encryptValues } from './fieldCipher';
+import { decryptEncryptedValues, encryptValues } from './fieldCipher';
 
 export type RecordRow = object;
 
@@ -19,30 +18,6 @@ export type RecordRow = object;
  */
 type ColumnsChange = (columns: readonly string[], values: readonly unknown[], key: EncryptionKey) => readonly unknown[];
 
-/** The listed columns' values, row by row, columns in list order. */
-function listedValues(columns: readonly string[], rows: readonly RecordRow[]): unknown[] {
-  const values: unknown[] = [];
-  for (const row of rows) for (const column of columns) values.push((row as Record<string, unknown>)[column]);
-  return values;
-}
-
-/** A copy of each row with the listed columns set to their changed values (undefined: left as it is). */
-function withChangedColumns<T extends RecordRow>(
-  columns: readonly string[],
-  rows: readonly T[],
-  changed: readonly unknown[],
-): T[] {
-  let at = 0;
-  return rows.map((row) => {
-    const copy = { ...row } as Record<string, unknown>;
-    for (const column of columns) {
-      const value = changed[at++];
-      if (value !== undefined) copy[column] = value;
-    }
-    return copy as T;
-  });
-}
-
 /** A copy of each row with the table's listed columns changed; the rows themselves without columns or key. */
 function changeListedColumns<T extends RecordRow>(
   table: string,
@@ -52,7 +27,18 @@ function changeListedColumns<T extends RecordRow>(
 ): T[] {
   const columns = encryptedColumnsOf(table);
   if (!columns || !key) return [...rows];
-  return withChangedColumns(columns, rows, change(columns, listedValues(columns, rows), key));
+  const values: unknown[] = [];
+  for (const row of rows) for (const column of columns) values.push((row as Record<string, unknown>)[column]);
+  const changed = change(columns, values, key);
+  let at = 0;
+  return rows.map((row) => {
+    const copy = { ...row } as Record<string, unknown>;
+    for (const column of columns) {
+      const value = changed[at++];
+      if (value !== undefined) copy[column] = value;
+    }
+    return copy as T;
+  });
 }
 
 /**
@@ -117,49 +103,21 @@ function leadingNumber(text: string): number {
 
 type DecryptFailure = (column: string, failure: unknown, row: number, stored: unknown) => unknown;
 
-/** The new value of each listed value from what the cipher opened: numbers for amounts, failures as onFailure says. */
-function readOpened(
-  table: string,
-  columns: readonly string[],
-  values: readonly unknown[],
-  opened: readonly (string | DecryptionFailure | undefined)[],
-  onFailure: DecryptFailure,
-): unknown[] {
-  const numeric = columns.map((column) => isNumericEncryptedColumn(table, column));
-  return opened.map((value, at) => {
-    if (value === undefined) return undefined;
-    const column = at % columns.length;
-    if (typeof value === 'string') return numeric[column] ? leadingNumber(value) : value;
-    return onFailure(columns[column]!, value.failure, Math.floor(at / columns.length), values[at]);
-  });
-}
-
 function decryptColumns<T extends RecordRow>(
   table: string,
   rows: readonly T[],
   key: EncryptionKey | null | undefined,
   onFailure: DecryptFailure,
 ): T[] {
-  return changeListedColumns(table, rows, key, (columns, values, cipherKey) =>
-    readOpened(table, columns, values, decryptEncryptedValues(values, cipherKey), onFailure),
-  );
-}
-
-/** The failure handler of decryptRecords, and the rows' unreadable values it gathers. */
-function unreadableGathering(table: string): { onFailure: DecryptFailure; unreadable: Map<number, UnreadableValues> } {
-  const unreadable = new Map<number, UnreadableValues>();
-  const onFailure: DecryptFailure = (column, failure, row, stored) => {
-    logger.error(`[FieldEncryption] Failed to decrypt field ${column}:`, failure);
-    unreadable.set(row, { ...unreadable.get(row), [column]: String(stored) });
-    // A value that arrived as its bytes keeps its stored text too.
-    return isNumericEncryptedColumn(table, column) ? Number.NaN : String(stored);
-  };
-  return { onFailure, unreadable };
-}
-
-function withUnreadable<T extends RecordRow>(rows: T[], unreadable: ReadonlyMap<number, UnreadableValues>): T[] {
-  for (const [row, values] of unreadable) (rows[row] as { unreadable?: UnreadableValues }).unreadable = values;
-  return rows;
+  return changeListedColumns(table, rows, key, (columns, values, cipherKey) => {
+    const numeric = columns.map((column) => isNumericEncryptedColumn(table, column));
+    return decryptEncryptedValues(values, cipherKey).map((opened, at) => {
+      if (opened === undefined) return undefined;
+      const column = at % columns.length;
+      if (typeof opened === 'string') return numeric[column] ? leadingNumber(opened) : opened;
+      return onFailure(columns[column]!, opened.failure, Math.floor(at / columns.length), values[at]);
+    });
+  });
 }
 
 /**
@@ -174,25 +132,15 @@ export function decryptRecords<T extends RecordRow>(
   rows: readonly T[],
   key: EncryptionKey | null | undefined,
 ): T[] {
-  const { onFailure, unreadable } = unreadableGathering(table);
-  return withUnreadable(decryptColumns(table, rows, key, onFailure), unreadable);
-}
-
-/** decryptRecords, with the values that arrived as bytes opened by the key session's workers where it has some. */
-export async function decryptRecordsOffThread<T extends RecordRow>(
-  table: string,
-  rows: readonly T[],
-  key: EncryptionKey | null | undefined,
-): Promise<T[]> {
-  const columns = encryptedColumnsOf(table);
-  if (!columns || !key) return [...rows];
-  const values = listedValues(columns, rows);
-  const opened = await decryptEncryptedValuesOffThread(values, key);
-  const { onFailure, unreadable } = unreadableGathering(table);
-  return withUnreadable(
-    withChangedColumns(columns, rows, readOpened(table, columns, values, opened, onFailure)),
-    unreadable,
-  );
+  const unreadable = new Map<number, UnreadableValues>();
+  const opened = decryptColumns(table, rows, key, (column, failure, row, stored) => {
+    logger.error(`[FieldEncryption] Failed to decrypt field ${column}:`, failure);
+    unreadable.set(row, { ...unreadable.get(row), [column]: String(stored) });
+    // A value that arrived as its bytes keeps its stored text too.
+    return isNumericEncryptedColumn(table, column) ? Number.NaN : String(stored);
+  });
+  for (const [row, values] of unreadable) (opened[row] as { unreadable?: UnreadableValues }).unreadable = values;
+  return opened;
 }
 
 /** Like decryptRecords, but a value that does not decrypt raises, naming the table and column. */

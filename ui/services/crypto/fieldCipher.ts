@@ -10,7 +10,6 @@
 
 import { bytesToBase64, bytesToHex, isBase64Run, optionallyPaddedBase64ToBytes, utf8Bytes } from '../../shared/codec';
 import { openValues, sealValues, warmUp, type DecryptionFailure } from './batchCipher';
-import { hasCipherWorkers, openOffThread } from './cipherWorkers';
 import { ENCRYPTION_CONFIG, type EncryptedValue, type EncryptionKey } from './config';
 import { MIN_CIPHER_CHARACTERS, MIN_IV_CHARACTERS, SealedBytes } from './sealedBytes';
 
@@ -84,45 +83,6 @@ export function decryptEncryptedValues(
 ): (string | DecryptionFailure | undefined)[] {
   const sealed = values.map((value) => (typeof value === 'string' || value instanceof SealedBytes ? value : ''));
   return openValues(key, sealed, (text) => !isEncryptedValue(text));
-}
-
-type Opened = string | DecryptionFailure | undefined;
-
-/**
- * decryptEncryptedValues, with the values that arrived as bytes opened by
- * the key session's cipher workers where it has some: one order per byte
- * array they lie in. The texts (of older files) are opened here, and so is
- * every value of an order whose worker fails.
- */
-export async function decryptEncryptedValuesOffThread(
-  values: readonly unknown[],
-  key: EncryptionKey,
-): Promise<Opened[]> {
-  const sealedByArray = new Map<Uint8Array, number[]>();
-  const textsAt: number[] = [];
-  values.forEach((value, at) => {
-    if (value instanceof SealedBytes) {
-      const indices = sealedByArray.get(value.bytes);
-      if (indices) indices.push(at);
-      else sealedByArray.set(value.bytes, [at]);
-    } else if (typeof value === 'string') textsAt.push(at);
-  });
-  if (sealedByArray.size === 0 || !hasCipherWorkers(key)) return decryptEncryptedValues(values, key);
-  const orders = [...sealedByArray.values()].map((indices) => {
-    const sealed = indices.map((at) => values[at] as SealedBytes);
-    return { indices, sealed, opening: openOffThread(key, sealed) };
-  });
-  const opened = new Array<Opened>(values.length).fill(undefined);
-  const texts = decryptEncryptedValues(
-    textsAt.map((at) => values[at]),
-    key,
-  );
-  textsAt.forEach((at, i) => (opened[at] = texts[i]));
-  for (const { indices, sealed, opening } of orders) {
-    const inOrder = await opening.catch(() => openValues(key, sealed, () => false));
-    indices.forEach((at, i) => (opened[at] = inOrder[i]));
-  }
-  return opened;
 }
 
 // Read for every encrypted column of every row, so it walks the text once

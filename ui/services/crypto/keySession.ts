@@ -1,12 +1,10 @@
 // The one holder of the encryption key while the data is unlocked. The lock
 // opens the session with the key it derived and the PIN check that the
 // stored key material holds for that key; the database reads both for every
-// operation; closing forgets them, wipes the cipher's expanded key
-// schedules and ends the cipher workers, so no key material stays in memory.
-// Each opening starts the workers under its key.
+// operation; closing forgets them and wipes the cipher's expanded key
+// schedules, so no key material stays in memory.
 
 import { forgetImportedKeys } from './batchCipher';
-import { endCipherWorkers, startCipherWorkers } from './cipherWorkers';
 import type { EncryptionKey } from './config';
 
 interface OpenSession {
@@ -27,12 +25,11 @@ function keyChanged(): void {
 export const keySession = {
   /**
    * Opens the session under the key, or swaps its key for a new one (a PIN
-   * change); the schedules and workers of every earlier key are gone.
+   * change); the schedules of every earlier key are wiped.
    */
   open(key: EncryptionKey, pinCheck: string | null = null): void {
     session = { key, pinCheck };
     forgetImportedKeys();
-    startCipherWorkers(key);
     keyChanged();
   },
 
@@ -46,11 +43,10 @@ export const keySession = {
     return session?.pinCheck ?? null;
   },
 
-  /** Forgets the key and its check, wipes every kept key schedule and ends the workers. */
+  /** Forgets the key and its check and wipes every kept key schedule. */
   close(): void {
     session = null;
     forgetImportedKeys();
-    endCipherWorkers();
     keyChanged();
   },
 

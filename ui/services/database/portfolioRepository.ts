@@ -6,12 +6,12 @@
 // leave the page free to paint. Database failures reach the caller unchanged.
 
 import type { Asset, Expense, Income, Liability, Portfolio, UnreadableValues } from '../../shared/domain';
-import { compareOrderKeys, orderKeyOf, type OrderKey } from '../../shared/domain/itemOrder';
+import { compareItems } from '../../shared/domain/itemOrder';
 import { logger } from '../../shared/logger';
 import type { ItemChanges, StoredChanges, StoreRepository } from '../../shared/storage';
 import type { EncryptionKey } from '../crypto/config';
 import { encryptedColumnsOf } from '../crypto/encryptedFields';
-import { decryptRecords, decryptRecordsOffThread, encryptRecords } from '../crypto/encryptedRecord';
+import { decryptRecords, encryptRecords } from '../crypto/encryptedRecord';
 import { keySession } from '../crypto/keySession';
 import { selectCompact } from './compactSelect';
 import { getDatabase, inTransaction, type Connection } from './connection';
@@ -137,37 +137,19 @@ function fromRowOf<R extends ItemRow, T extends object>(kind: ItemKind<R, T>, ro
   return withUnreadable(kind.fromRow(row), row);
 }
 
-/** An item as read, with its place in the list. */
-interface ReadItem<T> {
-  id: string;
-  key: OrderKey;
-  record: T;
-}
-
-function readItemsOf<R extends ItemRow, T extends object>(kind: ItemKind<R, T>, rows: readonly R[]): ReadItem<T>[] {
-  return rows.map((row) => ({
-    id: row.id,
-    key: orderKeyOf(row.category, row.description),
-    record: fromRowOf(kind, row),
-  }));
-}
-
 /** A row replaced while its list was read in pages arrives again under its new rowid; the later one counts. */
-function withoutReplacedRows<I extends { id: string }>(items: I[]): I[] {
+function withoutReplacedRows<R extends ItemRow>(rows: R[]): R[] {
   const lastAt = new Map<string, number>();
-  items.forEach((item, index) => lastAt.set(item.id, index));
-  return lastAt.size === items.length ? items : items.filter((item, index) => lastAt.get(item.id) === index);
+  rows.forEach((row, index) => lastAt.set(row.id, index));
+  return lastAt.size === rows.length ? rows : rows.filter((row, index) => lastAt.get(row.id) === index);
 }
 
-/**
- * Rows per decryption step: a cipher worker's order (few orders, each
- * worth its message), or a few milliseconds of work where there are none.
- */
-const DECRYPT_STEP_ROWS = 500;
+/** Rows decrypted or mapped per step of a list read, between which the slice's time is checked. */
+const STEP_ROWS = 200;
 
 /**
  * Reads the portfolio's items of one kind from the database: decrypted,
- * mapped, then sorted in slices, so that even the largest list leaves the
+ * sorted and mapped in slices, so that even the largest list leaves the
  * page free to paint between them.
  */
 async function readItemsFromDatabase<R extends ItemRow, T extends object>(
@@ -177,6 +159,7 @@ async function readItemsFromDatabase<R extends ItemRow, T extends object>(
   const db = await getDatabase();
   const key = keySession.current();
   const pace = slicePacer();
+  const rows: R[] = [];
   const query = {
     table: kind.table,
     columns: kind.columns,
@@ -187,27 +170,24 @@ async function readItemsFromDatabase<R extends ItemRow, T extends object>(
     sealed: key ? encryptedColumnsOf(kind.table) : [],
     pageRows: ITEM_PAGE_ROWS,
   };
-  // Each step is handed to the cipher workers and not awaited, so the next
-  // page is read, and the other workers given steps, while one decrypts;
-  // each is mapped as soon as it is decrypted.
-  const steps: Promise<ReadItem<T>[]>[] = [];
   await selectCompact(db, query, async (page) => {
-    for (let at = 0; at < page.length; at += DECRYPT_STEP_ROWS) {
-      const rows = page.slice(at, at + DECRYPT_STEP_ROWS) as unknown as R[];
-      const step = decryptRecordsOffThread(kind.table, rows, key).then((opened) => readItemsOf(kind, opened));
-      // Heard here while earlier steps are awaited; its failure reaches the caller below.
-      step.catch(() => undefined);
-      steps.push(step);
+    for (let at = 0; at < page.length; at += STEP_ROWS) {
+      for (const row of decryptRecords(kind.table, page.slice(at, at + STEP_ROWS) as unknown as R[], key))
+        rows.push(row);
       await pace();
     }
   });
-  const items: ReadItem<T>[] = [];
-  for (const step of steps) {
-    for (const item of await step) items.push(item);
+  const sorted = await sortInSlices(
+    withoutReplacedRows(rows),
+    (a, b) => compareItems(a, b, (row) => row.description),
+    pace,
+  );
+  const records: T[] = [];
+  for (let at = 0; at < sorted.length; at += STEP_ROWS) {
+    for (const row of sorted.slice(at, at + STEP_ROWS)) records.push(fromRowOf(kind, row));
     await pace();
   }
-  const sorted = await sortInSlices(withoutReplacedRows(items), (a, b) => compareOrderKeys(a.key, b.key), pace);
-  return sorted.map((item) => item.record);
+  return records;
 }
 
 /** The reads running now, by table and portfolio, so that a second asker shares the first one's. */

@@ -32,41 +32,6 @@ export function compareItems<T extends { category: string }>(a: T, b: T, descrip
 }
 
 /**
- * An item's place in the order above, worked out once for a sort of many:
- * texts with no unit from U+D800 up (nearly all) compare natively, which
- * orders them as code points do, and much faster than unit by unit.
- */
-export interface OrderKey {
-  readonly category: string;
-  readonly description: string;
-  readonly native: boolean;
-}
-
-function belowSurrogates(text: string): boolean {
-  for (let i = 0; i < text.length; i++) if (text.charCodeAt(i) >= 0xd800) return false;
-  return true;
-}
-
-export function orderKeyOf(category: unknown, description: unknown): OrderKey {
-  const categoryText = String(category);
-  const descriptionText = String(description);
-  return {
-    category: categoryText,
-    description: descriptionText,
-    native: belowSurrogates(categoryText) && belowSurrogates(descriptionText),
-  };
-}
-
-/** compareItems over order keys: the same sign for every pair. */
-export function compareOrderKeys(a: OrderKey, b: OrderKey): number {
-  if (!a.native || !b.native)
-    return compareCodePoints(a.category, b.category) || compareCodePoints(a.description, b.description);
-  if (a.category !== b.category) return a.category < b.category ? -1 : 1;
-  if (a.description === b.description) return 0;
-  return a.description < b.description ? -1 : 1;
-}
-
-/**
  * Items by category code, then by plain description (the text of the
  * description column, which descriptionOf gives); ties keep their order (the
  * sort is stable). Sorts in place and returns the list.
