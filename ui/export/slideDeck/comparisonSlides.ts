@@ -27,22 +27,14 @@ import {
   type DeckCell,
   type DeckRow,
 } from './deckCells';
-import { addPaginatedTableSlides, addSlideTitle, addTable } from './deckTables';
+import { addPaginatedTableSlides, addTable } from './deckTables';
+import { addOpeningTitle, addSlideTitle } from './deckTitles';
 
 const right = { align: 'right' } as const;
 
 export function addComparisonTitleSlide(presentation: PptxGenJS, earlier: Portfolio, later: Portfolio): void {
   const slide = presentation.addSlide();
-  slide.addText('Portfolio Comparison', {
-    x: 0.5,
-    y: 1.5,
-    w: 9,
-    h: 1,
-    fontSize: 28,
-    bold: true,
-    color: DECK_COLORS.gold,
-    align: 'center',
-  });
+  addOpeningTitle(slide, 'Portfolio Comparison');
   const subtitle = `${deckLine(earlier.name)} (${formatDate(earlier.asOfDate)}) vs ${deckLine(later.name)} (${formatDate(later.asOfDate)})`;
   slide.addText(deckText(subtitle), {
     x: 0.5,

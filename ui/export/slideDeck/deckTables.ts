@@ -3,13 +3,10 @@
 
 import type PptxGenJS from 'pptxgenjs';
 
-import { DECK_COLORS, TABLE_BORDER_COLOR, type DeckRow } from './deckCells';
+import { TABLE_BORDER_COLOR, type DeckRow } from './deckCells';
+import { addSlideTitle } from './deckTitles';
 
 const TABLE_BORDER: PptxGenJS.BorderProps = { type: 'solid', pt: 0.5, color: TABLE_BORDER_COLOR };
-
-export function addSlideTitle(slide: PptxGenJS.Slide, title: string): void {
-  slide.addText(title, { x: 0.5, y: 0.3, w: 9, h: 0.5, fontSize: 18, bold: true, color: DECK_COLORS.gold });
-}
 
 export interface TablePlacement {
   x: number;

@@ -31,23 +31,15 @@ import {
   type DeckRow,
 } from './deckCells';
 import type { DeckInput } from './deckInput';
-import { addPaginatedTableSlides, addSlideTitle, addTable } from './deckTables';
+import { addPaginatedTableSlides, addTable } from './deckTables';
+import { addOpeningTitle, addSlideTitle } from './deckTitles';
 
 const right = { align: 'right' } as const;
 
 export function addTitleSlide(presentation: PptxGenJS, input: DeckInput): void {
   const { portfolio, base } = input;
   const slide = presentation.addSlide();
-  slide.addText('Ridgeward Report', {
-    x: 0.5,
-    y: 1.5,
-    w: 9,
-    h: 1,
-    fontSize: 28,
-    bold: true,
-    color: DECK_COLORS.gold,
-    align: 'center',
-  });
+  addOpeningTitle(slide, 'Ridgeward Report');
   slide.addText(deckLine(portfolio.name), {
     x: 0.5,
     y: 2.6,
