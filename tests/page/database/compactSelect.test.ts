@@ -99,14 +99,17 @@ describe('selectCompact', () => {
     expect((await bothReads()).compact).toEqual(plain);
   });
 
-  it('hands the rows over in pages in rowid order, each after the next one was asked for', async () => {
+  it('hands the rows over in pages in rowid order, with up to three pages asked for ahead', async () => {
     await table(TEXTS);
 
     const { plain, compact, pages, sentBefore } = await bothReads({ pageRows: 2 });
+    const single = await bothReads({ pageRows: 1 });
 
     expect(compact).toEqual(plain);
     expect(pages.map((page) => page.map((row) => row.id))).toEqual([['a', 'b'], ['c', 'd'], ['f']]);
-    expect(sentBefore).toEqual([2, 3, 3]);
+    expect(sentBefore).toEqual([3, 3, 3]);
+    expect(single.pages.map((page) => page.map((row) => row.id))).toEqual([['a'], ['b'], ['c'], ['d'], ['f']]);
+    expect(single.sentBefore).toEqual([4, 5, 5, 5, 5]);
   });
 
   it('sets the columns the condition fixes without sending them, and answers no rows as one empty page', async () => {
@@ -133,15 +136,13 @@ describe('a long item list', () => {
     await databaseService.saveAssetChanges({ created: assets, updated: [], deletedIds: [] });
     const db = await getDatabase();
     const select = db.selectPacked.bind(db);
-    let saved = false;
-    // Once the first page has arrived, the first asset is saved again: it gets a new rowid.
+    let pagesAsked = 0;
+    // After the first page was asked for, and before the last, the first
+    // asset is saved again: it gets a new rowid, after every other row's.
     vi.spyOn(db, 'selectPacked').mockImplementation(async (query, values) => {
-      const answer = await select(query, values);
-      if (!saved) {
-        saved = true;
-        await databaseService.saveAsset({ ...assets[0]!, description: 'Holding 0000 renamed' });
-      }
-      return answer;
+      pagesAsked += 1;
+      if (pagesAsked === 2) await databaseService.saveAsset({ ...assets[0]!, description: 'Holding 0000 renamed' });
+      return select(query, values);
     });
 
     const read = await databaseService.getAssets(portfolio.id);

@@ -6,7 +6,7 @@
 // leave the page free to paint. Database failures reach the caller unchanged.
 
 import type { Asset, Expense, Income, Liability, Portfolio, UnreadableValues } from '../../shared/domain';
-import { compareItems } from '../../shared/domain/itemOrder';
+import { itemComparator } from '../../shared/domain/itemOrder';
 import { logger } from '../../shared/logger';
 import type { ItemChanges, StoredChanges, StoreRepository } from '../../shared/storage';
 import type { EncryptionKey } from '../crypto/config';
@@ -113,8 +113,8 @@ const EXPENSES: ItemKind<ExpenseRow, Expense> = {
 };
 
 /**
- * Rows per page of a list read: about half a megabyte of packed rows, which
- * is decrypted while the next page is on its way.
+ * Rows per page of a list read: about a megabyte of packed assets, which is
+ * decrypted while the next pages are on their way.
  */
 const ITEM_PAGE_ROWS = 2000;
 
@@ -177,9 +177,10 @@ async function readItemsFromDatabase<R extends ItemRow, T extends object>(
       await pace();
     }
   });
+  const unique = withoutReplacedRows(rows);
   const sorted = await sortInSlices(
-    withoutReplacedRows(rows),
-    (a, b) => compareItems(a, b, (row) => row.description),
+    unique,
+    itemComparator(unique, (row) => row.description),
     pace,
   );
   const records: T[] = [];

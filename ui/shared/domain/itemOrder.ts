@@ -31,6 +31,33 @@ export function compareItems<T extends { category: string }>(a: T, b: T, descrip
   );
 }
 
+// Where the first units that differ are both from U+D800 up, the engine's own
+// comparison of texts (by UTF-16 unit) and code-point order disagree.
+const UNIT_FROM_D800 = /[\ud800-\uffff]/;
+
+/**
+ * The order of compareItems, for sorting `items`: compared by the engine
+ * where that gives the same order, which it does when no category or
+ * description among them holds a unit from U+D800 up.
+ */
+export function itemComparator<T extends { category: string }>(
+  items: readonly T[],
+  descriptionOf: (item: T) => string,
+): (a: T, b: T) => number {
+  const native = items.every(
+    (item) => !UNIT_FROM_D800.test(String(item.category)) && !UNIT_FROM_D800.test(String(descriptionOf(item))),
+  );
+  if (!native) return (a, b) => compareItems(a, b, descriptionOf);
+  return (a, b) => {
+    const left = String(a.category);
+    const right = String(b.category);
+    if (left !== right) return left < right ? -1 : 1;
+    const first = String(descriptionOf(a));
+    const second = String(descriptionOf(b));
+    return first < second ? -1 : first > second ? 1 : 0;
+  };
+}
+
 /**
  * Items by category code, then by plain description (the text of the
  * description column, which descriptionOf gives); ties keep their order (the
