@@ -10,13 +10,12 @@
 // slices comes out as two surrogate halves (bytes that are not UTF-8), and the
 // part is no longer XML. So every text part is encoded here in one piece, also
 // those of the archives the writer still makes itself (a chart's workbook).
-//
-// The writer also spells out every default of each table cell's four borders;
-// a deck of thousands of rows then carries megabytes of them, which the
-// packing has to read and deflate. Slides are taken with those defaults left
-// to the reader.
+// A slide is taken with its tables' rows, which are written apart
+// (deckTableMarks.ts).
 
 import JSZip from 'jszip';
+
+import { slideWithTableRows } from './deckTableMarks';
 
 /** The parts of a deck, name to bytes, in the order the writer added them. */
 export type DeckParts = Map<string, Uint8Array>;
@@ -29,23 +28,6 @@ interface Archive {
 }
 
 const encoder = new TextEncoder();
-
-// As the writer spells a solid cell border: a single line with no arrowheads
-// is what a reader assumes when these are absent.
-const BORDER_DEFAULTS: ReadonlyArray<readonly [string, string]> = [
-  [' cap="flat" cmpd="sng" algn="ctr">', ' cap="flat" algn="ctr">'],
-  [
-    '<a:prstDash val="solid"/><a:round/><a:headEnd type="none" w="med" len="med"/><a:tailEnd type="none" w="med" len="med"/>',
-    '<a:round/>',
-  ],
-];
-
-/** A slide's XML with its cell borders' default attributes and elements left out. */
-function withoutBorderDefaults(xml: string): string {
-  let shorter = xml;
-  for (const [spelled, short] of BORDER_DEFAULTS) shorter = shorter.replaceAll(spelled, short);
-  return shorter;
-}
 
 const isSlide = (name: string) => name.startsWith('ppt/slides/slide');
 /** The part that only a deck's archive holds. */
@@ -68,7 +50,7 @@ function partBytes(name: string, data: unknown, options: JSZip.JSZipFileOptions 
   if (typeof data === 'string') {
     if (options?.base64) return binaryBytes(atob(data));
     if (options?.binary) return binaryBytes(data);
-    return encoder.encode(isSlide(name) ? withoutBorderDefaults(data) : data);
+    return isSlide(name) ? slideWithTableRows(data) : encoder.encode(data);
   }
   if (data instanceof Uint8Array) return data;
   if (data instanceof ArrayBuffer) return new Uint8Array(data);

@@ -14,6 +14,7 @@ import {
 } from './comparisonSlides';
 import { deckPartsOf, takeDeckParts } from './deckArchive';
 import { deckText } from './deckCells';
+import { buildingDeck } from './deckTableMarks';
 import { usableRates, type DeckInput } from './deckInput';
 import { DEFAULT_PPTX_OPTIONS, type PptxExportOptions, type SectionSwitches } from './deckOptions';
 import { packDeck } from './deflateDeck';
@@ -29,7 +30,11 @@ export interface DeckRequest extends ReportSource {
  * The deck's bytes; rejects when the writer fails. `pause` runs between the
  * sections: a turn for the page when it runs in the page's own thread.
  */
-export async function buildDeck(request: DeckRequest, pause: () => Promise<void>): Promise<Uint8Array> {
+export function buildDeck(request: DeckRequest, pause: () => Promise<void>): Promise<Uint8Array> {
+  return buildingDeck(() => build(request, pause));
+}
+
+async function build(request: DeckRequest, pause: () => Promise<void>): Promise<Uint8Array> {
   const { options, ...source } = request;
   const { portfolio, assets, liabilities, incomes, expenses, summary } = source;
   // Each given switch overrides its default; one left undefined keeps it.

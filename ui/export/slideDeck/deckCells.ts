@@ -1,8 +1,6 @@
 // The deck's colours, number texts and table cell kinds. Every table cell of
 // the deck is made here, so the look of a kind is decided in one place.
 
-import type PptxGenJS from 'pptxgenjs';
-
 import { NOT_APPLICABLE } from '../../shared/format';
 
 export const DECK_COLORS = {
@@ -23,7 +21,19 @@ export const TABLE_BORDER_COLOR = 'CCCCCC';
 export const WARNING_COLOR = 'F59E0B';
 export const ASSET_DEBT_EMPTY_FILL = 'E8E8E8';
 
-export type DeckCell = PptxGenJS.TableCell;
+/** One table cell: its text and its look (every cell is centred vertically). */
+export interface DeckCell {
+  text: string;
+  options: {
+    fontSize: number;
+    bold: boolean;
+    italic: boolean;
+    color: string;
+    align: 'left' | 'right';
+    fill?: { color: string };
+    colspan?: number;
+  };
+}
 export type DeckRow = DeckCell[];
 
 /** What a cell may change of its kind's look. */
@@ -83,7 +93,6 @@ function cell(text: string, kind: KindStyle, overrides: CellOverrides = {}): Dec
       italic: overrides.italic ?? kind.italic ?? false,
       color: overrides.color ?? kind.color,
       align: overrides.align ?? kind.align,
-      valign: 'middle',
       ...(fill ? { fill: { color: fill } } : {}),
       ...(overrides.colspan ? { colspan: overrides.colspan } : {}),
     },

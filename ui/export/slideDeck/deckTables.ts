@@ -4,9 +4,9 @@
 import type PptxGenJS from 'pptxgenjs';
 
 import { TABLE_BORDER_COLOR, type DeckRow } from './deckCells';
+import { markTableRows } from './deckTableMarks';
+import { TableRowWriter } from './deckTableXml';
 import { addSlideTitle } from './deckTitles';
-
-const TABLE_BORDER: PptxGenJS.BorderProps = { type: 'solid', pt: 0.5, color: TABLE_BORDER_COLOR };
 
 export interface TablePlacement {
   x: number;
@@ -15,11 +15,20 @@ export interface TablePlacement {
   colW: number[];
 }
 
-/** Adds the table as given: the rows are cut to fit by the caller, never by the writer. */
+/** Cell margin in points, on every side. */
+const CELL_MARGIN = 3;
+const rowWriter = new TableRowWriter({ borderPt: 0.5, borderColor: TABLE_BORDER_COLOR, marginPt: CELL_MARGIN });
+
+/**
+ * Adds the table as given: the rows are cut to fit by the caller, never by
+ * the writer (whose own paging splits multi-word cells into runs each with
+ * its own paragraph properties, which the slide-file schema does not allow).
+ * The writer places the table and sets its columns; its rows are written here.
+ */
 export function addTable(slide: PptxGenJS.Slide, rows: DeckRow[], placement: TablePlacement): void {
-  // The writer's own paging splits multi-word cells into runs each with its
-  // own paragraph properties, which the slide-file schema does not allow.
-  slide.addTable(rows, { ...placement, border: TABLE_BORDER, margin: CELL_MARGIN });
+  const columns = (rows[0] ?? []).reduce((count, cell) => count + (cell.options.colspan ?? 1), 0);
+  const stand = { text: markTableRows(rowWriter.rows(rows)), options: { colspan: columns } };
+  slide.addTable([[stand]], placement);
 }
 
 /** Cuts the body into runs of `rowsPerSlide` rows; an empty body still gets one slide. */
@@ -33,8 +42,6 @@ function paginateRows<T>(rows: readonly T[], rowsPerSlide: number): T[][] {
 const SLIDE_HEIGHT = 5.625;
 const TABLE_TOP = 1.0;
 const BOTTOM_MARGIN = 0.3;
-/** Cell margin in points, on every side. */
-const CELL_MARGIN = 3;
 const POINTS_PER_INCH = 72;
 // The default face's average advance is about half an em; a little more is
 // assumed, so an estimate errs towards a row more lines tall, never fewer.
@@ -73,12 +80,11 @@ function rowHeight(row: DeckRow, columnWidths: readonly number[]): number {
   let column = 0;
   let tallest = 0;
   for (const cell of row) {
-    const span = cell.options?.colspan ?? 1;
+    const span = cell.options.colspan ?? 1;
     const width = columnWidths.slice(column, column + span).reduce((sum, w) => sum + w, 0);
     column += span;
-    const fontSize = cell.options?.fontSize ?? 9;
-    const text = typeof cell.text === 'string' ? cell.text : '';
-    const lines = wrappedLines(text, fontSize, width);
+    const fontSize = cell.options.fontSize;
+    const lines = wrappedLines(cell.text, fontSize, width);
     tallest = Math.max(tallest, (lines * fontSize * LINE_HEIGHT_EM + 2 * CELL_MARGIN) / POINTS_PER_INCH);
   }
   return tallest;

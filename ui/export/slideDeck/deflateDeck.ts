@@ -8,6 +8,7 @@
 import { Zip, ZipPassThrough, zipSync, type FlateError } from 'fflate';
 
 import type { DeckParts } from './deckArchive';
+import { joinedBytes } from './joinedBytes';
 
 /** The archive of the parts, each deflated, in their order. */
 export async function packDeck(parts: DeckParts): Promise<Uint8Array> {
@@ -75,7 +76,7 @@ function packed(parts: DeckParts): Promise<Uint8Array> {
         return;
       }
       chunks.push(chunk);
-      if (final) resolve(joined(chunks));
+      if (final) resolve(joinedBytes(chunks));
     });
     for (const [name, bytes] of parts) {
       // Empty parts have nothing to deflate.
@@ -85,16 +86,4 @@ function packed(parts: DeckParts): Promise<Uint8Array> {
     }
     archive.end();
   });
-}
-
-function joined(chunks: readonly Uint8Array[]): Uint8Array {
-  let length = 0;
-  for (const chunk of chunks) length += chunk.length;
-  const whole = new Uint8Array(length);
-  let offset = 0;
-  for (const chunk of chunks) {
-    whole.set(chunk, offset);
-    offset += chunk.length;
-  }
-  return whole;
 }

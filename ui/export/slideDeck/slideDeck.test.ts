@@ -14,7 +14,7 @@ import { comparePortfolios, compareAssets, buildPortfolioMetrics } from '../../s
 import type { Asset, Expense, Income, Liability, Portfolio } from '../../shared/domain';
 import { asset, expense, income, liability, portfolio } from '../pdf/__fixtures__/reportFixtures';
 import type { ComparisonReportData } from '../reportTypes';
-import { paragraphChildren, readDeck, type SlideText } from './__fixtures__/deckReader';
+import { paragraphChildren, paragraphTexts, readDeck, type SlideText } from './__fixtures__/deckReader';
 import { formatDeckNumber, formatDeckPercent, generatePptxPresentation, getPptxFilename } from '.';
 
 interface Items {
@@ -227,6 +227,20 @@ describe('generatePptxPresentation', () => {
       for (const i of [0, 1, 29]) expect(text).toContain(`>${'x'.repeat(i % 2)}Crypto \u{1F680}\u{1F4B0} wallet ${i}<`);
     },
   );
+
+  it.each([
+    ['A & B <c> "d" \'e\'', ['A & B <c> "d" \'e\'']],
+    ['first\nsecond', ['first', 'second']],
+    ['first\r\n\nthird', ['first', '', 'third']],
+    ['\u{1F680} wallet \u{20BB7}', ['\u{1F680} wallet \u{20BB7}']],
+  ])('a cell reading %j has one paragraph per line: %j', async (description, paragraphs) => {
+    const { slides, files } = await deckOf({ assets: [asset({ category: 'CASH', description, marketValue: 1 })] });
+    const xml = files[`ppt/slides/slide${titles(slides).indexOf('Assets') + 1}.xml`] ?? '';
+    // The header row, the category's row, then the asset's.
+    const row = [...xml.matchAll(/<a:tr [^>]*>([\s\S]*?)<\/a:tr>/g)][2]?.[1] ?? '';
+    const cell = /<a:tc>([\s\S]*?)<\/a:tc>/.exec(row)?.[1] ?? '';
+    expect(paragraphTexts(cell)).toEqual(paragraphs);
+  });
 
   it('associated debt alone opens the liability slides, totalled at that debt', async () => {
     const assets = [

@@ -45,6 +45,11 @@ export function readDeck(bytes: Uint8Array): { slides: SlideText[]; files: Recor
   return { slides, files };
 }
 
+/** The texts of each paragraph of a part of a slide (such as one table cell), in order. */
+export function paragraphTexts(xml: string): string[] {
+  return [...xml.matchAll(/<a:p>([\s\S]*?)<\/a:p>/g)].map((paragraph) => runsOf(paragraph[1] ?? '').join(''));
+}
+
 /** The names of the direct children of every <a:p> in the part, in order. */
 export function paragraphChildren(xml: string): string[][] {
   const paragraphs: string[][] = [];
