@@ -27,7 +27,7 @@ const placesAt = process.argv.indexOf('--in');
 const places = (placesAt > 0 ? process.argv[placesAt + 1] : 'node,chromium,window').split(',');
 const otherTree = textOption('vs', undefined);
 
-function report(where, { ours, floor, cyrillic, firstCyrillic, idleGap, calls, other }) {
+function report(where, { ours, floor, cyrillic, firstCyrillic, idleGap, calls, other, otherCyrillic, otherFirstCyrillic }) {
   const a = stats(ours.map((run) => run.ms));
   const b = stats(floor.map((run) => run.ms));
   const ratio = stats(ours.map((run, i) => run.ms / floor[i].ms));
@@ -52,6 +52,11 @@ function report(where, { ours, floor, cyrillic, firstCyrillic, idleGap, calls, o
   console.log(
     `  --vs report ${shown(c, 0, ' ms')} (${(other[0].bytes / 1024).toFixed(0)} KiB), ours / --vs ${shown(gain, 2, 'x')}`,
   );
+  const d = stats(otherCyrillic.map((run) => run.ms));
+  const cyrillicGain = stats(cyrillic.map((run, i) => run.ms / otherCyrillic[i].ms));
+  console.log(
+    `  --vs Cyrillic ${shown(d, 0, ' ms')}, ours / --vs ${shown(cyrillicGain, 2, 'x')}; its first ${otherFirstCyrillic.ms.toFixed(0)} ms (before ours, each in its own worker)`,
+  );
 }
 
 /** The benchmark page, or with --vs a page that also runs the other tree's report in every round. */
@@ -66,12 +71,18 @@ function benchEntry() {
 import * as other from ${JSON.stringify(join(resolve(otherTree), PAGE))};
 
 export async function pairs(count: number) {
-  const result = { ...(await now.pairs(0)), other: [] as Awaited<ReturnType<typeof other.ours>>[] };
-  await other.ours();
+  const { firstCyrillic: otherFirstCyrillic } = await other.pairs(0);
+  const result = {
+    ...(await now.pairs(0)),
+    otherFirstCyrillic,
+    other: [] as Awaited<ReturnType<typeof other.ours>>[],
+    otherCyrillic: [] as Awaited<ReturnType<typeof other.ours>>[],
+  };
   for (let i = 0; i < count; i++) {
     result.other.push(await other.ours());
     result.ours.push(await now.ours());
     result.floor.push(await now.floor());
+    result.otherCyrillic.push(await other.oursCyrillic());
     result.cyrillic.push(await now.oursCyrillic());
   }
   return result;

@@ -6,24 +6,10 @@ import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
+import { portfolioAsOf as portfolio } from '../shared/analytics/__fixtures__/records';
 import type { Portfolio } from '../shared/domain';
 import { ExportOptionsDialog, type ExportOptionsDialogProps } from './ExportOptionsDialog';
 import { PasswordInput } from './PasswordInput';
-
-function portfolio(id: string, name: string, asOf: string): Portfolio {
-  const at = new Date(asOf);
-  return {
-    id,
-    name,
-    baseCurrency: 'USD',
-    isActive: true,
-    isLocked: false,
-    isImported: false,
-    createdAt: at,
-    updatedAt: at,
-    asOfDate: at,
-  };
-}
 
 const store = vi.hoisted(() => ({ portfolios: [] as Portfolio[] }));
 vi.mock('../shared/store', () => ({ usePortfolios: () => store }));

@@ -9,8 +9,7 @@ import { createRoot } from 'react-dom/client';
 import '../../../ui/shared/theme/global.css';
 import { databaseService } from '../../../ui/services/database';
 import { computeSummary } from '../../../ui/shared/analytics';
-import { asset, income } from '../../../ui/shared/analytics/__fixtures__/records';
-import type { Portfolio } from '../../../ui/shared/domain';
+import { asset, income, portfolioAsOf } from '../../../ui/shared/analytics/__fixtures__/records';
 import { getStore, initializeStore } from '../../../ui/shared/store';
 import { loadComparisonData } from '../../../ui/export/comparisonData';
 import { ExportOptionsDialog } from '../../../ui/export/ExportOptionsDialog';
@@ -18,23 +17,8 @@ import { exportPdfReport } from '../../../ui/export/pdfReport';
 import type { ExportResult, PasswordProtectionSettings } from '../../../ui/export/reportTypes';
 import { exportPowerPoint } from '../../../ui/export/slideDeck';
 
-const portfolioNamed = (id: string, name: string, asOf: string): Portfolio => {
-  const at = new Date(asOf);
-  return {
-    id,
-    name,
-    baseCurrency: 'USD',
-    isActive: true,
-    isLocked: false,
-    isImported: false,
-    createdAt: at,
-    updatedAt: at,
-    asOfDate: at,
-  };
-};
-
-const current = portfolioNamed('00000000-0000-4000-8000-0000000000e1', 'Family 2026', '2026-12-14T12:00:00Z');
-const earlier = portfolioNamed('00000000-0000-4000-8000-0000000000e2', 'Family 2025', '2025-12-14T12:00:00Z');
+const current = portfolioAsOf('00000000-0000-4000-8000-0000000000e1', 'Family 2026', '2026-12-14T12:00:00Z');
+const earlier = portfolioAsOf('00000000-0000-4000-8000-0000000000e2', 'Family 2025', '2025-12-14T12:00:00Z');
 const assets = [
   asset({
     portfolioId: current.id,

@@ -39,6 +39,7 @@ describe('a face read once', () => {
       ['Вклад номер 1 с описанием', 'Счёт й café', 'Вклад номер 1 с описанием'],
     ],
     ['another document with other glyphs', ['Αθήνα', '12 345,67 €']],
+    ['the first glyphs again, their program kept', ['Вклад номер 1 с описанием', 'Счёт й café']],
     ['nothing drawn in the face', []],
   ])('%s: the same bytes as the writer reading the file', async (_, lines) => {
     expect(await documentBytes(lines, readOnce)).toEqual(await documentBytes(lines, ownReading));

@@ -3,9 +3,12 @@
 // as a file, the PDF writer decodes and parses it again for every document;
 // here every document gets a view of the face read once, with its own record
 // of the glyphs it drew, and a font program written from tables read once.
+// The last programs written of a face are kept deflated: the next reports of
+// a portfolio draw the same glyphs, and find their programs ready.
 
 import { jsPDF } from 'jspdf';
 
+import { binaryStream, putBinaryStream, type BinaryStream, type StreamOptions } from './binaryStreams';
 import { readFaceTables, writeFontProgram, type FaceTables, type ParsedFace } from './fontProgram';
 import { handlersCalling, wrapHandlers } from './writerEvents';
 
@@ -25,6 +28,8 @@ export interface ReadFace {
   glyphs: Uint16Array;
   /** Each glyph's advance width in thousandths of the font size, as the writer computes it. */
   advances: Float64Array;
+  /** The last programs written, by their glyphs. */
+  programs: Map<string, BinaryStream>;
 }
 
 /**
@@ -57,7 +62,8 @@ export function readFace(name: string, load: () => Promise<Uint8Array>): Promise
     face = load().then((file) => {
       const writer = (jsPDF as unknown as { API: { TTFFont: { open(file: Uint8Array): TrueTypeFont } } }).API;
       const font = writer.TTFFont.open(file);
-      return { font, tables: readFaceTables(file, font), glyphs: glyphTable(font), advances: advanceTable(font) };
+      const tables = readFaceTables(file, font);
+      return { font, tables, glyphs: glyphTable(font), advances: advanceTable(font), programs: new Map() };
     });
     face.catch(() => read.delete(name));
     read.set(name, face);
@@ -103,6 +109,30 @@ class UsedGlyphs {
   }
 }
 
+// Enough for a portfolio's reports and the one rehearsed ahead of them.
+const KEPT_PROGRAMS = 2;
+
+/** The face's program of the glyphs, deflated: the one kept, or one written now. */
+function programOf(face: ReadFace, used: ReadonlySet<number>): BinaryStream {
+  const key = [...used].sort((a, b) => a - b).join(' ');
+  let program = face.programs.get(key);
+  if (program) {
+    face.programs.delete(key);
+  } else {
+    program = binaryStream(writeFontProgram(face.tables, used));
+    if (face.programs.size >= KEPT_PROGRAMS) face.programs.delete(face.programs.keys().next().value!);
+  }
+  face.programs.set(key, program);
+  return program;
+}
+
+/** The program of each document font of a read face, by the font. */
+const programs = new WeakMap<object, () => BinaryStream>();
+
+// The writer copies the program that `encode` answers into text byte by
+// byte; the program comes deflated from `programs` instead.
+const NO_PROGRAM = new Uint8Array(0);
+
 /** The face as one document's font: its tables shared, what the document drew its own. */
 function documentFont(face: ReadFace): TrueTypeFont {
   const { font, glyphs, advances } = face;
@@ -112,13 +142,35 @@ function documentFont(face: ReadFace): TrueTypeFont {
     Unicode: { encoding: {}, kerning: {}, widths: new GlyphWidths() },
     glyIdsUsed: used,
     toUnicode: {},
-    subset: { encode: () => writeFontProgram(face.tables, used.ids) },
+    subset: { encode: () => NO_PROGRAM },
     // The writer's text pass reads the map itself: a missing glyph reads 0, as false as its `undefined`.
     cmap: { ...font.cmap, unicode: { ...font.cmap.unicode, codeMap: glyphs } },
     characterToGlyph: (codeUnit: number) => glyphs[codeUnit] ?? 0,
     widthOfGlyph: (glyph: number) => advances[glyph] ?? font.widthOfGlyph(glyph),
   };
-  return Object.assign(view, own);
+  const documentFont = Object.assign(view, own);
+  programs.set(documentFont, () => programOf(face, used.ids));
+  return documentFont;
+}
+
+interface FontWriting {
+  font: { metadata?: unknown };
+  putStream: (stream: StreamOptions) => void;
+}
+
+/** Has the writer put the program of each read face as its font's file. */
+function putReadFacePrograms(doc: jsPDF): void {
+  wrapHandlers(doc, 'putFont', handlersCalling(doc, 'putFont', 'CIDFontType2'), (putFont) => (payload) => {
+    const writing = payload as FontWriting;
+    const program = programs.get(writing.font.metadata as object);
+    if (!program) return putFont(payload);
+    const { putStream } = writing;
+    return putFont({
+      ...writing,
+      putStream: (stream: StreamOptions) =>
+        stream.data === '' ? putBinaryStream(putStream, program(), stream) : putStream(stream),
+    });
+  });
 }
 
 const documentFaces = new WeakMap<jsPDF, Map<string, ReadFace>>();
@@ -140,6 +192,7 @@ export function addReadFace(doc: jsPDF, face: ReadFace, family: string, style: s
       if (known) font.metadata = documentFont(known);
       else readFile(payload);
     });
+    putReadFacePrograms(doc);
   }
   const name = `${family}-${style}.ttf`;
   faces.set(name, face);

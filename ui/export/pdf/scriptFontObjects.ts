@@ -4,11 +4,13 @@
 
 import type { Font, Subset } from 'fontkit/core';
 
+import { binaryStream, putBinaryStream, type StreamOptions } from './binaryStreams';
+
 /** What the writer hands a font's handler when it writes the document's fonts. */
 export interface FontWriting {
   out: (line: string) => void;
   newObject: () => number;
-  putStream: (stream: { data: string; addLength1?: boolean; objectId?: number }) => void;
+  putStream: (stream: StreamOptions) => void;
 }
 
 /** The glyphs one face of a document drew, numbered as its subset numbers them. */
@@ -48,7 +50,7 @@ export class EmbeddedScriptFont {
     const file = this.subset.encode();
     const scale = (value: number) => Math.round((value * 1000) / this.font.unitsPerEm);
     const fontFile = newObject();
-    putStream({ data: binaryText(file), addLength1: true, objectId: fontFile });
+    putBinaryStream(putStream, binaryStream(file), { addLength1: true, objectId: fontFile });
     out('endobj');
     const toUnicode = newObject();
     putStream({ data: toUnicodeMap(this.letters), objectId: toUnicode });
@@ -95,12 +97,6 @@ export class EmbeddedScriptFont {
     out('endobj');
     return dictionary;
   }
-}
-
-function binaryText(bytes: Uint8Array): string {
-  let text = '';
-  for (let at = 0; at < bytes.length; at += 0x8000) text += String.fromCharCode(...bytes.subarray(at, at + 0x8000));
-  return text;
 }
 
 export const hex4 = (value: number): string => value.toString(16).padStart(4, '0');

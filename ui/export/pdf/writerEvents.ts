@@ -14,10 +14,16 @@ interface WriterEvents {
 
 export const writerEvents = (doc: jsPDF): WriterEvents => doc.internal.events;
 
+/** The writer's own handler of each wrapped one: a handler wrapped twice is still found by what it calls. */
+const wrappedHandlers = new WeakMap<(...args: unknown[]) => unknown, (...args: unknown[]) => unknown>();
+
 /** Tokens of the topic's handlers whose source holds `mark`. */
 export function handlersCalling(doc: jsPDF, topic: string, mark: string): string[] {
   const handlers = writerEvents(doc).getTopics()[topic] ?? {};
-  return Object.keys(handlers).filter((token) => String(handlers[token]![0]).includes(mark));
+  return Object.keys(handlers).filter((token) => {
+    const handler = handlers[token]![0];
+    return String(wrappedHandlers.get(handler) ?? handler).includes(mark);
+  });
 }
 
 /**
@@ -35,6 +41,12 @@ export function wrapHandlers(
   const chosen = new Set(tokens);
   for (const [token, [handler]] of Object.entries(events.getTopics()[topic] ?? {})) {
     events.unsubscribe(token);
-    events.subscribe(topic, chosen.has(token) ? wrap(handler) : handler);
+    if (!chosen.has(token)) {
+      events.subscribe(topic, handler);
+      continue;
+    }
+    const wrapped = wrap(handler);
+    wrappedHandlers.set(wrapped, wrappedHandlers.get(handler) ?? handler);
+    events.subscribe(topic, wrapped);
   }
 }

@@ -84,6 +84,12 @@ export function portfolio(fields: Partial<Portfolio> = {}): Portfolio {
   };
 }
 
+/** A portfolio made, last changed and valued at `asOf` (ISO text), as a list of stored portfolios holds them. */
+export function portfolioAsOf(id: string, name: string, asOf: string): Portfolio {
+  const at = new Date(asOf);
+  return portfolio({ id, name, createdAt: at, updatedAt: at, asOfDate: at });
+}
+
 /**
  * Assets as a report shows them: categories and currencies taken in turn,
  * every seventh of type "Other" with its description, every other one
