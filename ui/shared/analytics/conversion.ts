@@ -1,6 +1,7 @@
 import type { Asset, CurrencyCode, Liability } from '../domain';
 import { lookup } from '../domain/table';
 import { convertedByCategory, type ConvertedCategoryTotals } from './aggregate';
+import { listMemo } from './listMemo';
 import { finiteOrUndefined, finiteOrZero } from './numbers';
 
 /** Units of each currency per 1 US dollar (USD maps to 1); may be empty or lack codes. */
@@ -9,6 +10,12 @@ export type ExchangeRateMap = Partial<Record<CurrencyCode, number>>;
 function usableRate(rates: ExchangeRateMap, code: unknown): number | undefined {
   const rate = finiteOrUndefined(lookup(rates, code));
   return rate !== undefined && rate > 0 ? rate : undefined;
+}
+
+/** Whether two rate maps hold the same rates. */
+export function sameRates(a: ExchangeRateMap, b: ExchangeRateMap): boolean {
+  const codes = Object.keys(a) as CurrencyCode[];
+  return codes.length === Object.keys(b).length && codes.every((code) => Object.is(a[code], b[code]));
 }
 
 /** The two rates of a conversion: an amount converts as (amount / fromRate) * toRate. */
@@ -145,4 +152,27 @@ export function investedAssetsByCategory(
     total,
     leftOut,
   };
+}
+
+interface InvestedSumsTerms {
+  target: CurrencyCode;
+  rates: ExchangeRateMap;
+}
+
+const investedSums = listMemo<InvestedSumsTerms, InvestedCategorySums>(
+  (a, b) => a.target === b.target && sameRates(a.rates, b.rates),
+);
+
+/**
+ * investedAssetsByCategory, remembered for the very same assets (see
+ * listMemo); the answer is shared and must not be changed.
+ */
+export function rememberedInvestedSums(
+  assets: readonly Asset[],
+  target: CurrencyCode,
+  rates: ExchangeRateMap,
+): InvestedCategorySums {
+  return investedSums.valueFor([assets], { target, rates: { ...rates } }, () =>
+    investedAssetsByCategory(assets, target, rates),
+  );
 }

@@ -5,9 +5,9 @@
 
 import { useEffect } from 'react';
 
-import type { ExchangeRateMap } from '../analytics';
+import { sameRates, type ExchangeRateMap } from '../analytics';
 import type { CurrencyCode } from '../domain';
-import { sameRates, useExchangeRates } from '../rates';
+import { useExchangeRates } from '../rates';
 import { useCurrentPortfolio, usePortfolioStore } from '../store';
 
 export function usePageCurrency(): { baseCurrency: CurrencyCode; rates: ExchangeRateMap } {

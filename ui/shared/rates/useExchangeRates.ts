@@ -4,7 +4,7 @@
 
 import { useCallback, useMemo, useState } from 'react';
 
-import { convertCurrency, type ExchangeRateMap } from '../analytics';
+import { convertCurrency, sameRates, type ExchangeRateMap } from '../analytics';
 import { SUPPORTED_CURRENCIES, type CurrencyCode } from '../domain/currencies';
 import { logger } from '../logger';
 import type { ExchangeRate, ExchangeRateStorage } from '../storage';
@@ -34,12 +34,6 @@ type CacheReading = Pick<RatesData, 'rates' | 'lastUpdated' | 'hasCachedRates'>;
 // its first frame instead of arriving in a second one; the read on display
 // still runs and replaces it only when the cache holds something else.
 let lastReading: CacheReading | null = null;
-
-/** Whether two rate maps hold the same rates. */
-export function sameRates(a: ExchangeRateMap, b: ExchangeRateMap): boolean {
-  const codes = Object.keys(a) as CurrencyCode[];
-  return codes.length === Object.keys(b).length && codes.every((code) => Object.is(a[code], b[code]));
-}
 
 const sameReading = (data: RatesData, reading: CacheReading) =>
   data.hasCachedRates === reading.hasCachedRates &&

@@ -17,6 +17,8 @@ import {
   sqlSentSince as sqlSentFrom,
   storageHostForFile,
 } from '../../../tests/page/state/support';
+import { computeSummary, type PortfolioSummary } from '../analytics';
+import type { CurrencyCode, Portfolio } from '../domain';
 import { initializeExchangeRateStorage } from '../rates';
 import type { StoreRepository } from '../storage';
 import { useAssets } from './hooks';
@@ -26,7 +28,7 @@ import {
   installStoreExchangeRates,
   type PortfolioStore,
 } from './portfolioStore';
-import { getTaxSettingsStore } from './taxSettingsStore';
+import { getEffectiveTaxRate, getTaxSettingsStore } from './taxSettingsStore';
 
 let store: PortfolioStore;
 
@@ -581,6 +583,79 @@ describe('summary', () => {
 
     await state().updatePortfolio(portfolio.id, { baseCurrency: 'USD' });
     expect(state().computedSummary?.totalAssets).toBeCloseTo(1000 + 500 / 0.9, 6);
+  });
+});
+
+describe('summary of a portfolio shown again', () => {
+  /**
+   * "Shown", with 1000 USD of cash bought for 400 and 500 EUR of cash, as a
+   * fresh store reads it, and then "Other" selected.
+   */
+  async function leftPortfolio() {
+    const shown = await state().createPortfolio(portfolioInput('Shown'));
+    await state().selectPortfolio(shown.id);
+    await state().addAsset({ ...assetInput(shown.id, 'Dollars', 1000), cost: 400 });
+    await state().addAsset(assetInput(shown.id, 'Euros', 500, 'EUR'));
+    const other = await portfolioWithItems('Other');
+    store = createPortfolioStore(databaseService);
+    await state().loadPortfolios();
+    await state().selectPortfolio(shown.id);
+    const before = state().computedSummary;
+    await state().selectPortfolio(other.id);
+    return { shown, before };
+  }
+
+  it('is the summary shown before while nothing it counts changed', async () => {
+    const { shown, before } = await leftPortfolio();
+    await state().selectPortfolio(shown.id);
+    expect(state().computedSummary).toBe(before);
+  });
+
+  const CHANGES: [string, (shown: Portfolio) => Promise<void> | void, Partial<PortfolioSummary>][] = [
+    [
+      'a changed tax-rate override',
+      () => getTaxSettingsStore().getState().setTaxRateOverride('USD', 0.1),
+      { totalAssets: 1000, embeddedTaxLiability: 60 },
+    ],
+    [
+      'new cached rates',
+      () => store.setState({ exchangeRates: { USD: 1, EUR: 0.5 } }),
+      { totalAssets: 2000, unconvertedItemCount: 0 },
+    ],
+    [
+      'another base currency',
+      (shown) => state().updatePortfolio(shown.id, { baseCurrency: 'EUR' }),
+      { totalAssets: 500, unconvertedItemCount: 1 },
+    ],
+    [
+      'an item written past the store',
+      async (shown) => {
+        const [dollars] = await databaseService.getAssets(shown.id);
+        await databaseService.saveAsset({ ...dollars!, marketValue: 3000 });
+      },
+      { totalAssets: 3000, totalCostBasis: 400 },
+    ],
+  ];
+
+  it.each(CHANGES)('counts %s made while another portfolio was shown', async (_, change, figures) => {
+    const { shown, before } = await leftPortfolio();
+    expect(before).toMatchObject({ totalAssets: 1000, unconvertedItemCount: 1 });
+    await change(shown);
+    await state().selectPortfolio(shown.id);
+    expect(state().computedSummary).toMatchObject(figures);
+    const { assets, liabilities, incomes, expenses, currentPortfolio } = state();
+    const rate = (code: CurrencyCode) => getEffectiveTaxRate(code);
+    expect(state().computedSummary).toEqual(
+      computeSummary(
+        assets,
+        liabilities,
+        incomes,
+        expenses,
+        rate,
+        currentPortfolio!.baseCurrency,
+        state().exchangeRates,
+      ),
+    );
   });
 });
 

@@ -4,12 +4,21 @@
 // they were stored into the loaded list (in the order a read would give,
 // without reading the list back) and recomputes the summary. Records are
 // replaced, never changed in place, and the actions keep their identity for
-// the store's whole life.
+// the store's whole life. A summary is remembered for the lists it was
+// computed from, so a portfolio shown again with the same lists (a switch
+// back, or to one read ahead) is not summed again.
 
 import { useStore } from 'zustand';
 import { createStore, type StoreApi } from 'zustand/vanilla';
 
-import { computeSummary, type ExchangeRateMap, type PortfolioSummary } from '../analytics';
+import {
+  computeSummary,
+  rememberedInvestedSums,
+  sameRates,
+  type ExchangeRateMap,
+  type PortfolioSummary,
+} from '../analytics';
+import { listMemo } from '../analytics/listMemo';
 import type {
   Asset,
   CreateAssetInput,
@@ -25,7 +34,8 @@ import { mergeInOrder } from '../domain/itemOrder';
 import { cutToLimit, PORTFOLIO_NAME_MAX_LENGTH } from '../domain/textLimits';
 import { logger } from '../logger';
 import type { ItemChanges, StoredChanges, StoreRepository } from '../storage';
-import { getEffectiveTaxRate } from './taxSettingsStore';
+import { yieldToPage } from '../yieldToPage';
+import { getEffectiveTaxRate, taxSettingsStore, type TaxRateOverrides } from './taxSettingsStore';
 
 type NewItem<T> = Omit<T, 'id' | 'createdAt' | 'updatedAt'>;
 
@@ -163,16 +173,42 @@ interface SummaryInputs {
   exchangeRates: ExchangeRateMap;
 }
 
-/** Every summary asks the tax settings at the moment it is computed, so a changed override counts at once. */
+/** What a summary depends on besides the lists; the overrides are replaced on every change. */
+interface SummaryTerms {
+  baseCurrency: Portfolio['baseCurrency'];
+  exchangeRates: ExchangeRateMap;
+  taxRateOverrides: TaxRateOverrides;
+}
+
+const summaries = listMemo<SummaryTerms, PortfolioSummary>(
+  (a, b) =>
+    a.baseCurrency === b.baseCurrency &&
+    a.taxRateOverrides === b.taxRateOverrides &&
+    sameRates(a.exchangeRates, b.exchangeRates),
+);
+
+/**
+ * Every summary asks the tax settings at the moment it is computed, so a
+ * changed override counts at once; one computed before from the same lists
+ * under the same terms is answered again.
+ */
 function summarize(inputs: SummaryInputs): PortfolioSummary {
-  return computeSummary(
-    inputs.assets,
-    inputs.liabilities,
-    inputs.incomes,
-    inputs.expenses,
-    (code: CurrencyCode) => getEffectiveTaxRate(code),
-    inputs.baseCurrency,
-    inputs.exchangeRates,
+  const terms: SummaryTerms = {
+    baseCurrency: inputs.baseCurrency,
+    exchangeRates: { ...inputs.exchangeRates },
+    taxRateOverrides: taxSettingsStore.getState().taxRateOverrides,
+  };
+  const lists = [inputs.assets, inputs.liabilities, inputs.incomes, inputs.expenses];
+  return summaries.valueFor(lists, terms, () =>
+    computeSummary(
+      inputs.assets,
+      inputs.liabilities,
+      inputs.incomes,
+      inputs.expenses,
+      (code: CurrencyCode) => getEffectiveTaxRate(code),
+      inputs.baseCurrency,
+      inputs.exchangeRates,
+    ),
   );
 }
 
@@ -221,14 +257,41 @@ export function createPortfolioStore(
 
     const refreshPortfolioList = async () => set({ portfolios: await repository.getAllPortfolios() });
 
+    // The figures of a portfolio read ahead are computed while the user
+    // looks at the current one, and remembered for a switch to it: its
+    // summary, then (in a task of its own) the invested sums the dashboard
+    // draws its allocation from.
+    const figureAhead = async (portfolio: Portfolio) => {
+      const [assetList, liabilityList, incomeList, expenseList] = await Promise.all([
+        repository.getAssets(portfolio.id),
+        repository.getLiabilities(portfolio.id),
+        repository.getIncomes(portfolio.id),
+        repository.getExpenses(portfolio.id),
+      ]);
+      const { exchangeRates } = get();
+      summarize({
+        assets: assetList,
+        liabilities: liabilityList,
+        incomes: incomeList,
+        expenses: expenseList,
+        baseCurrency: portfolio.baseCurrency,
+        exchangeRates,
+      });
+      await yieldToPage();
+      rememberedInvestedSums(assetList, portfolio.baseCurrency, exchangeRates);
+    };
+
     // One portfolio after the other, while the selection it follows is the
     // latest (a later one reads ahead in its own turn) and the repository
     // still keeps what was read.
     const readOthersAhead = async (selection: number) => {
-      for (const { id } of get().portfolios) {
+      for (const portfolio of get().portfolios) {
         if (selection !== latestSelection) return;
-        if (id === get().currentPortfolio?.id) continue;
-        if (!(await repository.readAhead(id))) return;
+        if (portfolio.id === get().currentPortfolio?.id) continue;
+        if (!(await repository.readAhead(portfolio.id))) return;
+        await yieldToPage();
+        if (selection !== latestSelection) return;
+        await figureAhead(portfolio);
       }
     };
 

@@ -13,8 +13,10 @@ import {
   sqlSentSince,
   storageHostForFile,
 } from '../../../tests/page/state/support';
+import { computeSummary } from '../analytics';
 import type { StoreRepository } from '../storage';
 import { createPortfolioStore, type PortfolioStore } from './portfolioStore';
+import { getEffectiveTaxRate } from './taxSettingsStore';
 
 const host = storageHostForFile();
 const KEY = 'e76b56577a32661c86f4ad039730ef3754bedeb67db8f64c8dc2b4699d9c4aa2';
@@ -87,6 +89,33 @@ describe('reading ahead', () => {
         [latest, false],
         [middle, false],
       ]),
+    );
+  });
+
+  it.each([
+    ['as read ahead', async () => {}, 1000],
+    [
+      'with an item written after the read ahead',
+      async (id: string) => {
+        const [cash] = await databaseService.getAssets(id);
+        await databaseService.saveAsset({ ...cash!, marketValue: 2500 });
+      },
+      2500,
+    ],
+  ])('shows the figures of a portfolio %s', async (_, change, totalAssets) => {
+    const [latest, middle] = await threePortfolios();
+    const { repository, readAhead } = recordingReadAhead();
+    store = createPortfolioStore(repository, { readAhead: true });
+    await state().loadPortfolios();
+    await state().selectPortfolio(middle!);
+    await vi.waitFor(() => expect(readAhead).toHaveLength(2));
+
+    await change(latest!);
+    await state().selectPortfolio(latest!);
+    const { assets, liabilities, incomes, expenses } = state();
+    expect(state().computedSummary).toMatchObject({ totalAssets, assetCount: 1 });
+    expect(state().computedSummary).toEqual(
+      computeSummary(assets, liabilities, incomes, expenses, getEffectiveTaxRate, 'USD', state().exchangeRates),
     );
   });
 

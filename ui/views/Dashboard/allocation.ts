@@ -2,7 +2,7 @@
 // than use assets. Unlike the store's summary it is built per asset, each
 // value converted into the base currency.
 
-import { investedAssetsByCategory, type ExchangeRateMap } from '../../shared/analytics';
+import { rememberedInvestedSums, type ExchangeRateMap } from '../../shared/analytics';
 import { getAssetCategoryLabel, type Asset, type AssetCategory, type CurrencyCode } from '../../shared/domain';
 import { getChartColor } from '../../shared/theme';
 
@@ -25,7 +25,7 @@ export interface Allocation {
 }
 
 export function buildAllocation(assets: readonly Asset[], base: CurrencyCode, rates: ExchangeRateMap): Allocation {
-  const { sums, total, leftOut } = investedAssetsByCategory(assets, base, rates);
+  const { sums, total, leftOut } = rememberedInvestedSums(assets, base, rates);
   const entries = sums.map(({ category, value }) => ({
     category,
     label: getAssetCategoryLabel(category),
