@@ -4,6 +4,7 @@ import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import type { HelpSection } from '../../help/helpModel';
+import { guideMarkdown } from './guideMarkdown';
 import { HelpContentViewer } from './HelpContentViewer';
 
 afterEach(cleanup);
@@ -66,6 +67,24 @@ describe('HelpContentViewer', () => {
     const link = screen.getByText('security');
     expect(link.className).toBe('help-cross-reference');
     await userEvent.click(link);
+    expect(onNavigate).toHaveBeenCalledWith('security');
+  });
+
+  // Guards against a text's elements, made once and kept, carrying the navigation of the first place shown.
+  it('makes a text once, and its links follow the navigation of each place it is shown in', async () => {
+    const text = 'Read [security](#security) first.';
+    expect(guideMarkdown(text)).toBe(guideMarkdown(text));
+    const onNavigate = vi.fn();
+    render(
+      <>
+        <HelpContentViewer section={section({ id: 'plain', content: text })} />
+        <HelpContentViewer section={section({ id: 'guided', content: text })} onNavigate={onNavigate} />
+      </>,
+    );
+    const [plain, guided] = screen.getAllByText('security');
+    expect([plain?.className, plain?.getAttribute('target')]).toEqual(['', '_blank']);
+    expect(guided?.className).toBe('help-cross-reference');
+    await userEvent.click(guided!);
     expect(onNavigate).toHaveBeenCalledWith('security');
   });
 
