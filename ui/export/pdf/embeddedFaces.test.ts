@@ -14,7 +14,7 @@ async function faceFile(): Promise<string> {
 const face = () => readFace('DejaVu Sans', async () => base64Bytes(await faceFile()));
 
 /** A page of the lines in the face, given to the document by `addFace`, with the date and file id fixed. */
-async function documentBytes(lines: readonly string[], addFace: (doc: jsPDF) => Promise<void>): Promise<Uint8Array> {
+async function documentBytes(lines: readonly (string | string[])[], addFace: (doc: jsPDF) => Promise<void>): Promise<Uint8Array> {
   const doc = new jsPDF({ unit: 'mm', format: 'a4', compress: true });
   doc.setCreationDate(new Date(Date.UTC(2026, 0, 2)));
   doc.setFileId('00000000000000000000000000000000');
@@ -40,6 +40,9 @@ describe('a face read once', () => {
     ],
     ['another document with other glyphs', ['Αθήνα', '12 345,67 €']],
     ['the first glyphs again, their program kept', ['Вклад номер 1 с описанием', 'Счёт й café']],
+    // The face has no glyph for either: the writer drops the first and ends the text at the second.
+    ['characters the face lacks', ['Счёт 中 12', 'Счёт \u0085 the rest']],
+    ['lines drawn in one call', [['Вклад номер 2', 'Доход 3'], []]],
     ['nothing drawn in the face', []],
   ])('%s: the same bytes as the writer reading the file', async (_, lines) => {
     expect(await documentBytes(lines, readOnce)).toEqual(await documentBytes(lines, ownReading));

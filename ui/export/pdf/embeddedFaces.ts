@@ -10,6 +10,7 @@ import { jsPDF } from 'jspdf';
 
 import { binaryStream, putBinaryStream, type BinaryStream, type StreamOptions } from './binaryStreams';
 import { readFaceTables, writeFontProgram, type FaceTables, type ParsedFace } from './fontProgram';
+import { encodeReadFaceTexts, type GlyphDrawing } from './readFaceText';
 import { handlersCalling, wrapHandlers } from './writerEvents';
 
 /** The writer's reading of a TrueType face (a font's `metadata`). */
@@ -30,6 +31,8 @@ export interface ReadFace {
   advances: Float64Array;
   /** The last programs written, by their glyphs. */
   programs: Map<string, BinaryStream>;
+  /** Each glyph's number as the document's text writes it, once drawn. */
+  hex: string[];
 }
 
 /**
@@ -63,7 +66,7 @@ export function readFace(name: string, load: () => Promise<Uint8Array>): Promise
       const writer = (jsPDF as unknown as { API: { TTFFont: { open(file: Uint8Array): TrueTypeFont } } }).API;
       const font = writer.TTFFont.open(file);
       const tables = readFaceTables(file, font);
-      return { font, tables, glyphs: glyphTable(font), advances: advanceTable(font), programs: new Map() };
+      return { font, tables, glyphs: glyphTable(font), advances: advanceTable(font), programs: new Map(), hex: [] };
     });
     face.catch(() => read.delete(name));
     read.set(name, face);
@@ -129,6 +132,9 @@ function programOf(face: ReadFace, used: ReadonlySet<number>): BinaryStream {
 /** The program of each document font of a read face, by the font. */
 const programs = new WeakMap<object, () => BinaryStream>();
 
+/** What the text pass reads and records of each document font of a read face, by the font. */
+const drawings = new WeakMap<object, GlyphDrawing>();
+
 // The writer copies the program that `encode` answers into text byte by
 // byte; the program comes deflated from `programs` instead.
 const NO_PROGRAM = new Uint8Array(0);
@@ -150,6 +156,25 @@ function documentFont(face: ReadFace): TrueTypeFont {
   };
   const documentFont = Object.assign(view, own);
   programs.set(documentFont, () => programOf(face, used.ids));
+  const { widths } = own.Unicode;
+  const toUnicode: Record<number, number> = own.toUnicode;
+  // The letter last drawn with each glyph, plus one (0: not drawn yet).
+  const lettersDrawn = new Uint32Array(advances.length);
+  drawings.set(documentFont, {
+    glyphs,
+    hex: (glyph) => (face.hex[glyph] ??= glyph.toString(16).padStart(4, '0')),
+    draw: (glyph, codeUnit) => {
+      const drawn = lettersDrawn[glyph];
+      if (drawn === codeUnit + 1) return;
+      lettersDrawn[glyph] = codeUnit + 1;
+      toUnicode[glyph] = codeUnit;
+      if (drawn !== 0) return;
+      used.push(glyph);
+      if (widths.indexOf(glyph) !== -1) return;
+      widths.push(glyph);
+      widths.push([parseInt(String(own.widthOfGlyph(glyph)), 10)]);
+    },
+  });
   return documentFont;
 }
 
@@ -193,6 +218,7 @@ export function addReadFace(doc: jsPDF, face: ReadFace, family: string, style: s
       else readFile(payload);
     });
     putReadFacePrograms(doc);
+    encodeReadFaceTexts(doc, (metadata) => drawings.get(metadata as object));
   }
   const name = `${family}-${style}.ttf`;
   faces.set(name, face);
