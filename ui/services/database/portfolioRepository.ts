@@ -144,6 +144,35 @@ function withoutReplacedRows<R extends ItemRow>(rows: R[]): R[] {
   return lastAt.size === rows.length ? rows : rows.filter((row, index) => lastAt.get(row.id) === index);
 }
 
+/**
+ * The rows in item order, category by category in the order of their codes,
+ * each category's rows sorted by description in slices: a comparison then
+ * looks at one category's rows only, and fewer of them are needed.
+ */
+async function inItemOrder<R extends ItemRow>(rows: readonly R[], pace: () => Promise<void>): Promise<R[]> {
+  const byCategory = new Map<string, R[]>();
+  for (const row of rows) {
+    const group = byCategory.get(String(row.category));
+    if (group) group.push(row);
+    else byCategory.set(String(row.category), [row]);
+  }
+  const groups = [...byCategory.values()];
+  // Each group's first row stands for its category, which no other group shares.
+  const firstRows = groups.map((group) => group[0]!);
+  const categoryOrder = itemComparator(firstRows, (row) => row.description);
+  groups.sort((a, b) => categoryOrder(a[0]!, b[0]!));
+  const sorted: R[] = [];
+  for (const group of groups) {
+    for (const row of await sortInSlices(
+      group,
+      itemComparator(group, (row) => row.description),
+      pace,
+    ))
+      sorted.push(row);
+  }
+  return sorted;
+}
+
 /** Rows decrypted or mapped per step of a list read, between which the slice's time is checked. */
 const STEP_ROWS = 200;
 
@@ -177,12 +206,7 @@ async function readItemsFromDatabase<R extends ItemRow, T extends object>(
       await pace();
     }
   });
-  const unique = withoutReplacedRows(rows);
-  const sorted = await sortInSlices(
-    unique,
-    itemComparator(unique, (row) => row.description),
-    pace,
-  );
+  const sorted = await inItemOrder(withoutReplacedRows(rows), pace);
   const records: T[] = [];
   for (let at = 0; at < sorted.length; at += STEP_ROWS) {
     for (const row of sorted.slice(at, at + STEP_ROWS)) records.push(fromRowOf(kind, row));
