@@ -27,7 +27,10 @@ const placesAt = process.argv.indexOf('--in');
 const places = (placesAt > 0 ? process.argv[placesAt + 1] : 'node,chromium,window').split(',');
 const otherTree = textOption('vs', undefined);
 
-function report(where, { ours, floor, cyrillic, firstCyrillic, idleGap, calls, other, otherCyrillic, otherFirstCyrillic }) {
+function report(
+  where,
+  { ours, floor, cyrillic, firstCyrillic, idleGap, calls, other, otherCyrillic, otherFirstCyrillic },
+) {
   const a = stats(ours.map((run) => run.ms));
   const b = stats(floor.map((run) => run.ms));
   const ratio = stats(ours.map((run, i) => run.ms / floor[i].ms));

@@ -53,7 +53,9 @@ export function putBinaryStream(
   const writer = jsPDF.API as unknown as { processDataByFilters: StreamFilters };
   const filter = writer.processDataByFilters;
   writer.processDataByFilters = (data, filters) =>
-    data === stream.text && deflates(filters) ? { data: stream.deflated, reverseChain: '/FlateDecode' } : filter(data, filters);
+    data === stream.text && deflates(filters)
+      ? { data: stream.deflated, reverseChain: '/FlateDecode' }
+      : filter(data, filters);
   try {
     putStream({ ...options, data: stream.text });
   } finally {

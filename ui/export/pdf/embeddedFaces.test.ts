@@ -14,7 +14,10 @@ async function faceFile(): Promise<string> {
 const face = () => readFace('DejaVu Sans', async () => base64Bytes(await faceFile()));
 
 /** A page of the lines in the face, given to the document by `addFace`, with the date and file id fixed. */
-async function documentBytes(lines: readonly (string | string[])[], addFace: (doc: jsPDF) => Promise<void>): Promise<Uint8Array> {
+async function documentBytes(
+  lines: readonly (string | string[])[],
+  addFace: (doc: jsPDF) => Promise<void>,
+): Promise<Uint8Array> {
   const doc = new jsPDF({ unit: 'mm', format: 'a4', compress: true });
   doc.setCreationDate(new Date(Date.UTC(2026, 0, 2)));
   doc.setFileId('00000000000000000000000000000000');

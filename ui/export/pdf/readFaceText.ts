@@ -51,21 +51,26 @@ interface TextPass {
  */
 export function encodeReadFaceTexts(doc: jsPDF, drawingOf: (metadata: unknown) => GlyphDrawing | undefined): void {
   // The writer's pass is the one that copies its arguments for each line.
-  wrapHandlers(doc, 'postProcessText', handlersCalling(doc, 'postProcessText', 'Object.assign'), (pass) => (payload) => {
-    const writing = payload as TextPass;
-    const font = writing.mutex.fonts[writing.mutex.activeFontKey];
-    const drawing = font && drawingOf(font.metadata);
-    if (!drawing) return pass(payload);
-    const text = writing.text || '';
-    const encode = (line: Line) => glyphText(drawing, typeof line === 'string' ? line : (line[0] ?? ''));
-    if (!Array.isArray(text)) {
-      writing.text = encode(text);
-    } else {
-      writing.text = text.map((line) =>
-        Array.isArray(line) && line.length === 3 ? [encode(line), line[1], line[2]] : encode(line),
-      );
-      if (text.length === 0) return;
-    }
-    writing.mutex.isHex = true;
-  });
+  wrapHandlers(
+    doc,
+    'postProcessText',
+    handlersCalling(doc, 'postProcessText', 'Object.assign'),
+    (pass) => (payload) => {
+      const writing = payload as TextPass;
+      const font = writing.mutex.fonts[writing.mutex.activeFontKey];
+      const drawing = font && drawingOf(font.metadata);
+      if (!drawing) return pass(payload);
+      const text = writing.text || '';
+      const encode = (line: Line) => glyphText(drawing, typeof line === 'string' ? line : (line[0] ?? ''));
+      if (!Array.isArray(text)) {
+        writing.text = encode(text);
+      } else {
+        writing.text = text.map((line) =>
+          Array.isArray(line) && line.length === 3 ? [encode(line), line[1], line[2]] : encode(line),
+        );
+        if (text.length === 0) return;
+      }
+      writing.mutex.isHex = true;
+    },
+  );
 }
