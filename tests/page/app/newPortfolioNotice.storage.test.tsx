@@ -42,13 +42,13 @@ describe('a new portfolio while another is open', () => {
 
     const open = await screen.findByRole('button', { name: 'Open Holiday home' });
     expect(screen.getByText('Created "Holiday home". "Household" is still open.')).toBeTruthy();
-    expect(screen.queryByRole('dialog')).toBeNull();
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
     expect(sidebarName()).toMatch(/^Household - /);
     await waitFor(() => expect(document.activeElement).toBe(open));
 
     await user.keyboard('{Enter}');
     await waitFor(() => expect(sidebarName()).toMatch(/^Holiday home - /));
     expect(getStore().getState().currentPortfolio?.baseCurrency).toBe('EUR');
-    expect(screen.queryByRole('button', { name: 'Open Holiday home' })).toBeNull();
+    await waitFor(() => expect(screen.queryByRole('button', { name: 'Open Holiday home' })).toBeNull());
   });
 });
