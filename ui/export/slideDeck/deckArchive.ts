@@ -11,10 +11,11 @@
 // part is no longer XML. So every text part is encoded here in one piece, also
 // those of the archives the writer still makes itself (a chart's workbook).
 // A slide is taken with its tables' rows, which are written apart
-// (deckTableMarks.ts).
+// (deckTableMarks.ts), and empty notes pages are left out (deckNotes.ts).
 
 import JSZip from 'jszip';
 
+import { leavesOut, withoutLeftOutNotes, type LeftOutNotes } from './deckNotes';
 import { slideWithTableRows } from './deckTableMarks';
 
 /** The parts of a deck, name to bytes, in the order the writer added them. */
@@ -38,6 +39,13 @@ const partsOf = new WeakMap<object, DeckParts>();
 const decks = new WeakSet<object>();
 /** Archives given a part in a form not taken here (they are not decks the writer makes). */
 const untaken = new WeakSet<object>();
+const leftOutOf = new WeakMap<object, LeftOutNotes>();
+
+function leftOutNotes(files: object): LeftOutNotes {
+  const leftOut = leftOutOf.get(files) ?? new Set<string>();
+  leftOutOf.set(files, leftOut);
+  return leftOut;
+}
 
 function binaryBytes(text: string): Uint8Array {
   const bytes = new Uint8Array(text.length);
@@ -75,6 +83,7 @@ export function takeDeckParts(): void {
     const [name, data, options] = args;
     const { root, files } = this as unknown as Archive;
     const path = root + name;
+    if (decks.has(files) && typeof data === 'string' && leavesOut(path, data, leftOutNotes(files))) return this;
     const bytes = partBytes(path, data, options);
     if (!bytes) {
       untaken.add(files);
@@ -90,7 +99,9 @@ export function takeDeckParts(): void {
     const { files } = this as unknown as Archive;
     if (!decks.has(files)) return generate.apply(this, args);
     if (untaken.has(files)) return Promise.reject(new Error('The slide-deck writer added a part of an unknown form'));
-    return Promise.resolve(partsOf.get(files));
+    return Promise.resolve(
+      withoutLeftOutNotes(partsOf.get(files) ?? new Map<string, Uint8Array>(), leftOutNotes(files)),
+    );
   };
 }
 

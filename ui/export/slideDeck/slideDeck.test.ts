@@ -432,6 +432,9 @@ describe('generatePptxPresentation', () => {
       }
     }
     expect(named.filter((name) => !(name in archive))).toEqual([]);
+    // The empty notes pages are left out, and no content type names one.
+    expect(Object.keys(archive).filter((name) => name.startsWith('ppt/notesSlides/'))).toEqual([]);
+    expect(text('[Content_Types].xml')).not.toContain('/ppt/notesSlides/');
     const workbook = Object.keys(archive).find((name) => /^ppt\/embeddings\/.+\.xlsx$/.test(name));
     const strings = new TextDecoder().decode(unzipSync(archive[workbook ?? '']!)['xl/sharedStrings.xml']);
     expect(strings).toContain('Public Equity');
