@@ -7,10 +7,13 @@
 // session waits for), then interleaved pairs (deck, report, deck, ...), and
 // prints median, minimum and maximum of both and of the per-pair ratio. With --tree, the page of another checkout runs instead (one holding
 // this benchmark's page files, e.g. a copy of the commit before a change with
-// them added and a link to this checkout's node_modules). In Node the same
-// two exports run in bench/exportFreeze.bench.ts.
+// them added and a link to this checkout's node_modules). With --vs, the deck
+// of another such checkout runs beside ours in the same page and rounds (ours,
+// theirs, the report; which deck goes first alternates), and each is printed
+// against the report and ours against theirs. In Node the same two exports
+// run in bench/exportFreeze.bench.ts.
 //
-//   node bench/slideDeck.bench.mjs [--pairs N] [--in chromium,window] [--tree OTHER_TREE]
+//   node bench/slideDeck.bench.mjs [--pairs N] [--in chromium,window] [--tree OTHER_TREE] [--vs OTHER_TREE]
 //   xvfb-run -a -s '-screen 0 1600x1000x24' node bench/slideDeck.bench.mjs
 
 import { join, resolve } from 'node:path';
@@ -23,6 +26,46 @@ const pairs = Math.max(5, numberOption('pairs', 7));
 const places = textOption('in', 'chromium,window').split(',');
 const tree = resolve(textOption('tree', root));
 const entry = join(tree, 'bench', 'slideDeck.bench.page.ts');
+const versusTree = textOption('vs', undefined);
+const versus = versusTree && resolve(versusTree);
+
+/**
+ * The page's rounds with --vs, as the source of a function of the round
+ * count: our deck and the other checkout's (window.slideDeckVersus) in turn,
+ * then our report.
+ */
+const VERSUS_ROUNDS = `async (count) => {
+  const ours = window.slideDeckBench;
+  const theirs = window.slideDeckVersus;
+  await ours.deck();
+  await theirs.deck();
+  await ours.report();
+  const result = { deck: [], versus: [], report: [] };
+  for (let i = 0; i < count; i++) {
+    if (i % 2) {
+      result.versus.push(await theirs.deck());
+      result.deck.push(await ours.deck());
+    } else {
+      result.deck.push(await ours.deck());
+      result.versus.push(await theirs.deck());
+    }
+    result.report.push(await ours.report());
+  }
+  return result;
+}`;
+
+function reportVersus(where, { deck, versus: other, report: floor }) {
+  console.log(`${where}, ${pairs} rounds, our deck and that of ${versus}, start to bytes:`);
+  const ms = (runs) => stats(runs.map((run) => run.ms));
+  const ratio = (a, b) => stats(a.map((run, i) => run.ms / b[i].ms));
+  console.log(`  our deck ${shown(ms(deck), 0, ' ms')}, against the PDF report ${shown(ratio(deck, floor), 2, 'x')}`);
+  console.log(
+    `  their deck ${shown(ms(other), 0, ' ms')}, against the PDF report ${shown(ratio(other, floor), 2, 'x')}`,
+  );
+  console.log(
+    `  PDF report ${shown(ms(floor), 0, ' ms')}; our deck against theirs ${shown(ratio(deck, other), 2, 'x')}`,
+  );
+}
 
 function report(where, { first, deck, report: floor }) {
   console.log(
@@ -43,17 +86,19 @@ function report(where, { first, deck, report: floor }) {
   }
 }
 
-async function inChromium({ script, files }) {
+async function inChromium({ script, files, versusScript }) {
   // A secure origin, as the program's page has; the deck writer and the report need no more.
   const result = await onHostPage(async (page) => {
     await page.addScriptTag({ content: script });
-    return page.evaluate((count) => window.slideDeckBench.pairs(count), pairs);
+    if (!versusScript) return page.evaluate((count) => window.slideDeckBench.pairs(count), pairs);
+    await page.addScriptTag({ content: versusScript });
+    return page.evaluate(`(${VERSUS_ROUNDS})(${pairs})`);
   }, files);
-  report('Chromium', result);
+  (versusScript ? reportVersus : report)('Chromium', result);
 }
 
 /** The real window around the benchmark page, which runs the pairs and logs them. */
-async function inTheWindow({ script, files }) {
+async function inTheWindow({ script, files, versusScript }) {
   if (!process.env.DISPLAY) {
     console.log('real window: skipped (no DISPLAY; run under xvfb-run)');
     return;
@@ -61,19 +106,27 @@ async function inTheWindow({ script, files }) {
   const program = pageWindow('deck-bench', {
     ...files,
     'bench.js': script,
+    'versus.js': versusScript ?? '',
     'index.html': `<!doctype html><html><head><meta charset="UTF-8"><title>deck bench</title></head><body>
 <script src="bench.js"></script>
+<script src="versus.js"></script>
 <script src="run.js"></script></body></html>`,
     // A file of its own: the window runs no inline script.
-    'run.js': `window.slideDeckBench.pairs(${pairs}).then(
+    'run.js': `(${versusScript ? VERSUS_ROUNDS : '(count) => window.slideDeckBench.pairs(count)'})(${pairs}).then(
   (result) => console.log('[deck-bench] ' + JSON.stringify(result)),
   (failure) => console.log('[deck-bench] failure ' + failure),
 );
 `,
   });
-  report('real window (WebKitGTK)', await windowAnswer(program, '[deck-bench] '));
+  (versusScript ? reportVersus : report)('real window (WebKitGTK)', await windowAnswer(program, '[deck-bench] '));
 }
 
 const bundle = await pageBundleWithStyles(entry, 'slideDeckBench');
+if (versus) {
+  const other = await pageBundleWithStyles(join(versus, 'bench', 'slideDeck.bench.page.ts'), 'slideDeckVersus');
+  bundle.versusScript = other.script;
+  // Their worker's files; a name both have is the same file (the names hold a hash of the content).
+  bundle.files = { ...other.files, ...bundle.files };
+}
 if (places.includes('chromium')) await inChromium(bundle);
 if (places.includes('window')) await inTheWindow(bundle);
