@@ -24,7 +24,7 @@ export interface GlyphDrawing {
  * has no glyph for is dropped, except in the Latin-1 range, where glyph 0
  * is recorded and ends the text.
  */
-export function glyphText(drawing: GlyphDrawing, text: string): string {
+function glyphText(drawing: GlyphDrawing, text: string): string {
   const { glyphs } = drawing;
   let encoded = '';
   for (let at = 0; at < text.length; at++) {
