@@ -41,27 +41,13 @@ export function totalInBase<T extends { currency?: CurrencyCode | undefined }>(
   for (const item of items) {
     const amount = amountOf(item);
     if (amount === undefined) continue;
-    const converted = countInBase(sum, amount, item.currency, toBase);
-    if (converted !== undefined) sum.total += after(converted, item);
+    if (isUnreadableAmount(amount)) {
+      sum.unreadable += 1;
+      continue;
+    }
+    const converted = toBase(amount, item.currency);
+    if (converted === undefined) sum.leftOut += 1;
+    else sum.total += after(converted, item);
   }
   return sum;
-}
-
-/**
- * The amount in the base currency, for the caller to add; one that cannot be
- * read or converted is counted in `sum` instead, and answers none.
- */
-export function countInBase(
-  sum: Omit<BaseTotal, 'total'>,
-  amount: number,
-  currency: CurrencyCode | undefined,
-  toBase: ToBase,
-): number | undefined {
-  if (isUnreadableAmount(amount)) {
-    sum.unreadable += 1;
-    return undefined;
-  }
-  const converted = toBase(amount, currency);
-  if (converted === undefined) sum.leftOut += 1;
-  return converted;
 }

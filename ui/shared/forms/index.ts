@@ -12,7 +12,7 @@ export { useResetOnOpen } from './useResetOnOpen';
 export { itemFormOf, newItemForm, type ItemFormState, type ItemFormValues } from './itemForm';
 export { ClosingTotal, RecordCards, RecordTotalCard, RollupLine } from './RecordList';
 export { buildCashFlowOverview, type CashFlowOverview } from './cashFlowOverview';
-export { converterToBase, countInBase, recordAmountOf, totalInBase } from './baseTotals';
+export { converterToBase, recordAmountOf, totalInBase } from './baseTotals';
 export { UnconvertedWarning, unreadableText } from './UnconvertedWarning';
 export { RecordPage, type RecordBulkEditorProps, type RecordPageKind } from './RecordPage';
 export { usePageCurrency } from './usePageCurrency';

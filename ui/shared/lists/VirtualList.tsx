@@ -9,7 +9,7 @@
 // Shift+Tab from a row reach the next one, which the browser scrolls into
 // view, and the control that opened a dialog is still there when it closes.
 
-import { defaultRangeExtractor, useVirtualizer, type Key, type Range } from '@tanstack/react-virtual';
+import { defaultRangeExtractor, useVirtualizer, type Range } from '@tanstack/react-virtual';
 import { useCallback, useEffect, useMemo, useRef, useState, type FocusEvent, type ReactNode } from 'react';
 import { flushSync } from 'react-dom';
 
@@ -23,12 +23,6 @@ export interface VirtualListProps<T> {
   estimatedHeight: number;
   renderItem: (item: T) => ReactNode;
   className?: string;
-}
-
-interface FrameView {
-  width: number;
-  height: number;
-  top: number;
 }
 
 /** Rows drawn beyond each edge of the frame, so that a quick scroll shows no gap. */
@@ -53,10 +47,6 @@ export function VirtualList<T>({ items, itemKey, estimatedHeight, renderItem, cl
   // undefined until the list is in the page; null when no ancestor scrolls.
   const [frame, setFrame] = useState<HTMLElement | null | undefined>(undefined);
   const [offset, setOffset] = useState(0);
-  // The frame's size and scroll position when the list found it: the first
-  // drawing with the frame already holds the rows in view, without waiting
-  // for the virtualizer to observe the frame and draw again.
-  const [view, setView] = useState<FrameView | null>(null);
   const [focusedKey, setFocusedKey] = useState<string | null>(null);
 
   const attach = useCallback((node: HTMLDivElement | null) => {
@@ -64,9 +54,7 @@ export function VirtualList<T>({ items, itemKey, estimatedHeight, renderItem, cl
     if (!node) return;
     const found = scrollingAncestor(node);
     setFrame(found);
-    if (!found) return;
-    setOffset(offsetIn(found, node));
-    setView({ width: found.clientWidth, height: found.clientHeight, top: found.scrollTop });
+    if (found) setOffset(offsetIn(found, node));
   }, []);
 
   // Whatever above the list grows or shrinks (a list before it in the same
@@ -81,11 +69,8 @@ export function VirtualList<T>({ items, itemKey, estimatedHeight, renderItem, cl
     return () => observer.disconnect();
   }, [frame, list]);
 
-  // Looked up only while a row holds the focus: most drawings have none, and a long list's map of keys is not free.
-  const focused = useMemo(
-    () => (focusedKey === null ? -1 : items.findIndex((item) => itemKey(item) === focusedKey)),
-    [items, itemKey, focusedKey],
-  );
+  const indexOfKey = useMemo(() => new Map(items.map((item, index) => [itemKey(item), index])), [items, itemKey]);
+  const focused = focusedKey === null ? -1 : (indexOfKey.get(focusedKey) ?? -1);
 
   // Whether any of the list is in view; a list wholly above or below draws only the rows kept for the keyboard.
   const inView = useRef<() => boolean>(() => true);
@@ -112,8 +97,6 @@ export function VirtualList<T>({ items, itemKey, estimatedHeight, renderItem, cl
     overscan: OVERSCAN,
     scrollMargin: offset,
     rangeExtractor,
-    initialRect: view ? { width: view.width, height: view.height } : undefined,
-    initialOffset: view?.top ?? 0,
   });
   inView.current = () => {
     const top = virtualizer.scrollOffset ?? 0;
@@ -128,23 +111,7 @@ export function VirtualList<T>({ items, itemKey, estimatedHeight, renderItem, cl
       setFocusedKey(itemKey(items[index]!));
   };
 
-  // A row's drawing is kept while its item and the drawing function stay the same, so that the list's own
-  // redraws (its frame found, its rows measured, a scroll step) leave the rows already drawn as they are.
-  const drawingOf = useMemo(() => {
-    const drawings = new Map<Key, { item: T; drawing: ReactNode }>();
-    return (item: T, key: Key): ReactNode => {
-      const kept = drawings.get(key);
-      if (kept?.item === item) return kept.drawing;
-      const drawing = renderItem(item);
-      drawings.set(key, { item, drawing });
-      return drawing;
-    };
-  }, [renderItem]);
-
   const classes = className ? `virtual-list ${className}` : 'virtual-list';
-  // Until the list has found its frame it holds the estimated height of all of its rows, so that a list
-  // after it in the same frame finds its own place at once instead of first drawing rows as if in view.
-  const height = frame === undefined ? items.length * estimatedHeight : virtualizer.getTotalSize();
 
   // Outside any scrolling frame there is no view to fit, so every row is drawn.
   if (frame === null) {
@@ -160,7 +127,7 @@ export function VirtualList<T>({ items, itemKey, estimatedHeight, renderItem, cl
   }
 
   return (
-    <div ref={attach} className={classes} style={{ height }} onFocus={onFocus}>
+    <div ref={attach} className={classes} style={{ height: virtualizer.getTotalSize() }} onFocus={onFocus}>
       {frame &&
         virtualizer.getVirtualItems().map((row) => (
           <div
@@ -170,7 +137,7 @@ export function VirtualList<T>({ items, itemKey, estimatedHeight, renderItem, cl
             className="virtual-list-row"
             style={{ transform: `translateY(${row.start - offset}px)` }}
           >
-            {drawingOf(items[row.index]!, row.key)}
+            {renderItem(items[row.index]!)}
           </div>
         ))}
     </div>

@@ -10,7 +10,7 @@ import {
   type Liability,
   type LiabilityCategory,
 } from '../../shared/domain';
-import { converterToBase, countInBase, recordAmountOf } from '../../shared/forms';
+import { converterToBase, recordAmountOf, totalInBase } from '../../shared/forms';
 import { moneyPrefix, UNREADABLE } from '../../shared/format';
 
 export interface LiabilityGroup {
@@ -47,29 +47,21 @@ export function buildLiabilityOverview(
   const manual = summary?.totalLiabilities ?? 0;
   const assetDebt = summary?.totalAssociatedDebt ?? 0;
   const toBase = converterToBase(baseCurrency, rates);
-  // One pass over each list: a portfolio may hold thousands of liabilities and many more assets.
-  const byCategory = new Map<LiabilityCategory, LiabilityGroup>(
-    LIABILITY_CATEGORIES.map((category) => [category, { category, liabilities: [], subtotal: 0 }]),
-  );
-  const counted = { leftOut: 0, unreadable: 0 };
-  for (const liability of liabilities) {
-    const balance = countInBase(counted, recordAmountOf(liability.currentBalance), liability.currency, toBase);
-    const group = byCategory.get(liability.category);
-    if (!group) continue;
-    group.liabilities.push(liability);
-    if (balance !== undefined) group.subtotal += balance;
-  }
-  let leftOut = counted.leftOut;
-  for (const asset of assets) {
-    const debt = finiteOrUndefined(asset.associatedDebt) ?? 0;
-    if (debt > 0 && toBase(debt, asset.currency) === undefined) leftOut += 1;
-  }
+  const balanceOf = (liability: Liability) => recordAmountOf(liability.currentBalance);
+  const groups = LIABILITY_CATEGORIES.map((category) => {
+    const members = liabilities.filter((liability) => liability.category === category);
+    return { category, liabilities: members, subtotal: totalInBase(members, balanceOf, toBase).total };
+  }).filter((group) => group.liabilities.length > 0);
+  const debtOf = (asset: Asset) =>
+    (finiteOrUndefined(asset.associatedDebt) ?? 0) > 0 ? asset.associatedDebt : undefined;
+  const own = totalInBase(liabilities, balanceOf, toBase);
+  const leftOut = own.leftOut + totalInBase(assets, debtOf, toBase).leftOut;
   return {
     assetDebt,
     total: manual + assetDebt,
     leftOut,
-    unreadable: counted.unreadable,
-    groups: [...byCategory.values()].filter((group) => group.liabilities.length > 0),
+    unreadable: own.unreadable,
+    groups,
     isEmpty: liabilities.length === 0 && !(assetDebt > 0),
   };
 }
