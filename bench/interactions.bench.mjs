@@ -33,9 +33,12 @@
 //
 // With --tree, the program's page is built from another checkout instead
 // (e.g. a worktree of the commit before a change, with a link to this one's
-// node_modules), for figures before a change.
+// node_modules), for figures before a change. With --vs, another checkout's
+// page runs too, in a window of its own before or after ours in every round
+// (the order alternates); each size is then printed against that checkout's
+// figures of the same size and round.
 //
-//   xvfb-run -a -s '-screen 0 1600x1000x24' node bench/interactions.bench.mjs [--rounds N] [--items 100,2000,20000] [--tree OTHER_TREE]
+//   xvfb-run -a -s '-screen 0 1600x1000x24' node bench/interactions.bench.mjs [--rounds N] [--items 100,2000,20000] [--tree OTHER_TREE] [--vs OTHER_TREE]
 
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -49,6 +52,8 @@ import { driverFigures, driverWindow } from './windowRun.mjs';
 const rounds = Math.max(1, numberOption('rounds', 4));
 // The program's page of another checkout (with its node_modules), for figures before a change; the driver is this one's.
 const tree = resolve(textOption('tree', root));
+const versusText = textOption('vs', undefined);
+const versusTree = versusText === undefined ? undefined : resolve(versusText);
 const sizes = textOption('items', '100,2000,20000').split(',').map(Number);
 const EXPORT_ITEMS = 2000;
 const PIN = '258013';
@@ -94,7 +99,7 @@ const GROWTH = ['save-asset', 'switch-portfolio', 'page-Liabilities', 'unlock', 
 const scratch = mkdtempSync(join(tmpdir(), 'rw-bench-interactions-'));
 
 /** One window on a fresh copy of `template`: the driver's figures by name. */
-async function session(items, template, packageFile) {
+async function session(items, template, packageFile, program) {
   const { home, remove } = homeCopy(scratch, template);
   try {
     const folder = dataFolder(home);
@@ -123,13 +128,26 @@ function growthLine(size, floorSize, mine, base) {
   return `  growth per item (median of the rounds, ms): ${parts.join(', ')}`;
 }
 
-let program;
+/** Prints the figures of each size against those of the other checkout in the same rounds. */
+function reportVersus(results, versusResults) {
+  for (const items of sizes) {
+    reportPairs({
+      title: `${items} items (two portfolios), this tree against ${versusTree} in the same round, real window`,
+      mine: results.get(items),
+      base: versusResults.get(items),
+      figures: FIGURES,
+    });
+  }
+}
+
 try {
-  program = await driverWindow(
+  const program = await driverWindow(
     tree === root ? 'interactions-bench' : 'interactions-bench-tree',
     'bench/interactions.driver.ts',
     tree,
   );
+  const versusProgram =
+    versusTree && (await driverWindow('interactions-bench-vs', 'bench/interactions.driver.ts', versusTree));
   const homes = new Map();
   const packages = new Map();
   for (const items of sizes) {
@@ -137,17 +155,32 @@ try {
     packages.set(items, await packageBytes({ items, name: 'Benchmark Imported', password: PACKAGE_PASSWORD }));
   }
   const results = new Map(sizes.map((items) => [items, []]));
+  const versusResults = new Map(sizes.map((items) => [items, []]));
+  const sessionOf = async (which, items, round, into) => {
+    const started = Date.now();
+    const figures = await session(items, homes.get(items), packages.get(items), which);
+    into.get(items).push(figures);
+    const shown = Object.entries(figures).map(([name, ms]) => `${name} ${Math.round(ms)}`);
+    const side = which === program ? '' : ', the other tree';
+    console.error(
+      `round ${round + 1} of ${rounds}, ${items} items${side} (${((Date.now() - started) / 1000).toFixed(0)} s): ${shown.join(', ')}`,
+    );
+  };
   for (let round = 0; round < rounds; round += 1) {
     for (const items of sizes) {
-      const started = Date.now();
-      const figures = await session(items, homes.get(items), packages.get(items));
-      results.get(items).push(figures);
-      const shown = Object.entries(figures).map(([name, ms]) => `${name} ${Math.round(ms)}`);
-      console.error(
-        `round ${round + 1} of ${rounds}, ${items} items (${((Date.now() - started) / 1000).toFixed(0)} s): ${shown.join(', ')}`,
-      );
+      if (!versusProgram) {
+        await sessionOf(program, items, round, results);
+        continue;
+      }
+      const sides = [
+        [program, results],
+        [versusProgram, versusResults],
+      ];
+      if (round % 2 === 1) sides.reverse();
+      for (const [which, into] of sides) await sessionOf(which, items, round, into);
     }
   }
+  if (versusProgram) reportVersus(results, versusResults);
 
   const [floorSize, ...larger] = sizes;
   const base = results.get(floorSize);

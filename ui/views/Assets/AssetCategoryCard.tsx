@@ -1,7 +1,7 @@
 // One asset category on the assets page: its totals and buttons, and, when
 // expanded, one card per asset.
 
-import type { MouseEvent } from 'react';
+import { memo, type MouseEvent } from 'react';
 
 import { calculateAssetUnrealizedGain, readableAssetValue } from '../../shared/analytics';
 import { getAssetCategoryLabel, type Asset, type AssetCategory, type CurrencyCode } from '../../shared/domain';
@@ -88,7 +88,9 @@ export interface AssetCategoryCardProps {
   onDelete: (asset: Asset) => void;
 }
 
-export function AssetCategoryCard({
+// Drawn again only when its own props change: opening a dialog redraws the
+// page, and a category of 14,000 assets names them all in the heading.
+export const AssetCategoryCard = memo(function AssetCategoryCard({
   group,
   baseCurrency,
   isExpanded,
@@ -158,4 +160,4 @@ export function AssetCategoryCard({
       )}
     </section>
   );
-}
+});
