@@ -272,11 +272,11 @@ export async function readPlan<T>(): Promise<{ dataFolder: string; plan: T }> {
     String(await invoke('plugin:path|resolve_directory', { directory: APP_DATA_DIRECTORY })),
   ) as string;
   const planFile = (await invoke('plugin:fs|read_file', { path: `${dataFolder}/bench-plan.json` })) as {
-    bytes: string;
+    ticket: string;
   };
-  const plan = JSON.parse(
-    new TextDecoder().decode(Uint8Array.from(atob(planFile.bytes), (char) => char.charCodeAt(0))),
-  ) as T;
+  const held = await fetch(`/bridge-answers/${planFile.ticket}`, { cache: 'no-store' });
+  if (!held.ok) throw new Error(`the plan could not be read: ${await held.text()}`);
+  const plan = JSON.parse(await held.text()) as T;
   return { dataFolder, plan };
 }
 

@@ -92,7 +92,7 @@ describe.skipIf(!process.env.DISPLAY)('the real window', () => {
     expect(await app.exited).toBe(0);
   });
 
-  it('carries commands, byte bodies and events for a page, and keeps its local storage', async () => {
+  it('carries commands, bytes both ways and events for a page, and keeps its local storage', async () => {
     const home = windows.home('rw-window-');
     const first = windows.start(PROBE_PROGRAM, home);
     const waitFor = <T>(what: string, probe: () => T | undefined) => pollUntil(what, probe, { from: first });
@@ -109,6 +109,10 @@ describe.skipIf(!process.env.DISPLAY)('the real window', () => {
       'refused',
       'Could not read the file: it is larger than the limit of 1000 bytes',
     ]);
+    const carried = ['ok', 'ok', true];
+    expect(probeValue(first, 'identical')).toEqual({ everyByte: carried, empty: carried, large: carried });
+    const refused = [404, 'No answer is held under this ticket: it is unknown, read already or lapsed'];
+    expect(probeValue(first, 'tickets')).toEqual({ first: [200, 256], again: refused, unknown: refused });
     expect(probeValue(first, 'listening')).toBe(7);
 
     // The accelerator reaches the page's listener as "menu-event".

@@ -140,7 +140,7 @@ describe.skipIf(!process.env.DISPLAY)('the real window against a hostile page', 
       notJson: ['refused', expect.stringContaining('not valid JSON')],
       unknown: ['refused', expect.stringContaining('plugin:nope|x')],
     });
-    // Every byte value there and back, as Base64 text.
+    // Every byte value there: as Base64 text; and back: by its ticket.
     expect(probeValue(started, 'channel-bytes')).toEqual([['ok', 'null'], 'ok', true]);
 
     // Guards against a Blob body from code no page script reaches (workers,

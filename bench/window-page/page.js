@@ -6,7 +6,8 @@ const report = (name, value) => console.log(`[bench] ${name} ${JSON.stringify(va
 requestAnimationFrame(() => requestAnimationFrame(() => report('painted', true)));
 
 // One command over the window's message handler, as the page's bridge sends
-// it: JSON arguments as text, bytes as Base64 text, both ways.
+// it: JSON arguments as text, bytes as Base64 text; a bytes answer is read by
+// its ticket.
 const base64 = (bytes) => {
   let binary = '';
   for (let at = 0; at < bytes.length; at += 8192) binary += String.fromCharCode(...bytes.subarray(at, at + 8192));
@@ -19,9 +20,10 @@ const send = async (command, body, headers) => {
     .catch((failure) => {
       throw new Error(`${command}: ${failure instanceof Error ? failure.message : String(failure)}`);
     });
-  return typeof answer === 'string'
-    ? answer
-    : new TextDecoder().decode(Uint8Array.from(atob(answer.bytes), (char) => char.charCodeAt(0)));
+  if (typeof answer === 'string') return answer;
+  const held = await fetch(`/bridge-answers/${answer.ticket}`, { cache: 'no-store' });
+  if (!held.ok) throw new Error(`${command}: ${await held.text()}`);
+  return held.text();
 };
 
 // bench/sql_bridge.bench.mjs reads these figures; it expects this work.

@@ -102,8 +102,9 @@ shell::result<shell::request> request_of(JSCValue* message) {
     return shell::request{std::move(name), std::move(*body), std::move(*headers)};
 }
 
-// Main thread only: JavaScriptCore values are made on the loop that owns the context.
-void answer(WebKitScriptMessageReply* reply, JSCContext* context, shell::reply done) {
+// Main thread only: JavaScriptCore values are made on the loop that owns the
+// context, and the tickets are kept there.
+void answer(WebKitScriptMessageReply* reply, JSCContext* context, answer_tickets& tickets, shell::reply done) {
     if (done.status < 200 || done.status > 299) {
         webkit_script_message_reply_return_error_message(reply, done.body.c_str());
         return;
@@ -114,19 +115,22 @@ void answer(WebKitScriptMessageReply* reply, JSCContext* context, shell::reply d
         webkit_script_message_reply_return_value(reply, value.get());
         return;
     }
-    // The channel carries texts and plain objects only (a typed array arrives
-    // as an object of numbered fields), so bytes travel as Base64 text.
-    gchar_ptr encoded(g_base64_encode(reinterpret_cast<const guchar*>(done.body.data()), done.body.size()));
-    gobject_ptr<JSCValue> text(jsc_value_new_string(context, encoded.get()));
-    gobject_ptr<JSCValue> bytes(jsc_value_new_object(context, nullptr, nullptr));
-    jsc_value_object_set_property(bytes.get(), "bytes", text.get());
-    webkit_script_message_reply_return_value(reply, bytes.get());
+    auto ticket = tickets.hold(std::move(done.body));
+    if (!ticket) {
+        webkit_script_message_reply_return_error_message(reply, "The answer could not be handed over: no random bytes");
+        return;
+    }
+    gobject_ptr<JSCValue> text(jsc_value_new_string(context, ticket->c_str()));
+    gobject_ptr<JSCValue> held(jsc_value_new_object(context, nullptr, nullptr));
+    jsc_value_object_set_property(held.get(), "ticket", text.get());
+    webkit_script_message_reply_return_value(reply, held.get());
 }
 
 }  // namespace
 
-command_channel::command_channel(const shell::command_router& router, std::function<bool()> shows_page)
-    : router_(router), shows_page_(std::move(shows_page)) {}
+command_channel::command_channel(const shell::command_router& router, std::function<bool()> shows_page,
+                                 std::shared_ptr<answer_tickets> tickets)
+    : router_(router), shows_page_(std::move(shows_page)), tickets_(std::move(tickets)) {}
 
 bool command_channel::install(WebKitUserContentManager* content) {
     std::string signal = std::string("script-message-with-reply-received::") + shell::command_channel_name;
@@ -144,20 +148,21 @@ gboolean command_channel::on_message(WebKitUserContentManager*, JSCValue* messag
 void command_channel::run(JSCValue* message, WebKitScriptMessageReply* reply) const {
     JSCContext* context = jsc_value_get_context(message);
     if (!shows_page_()) {
-        return answer(reply, context,
+        return answer(reply, context, *tickets_,
                       shell::reply::of_error(
                           error::forbidden("Commands are accepted only from the page of window main", "bridge")));
     }
     auto request = request_of(message);
-    if (!request) return answer(reply, context, shell::reply::of_error(request.err()));
+    if (!request) return answer(reply, context, *tickets_, shell::reply::of_error(request.err()));
 
     // Services may answer on their own threads; the reply and the context
     // are handed to the main loop whole, so their last reference goes there.
     auto pending = std::make_shared<reply_ptr>(webkit_script_message_reply_ref(reply));
     auto owner = std::make_shared<gobject_ptr<JSCContext>>(retain(context));
-    router_.dispatch(std::move(*request), [pending, owner](shell::reply done) mutable {
-        run_on_main([pending = std::move(pending), owner = std::move(owner), done = std::move(done)]() mutable {
-            answer(pending->get(), owner->get(), std::move(done));
+    router_.dispatch(std::move(*request), [pending, owner, tickets = tickets_](shell::reply done) mutable {
+        run_on_main([pending = std::move(pending), owner = std::move(owner), tickets = std::move(tickets),
+                     done = std::move(done)]() mutable {
+            answer(pending->get(), owner->get(), *tickets, std::move(done));
         });
     });
 }

@@ -74,11 +74,12 @@ shell::status gtk_backend::open_window(const shell::window_options& options, con
     context_.reset(webkit_web_context_new_with_website_data_manager(data_manager.get()));
     if (!context_) return shell::error::failed("The web view's context could not be created", "gtk");
 
-    scheme_ = std::make_unique<page_scheme>(*page_, settings_.scheme, settings_.host);
+    auto tickets = std::make_shared<answer_tickets>();
+    scheme_ = std::make_unique<page_scheme>(*page_, settings_.scheme, settings_.host, tickets);
     scheme_->install(context_.get());
 
     gobject_ptr<WebKitUserContentManager> content(webkit_user_content_manager_new());
-    commands_ = std::make_unique<command_channel>(page_->router, [this] { return shows_page(); });
+    commands_ = std::make_unique<command_channel>(page_->router, [this] { return shows_page(); }, tickets);
     if (!commands_->install(content.get())) {
         return shell::error::failed("The window's command channel could not be registered", "gtk");
     }

@@ -29,11 +29,13 @@ void answer(WebKitURISchemeRequest* request, const std::string& policy, int stat
 
 }  // namespace
 
-page_scheme::page_scheme(const shell::page_setup& page, std::string scheme, std::string host)
+page_scheme::page_scheme(const shell::page_setup& page, std::string scheme, std::string host,
+                         std::shared_ptr<answer_tickets> tickets)
     : page_(page),
       scheme_(std::move(scheme)),
       host_(std::move(host)),
-      policy_(shell::content_security_policy_for(page.page)) {}
+      policy_(shell::content_security_policy_for(page.page)),
+      tickets_(std::move(tickets)) {}
 
 void page_scheme::finish(WebKitURISchemeRequest* request, int status, const std::string& content_type,
                          std::string body) const {
@@ -68,8 +70,15 @@ void page_scheme::serve(WebKitURISchemeRequest* request) {
     }
     std::string path = webkit_uri_scheme_request_get_path(request);
     if (path.starts_with("/ipc/")) return refuse(request, 405, "Commands go through the window's message handler");
+    if (path.starts_with(answer_path_prefix)) return hand_over(request, std::string_view(path).substr(answer_path_prefix.size()));
     auto page = shell::serve_page(page_.page, path);
     finish(request, page.status, page.content_type, std::move(page.body));
+}
+
+void page_scheme::hand_over(WebKitURISchemeRequest* request, std::string_view ticket) {
+    auto bytes = tickets_->take(ticket);
+    if (!bytes) return refuse(request, 404, "No answer is held under this ticket: it is unknown, read already or lapsed");
+    finish(request, 200, "application/octet-stream", std::move(*bytes));
 }
 
 }  // namespace ridgeward::gtk

@@ -4,7 +4,7 @@
 // host's do. The handler here stands in for the window's, which the real
 // window tests drive.
 
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { invoke, invokeForBytes, invokeWithBytes } from './bridge';
 
@@ -30,8 +30,20 @@ function windowHandler(reply: (message: Sent) => Promise<unknown>): Sent[] {
   return sent;
 }
 
+/** The window's scheme, handing out `held` answers by ticket; answers the addresses asked for. */
+function heldAnswers(held: Record<string, Response | Error>): string[] {
+  const asked: string[] = [];
+  vi.stubGlobal('fetch', (address: string) => {
+    asked.push(address);
+    const answer = held[address] ?? new Response('No answer is held under this ticket', { status: 404 });
+    return answer instanceof Error ? Promise.reject(answer) : Promise.resolve(answer);
+  });
+  return asked;
+}
+
 afterEach(() => {
   delete window.webkit;
+  vi.unstubAllGlobals();
 });
 
 describe('the bridge over the window channel', () => {
@@ -69,14 +81,38 @@ describe('the bridge over the window channel', () => {
   });
 
   it.each([
-    { case: 'Base64 bytes as those bytes', answer: { bytes: 'AP8D' }, bytes: [0, 255, 3] },
-    { case: 'no bytes as none', answer: { bytes: '' }, bytes: [] },
-    { case: 'a text answer as its UTF-8 bytes', answer: 'é', bytes: [0xc3, 0xa9] },
-  ])('answers $case for a byte command', async ({ answer, bytes }) => {
-    windowHandler(() => Promise.resolve(answer));
+    { case: 'the bytes held under its ticket', bytes: [0, 255, 3] },
+    { case: 'no bytes as none', bytes: [] },
+  ])('answers $case for a byte command', async ({ bytes }) => {
+    windowHandler(() => Promise.resolve({ ticket: 'a1' }));
+    const asked = heldAnswers({ '/bridge-answers/a1': new Response(new Uint8Array(bytes)) });
     const read = await invokeForBytes('plugin:fs|read_file', { path: '/tmp/a' });
     expect([...read]).toEqual(bytes);
     expect(read.buffer.byteLength).toBe(bytes.length);
+    expect(asked).toEqual(['/bridge-answers/a1']);
+  });
+
+  it('answers a text answer to a byte command as its UTF-8 bytes', async () => {
+    windowHandler(() => Promise.resolve('é'));
+    expect([...(await invokeForBytes('plugin:fs|read_file', { path: '/tmp/a' }))]).toEqual([0xc3, 0xa9]);
+  });
+
+  it.each([
+    { case: 'the window refuses the ticket', held: {}, message: 'No answer is held under this ticket' },
+    {
+      case: 'the window refuses it without text',
+      held: { '/bridge-answers/a1': new Response('', { status: 500 }) },
+      message: 'plugin:fs|read_file: its answer could not be read (status 500)',
+    },
+    {
+      case: 'the answer cannot be fetched',
+      held: { '/bridge-answers/a1': new TypeError('Load failed') },
+      message: 'plugin:fs|read_file: its answer could not be read',
+    },
+  ])('rejects a held answer when $case', async ({ held, message }) => {
+    windowHandler(() => Promise.resolve({ ticket: 'a1' }));
+    heldAnswers(held);
+    await expect(invokeForBytes('plugin:fs|read_file', { path: '/tmp/a' })).rejects.toThrow(new Error(message));
   });
 
   it.each([
@@ -95,13 +131,18 @@ describe('the bridge over the window channel', () => {
   it.each([
     {
       case: 'bytes for a JSON command',
-      answer: { bytes: 'AQ==' },
+      answer: { ticket: 'a1' },
       message: 'plugin:app|version answered bytes where JSON was expected',
     },
-    { case: 'bytes that are no Base64', answer: { bytes: 'A*==' }, message: 'Text is not valid Base64' },
+    {
+      case: 'bytes in the reply itself',
+      answer: { bytes: 'AQ==' },
+      message: 'plugin:app|version gave an answer of an unknown form',
+    },
     { case: 'an answer of another form', answer: 42, message: 'plugin:app|version gave an answer of an unknown form' },
   ])('rejects $case', async ({ answer, message }) => {
     windowHandler(() => Promise.resolve(answer));
+    heldAnswers({ '/bridge-answers/a1': new Response(new Uint8Array([1])) });
     await expect(invoke('plugin:app|version')).rejects.toThrow(new Error(message));
   });
 });

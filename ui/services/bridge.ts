@@ -4,8 +4,10 @@
 // becomes the rejection's message. Two hosts carry the same commands:
 // - the window, through its message handler (`window.webkit.messageHandlers
 //   .ridgeward.postMessage({command, headers, body | bytes})`, whose promise
-//   answers the JSON text or {bytes}, or rejects with the error text); the
-//   handler carries texts and plain objects only, so bytes go as Base64 text;
+//   answers the JSON text or, for bytes, {ticket}, or rejects with the error
+//   text); the handler carries texts and plain objects only, so bytes sent go
+//   as Base64 text, and bytes answered are read by their ticket with a GET of
+//   the page's own origin, which hands them out once;
 // - the test host (http://127.0.0.1:<port>), as `POST /ipc/<percent-encoded
 //   command>` with the arguments or bytes as the body, and a non-2xx status
 //   for an error.
@@ -15,7 +17,7 @@
 // that a wrong name, argument or use of an answer fails the build; the three
 // `invoke` functions take only the commands of their own body form.
 
-import { bytesToBase64, paddedBase64ToBytes } from '../shared/codec';
+import { bytesToBase64 } from '../shared/codec';
 
 /** A value the SQL service binds to a placeholder; true and false bind as 1 and 0. */
 type SqlBindValue = string | number | boolean | null;
@@ -241,18 +243,25 @@ interface CommandMessage {
   body: string | Uint8Array;
 }
 
-function isBytesAnswer(answer: unknown): answer is { bytes: string } {
-  return typeof answer === 'object' && answer !== null && typeof (answer as { bytes?: unknown }).bytes === 'string';
+/** Where the window hands out a bytes answer by its ticket (shell/gtk/answer_tickets.hpp). */
+const HELD_ANSWER_PATH = '/bridge-answers/';
+
+function isHeldAnswer(answer: unknown): answer is { ticket: string } {
+  return typeof answer === 'object' && answer !== null && typeof (answer as { ticket?: unknown }).ticket === 'string';
 }
 
-type Base64Reader = (text: string) => Uint8Array<ArrayBuffer>;
-
-/** The engine's own Base64 reader where it has one: answers run to megabytes. */
-const nativeBase64 = (Uint8Array as unknown as { fromBase64?: Base64Reader }).fromBase64?.bind(Uint8Array);
-
-/** A bytes answer's Base64, which the host always writes padded and without blanks. */
-function answerBytes(text: string): Uint8Array<ArrayBuffer> {
-  return nativeBase64 ? nativeBase64(text) : paddedBase64ToBytes(text);
+/** The bytes the window holds under `ticket`; a refusal rejects with the window's text. */
+async function heldAnswer(command: HostCommandName, ticket: string): Promise<Uint8Array<ArrayBuffer>> {
+  const response = await fetch(HELD_ANSWER_PATH + encodeURIComponent(ticket), { cache: 'no-store' }).catch(
+    (failure: unknown) => {
+      throw new Error(`${command}: its answer could not be read`, { cause: failure });
+    },
+  );
+  if (!response.ok) {
+    const text = await response.text().catch(() => '');
+    throw new Error(text || `${command}: its answer could not be read (status ${response.status})`);
+  }
+  return new Uint8Array(await response.arrayBuffer());
 }
 
 async function overChannel(channel: CommandChannel, { command, headers, body }: CommandMessage): Promise<HostAnswer> {
@@ -265,11 +274,7 @@ async function overChannel(channel: CommandChannel, { command, headers, body }: 
     throw new Error(failureText(failure) || `${command} failed`, { cause: failure });
   }
   if (typeof answer === 'string') return answer;
-  if (isBytesAnswer(answer)) {
-    const bytes = answerBytes(answer.bytes);
-    // Callers may hand the buffer on: it holds the answer and nothing else.
-    return bytes.byteLength === bytes.buffer.byteLength ? bytes : bytes.slice();
-  }
+  if (isHeldAnswer(answer)) return heldAnswer(command, answer.ticket);
   throw new Error(`${command} gave an answer of an unknown form`);
 }
 

@@ -166,7 +166,9 @@
       command: 'plugin:fs|read_file',
       body: JSON.stringify({ path: file }),
     });
-    report('channel-bytes', [written, readState, read && read.bytes === everyByte]);
+    const held = read && (await fetch(`/bridge-answers/${read.ticket}`, { cache: 'no-store' }));
+    const heldBytes = held && held.ok ? new Uint8Array(await held.arrayBuffer()) : new Uint8Array(0);
+    report('channel-bytes', [written, readState, btoa(String.fromCharCode(...heldBytes)) === everyByte]);
 
     // Blob bodies from code no page script reaches: workers and frames of every kind.
     const workerSource = `const channel = self.webkit && self.webkit.messageHandlers && self.webkit.messageHandlers.ridgeward;

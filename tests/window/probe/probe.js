@@ -1,19 +1,30 @@
 // The probe page's script, a file of its own since the window runs no inline script.
 (async () => {
   const report = (name, value) => console.log(`[probe] ${name} ${JSON.stringify(value)}`);
-  // The window's command channel (bytes go and come as Base64 text): each
-  // answer as ['ok', JSON text or bytes] or ['refused', error text].
+  // The window's command channel: bytes go as Base64 text and come as a
+  // ticket, read with a GET of the page's origin. Each answer as
+  // ['ok', JSON text or bytes] or ['refused', error text].
   const base64 = (bytes) => {
     let binary = '';
     for (let at = 0; at < bytes.length; at += 8192) binary += String.fromCharCode(...bytes.subarray(at, at + 8192));
     return btoa(binary);
   };
-  const unbase64 = (text) => Uint8Array.from(atob(text), (char) => char.charCodeAt(0));
-  const post = (command, body, headers = { 'Content-Type': 'application/json' }) =>
-    window.webkit.messageHandlers.ridgeward
-      .postMessage(typeof body === 'string' ? { command, headers, body } : { command, headers, bytes: base64(body) })
+  const heldAnswer = (ticket) => fetch(`/bridge-answers/${ticket}`, { cache: 'no-store' });
+  const read = async (answer) => {
+    if (typeof answer === 'string') return answer;
+    const held = await heldAnswer(answer.ticket);
+    if (!held.ok) throw new Error(await held.text());
+    return new Uint8Array(await held.arrayBuffer());
+  };
+  const raw = (command, body, headers = { 'Content-Type': 'application/json' }) =>
+    window.webkit.messageHandlers.ridgeward.postMessage(
+      typeof body === 'string' ? { command, headers, body } : { command, headers, bytes: base64(body) },
+    );
+  const post = (command, body, headers) =>
+    raw(command, body, headers)
+      .then(read)
       .then(
-        (answer) => ['ok', typeof answer === 'string' ? answer : unbase64(answer.bytes)],
+        (answer) => ['ok', answer],
         (failure) => ['refused', failure instanceof Error ? failure.message : String(failure)],
       );
   const json = ([state, answer]) => [state, state === 'ok' ? JSON.parse(answer) : answer];
@@ -28,15 +39,44 @@
     report('refused', await post('plugin:nope|x', '{}'));
 
     const [, folder] = json(await post('plugin:path|resolve_directory', JSON.stringify({ directory: 14 })));
+    const write = (name, bytes) =>
+      post('plugin:fs|write_file', bytes, {
+        'Content-Type': 'application/octet-stream',
+        'X-Ridgeward-Path': encodeURIComponent(`${folder}/${name}`),
+        'X-Ridgeward-Options': '{}',
+      });
+    const readFile = (name) => post('plugin:fs|read_file', JSON.stringify({ path: `${folder}/${name}` }));
+    const same = (a, b) => a instanceof Uint8Array && a.length === b.length && a.every((byte, i) => byte === b[i]);
     const bytes = new Uint8Array(300000).map((_, i) => i % 251);
-    const [written] = await post('plugin:fs|write_file', bytes, {
-      'Content-Type': 'application/octet-stream',
-      'X-Ridgeward-Path': encodeURIComponent(`${folder}/probe.bin`),
-      'X-Ridgeward-Options': '{}',
-    });
+    const [written] = await write('probe.bin', bytes);
     report('write', written);
-    const [, back] = await post('plugin:fs|read_file', JSON.stringify({ path: `${folder}/probe.bin` }));
-    report('read', back instanceof Uint8Array && back.length === bytes.length && back.every((b, i) => b === bytes[i]));
+    const [, back] = await readFile('probe.bin');
+    report('read', same(back, bytes));
+    // Answers of every byte value, of none, and of several megabytes come back as they are.
+    const answers = {
+      everyByte: Uint8Array.from({ length: 256 }, (_, i) => i),
+      empty: new Uint8Array(0),
+      large: new Uint8Array(6 << 20).map((_, i) => (i * 7 + (i >> 16)) & 255),
+    };
+    const identical = {};
+    for (const [name, sent] of Object.entries(answers)) {
+      const [state] = await write(`${name}.bin`, sent);
+      const [readState, got] = await readFile(`${name}.bin`);
+      identical[name] = [state, readState, same(got, sent)];
+    }
+    report('identical', identical);
+    // A ticket reads its answer once; a used or an unknown one is refused.
+    const { ticket } = await raw('plugin:fs|read_file', JSON.stringify({ path: `${folder}/everyByte.bin` }));
+    const tickets = {};
+    for (const [name, asked] of [
+      ['first', ticket],
+      ['again', ticket],
+      ['unknown', '0123456789abcdef0123456789abcdef'],
+    ]) {
+      const held = await heldAnswer(asked);
+      tickets[name] = [held.status, held.ok ? (await held.arrayBuffer()).byteLength : await held.text()];
+    }
+    report('tickets', tickets);
     report(
       'readLimit',
       await post('plugin:fs|read_file', JSON.stringify({ path: `${folder}/probe.bin`, maxBytes: 1000 })),
