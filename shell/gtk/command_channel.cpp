@@ -160,10 +160,9 @@ void command_channel::run(JSCValue* message, WebKitScriptMessageReply* reply) co
     auto pending = std::make_shared<reply_ptr>(webkit_script_message_reply_ref(reply));
     auto owner = std::make_shared<gobject_ptr<JSCContext>>(retain(context));
     router_.dispatch(std::move(*request), [pending, owner, tickets = tickets_](shell::reply done) mutable {
-        run_on_main([pending = std::move(pending), owner = std::move(owner), tickets = std::move(tickets),
-                     done = std::move(done)]() mutable {
-            answer(pending->get(), owner->get(), *tickets, std::move(done));
-        });
+        run_on_main(
+            [pending = std::move(pending), owner = std::move(owner), tickets = std::move(tickets),
+             done = std::move(done)]() mutable { answer(pending->get(), owner->get(), *tickets, std::move(done)); });
     });
 }
 

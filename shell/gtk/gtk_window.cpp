@@ -79,7 +79,8 @@ shell::status gtk_backend::open_window(const shell::window_options& options, con
     scheme_->install(context_.get());
 
     gobject_ptr<WebKitUserContentManager> content(webkit_user_content_manager_new());
-    commands_ = std::make_unique<command_channel>(page_->router, [this] { return shows_page(); }, tickets);
+    commands_ = std::make_unique<command_channel>(
+        page_->router, [this] { return shows_page(); }, tickets);
     if (!commands_->install(content.get())) {
         return shell::error::failed("The window's command channel could not be registered", "gtk");
     }

@@ -70,14 +70,16 @@ void page_scheme::serve(WebKitURISchemeRequest* request) {
     }
     std::string path = webkit_uri_scheme_request_get_path(request);
     if (path.starts_with("/ipc/")) return refuse(request, 405, "Commands go through the window's message handler");
-    if (path.starts_with(answer_path_prefix)) return hand_over(request, std::string_view(path).substr(answer_path_prefix.size()));
+    if (path.starts_with(answer_path_prefix))
+        return hand_over(request, std::string_view(path).substr(answer_path_prefix.size()));
     auto page = shell::serve_page(page_.page, path);
     finish(request, page.status, page.content_type, std::move(page.body));
 }
 
 void page_scheme::hand_over(WebKitURISchemeRequest* request, std::string_view ticket) {
     auto bytes = tickets_->take(ticket);
-    if (!bytes) return refuse(request, 404, "No answer is held under this ticket: it is unknown, read already or lapsed");
+    if (!bytes)
+        return refuse(request, 404, "No answer is held under this ticket: it is unknown, read already or lapsed");
     finish(request, 200, "application/octet-stream", std::move(*bytes));
 }
 

@@ -51,8 +51,8 @@ TEST(AnswerTickets, RefusesUnknownTickets) {
     auto tickets = clock.tickets();
     auto held = tickets.hold("bytes");
     ASSERT_TRUE(held);
-    for (const std::string unknown : {std::string(), std::string("0123456789abcdef0123456789abcdef"),
-                                      held->substr(1), *held + "0", std::string("../") + *held}) {
+    for (const std::string unknown : {std::string(), std::string("0123456789abcdef0123456789abcdef"), held->substr(1),
+                                      *held + "0", std::string("../") + *held}) {
         EXPECT_EQ(tickets.take(unknown), std::nullopt) << unknown;
     }
     EXPECT_EQ(tickets.take(*held), "bytes");

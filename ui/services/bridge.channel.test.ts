@@ -97,7 +97,7 @@ describe('the bridge over the window channel', () => {
     expect([...(await invokeForBytes('plugin:fs|read_file', { path: '/tmp/a' }))]).toEqual([0xc3, 0xa9]);
   });
 
-  it.each([
+  it.each<{ case: string; held: Record<string, Response | Error>; message: string }>([
     { case: 'the window refuses the ticket', held: {}, message: 'No answer is held under this ticket' },
     {
       case: 'the window refuses it without text',
