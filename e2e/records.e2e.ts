@@ -136,6 +136,29 @@ describe('record pages', () => {
     await page.getByRole('heading', { name: 'Debt (12)' }).waitFor();
     expect(await page.locator('.record-card').count()).toBeLessThan(25);
 
+    // A list below the view draws only its first and last cards (for the keyboard) from its first drawing on,
+    // never cards taken for in view while the list above it had not drawn its own yet.
+    await openPage('Dashboard', '/');
+    await page.evaluate(() => {
+      const drawn: string[] = [];
+      Object.assign(window, { debtCardsDrawn: drawn });
+      new MutationObserver((records) => {
+        for (const record of records) {
+          for (const node of record.addedNodes) {
+            if (!(node instanceof Element) || !node.closest('[data-category="DEBT"]')) continue;
+            for (const name of node.querySelectorAll('.record-card-name')) drawn.push(name.textContent ?? '');
+          }
+        }
+      }).observe(document.body, { childList: true, subtree: true });
+    });
+    await openPage('Liabilities', '/liabilities');
+    await page.getByRole('heading', { name: 'Debt (12)' }).waitFor();
+    await expect.poll(() => page.locator('[data-category="DEBT"] .record-card').count()).toBe(2);
+    expect(await page.evaluate(() => (window as unknown as { debtCardsDrawn: string[] }).debtCardsDrawn)).toEqual([
+      'Debt 13',
+      'Debt 24',
+    ]);
+
     const cardName = '.record-card-name';
     const focusedRecord = () =>
       page.evaluate((selector) => {

@@ -112,6 +112,10 @@ export function VirtualList<T>({ items, itemKey, estimatedHeight, renderItem, cl
   };
 
   const classes = className ? `virtual-list ${className}` : 'virtual-list';
+  // Until the list has found its frame it holds the height its rows are estimated at, so that a list after it
+  // in the same frame finds its own place from its first drawing on, instead of taking itself for in view
+  // and drawing rows that go again once the lists above it have drawn theirs.
+  const height = frame === undefined ? items.length * estimatedHeight : virtualizer.getTotalSize();
 
   // Outside any scrolling frame there is no view to fit, so every row is drawn.
   if (frame === null) {
@@ -127,7 +131,7 @@ export function VirtualList<T>({ items, itemKey, estimatedHeight, renderItem, cl
   }
 
   return (
-    <div ref={attach} className={classes} style={{ height: virtualizer.getTotalSize() }} onFocus={onFocus}>
+    <div ref={attach} className={classes} style={{ height }} onFocus={onFocus}>
       {frame &&
         virtualizer.getVirtualItems().map((row) => (
           <div
