@@ -37,6 +37,9 @@ public:
     // unknown, read already, or lapsed.
     [[nodiscard]] std::optional<std::string> take(std::string_view ticket);
 
+    // Forgets every answer held: a new document cannot read its predecessor's.
+    void forget_all() { held_.clear(); }
+
 private:
     struct held_answer {
         std::string bytes;

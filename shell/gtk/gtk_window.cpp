@@ -74,13 +74,13 @@ shell::status gtk_backend::open_window(const shell::window_options& options, con
     context_.reset(webkit_web_context_new_with_website_data_manager(data_manager.get()));
     if (!context_) return shell::error::failed("The web view's context could not be created", "gtk");
 
-    auto tickets = std::make_shared<answer_tickets>();
-    scheme_ = std::make_unique<page_scheme>(*page_, settings_.scheme, settings_.host, tickets);
+    tickets_ = std::make_shared<answer_tickets>();
+    scheme_ = std::make_unique<page_scheme>(*page_, settings_.scheme, settings_.host, tickets_);
     scheme_->install(context_.get());
 
     gobject_ptr<WebKitUserContentManager> content(webkit_user_content_manager_new());
     commands_ = std::make_unique<command_channel>(
-        page_->router, [this] { return shows_page(); }, tickets);
+        page_->router, [this] { return shows_page(); }, tickets_);
     if (!commands_->install(content.get())) {
         return shell::error::failed("The window's command channel could not be registered", "gtk");
     }
@@ -156,9 +156,12 @@ void gtk_backend::connect_window_signals() {
     };
     g_signal_connect(window_, "focus-in-event", G_CALLBACK(focus), this);
     g_signal_connect(window_, "focus-out-event", G_CALLBACK(focus), this);
-    // A new document has no listeners yet: forget the previous page's.
+    // A new document has no listeners yet, nor answers to read: forget the previous page's.
     g_signal_connect(view_, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent load, gpointer self) {
-                         if (load == WEBKIT_LOAD_COMMITTED) static_cast<gtk_backend*>(self)->page_->events.clear();
+                         if (load != WEBKIT_LOAD_COMMITTED) return;
+                         auto* backend = static_cast<gtk_backend*>(self);
+                         backend->page_->events.clear();
+                         backend->tickets_->forget_all();
                      }),
                      this);
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "answer_tickets.hpp"
 #include "command_channel.hpp"
 #include "glib_handles.hpp"
 #include "shell/core/shell_backend.hpp"
@@ -73,6 +74,7 @@ private:
     std::unique_ptr<shell::page_setup> page_;
     std::unique_ptr<page_scheme> scheme_;
     std::unique_ptr<command_channel> commands_;
+    std::shared_ptr<answer_tickets> tickets_;
     gobject_ptr<WebKitWebContext> context_;
     GtkWidget* window_ = nullptr;  // owned by GTK once shown; destroyed on close
     GtkWidget* layout_ = nullptr;

@@ -58,6 +58,18 @@ TEST(AnswerTickets, RefusesUnknownTickets) {
     EXPECT_EQ(tickets.take(*held), "bytes");
 }
 
+TEST(AnswerTickets, ForgettingAllRefusesEveryTicketGivenBefore) {
+    fake_clock clock;
+    auto tickets = clock.tickets();
+    auto before = tickets.hold("before");
+    ASSERT_TRUE(before);
+    tickets.forget_all();
+    auto after = tickets.hold("after");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(tickets.take(*before), std::nullopt);
+    EXPECT_EQ(tickets.take(*after), "after");
+}
+
 TEST(AnswerTickets, ATicketLapsesAtTheEndOfItsLifetime) {
     fake_clock clock;
     auto tickets = clock.tickets(10s);
