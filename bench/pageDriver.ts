@@ -17,7 +17,27 @@ export const sleep = (ms: number) => new Promise<void>((done) => setTimeout(done
 /** When the page last changed, and when the frame after the one that drew that change began. */
 const watch = { changedAt: 0, paintedAt: 0, framePending: false };
 
-function pageChanged() {
+/**
+ * Whether the records only add nodes that are gone again by now, take out
+ * only those, and change nothing else but what is inside them: such nodes
+ * were never drawn (a view laid out unseen and removed within one task), so
+ * nothing changed on screen.
+ */
+function neverDrawn(records: MutationRecord[]): boolean {
+  const inPage = records.filter((record) => record.target.isConnected);
+  const added = new Set<Node>();
+  for (const record of inPage) {
+    if (record.type !== 'childList') return false;
+    for (const node of record.addedNodes) {
+      if (node.isConnected) return false;
+      added.add(node);
+    }
+  }
+  return inPage.every((record) => [...record.removedNodes].every((node) => added.has(node)));
+}
+
+function pageChanged(records: MutationRecord[]) {
+  if (neverDrawn(records)) return;
   watch.changedAt = now();
   if (watch.framePending) return;
   watch.framePending = true;

@@ -17,7 +17,7 @@ import { ToastContainer } from '../../shared/notice/Toasts';
 import { getStore, usePortfolios } from '../../shared/store';
 import type { SettingsLocationState } from '../../views/Settings/packages/useDroppedPackageFile';
 import { useHostEvent } from '../useHostEvent';
-import { APP_ROUTES, preloadAllPages } from './appRoutes';
+import { APP_ROUTES, preloadAllPages, rehearsePages } from './appRoutes';
 import { droppedPackagePath, type FileDropPayload } from './droppedPackage';
 import { Sidebar } from './Sidebar';
 import './layout.css';
@@ -58,10 +58,11 @@ export function AppLayout() {
   }, [firstId, hasCurrent, selectPortfolio]);
 
   // Once a portfolio is shown with its items, the other pages' code loads
-  // while the page is idle, so that no later click waits for it.
+  // while the page is idle, and then the pages of items are made once unseen,
+  // so that no later click waits for either.
   const showsPortfolio = hasCurrent && !isLoading;
   useEffect(() => {
-    if (showsPortfolio) void preloadAllPages();
+    if (showsPortfolio) void preloadAllPages().then(rehearsePages);
   }, [showsPortfolio]);
 
   useHostEvent<string>(

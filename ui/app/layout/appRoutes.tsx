@@ -3,6 +3,8 @@
 // the build instead of leaving the main area empty.
 
 import type { IconName } from '../../shared/icons';
+import { getStore } from '../../shared/store';
+import { rehearseWhenIdle } from '../../shared/rehearsal';
 import { preloadable, type Preloadable } from '../preloadable';
 import { preloadInTurn } from './idlePreload';
 
@@ -14,6 +16,8 @@ export interface AppRoute {
   needsPortfolio: boolean;
   /** The page's code, loaded on its first display or ahead of it. */
   page: Preloadable<object>;
+  /** Made once, hidden, ahead of its first display (see rehearsePages). */
+  rehearsed?: true;
 }
 
 const pages = {
@@ -29,10 +33,24 @@ const pages = {
 
 export const APP_ROUTES: readonly AppRoute[] = [
   { path: '/', label: 'Dashboard', icon: 'dashboard', needsPortfolio: false, page: pages.dashboard },
-  { path: '/assets', label: 'Assets', icon: 'assets', needsPortfolio: true, page: pages.assets },
-  { path: '/liabilities', label: 'Liabilities', icon: 'liabilities', needsPortfolio: true, page: pages.liabilities },
-  { path: '/income', label: 'Income', icon: 'income', needsPortfolio: true, page: pages.income },
-  { path: '/expenses', label: 'Expenses', icon: 'expenses', needsPortfolio: true, page: pages.expenses },
+  { path: '/assets', label: 'Assets', icon: 'assets', needsPortfolio: true, page: pages.assets, rehearsed: true },
+  {
+    path: '/liabilities',
+    label: 'Liabilities',
+    icon: 'liabilities',
+    needsPortfolio: true,
+    page: pages.liabilities,
+    rehearsed: true,
+  },
+  { path: '/income', label: 'Income', icon: 'income', needsPortfolio: true, page: pages.income, rehearsed: true },
+  {
+    path: '/expenses',
+    label: 'Expenses',
+    icon: 'expenses',
+    needsPortfolio: true,
+    page: pages.expenses,
+    rehearsed: true,
+  },
   { path: '/comparison', label: 'Compare', icon: 'compare', needsPortfolio: true, page: pages.comparison },
   { path: '/settings', label: 'Settings', icon: 'settings', needsPortfolio: false, page: pages.settings },
   { path: '/help', label: 'Help', icon: 'help', needsPortfolio: false, page: pages.help },
@@ -49,4 +67,21 @@ let preloadingAll: Promise<void> | null = null;
 export function preloadAllPages(): Promise<void> {
   preloadingAll ??= preloadInTurn(APP_ROUTES.map((route) => () => route.page.preload()));
   return preloadingAll;
+}
+
+let rehearsing = false;
+
+/**
+ * Makes each page of items once, unseen, while the page is idle and a
+ * portfolio is open, so that its first display finds its code and its styles
+ * warm; once per page load, after its code is in.
+ */
+export function rehearsePages(): void {
+  if (rehearsing) return;
+  rehearsing = true;
+  for (const route of APP_ROUTES) {
+    if (!route.rehearsed) continue;
+    const Page = route.page.Component;
+    rehearseWhenIdle(() => (getStore().getState().currentPortfolio ? <Page /> : null));
+  }
 }

@@ -1,7 +1,7 @@
 // The assets page: the current portfolio's assets by category, with totals in
 // the base currency, and the add, edit, delete and bulk entry points.
 
-import { useCallback, useMemo, useState } from 'react';
+import { useCallback, useEffect, useMemo, useState } from 'react';
 
 import type { Asset, AssetCategory } from '../../shared/domain';
 import {
@@ -17,7 +17,8 @@ import {
 import { formatWholeMoney } from '../../shared/format';
 import { Icon } from '../../shared/icons';
 import { logger } from '../../shared/logger';
-import { useAssets, useCurrentPortfolio, usePortfolioStore } from '../../shared/store';
+import { rehearseWhenIdle } from '../../shared/rehearsal';
+import { getStore, useAssets, useCurrentPortfolio, usePortfolioStore } from '../../shared/store';
 import { AssetBulkEditor, bulkRequestFor, type AssetBulkRequest } from './AssetBulkEditor';
 import { AssetCategoryCard } from './AssetCategoryCard';
 import { AssetModal } from './AssetModal';
@@ -36,6 +37,20 @@ type PageView =
 
 const LIST: PageView = { kind: 'list' };
 
+const ignore = () => undefined;
+
+let dialogRehearsed = false;
+
+/** The add dialog made once, hidden, while the page is idle, so that the first "+ Add" finds its code warm. */
+function rehearseAddDialog(): void {
+  if (dialogRehearsed) return;
+  dialogRehearsed = true;
+  rehearseWhenIdle(() => {
+    const portfolio = getStore().getState().currentPortfolio;
+    return portfolio && <AssetModal isOpen portfolioId={portfolio.id} defaultCategory="CASH" onClose={ignore} />;
+  });
+}
+
 function deletionImpact(asset: Asset): string | undefined {
   const debt = asset.associatedDebt ?? 0;
   if (debt <= 0) return undefined;
@@ -53,6 +68,7 @@ export function Assets() {
   const portfolioId = currentPortfolio?.id;
 
   const overview = useMemo(() => buildAssetOverview(assets, baseCurrency, rates), [assets, baseCurrency, rates]);
+  useEffect(rehearseAddDialog, []);
 
   const close = useCallback(() => setView(LIST), []);
   const openCreate = useCallback((category: AssetCategory) => setView({ kind: 'create', category }), []);
