@@ -3,6 +3,7 @@
 // (ridgeward-devhost): what the user sees and what the database keeps.
 import { act, cleanup, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
+import { isValidElement, type ReactNode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { execute, selectNewPortfolio, storeHostForFile } from '../../../tests/page/state/support';
@@ -12,6 +13,7 @@ import type { Asset } from '../../shared/domain';
 import type { BulkSaveEntry } from '../../shared/forms';
 import { getStore } from '../../shared/store';
 import type { AssetBulkEditorProps } from './AssetBulkEditor';
+import { AssetModal } from './AssetModal';
 import { Assets } from './Assets';
 
 // The bulk grid is a separate editor; here it only hands over what the page gives it.
@@ -23,6 +25,18 @@ vi.mock('./AssetBulkEditor', async (importOriginal) => ({
     return null;
   },
 }));
+
+// What the page asks to be made ahead; each is still made as the page asks.
+const rehearsals = vi.hoisted(() => ({ asked: [] as (() => ReactNode)[] }));
+vi.mock('../../shared/rehearsal', async (importOriginal) => {
+  const actual = await importOriginal<typeof import('../../shared/rehearsal')>();
+  return {
+    rehearseWhenIdle: (make: () => ReactNode) => {
+      rehearsals.asked.push(make);
+      actual.rehearseWhenIdle(make);
+    },
+  };
+});
 
 storeHostForFile();
 let portfolioId: string;
@@ -63,6 +77,17 @@ async function storedAssets() {
 const categoryCard = (category: string) => document.querySelector<HTMLElement>(`[data-category="${category}"]`)!;
 
 describe('assets page', () => {
+  it('asks once per page load for its add dialog to be made ahead, for the open portfolio', () => {
+    render(<Assets />);
+    cleanup();
+    render(<Assets />);
+
+    expect(rehearsals.asked).toHaveLength(1);
+    const view = rehearsals.asked[0]!();
+    expect(isValidElement(view) && view.type).toBe(AssetModal);
+    expect(isValidElement(view) && view.props).toMatchObject({ isOpen: true, portfolioId, defaultCategory: 'CASH' });
+  });
+
   it('starts empty, creates the first asset through the dialog, and stores it', async () => {
     render(<Assets />);
     expect(screen.getByRole('heading', { name: 'Assets' })).toBeTruthy();
