@@ -132,4 +132,30 @@ describe('assets page', () => {
     await expect.poll(() => page.getByText('Fund I', { exact: true }).count()).toBe(0);
     expect(await countRows(session, 'assets', "category = 'PRIVATE_EQUITY'")).toBe(0);
   });
+
+  // Guards against a category opened further down the page taking the page back to its top.
+  it('keeps the page where it is when a category further down opens', async () => {
+    const { page } = session;
+    await page.setViewportSize({ width: 1200, height: 600 });
+    if ((await countRows(session, 'assets', "category = 'OTHERS'")) === 0) {
+      await page
+        .getByRole('button', { name: 'Add First Asset' })
+        .or(category('OTHERS').getByRole('button', { name: '+ Add' }))
+        .first()
+        .click();
+      const dialog = page.getByRole('dialog');
+      await page.locator('#asset-category').selectOption('OTHERS');
+      await page.locator('#asset-description').fill('Stamp album');
+      await page.locator('#asset-market-value').pressSequentially('400');
+      await dialog.getByRole('button', { name: 'Create Asset' }).click();
+      await dialog.waitFor({ state: 'detached' });
+    }
+    const frame = page.locator('.main-content');
+    await frame.evaluate((element) => element.scrollTo({ top: element.scrollHeight }));
+    const before = await frame.evaluate((element) => element.scrollTop);
+    expect(before).toBeGreaterThan(0);
+    await category('OTHERS').locator('.asset-category-label').click();
+    await category('OTHERS').getByText('Stamp album').waitFor();
+    expect(await frame.evaluate((element) => element.scrollTop)).toBe(before);
+  });
 });

@@ -57,9 +57,18 @@ class StandInResizeObserver {
   }
 }
 
+// The offsets the lists scrolled their frame to.
+const scrollWrites: number[] = [];
+
 const layOut = () => act(() => [...observers].forEach((observer) => observer.deliver()));
 
 beforeEach(() => {
+  Object.defineProperty(HTMLElement.prototype, 'scrollTo', {
+    configurable: true,
+    value(options: ScrollToOptions) {
+      scrollWrites.push(options.top ?? 0);
+    },
+  });
   vi.stubGlobal('ResizeObserver', StandInResizeObserver);
   vi.spyOn(HTMLElement.prototype, 'offsetHeight', 'get').mockImplementation(function (this: HTMLElement) {
     return heightOf(this);
@@ -68,6 +77,9 @@ beforeEach(() => {
     return heightOf(this);
   });
   vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockReturnValue(WIDTH);
+  vi.spyOn(HTMLElement.prototype, 'scrollTop', 'get').mockImplementation(function (this: HTMLElement) {
+    return Number(this.dataset.scrolled ?? 0);
+  });
   vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockImplementation(function (this: HTMLElement) {
     const top = topOf(this);
     const height = heightOf(this);
@@ -78,6 +90,8 @@ beforeEach(() => {
 afterEach(() => {
   cleanup();
   observers.clear();
+  scrollWrites.length = 0;
+  delete (HTMLElement.prototype as { scrollTo?: unknown }).scrollTo;
   vi.unstubAllGlobals();
   vi.restoreAllMocks();
 });
@@ -94,11 +108,14 @@ interface Part {
   list?: string;
 }
 
-/** The frame of `view` pixels with its parts in turn; answers the rows each list has drawn since, by list. */
-function renderFrame(parts: Part[], view: number) {
+/**
+ * The frame of `view` pixels, scrolled down by `scrolled`, with its parts in turn; answers the rows each list
+ * has drawn since, by list.
+ */
+function renderFrame(parts: Part[], view: number, scrolled = 0) {
   const drawn = new Map<string, Set<number>>();
   const page = (height: number) => (
-    <div className="frame" style={{ overflowY: 'auto', height }}>
+    <div className="frame" data-scrolled={scrolled} style={{ overflowY: 'auto', height }}>
       {parts.map(({ box, rows = 0, list = '' }, at) =>
         box !== undefined ? (
           <div key={at} style={{ height: box }} />
@@ -165,6 +182,12 @@ describe('VirtualList placement in a shared frame', () => {
   ])('draws only its ends or the rows in view: $name', ({ parts, drawn }) => {
     const { rowsDrawn } = renderFrame(parts, 600);
     for (const [list, rows] of Object.entries(drawn)) expect(rowsDrawn(list)).toEqual(rows);
+  });
+
+  it('draws the rows in view of a frame scrolled down when it joins it, and leaves the frame where it is', () => {
+    const { rowsDrawn } = renderFrame([{ box: 700 }, { rows: 20, list: 'b' }], 600, 1000);
+    expect(rowsDrawn('b')).toEqual([...range(0, 12), 19]);
+    expect(scrollWrites.every((top) => top === 1000)).toBe(true);
   });
 
   it('draws the rows that come into view when the frame grows', () => {

@@ -92,6 +92,9 @@ export function VirtualList<T>({ items, itemKey, estimatedHeight, renderItem, cl
     count: items.length,
     enabled: !!frame,
     getScrollElement: () => frame ?? null,
+    // The virtualizer scrolls its frame to this offset once it has found it: the frame's own, so that a list
+    // that joins a page scrolled down (a category opened further down) leaves the page where it is.
+    initialOffset: () => frame?.scrollTop ?? 0,
     estimateSize: () => estimatedHeight,
     getItemKey: keyAt,
     overscan: OVERSCAN,
