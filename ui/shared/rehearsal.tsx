@@ -13,15 +13,7 @@ import { Activity, Component, Suspense, type ReactNode } from 'react';
 import { createRoot } from 'react-dom/client';
 
 import { logger } from './logger';
-
-/** Idle time as the browser sees it; where it has no idle callback, the next task after the coming frame. */
-function whenIdle(run: () => void): void {
-  if (typeof requestIdleCallback === 'function') {
-    requestIdleCallback(() => run());
-    return;
-  }
-  requestAnimationFrame(() => setTimeout(run, 0));
-}
+import { whenIdle } from './whenIdle';
 
 /** A view that fails while made ahead is left out: its own display shows the failure. */
 class LeftOutOnFailure extends Component<{ children: ReactNode }, { failed: boolean }> {

@@ -4,23 +4,19 @@
 // code, which held the main thread for about 100 ms (the settings page) when
 // it happened on the click.
 
+import { whenIdle } from '../../shared/whenIdle';
+
 type Idle = (run: () => void) => void;
 
-/** Idle time as the browser sees it; where it has no idle callback, the next task after the coming frame. */
-const whenIdle: Idle = (run) => {
-  if (typeof requestIdleCallback === 'function') {
-    requestIdleCallback(() => run(), { timeout: 2000 });
-    return;
-  }
-  requestAnimationFrame(() => setTimeout(run, 0));
-};
+/** Idle time, or two seconds at the latest: the pages' code must be in before long. */
+const soonIdle: Idle = (run) => whenIdle(run, 2000);
 
 /**
  * Runs each load in turn, the next one only once the previous one settled
  * and the page is idle again. Answers when the last one has settled; a load
  * that fails is left to the page's own display, which shows the failure.
  */
-export async function preloadInTurn(loads: readonly (() => Promise<void>)[], idle: Idle = whenIdle): Promise<void> {
+export async function preloadInTurn(loads: readonly (() => Promise<void>)[], idle: Idle = soonIdle): Promise<void> {
   for (const load of loads) {
     await new Promise<void>((resolve) => idle(resolve));
     await load();

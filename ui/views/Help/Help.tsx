@@ -3,15 +3,10 @@
 import './Help.css';
 
 import { HelpContentService } from '../../help/HelpContentService';
+import { whenIdle } from '../../shared/whenIdle';
 import { guideMarkdown } from './guideMarkdown';
 import { HelpWindow } from './HelpWindow';
 import { firstSection } from './helpNavigation';
-
-/** Runs `work` once the page is idle; where it has no idle callback, in a task of its own. */
-function whenIdle(work: () => void): void {
-  if (typeof requestIdleCallback === 'function') requestIdleCallback(work, { timeout: 2000 });
-  else setTimeout(work, 0);
-}
 
 // The guide is read as this page's code loads (ahead of the first visit), and
 // the section a visit opens with is made in the next idle moment, so that
@@ -19,7 +14,7 @@ function whenIdle(work: () => void): void {
 HelpContentService.load()
   .then((content) => {
     const opening = firstSection(content);
-    if (opening) whenIdle(() => guideMarkdown(opening.content));
+    if (opening) whenIdle(() => guideMarkdown(opening.content), 2000);
   })
   .catch(() => undefined);
 
