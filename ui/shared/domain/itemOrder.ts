@@ -78,7 +78,8 @@ export function mergeInOrder<T extends { category: string }>(
   written: readonly T[],
   descriptionOf: (item: T) => string,
 ): T[] {
-  const merged: T[] = [];
+  // The runs of the list between the written items, copied whole.
+  const pieces: T[][] = [];
   let from = 0;
   for (const item of sortItems([...written], descriptionOf)) {
     // The first place after every item that does not come after this one.
@@ -89,10 +90,9 @@ export function mergeInOrder<T extends { category: string }>(
       if (compareItems(list[middle]!, item, descriptionOf) <= 0) low = middle + 1;
       else high = middle;
     }
-    for (let index = from; index < low; index += 1) merged.push(list[index]!);
-    merged.push(item);
+    pieces.push(list.slice(from, low), [item]);
     from = low;
   }
-  for (let index = from; index < list.length; index += 1) merged.push(list[index]!);
-  return merged;
+  pieces.push(list.slice(from));
+  return pieces.flat();
 }

@@ -237,6 +237,14 @@ export interface PortfolioStoreOptions {
   readAhead?: boolean;
 }
 
+/** The ids of `written` that `loaded` holds, found in one pass without a set of every loaded id. */
+function loadedAmong(loaded: readonly { id: string }[], written: readonly { id: string }[]): Set<string> {
+  const writtenIds = new Set(written.map((item) => item.id));
+  const found = new Set<string>();
+  for (const item of loaded) if (writtenIds.has(item.id)) found.add(item.id);
+  return found;
+}
+
 export function createPortfolioStore(
   repository: StoreRepository,
   { readAhead = false }: PortfolioStoreOptions = {},
@@ -317,14 +325,14 @@ export function createPortfolioStore(
         const current = state.currentPortfolio;
         if (!current) return;
         const loaded = state[kind.list] as ItemOf<K>[];
-        const loadedIds = new Set(loaded.map((item) => item.id));
+        const loadedIds = loadedAmong(loaded, [...stored.updated, ...stored.created]);
         const written = [
           ...stored.updated.filter((item) => loadedIds.has(item.id)),
           ...stored.created.filter((item) => item.portfolioId === current.id && !loadedIds.has(item.id)),
         ];
         // A replaced row is stored anew, after the rows it ties with.
         const leaving = new Set([...deletedIds, ...stored.updated.map((item) => item.id)]);
-        const kept = loaded.filter((item) => !leaving.has(item.id));
+        const kept = leaving.size === 0 ? loaded : loaded.filter((item) => !leaving.has(item.id));
         if (written.length === 0 && kept.length === loaded.length) return;
         const list = mergeInOrder(kept, written, kind.descriptionOf);
         const lists = { [kind.list]: list } as Pick<PortfolioStoreState, K>;

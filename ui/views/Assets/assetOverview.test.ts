@@ -70,6 +70,13 @@ describe('buildAssetOverview', () => {
     expect(overview.groups[2]).toMatchObject({ assets: [], total: 0, unconverted: 0, gain: undefined });
   });
 
+  it('counts an asset of a category it does not know in the total only', () => {
+    const odd = asset({ category: 'ART' as Asset['category'], marketValue: 7 });
+    const overview = buildAssetOverview([asset({ marketValue: 1 }), odd], 'USD', {});
+    expect(overview.total).toBe(8);
+    expect(overview.groups.flatMap((group) => group.assets).map((item) => item.id)).not.toContain(odd.id);
+  });
+
   it('orders a category by display order and keeps the store order among equals', () => {
     const [first, second, third] = [asset({ displayOrder: 2 }), asset({}), asset({ displayOrder: 0 })];
     const cash = buildAssetOverview([first, second, third], 'USD', {}).groups[0]!;

@@ -32,60 +32,83 @@ export interface AssetOverview extends ConvertedSum {
   groups: CategoryGroup[];
 }
 
-function inBase(amount: number, asset: Asset, base: CurrencyCode, rates: ExchangeRateMap): number | undefined {
-  if (!asset.currency || asset.currency === base) return amount;
-  if (Object.keys(rates).length === 0) return undefined;
-  return convertCurrency(amount, asset.currency, base, rates);
+/** Converts an amount of an asset's currency into the base currency; none when it cannot be converted. */
+type ToBase = (amount: number, currency: CurrencyCode | undefined) => number | undefined;
+
+/** A conversion into `base`, the rate map looked at once rather than once per amount. */
+function conversionInto(base: CurrencyCode, rates: ExchangeRateMap): ToBase {
+  const hasRates = Object.keys(rates).length > 0;
+  return (amount, currency) => {
+    if (!currency || currency === base) return amount;
+    return hasRates ? convertCurrency(amount, currency, base, rates) : undefined;
+  };
+}
+
+function valueIn(asset: Asset, toBase: ToBase): number | undefined {
+  const value = readableAssetValue(asset);
+  return value === undefined ? undefined : toBase(value, asset.currency);
 }
 
 /** The asset's value in the base currency; none when it cannot be converted. */
 export function valueInBaseCurrency(asset: Asset, base: CurrencyCode, rates: ExchangeRateMap): number | undefined {
-  const value = readableAssetValue(asset);
-  return value === undefined ? undefined : inBase(value, asset, base, rates);
+  return valueIn(asset, conversionInto(base, rates));
 }
 
-function convertedSum(assets: readonly Asset[], base: CurrencyCode, rates: ExchangeRateMap): ConvertedSum {
+function convertedSum(assets: readonly Asset[], toBase: ToBase): ConvertedSum {
   const sum: ConvertedSum = { total: 0, unconverted: 0, unreadable: 0 };
   for (const asset of assets) {
-    if (readableAssetValue(asset) === undefined) {
+    const value = readableAssetValue(asset);
+    if (value === undefined) {
       sum.unreadable += 1;
       continue;
     }
-    const value = valueInBaseCurrency(asset, base, rates);
-    if (value === undefined) sum.unconverted += 1;
-    else sum.total += value;
+    const converted = toBase(value, asset.currency);
+    if (converted === undefined) sum.unconverted += 1;
+    else sum.total += converted;
   }
   return sum;
 }
 
-export function categoryGain(assets: readonly Asset[], base: CurrencyCode, rates: ExchangeRateMap): number | undefined {
+function gainIn(assets: readonly Asset[], toBase: ToBase): number | undefined {
   let gain: number | undefined;
   for (const asset of assets) {
     const assetGain = calculateAssetUnrealizedGain(asset);
-    const converted = assetGain === undefined ? undefined : inBase(assetGain, asset, base, rates);
+    const converted = assetGain === undefined ? undefined : toBase(assetGain, asset.currency);
     if (converted !== undefined) gain = (gain ?? 0) + converted;
   }
   return gain;
 }
 
-// Array.prototype.sort is stable, so equal orders keep the store's order.
-const byDisplayOrder = (a: Asset, b: Asset) => (a.displayOrder ?? 0) - (b.displayOrder ?? 0);
+export function categoryGain(assets: readonly Asset[], base: CurrencyCode, rates: ExchangeRateMap): number | undefined {
+  return gainIn(assets, conversionInto(base, rates));
+}
+
+const orderOf = (asset: Asset) => asset.displayOrder ?? 0;
+
+/**
+ * The assets by display order, equal orders in the store's order. A list
+ * already in that order (nearly every one) is left as a stable sort leaves it.
+ */
+function inDisplayOrder(assets: Asset[]): Asset[] {
+  for (let i = 1; i < assets.length; i++) {
+    if (!(orderOf(assets[i - 1]!) <= orderOf(assets[i]!))) return assets.sort((a, b) => orderOf(a) - orderOf(b));
+  }
+  return assets;
+}
 
 export function buildAssetOverview(
   assets: readonly Asset[],
   base: CurrencyCode,
   rates: ExchangeRateMap,
 ): AssetOverview {
+  const toBase = conversionInto(base, rates);
+  const members = new Map<string, Asset[]>(ASSET_CATEGORIES.map((category) => [category, []]));
+  for (const asset of assets) members.get(asset.category)?.push(asset);
   const groups = ASSET_CATEGORIES.map((category): CategoryGroup => {
-    const members = assets.filter((asset) => asset.category === category).sort(byDisplayOrder);
-    return {
-      category,
-      assets: members,
-      ...convertedSum(members, base, rates),
-      gain: categoryGain(members, base, rates),
-    };
+    const group = inDisplayOrder(members.get(category)!);
+    return { category, assets: group, ...convertedSum(group, toBase), gain: gainIn(group, toBase) };
   });
-  return { groups, ...convertedSum(assets, base, rates) };
+  return { groups, ...convertedSum(assets, toBase) };
 }
 
 const NOTES_PREVIEW_LENGTH = 100;
