@@ -23,7 +23,7 @@ import { AssetBulkEditor, bulkRequestFor, type AssetBulkRequest } from './AssetB
 import { AssetCategoryCard } from './AssetCategoryCard';
 import { AssetModal } from './AssetModal';
 import { countOf } from '../../shared/format';
-import { buildAssetOverview } from './assetOverview';
+import { assetOverviewOf } from './assetOverview';
 
 import './Assets.css';
 
@@ -67,7 +67,7 @@ export function Assets() {
   const [expanded, setExpanded] = useState<ReadonlySet<AssetCategory>>(() => new Set());
   const portfolioId = currentPortfolio?.id;
 
-  const overview = useMemo(() => buildAssetOverview(assets, baseCurrency, rates), [assets, baseCurrency, rates]);
+  const overview = useMemo(() => assetOverviewOf(assets, baseCurrency, rates), [assets, baseCurrency, rates]);
   useEffect(rehearseAddDialog, []);
 
   const close = useCallback(() => setView(LIST), []);

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 
 import type { ExchangeRateMap } from '../../shared/analytics';
 import type { Asset } from '../../shared/domain';
-import { buildAssetOverview, categoryGain, notesPreview, valueInBaseCurrency } from './assetOverview';
+import { assetOverviewOf, buildAssetOverview, categoryGain, notesPreview, valueInBaseCurrency } from './assetOverview';
 
 let serial = 0;
 function asset(fields: Partial<Asset>): Asset {
@@ -81,6 +81,26 @@ describe('buildAssetOverview', () => {
     const [first, second, third] = [asset({ displayOrder: 2 }), asset({}), asset({ displayOrder: 0 })];
     const cash = buildAssetOverview([first, second, third], 'USD', {}).groups[0]!;
     expect(cash.assets.map((item) => item.id)).toEqual([second.id, third.id, first.id]);
+  });
+});
+
+describe('assetOverviewOf', () => {
+  it('answers the overview made before for the same assets under the same terms, and makes it anew on any change', () => {
+    const assets = [asset({ marketValue: 10, currency: 'EUR' }), asset({ category: 'STOCKS' })];
+    const first = assetOverviewOf(assets, 'USD', RATES);
+    expect(first).toEqual(buildAssetOverview(assets, 'USD', RATES));
+    expect(assetOverviewOf([...assets], 'USD', { ...RATES })).toBe(first);
+    const changed: [string, Asset[], ExchangeRateMap, 'USD' | 'EUR'][] = [
+      ['an asset replaced', [assets[0]!, { ...assets[1]!, marketValue: 5 }], RATES, 'USD'],
+      ['an asset added', [...assets, asset({})], RATES, 'USD'],
+      ['other rates', assets, { ...RATES, EUR: 0.25 }, 'USD'],
+      ['another base currency', assets, RATES, 'EUR'],
+    ];
+    for (const [change, list, rates, base] of changed) {
+      const overview = assetOverviewOf(list, base, rates);
+      expect(overview, change).not.toBe(first);
+      expect(overview, change).toEqual(buildAssetOverview(list, base, rates));
+    }
   });
 });
 
