@@ -4,7 +4,7 @@
 // and counted, so each page's totals equal the dashboard's. An amount that
 // could not be read (NaN) is left out too, and counted apart.
 
-import { convertCurrency, isUnreadableAmount, type ExchangeRateMap } from '../analytics';
+import { isUnreadableAmount, ratePair, type ExchangeRateMap, type RatePair } from '../analytics';
 import { finiteOrUndefined } from '../analytics/numbers';
 import type { CurrencyCode } from '../domain';
 
@@ -22,8 +22,17 @@ export const recordAmountOf = (amount: number | undefined): number =>
 
 export type ToBase = (amount: number, currency: CurrencyCode | undefined) => number | undefined;
 
+/** Converts as convertCurrency does, looking each currency's rates up once: a page converts thousands of amounts. */
 export function converterToBase(base: CurrencyCode, rates: ExchangeRateMap): ToBase {
-  return (amount, currency) => convertCurrency(amount, currency || base, base, rates);
+  const pairs = new Map<CurrencyCode, RatePair | null>();
+  return (amount, currency) => {
+    const from = currency || base;
+    if (isUnreadableAmount(amount)) return undefined;
+    if (from === base) return amount;
+    let pair = pairs.get(from);
+    if (pair === undefined) pairs.set(from, (pair = ratePair(from, base, rates) ?? null));
+    return pair === null ? undefined : (amount / pair.fromRate) * pair.toRate;
+  };
 }
 
 /**

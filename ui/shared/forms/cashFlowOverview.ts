@@ -4,8 +4,8 @@
 // for want of a rate.
 
 import { annualizeAmount, type ExchangeRateMap } from '../analytics';
-import { finiteOrUndefined } from '../analytics/numbers';
 import { getAssetCategoryLabel, type Asset, type AssetCategory, type CurrencyCode } from '../domain';
+import { assetFlowsOf } from './assetFlows';
 import { converterToBase, recordAmountOf, totalInBase } from './baseTotals';
 
 export interface RollupEntry {
@@ -40,17 +40,11 @@ type PeriodicRecord = { amount: number; frequency: string; currency?: CurrencyCo
 export function buildCashFlowOverview<R extends PeriodicRecord>(sources: CashFlowSources<R>): CashFlowOverview {
   const { assets, records, assetField, categories, base, rates } = sources;
   const toBase = converterToBase(base, rates);
-  // A yearly amount of 0 or none takes no part and is not counted as left out.
-  const yearlyOnAsset = (asset: Asset) => {
-    const amount = finiteOrUndefined(asset[assetField]);
-    return amount ? amount : undefined;
-  };
-  // One pass over the assets; each category's members keep their order, so each sum is the same.
-  const members = new Map<AssetCategory, Asset[]>(categories.map((category) => [category, []]));
-  for (const asset of assets) members.get(asset.category)?.push(asset);
+  const flows = assetFlowsOf(assets, base, rates)[assetField === 'annualIncome' ? 'income' : 'expense'];
   const byCategory = categories.map((category) => ({
     category,
-    ...totalInBase(members.get(category) ?? [], yearlyOnAsset, toBase),
+    total: flows.get(category)?.total ?? 0,
+    leftOut: flows.get(category)?.leftOut ?? 0,
   }));
   // Converted before annualising, in the order the summary takes.
   const manual = totalInBase(

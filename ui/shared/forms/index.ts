@@ -12,6 +12,7 @@ export { useResetOnOpen } from './useResetOnOpen';
 export { itemFormOf, newItemForm, type ItemFormState, type ItemFormValues } from './itemForm';
 export { ClosingTotal, RecordCards, RecordTotalCard, RollupLine } from './RecordList';
 export { buildCashFlowOverview, type CashFlowOverview } from './cashFlowOverview';
+export { assetFlowsOf } from './assetFlows';
 export { converterToBase, recordAmountOf, totalInBase } from './baseTotals';
 export { UnconvertedWarning, unreadableText } from './UnconvertedWarning';
 export { RecordPage, type RecordBulkEditorProps, type RecordPageKind } from './RecordPage';

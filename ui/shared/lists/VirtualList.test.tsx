@@ -197,3 +197,28 @@ describe('VirtualList placement in a shared frame', () => {
     expect(rowsDrawn('b')).toEqual([...range(0, 6), 19]);
   });
 });
+
+describe('VirtualList row heights', () => {
+  it('takes its rows to be as high as rows of their kind measured before', () => {
+    // Estimated at 80 px, the stand-in rows measure ROW_HEIGHT.
+    const page = (list: string) => (
+      <div className="frame" style={{ overflowY: 'auto', height: 600 }}>
+        <VirtualList
+          items={Array.from({ length: 20 }, (_, index): Row => ({ id: `${list}${index}` }))}
+          itemKey={(row) => row.id}
+          estimatedHeight={80}
+          renderItem={(row) => <button type="button">{row.id}</button>}
+        />
+      </div>
+    );
+    const listHeight = () => document.querySelector<HTMLElement>('.virtual-list')!.style.height;
+    const first = render(page('a'));
+    layOut();
+    first.unmount();
+
+    render(page('b'));
+    expect(listHeight()).toBe(`${20 * ROW_HEIGHT}px`);
+    layOut();
+    expect(listHeight()).toBe(`${20 * ROW_HEIGHT}px`);
+  });
+});

@@ -9,7 +9,7 @@
 // Shift+Tab from a row reach the next one, which the browser scrolls into
 // view, and the control that opened a dialog is still there when it closes.
 
-import { defaultRangeExtractor, useVirtualizer, type Range } from '@tanstack/react-virtual';
+import { defaultRangeExtractor, measureElement, useVirtualizer, type Range } from '@tanstack/react-virtual';
 import { useCallback, useEffect, useMemo, useRef, useState, type FocusEvent, type ReactNode } from 'react';
 import { flushSync } from 'react-dom';
 
@@ -27,6 +27,14 @@ export interface VirtualListProps<T> {
 
 /** Rows drawn beyond each edge of the frame, so that a quick scroll shows no gap. */
 const OVERSCAN = 4;
+
+/**
+ * The height last measured of a row, by the height rows of its kind are estimated at. A list takes it for the
+ * rows it has not drawn: when its drawn rows then measure as estimated, nothing moves once they are measured,
+ * neither its other rows nor the lists below it, so the page is not drawn again twice (as when record cards of
+ * 104 px were taken for 100).
+ */
+const measuredHeights = new Map<number, number>();
 
 /** The nearest ancestor that scrolls its content, or null when the page has none. */
 function scrollingAncestor(element: HTMLElement): HTMLElement | null {
@@ -48,6 +56,8 @@ export function VirtualList<T>({ items, itemKey, estimatedHeight, renderItem, cl
   const [frame, setFrame] = useState<HTMLElement | null | undefined>(undefined);
   const [offset, setOffset] = useState(0);
   const [focusedKey, setFocusedKey] = useState<string | null>(null);
+  // Fixed for the list's life: an estimate that changed under it would move its rows and the lists below it again.
+  const [rowHeight] = useState(() => measuredHeights.get(estimatedHeight) ?? estimatedHeight);
 
   const attach = useCallback((node: HTMLDivElement | null) => {
     setList(node);
@@ -95,7 +105,12 @@ export function VirtualList<T>({ items, itemKey, estimatedHeight, renderItem, cl
     // The virtualizer scrolls its frame to this offset once it has found it: the frame's own, so that a list
     // that joins a page scrolled down (a category opened further down) leaves the page where it is.
     initialOffset: () => frame?.scrollTop ?? 0,
-    estimateSize: () => estimatedHeight,
+    estimateSize: () => rowHeight,
+    measureElement: (element, entry, instance) => {
+      const size = measureElement(element, entry, instance);
+      measuredHeights.set(estimatedHeight, size);
+      return size;
+    },
     getItemKey: keyAt,
     overscan: OVERSCAN,
     scrollMargin: offset,
@@ -118,7 +133,7 @@ export function VirtualList<T>({ items, itemKey, estimatedHeight, renderItem, cl
   // Until the list has found its frame it holds the height its rows are estimated at, so that a list after it
   // in the same frame finds its own place from its first drawing on, instead of taking itself for in view
   // and drawing rows that go again once the lists above it have drawn theirs.
-  const height = frame === undefined ? items.length * estimatedHeight : virtualizer.getTotalSize();
+  const height = frame === undefined ? items.length * rowHeight : virtualizer.getTotalSize();
 
   // Outside any scrolling frame there is no view to fit, so every row is drawn.
   if (frame === null) {

@@ -3,12 +3,12 @@
 
 import {
   calculateCharitablePercentageInCurrency,
-  calculateTotalIncomeInCurrency,
+  calculateManualIncomeInCurrency,
   type CharitablePercentageResult,
   type ExchangeRateMap,
 } from '../../shared/analytics';
 import type { Asset, AssetCategory, CurrencyCode, Expense, Income } from '../../shared/domain';
-import { buildCashFlowOverview, type CashFlowOverview } from '../../shared/forms';
+import { assetFlowsOf, buildCashFlowOverview, type CashFlowOverview } from '../../shared/forms';
 
 /** The categories whose asset form carries an annual expense, in the page's order. */
 const EXPENSE_ROLLUP_CATEGORIES: readonly AssetCategory[] = [
@@ -51,7 +51,14 @@ export function charitableShare(
   baseCurrency: CurrencyCode,
   rates: ExchangeRateMap,
 ): CharitableShare {
-  const income = calculateTotalIncomeInCurrency(assets, incomes, baseCurrency, rates);
+  // The assets' part is the one the income and liabilities pages share: remembered, not walked again.
+  const fromAssets = assetFlowsOf(assets, baseCurrency, rates).positiveIncome;
+  const manual = calculateManualIncomeInCurrency(incomes, baseCurrency, rates);
+  const income = {
+    value: fromAssets.value + manual.value,
+    complete: fromAssets.complete && manual.complete,
+    unconvertedCount: fromAssets.unconvertedCount + manual.unconvertedCount,
+  };
   return {
     ...calculateCharitablePercentageInCurrency(expenses, income, baseCurrency, rates),
     incomeComplete: income.complete,

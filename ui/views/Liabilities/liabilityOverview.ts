@@ -2,7 +2,6 @@
 // grouped by category, each subtotal in the base currency as the summary counts.
 
 import type { ExchangeRateMap, PortfolioSummary } from '../../shared/analytics';
-import { finiteOrUndefined } from '../../shared/analytics/numbers';
 import {
   LIABILITY_CATEGORIES,
   type Asset,
@@ -10,7 +9,7 @@ import {
   type Liability,
   type LiabilityCategory,
 } from '../../shared/domain';
-import { converterToBase, recordAmountOf, totalInBase } from '../../shared/forms';
+import { assetFlowsOf, converterToBase, recordAmountOf, totalInBase } from '../../shared/forms';
 import { moneyPrefix, UNREADABLE } from '../../shared/format';
 
 export interface LiabilityGroup {
@@ -48,14 +47,17 @@ export function buildLiabilityOverview(
   const assetDebt = summary?.totalAssociatedDebt ?? 0;
   const toBase = converterToBase(baseCurrency, rates);
   const balanceOf = (liability: Liability) => recordAmountOf(liability.currentBalance);
-  const groups = LIABILITY_CATEGORIES.map((category) => {
-    const members = liabilities.filter((liability) => liability.category === category);
-    return { category, liabilities: members, subtotal: totalInBase(members, balanceOf, toBase).total };
-  }).filter((group) => group.liabilities.length > 0);
-  const debtOf = (asset: Asset) =>
-    (finiteOrUndefined(asset.associatedDebt) ?? 0) > 0 ? asset.associatedDebt : undefined;
+  // One pass over the liabilities; each category's members keep their order, so each subtotal is the same.
+  const members = new Map<LiabilityCategory, Liability[]>(LIABILITY_CATEGORIES.map((category) => [category, []]));
+  for (const liability of liabilities) members.get(liability.category)?.push(liability);
+  const groups = LIABILITY_CATEGORIES.flatMap((category) => {
+    const list = members.get(category)!;
+    return list.length > 0
+      ? [{ category, liabilities: list, subtotal: totalInBase(list, balanceOf, toBase).total }]
+      : [];
+  });
   const own = totalInBase(liabilities, balanceOf, toBase);
-  const leftOut = own.leftOut + totalInBase(assets, debtOf, toBase).leftOut;
+  const leftOut = own.leftOut + assetFlowsOf(assets, baseCurrency, rates).debtLeftOut;
   return {
     assetDebt,
     total: manual + assetDebt,
