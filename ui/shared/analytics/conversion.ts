@@ -154,25 +154,22 @@ export function investedAssetsByCategory(
   };
 }
 
-interface InvestedSumsTerms {
+interface CurrencyTerms {
   target: CurrencyCode;
   rates: ExchangeRateMap;
 }
 
-const investedSums = listMemo<InvestedSumsTerms, InvestedCategorySums>(
-  (a, b) => a.target === b.target && sameRates(a.rates, b.rates),
-);
+type FromAssets<V> = (assets: readonly Asset[], target: CurrencyCode, rates: ExchangeRateMap) => V;
 
 /**
- * investedAssetsByCategory, remembered for the very same assets (see
- * listMemo); the answer is shared and must not be changed.
+ * `derive`, remembered for the very same assets (see listMemo) in the same
+ * currency under the same rates; its answers are shared and must not be changed.
  */
-export function rememberedInvestedSums(
-  assets: readonly Asset[],
-  target: CurrencyCode,
-  rates: ExchangeRateMap,
-): InvestedCategorySums {
-  return investedSums.valueFor([assets], { target, rates: { ...rates } }, () =>
-    investedAssetsByCategory(assets, target, rates),
-  );
+export function rememberedForAssets<V>(derive: FromAssets<V>): FromAssets<V> {
+  const remembered = listMemo<CurrencyTerms, V>((a, b) => a.target === b.target && sameRates(a.rates, b.rates));
+  return (assets, target, rates) =>
+    remembered.valueFor([assets], { target, rates: { ...rates } }, () => derive(assets, target, rates));
 }
+
+/** investedAssetsByCategory, remembered for the very same assets. */
+export const rememberedInvestedSums = rememberedForAssets(investedAssetsByCategory);

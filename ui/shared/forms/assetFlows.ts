@@ -5,9 +5,8 @@
 // assets (see listMemo): the liabilities, income and expenses pages of a
 // portfolio of 14,000 assets each went over all of them on every visit.
 
-import { ratePair, sameRates, type ExchangeRateMap, type RatePair } from '../analytics';
+import { ratePair, rememberedForAssets, type ExchangeRateMap, type RatePair } from '../analytics';
 import type { ConvertedTotal } from '../analytics/aggregate';
-import { listMemo } from '../analytics/listMemo';
 import type { Asset, AssetCategory, CurrencyCode } from '../domain';
 import type { BaseTotal } from './baseTotals';
 
@@ -110,14 +109,5 @@ function walk(assets: readonly Asset[], base: CurrencyCode, rates: ExchangeRateM
   };
 }
 
-interface FlowTerms {
-  base: CurrencyCode;
-  rates: ExchangeRateMap;
-}
-
-const remembered = listMemo<FlowTerms, AssetFlows>((a, b) => a.base === b.base && sameRates(a.rates, b.rates));
-
-/** The assets' flows in `base`, remembered for the very same assets; the answer is shared and must not be changed. */
-export function assetFlowsOf(assets: readonly Asset[], base: CurrencyCode, rates: ExchangeRateMap): AssetFlows {
-  return remembered.valueFor([assets], { base, rates: { ...rates } }, () => walk(assets, base, rates));
-}
+/** The assets' flows in a base currency, remembered for the very same assets; the answer is shared and must not be changed. */
+export const assetFlowsOf = rememberedForAssets(walk);

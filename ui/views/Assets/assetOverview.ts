@@ -5,10 +5,9 @@ import {
   calculateAssetUnrealizedGain,
   convertCurrency,
   readableAssetValue,
-  sameRates,
+  rememberedForAssets,
   type ExchangeRateMap,
 } from '../../shared/analytics';
-import { listMemo } from '../../shared/analytics/listMemo';
 import { ASSET_CATEGORIES, type Asset, type AssetCategory, type CurrencyCode } from '../../shared/domain';
 
 export interface ConvertedSum {
@@ -113,21 +112,12 @@ export function buildAssetOverview(
   return { groups, ...convertedSum(assets, toBase) };
 }
 
-interface OverviewTerms {
-  base: CurrencyCode;
-  rates: ExchangeRateMap;
-}
-
-const overviews = listMemo<OverviewTerms, AssetOverview>((a, b) => a.base === b.base && sameRates(a.rates, b.rates));
-
 /**
- * buildAssetOverview remembered for the very assets (see listMemo): the
- * page made unseen while idle leaves it for the first visit, and a visit
- * again finds it too. The caller must not change what it answers.
+ * buildAssetOverview remembered for the very assets: the page made unseen
+ * while idle leaves it for the first visit, and a visit again finds it too.
+ * The caller must not change what it answers.
  */
-export function assetOverviewOf(assets: readonly Asset[], base: CurrencyCode, rates: ExchangeRateMap): AssetOverview {
-  return overviews.valueFor([assets], { base, rates: { ...rates } }, () => buildAssetOverview(assets, base, rates));
-}
+export const assetOverviewOf = rememberedForAssets(buildAssetOverview);
 
 const NOTES_PREVIEW_LENGTH = 100;
 
