@@ -23,20 +23,33 @@ const category = (code: string) => session.page.locator(`[data-category="${code}
  */
 async function givenFundI(): Promise<void> {
   const { page } = session;
-  if ((await countRows(session, 'assets', "category = 'PRIVATE_EQUITY'")) > 0) return;
-  const opener = page.getByRole('button', { name: 'Add First Asset' });
-  await opener
-    .or(category('PRIVATE_EQUITY').getByRole('button', { name: '+ Add' }))
+  const added = await givenAssetIn('PRIVATE_EQUITY', async () => {
+    await page.locator('#asset-description').fill('Fund I');
+    await page.locator('#asset-equity-value').pressSequentially('250000');
+    await page.locator('#asset-ownership').fill('12.5');
+  });
+  if (added)
+    await expect.poll(() => category('PRIVATE_EQUITY').locator('.asset-category-count').textContent()).toBe('1 asset');
+}
+
+/**
+ * Adds an asset of the category through the dialog when the database has
+ * none, `fill` filling its other fields; answers whether it added one.
+ */
+async function givenAssetIn(code: string, fill: () => Promise<void>): Promise<boolean> {
+  const { page } = session;
+  if ((await countRows(session, 'assets', `category = '${code}'`)) > 0) return false;
+  await page
+    .getByRole('button', { name: 'Add First Asset' })
+    .or(category(code).getByRole('button', { name: '+ Add' }))
     .first()
     .click();
   const dialog = page.getByRole('dialog');
-  await page.locator('#asset-category').selectOption('PRIVATE_EQUITY');
-  await page.locator('#asset-description').fill('Fund I');
-  await page.locator('#asset-equity-value').pressSequentially('250000');
-  await page.locator('#asset-ownership').fill('12.5');
+  await page.locator('#asset-category').selectOption(code);
+  await fill();
   await dialog.getByRole('button', { name: 'Create Asset' }).click();
   await dialog.waitFor({ state: 'detached' });
-  await expect.poll(() => category('PRIVATE_EQUITY').locator('.asset-category-count').textContent()).toBe('1 asset');
+  return true;
 }
 
 describe('assets page', () => {
@@ -137,19 +150,10 @@ describe('assets page', () => {
   it('keeps the page where it is when a category further down opens', async () => {
     const { page } = session;
     await page.setViewportSize({ width: 1200, height: 600 });
-    if ((await countRows(session, 'assets', "category = 'OTHERS'")) === 0) {
-      await page
-        .getByRole('button', { name: 'Add First Asset' })
-        .or(category('OTHERS').getByRole('button', { name: '+ Add' }))
-        .first()
-        .click();
-      const dialog = page.getByRole('dialog');
-      await page.locator('#asset-category').selectOption('OTHERS');
+    await givenAssetIn('OTHERS', async () => {
       await page.locator('#asset-description').fill('Stamp album');
       await page.locator('#asset-market-value').pressSequentially('400');
-      await dialog.getByRole('button', { name: 'Create Asset' }).click();
-      await dialog.waitFor({ state: 'detached' });
-    }
+    });
     const frame = page.locator('.main-content');
     await frame.evaluate((element) => element.scrollTo({ top: element.scrollHeight }));
     const before = await frame.evaluate((element) => element.scrollTop);

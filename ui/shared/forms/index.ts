@@ -13,7 +13,7 @@ export { itemFormOf, newItemForm, type ItemFormState, type ItemFormValues } from
 export { ClosingTotal, RecordCards, RecordTotalCard, RollupLine } from './RecordList';
 export { buildCashFlowOverview, type CashFlowOverview } from './cashFlowOverview';
 export { assetFlowsOf } from './assetFlows';
-export { converterToBase, recordAmountOf, totalInBase } from './baseTotals';
+export { converterToBase, recordAmountOf, totalInBase, type ToBase } from './baseTotals';
 export { UnconvertedWarning, unreadableText } from './UnconvertedWarning';
 export { RecordPage, type RecordBulkEditorProps, type RecordPageKind } from './RecordPage';
 export { usePageCurrency } from './usePageCurrency';

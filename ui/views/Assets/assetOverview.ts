@@ -3,12 +3,12 @@
 
 import {
   calculateAssetUnrealizedGain,
-  convertCurrency,
   readableAssetValue,
   rememberedForAssets,
   type ExchangeRateMap,
 } from '../../shared/analytics';
 import { ASSET_CATEGORIES, type Asset, type AssetCategory, type CurrencyCode } from '../../shared/domain';
+import { converterToBase, type ToBase } from '../../shared/forms';
 
 export interface ConvertedSum {
   total: number;
@@ -33,18 +33,6 @@ export interface AssetOverview extends ConvertedSum {
   groups: CategoryGroup[];
 }
 
-/** Converts an amount of an asset's currency into the base currency; none when it cannot be converted. */
-type ToBase = (amount: number, currency: CurrencyCode | undefined) => number | undefined;
-
-/** A conversion into `base`, the rate map looked at once rather than once per amount. */
-function conversionInto(base: CurrencyCode, rates: ExchangeRateMap): ToBase {
-  const hasRates = Object.keys(rates).length > 0;
-  return (amount, currency) => {
-    if (!currency || currency === base) return amount;
-    return hasRates ? convertCurrency(amount, currency, base, rates) : undefined;
-  };
-}
-
 function valueIn(asset: Asset, toBase: ToBase): number | undefined {
   const value = readableAssetValue(asset);
   return value === undefined ? undefined : toBase(value, asset.currency);
@@ -52,7 +40,7 @@ function valueIn(asset: Asset, toBase: ToBase): number | undefined {
 
 /** The asset's value in the base currency; none when it cannot be converted. */
 export function valueInBaseCurrency(asset: Asset, base: CurrencyCode, rates: ExchangeRateMap): number | undefined {
-  return valueIn(asset, conversionInto(base, rates));
+  return valueIn(asset, converterToBase(base, rates));
 }
 
 function convertedSum(assets: readonly Asset[], toBase: ToBase): ConvertedSum {
@@ -81,7 +69,7 @@ function gainIn(assets: readonly Asset[], toBase: ToBase): number | undefined {
 }
 
 export function categoryGain(assets: readonly Asset[], base: CurrencyCode, rates: ExchangeRateMap): number | undefined {
-  return gainIn(assets, conversionInto(base, rates));
+  return gainIn(assets, converterToBase(base, rates));
 }
 
 const orderOf = (asset: Asset) => asset.displayOrder ?? 0;
@@ -102,7 +90,7 @@ export function buildAssetOverview(
   base: CurrencyCode,
   rates: ExchangeRateMap,
 ): AssetOverview {
-  const toBase = conversionInto(base, rates);
+  const toBase = converterToBase(base, rates);
   const members = new Map<string, Asset[]>(ASSET_CATEGORIES.map((category) => [category, []]));
   for (const asset of assets) members.get(asset.category)?.push(asset);
   const groups = ASSET_CATEGORIES.map((category): CategoryGroup => {
